@@ -1,0 +1,35 @@
+#!/usr/bin/env python3
+"""Writes the picture manifest: for every SVG under SRC, its name (path without .svg),
+its size in stage units (the root element's width and height) and its anchor (the
+optional data-anchor="x y" attribute of the root element, default "0 0"): the point of
+the picture that sits at the position of the node showing it."""
+import json, pathlib, re, sys
+import xml.etree.ElementTree as ET
+
+def number(text, what, path):
+    m = re.fullmatch(r"\s*(-?[0-9.]+)\s*(px)?\s*", text or "")
+    if not m:
+        sys.exit(f"{path}: root element needs a plain {what}, got {text!r}")
+    return float(m.group(1))
+
+def main():
+    src, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+    pictures = {}
+    for svg in sorted(src.rglob("*.svg")):
+        root = ET.parse(svg).getroot()
+        w = number(root.get("width"), "width", svg)
+        h = number(root.get("height"), "height", svg)
+        ax, ay = 0.0, 0.0
+        anchor = root.get("data-anchor")
+        if anchor:
+            parts = anchor.split()
+            if len(parts) != 2:
+                sys.exit(f"{svg}: data-anchor must be 'x y', got {anchor!r}")
+            ax, ay = (number(p, "data-anchor", svg) for p in parts)
+        name = svg.relative_to(src).with_suffix("").as_posix()
+        pictures[name] = {"w": w, "h": h, "ax": ax, "ay": ay}
+    out.parent.mkdir(parents=True, exist_ok=True)
+    out.write_text(json.dumps({"pictures": pictures}, ensure_ascii=False, indent=1))
+
+if __name__ == "__main__":
+    main()
