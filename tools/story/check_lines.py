@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""Check every story file in assets/story: line counts, length, brackets.
+
+Usage: tools/story/check_lines.py [story_dir]
+Prints one problem per line as  file:key[index]: message  and exits 1 if any.
+"""
+import json
+import os
+import sys
+
+MIN_LEN, MAX_LEN = 7, 60
+CAPTION_MIN, CAPTION_MAX = 4, 14
+
+# scene -> (before, cu, pa, co)
+EVENT_COUNTS = {
+    "def": (5, 3, 3, 2),
+    "cu1": (8, 5, 5, 3), "pa1": (10, 4, 3, 3), "co1": (9, 6, 5, 4),
+    "cu2": (8, 4, 4, 4), "pa2": (7, 3, 3, 4), "co2": (8, 6, 4, 5),
+    "cu3": (8, 3, 4, 4), "pa3": (9, 4, 4, 4), "co3": (9, 5, 4, 5),
+    "cu4": (6, 5, 4, 4), "pa4": (9, 4, 4, 5), "co4": (10, 5, 5, 5),
+    "cu5": (6, 4, 3, 5), "pa5": (9, 5, 6, 4), "co5": (9, 4, 4, 3),
+}
+# ending -> (first, second)
+ENDING_COUNTS = {
+    "end1": (3, 3), "end2": (7, 2), "end3": (4, 4), "end4": (5, 2),
+    "end5": (4, 2), "end6": (6, 1), "end7": (9, 1), "end8": (9, 1),
+    "end9": (4, 3),
+}
+
+
+def expected_layout(scene):
+    """Return ({key: count}, [choice keys]) for a scene id, or None."""
+    if scene in EVENT_COUNTS:
+        b, cu, pa, co = EVENT_COUNTS[scene]
+        return {"before": b, "cu": cu, "pa": pa, "co": co}, ["cu", "pa", "co"]
+    if scene in ENDING_COUNTS:
+        first, second = ENDING_COUNTS[scene]
+        return {"first": first, "second": second}, []
+    if scene == "op":
+        return {"lines": 14}, []
+    if scene == "ending2":
+        return {"before": 12, "cu": 6, "cu_after": 2, "pa": 5}, ["cu", "pa"]
+    return None
+
+
+def check_line(text):
+    """Return a list of problems with one speech line."""
+    if not isinstance(text, str):
+        return ["not a string"]
+    problems = []
+    n = len(text)
+    if n < MIN_LEN or n > MAX_LEN:
+        problems.append("length %d, must be %d..%d" % (n, MIN_LEN, MAX_LEN))
+    if not (text.startswith("「") and text.endswith("」")):
+        problems.append("must start with 「 and end with 」")
+    inner = text[1:-1]
+    if "「" in inner or "」" in inner:
+        problems.append("stray corner bracket inside the line")
+    if "\n" in text or "\r" in text:
+        problems.append("contains a newline")
+    for ch in ",.!?":
+        if ch in text:
+            problems.append("half-width %r, use full-width punctuation" % ch)
+    return problems
+
+
+def check_caption(text):
+    if not isinstance(text, str):
+        return ["not a string"]
+    problems = []
+    n = len(text)
+    if n < CAPTION_MIN or n > CAPTION_MAX:
+        problems.append("caption length %d, must be %d..%d" % (n, CAPTION_MIN, CAPTION_MAX))
+    if any(c in text for c in "「」\n"):
+        problems.append("caption must have no brackets or newlines")
+    return problems
+
+
+def check_file(path):
+    name = os.path.basename(path)
+    out = []
+    try:
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+    except (OSError, ValueError) as e:
+        return ["%s: cannot read: %s" % (name, e)]
+    if not isinstance(data, dict):
+        return ["%s: top level must be an object" % name]
+    scene = data.get("scene")
+    if scene != name[:-len(".json")]:
+        out.append("%s: scene is %r, expected %r" % (name, scene, name[:-5]))
+    layout = expected_layout(scene)
+    if layout is None:
+        return out + ["%s: unknown scene %r" % (name, scene)]
+    counts, choice_keys = layout
+    allowed = set(counts) | {"scene"} | ({"choices"} if choice_keys else set())
+    for key in sorted(set(data) - allowed):
+        out.append("%s: unexpected key %r" % (name, key))
+    for key, want in counts.items():
+        lines = data.get(key)
+        if not isinstance(lines, list):
+            out.append("%s:%s: missing list" % (name, key))
+            continue
+        if len(lines) != want:
+            out.append("%s:%s: %d lines, expected %d" % (name, key, len(lines), want))
+        for i, text in enumerate(lines):
+            for p in check_line(text):
+                out.append("%s:%s[%d]: %s" % (name, key, i, p))
+    if choice_keys:
+        choices = data.get("choices")
+        if not isinstance(choices, dict):
+            out.append("%s:choices: missing object" % name)
+        else:
+            if sorted(choices) != sorted(choice_keys):
+                out.append("%s:choices: keys %s, expected %s"
+                           % (name, sorted(choices), sorted(choice_keys)))
+            for key in choice_keys:
+                if key in choices:
+                    for p in check_caption(choices[key]):
+                        out.append("%s:choices.%s: %s" % (name, key, p))
+    return out
+
+
+def main(argv):
+    here = os.path.dirname(os.path.abspath(__file__))
+    story_dir = argv[1] if len(argv) > 1 else os.path.join(here, "..", "..", "assets", "story")
+    files = sorted(f for f in os.listdir(story_dir) if f.endswith(".json"))
+    problems = []
+    seen = set()
+    for f in files:
+        problems += check_file(os.path.join(story_dir, f))
+        seen.add(f[:-5])
+    wanted = set(EVENT_COUNTS) | set(ENDING_COUNTS) | {"op", "ending2"}
+    for scene in sorted(wanted - seen):
+        problems.append("%s.json: missing" % scene)
+    # the same line used twice anywhere is a stock line
+    where = {}
+    for f in files:
+        try:
+            with open(os.path.join(story_dir, f), encoding="utf-8") as fh:
+                data = json.load(fh)
+        except (OSError, ValueError):
+            continue
+        for key, val in data.items() if isinstance(data, dict) else []:
+            if isinstance(val, list):
+                for i, text in enumerate(val):
+                    if isinstance(text, str):
+                        where.setdefault(text, []).append("%s:%s[%d]" % (f, key, i))
+    for text, places in sorted(where.items()):
+        if len(places) > 1:
+            problems.append("%s: line repeated in %s" % (places[0], ", ".join(places[1:])))
+    for p in problems:
+        print(p)
+    total = sum(len(places) for places in where.values())
+    print("%d files, %d lines, %d problems" % (len(files), total, len(problems)))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
