@@ -1,0 +1,249 @@
+#!/usr/bin/env python3
+"""Writes the SVG sources of every screen picture (groups growth, story, ui, albumui,
+settings, promo) under assets/art/svg/. Run from anywhere:
+
+    python3 tools/art/gen_ui.py            # all groups
+    python3 tools/art/gen_ui.py growth     # only some groups
+"""
+import math
+import pathlib
+import random
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from ui_svg import *  # noqa: E402,F401,F403
+import ui_backdrops as bd  # noqa: E402
+
+ROOT = pathlib.Path(__file__).resolve().parents[2] / "assets" / "art" / "svg"
+
+
+def out(group, name):
+    return ROOT / group / f"{name}.svg"
+
+
+# =====================================================================================
+# growth screen
+# =====================================================================================
+def burst_rays(d, cx, cy, n, r, c1, c2, rot=0):
+    parts = []
+    for i in range(n):
+        a0 = math.radians(rot + i * 360 / n)
+        a1 = math.radians(rot + (i + 0.5) * 360 / n)
+        parts.append(poly([(cx, cy), (cx + r * math.cos(a0), cy + r * math.sin(a0)),
+                           (cx + r * math.cos(a1), cy + r * math.sin(a1))],
+                          fill=c1 if i % 2 == 0 else c2, stroke=None))
+    return "".join(parts)
+
+
+def gen_growth():
+    g = "growth"
+    bd.growth_day().save(out(g, "bg_day"))
+
+    # level-up backdrop: a radiant pastel burst
+    d = Doc(640, 960)
+    d.add(rect(0, 0, 640, 960, 0, fill=d.grad([(0, LEMON), (1, PINK_L)]), stroke=None))
+    d.add(burst_rays(d, 320, 420, 24, 1100, WHITE, LEMON, rot=-90))
+    d.add(rect(0, 0, 640, 960, 0, fill=d.grad([(0, WHITE, 0.85), (0.35, WHITE, 0.2), (1, PINK_L, 0)],
+                                                0.5, 0.44, 0.6, radial=True), stroke=None))
+    rnd = random.Random(7)
+    for _ in range(26):
+        x, y = rnd.uniform(20, 620), rnd.uniform(20, 840)
+        c = rnd.choice([PINK, SKY, CORAL, MINT, LAVENDER])
+        k = rnd.random()
+        if k < 0.4:
+            d.add(sparkle(x, y, rnd.uniform(8, 18), fill=WHITE))
+        elif k < 0.7:
+            d.add(star(x, y, rnd.uniform(7, 13), fill=c, stroke=None))
+        else:
+            d.add(circle(x, y, rnd.uniform(4, 8), fill=c, stroke=None, extra='opacity="0.7"'))
+    d.add(rect(0, 860, 640, 100, 0, fill=PINK_L, stroke=None, extra='opacity="0.6"'))
+    d.save(out(g, "bg_levelup"))
+
+    # sparkle frames
+    for i in range(4):
+        d = Doc(300, 300, anchor=(150, 150))
+        t = i / 3
+        big = [60, 95, 80, 45][i]
+        d.add(circle(150, 150, 40 + 70 * t, fill=None, stroke=WHITE, sw=6 - 4 * t, extra=f'opacity="{f(0.9 - 0.6 * t)}"'))
+        d.add(sparkle(150, 150, big, fill=LEMON, stroke=OUT, sw=2))
+        d.add(sparkle(150, 150, big * 0.55, fill=WHITE, stroke=None))
+        for k in range(6):
+            a = math.radians(k * 60 + i * 18)
+            rr = 60 + 55 * t
+            s = [10, 16, 20, 12][i] * (1 if k % 2 else 0.7)
+            c = [PINK, SKY, CORAL][k % 3]
+            d.add(sparkle(150 + rr * math.cos(a), 150 + rr * math.sin(a), s, fill=c, stroke=OUT, sw=1.5))
+        d.save(out(g, f"kira{i + 1}"))
+
+    # HUD bar
+    d = Doc(600, 130)
+    d.add(panel(6, 6, 588, 112, r=30, fill=CREAM, border=PINK_L))
+    # level slot
+    d.add(circle(66, 62, 42, fill=PINK, sw=3))
+    d.add(circle(66, 62, 34, fill=WHITE, stroke=None, extra='opacity="0.35"'))
+    d.add(text(66, 44, "Lv", 22, fill=WHITE, stroke=OUT, sw=4))
+    # experience slot (track sits at x 128..508, y 70..92 when the game places bar_track)
+    d.add(rect(126, 24, 150, 30, 15, fill=WHITE, stroke=PINK_L, sw=2))
+    d.add(text(140, 39, "EXP", 16, fill=PINK, anchor="start"))
+    d.add(rect(124, 66, 386, 30, 15, fill=mix(CREAM, BOX, 0.25), stroke=None))
+    # counter badges
+    for k, (c, icon) in enumerate([(PINK, "heart"), (CORAL, "flame"), (SKY, "snow")]):
+        bx = 330 + k * 64
+        d.add(rect(bx, 22, 56, 34, 17, fill=lighten(c, 0.55), stroke=OUT, sw=2))
+        ix = bx + 17
+        if icon == "heart":
+            d.add(heart(ix, 39, 20, fill=PINK))
+        elif icon == "flame":
+            d.add(flame(ix, 39, 22, fill=CORAL))
+        else:
+            d.add(snowflake(ix, 39, 20, stroke=NAVY, sw=1.6))
+    d.add(rect(528, 30, 44, 66, 18, fill=LEMON, stroke=OUT, sw=2))
+    d.add(star(550, 63, 15, fill=WHITE))
+    d.save(out(g, "hud_bar"))
+
+    # experience bar
+    d = Doc(380, 22, anchor=(0, 11))
+    fill = d.grad([(0, PINK), (1, CORAL)], 0, 0, 1, 0)
+    d.add(rect(1.5, 1.5, 377, 19, 9.5, fill=fill, stroke=OUT, sw=2))
+    d.add(rect(8, 4.5, 364, 5, 2.5, fill=WHITE, stroke=None, extra='opacity="0.55"'))
+    d.save(out(g, "bar_fill"))
+    d = Doc(380, 22, anchor=(0, 11))
+    d.add(rect(1.5, 1.5, 377, 19, 9.5, fill="#f1e2d2", stroke=OUT, sw=2))
+    d.add(rect(6, 13, 368, 5, 2.5, fill=WHITE, stroke=None, extra='opacity="0.6"'))
+    d.save(out(g, "bar_track"))
+
+    # name plate
+    d = Doc(200, 60, anchor=(100, 30))
+    d.add(rect(6, 8, 188, 46, 23, fill=OUT, stroke=None, extra='opacity="0.15"'))
+    d.add(rect(4, 4, 188, 46, 23, fill=WHITE, sw=3))
+    d.add(rect(10, 10, 176, 34, 17, fill=None, stroke=PINK_L, sw=3))
+    d.add(heart(30, 27, 18, fill=PINK))
+    d.add(text(108, 27, "ポムリン", 24, fill=TEXT))
+    d.save(out(g, "matmc"))
+
+    # buttons
+    kw = dict(w=150, h=64, size=20)
+    save_pair(ROOT / g, "btn_album", fill=PINK_L, label="アルバム",
+              icon=lambda x, y, s: book_icon(x, y, s), icon_w=24, **kw)
+    save_pair(ROOT / g, "btn_setup", fill=MINT, label="せってい",
+              icon=lambda x, y, s: gear_icon(x, y, s), icon_w=24, **kw)
+    save_pair(ROOT / g, "btn_movead", fill=LEMON, label="フィーバー", w=150, h=64, size=19,
+              icon=lambda x, y, s: play_icon(x, y, s), icon_w=22)
+    save_pair(ROOT / g, "btn_line", fill="#c8f0c8", label="公式アカウント", w=150, h=64, size=15,
+              icon=lambda x, y, s: speech_bubble(x, y, s, fill=WHITE, dots="#7ccf8a"), icon_w=24)
+
+    # first-run hint panel
+    d = Doc(520, 420, anchor=(260, 210))
+    d.add(panel(8, 8, 504, 396, r=34, fill=CREAM, border=PINK_L))
+    d.add(title_ribbon(260, 46, 260, "あそびかた", fill=PINK, size=28))
+    # drawing: an item, a swipe trail and the box
+    d.add(rect(40, 92, 440, 176, 22, fill=SKY_L, stroke=None))
+    d.add(rect(40, 230, 440, 38, 0, fill=mix(BOX, CREAM, 0.5), stroke=None))
+    d.add(path("M110,150 C180,110 260,120 330,190", stroke=PINK, sw=8, extra='stroke-dasharray="2 16"'))
+    d.add(poly([(322, 176), (344, 202), (314, 204)], fill=PINK, stroke=OUT, sw=2))
+    d.add(circle(100, 152, 26, fill=LEMON))
+    d.add(star(100, 152, 14, fill=WHITE))
+    d.add(hand_icon(150, 150))
+    d.add(cardboard_box(380, 258, 110, 64))
+    d.add(sparkle(440, 130, 14, fill=WHITE, stroke=OUT, sw=1.5))
+    d.add(text(260, 300, "アイテムをなぞって ポムリンに とどけよう！", 21, fill=TEXT))
+    d.add(text(260, 342, "・たくさん あげると レベルアップ", 18, fill=TEXT, weight=600))
+    d.add(text(260, 372, "・レベルが上がると お話が すすむよ", 18, fill=TEXT, weight=600))
+    d.save(out(g, "tyu1"))
+
+    # LEVEL UP! banner
+    d = Doc(480, 140, anchor=(240, 70))
+    d.add(title_ribbon_big(d, 240, 74, 380, "LEVEL UP!"))
+    d.save(out(g, "levelup_banner"))
+
+    # FEVER! intro frames
+    for i in range(3):
+        d = Doc(560, 300, anchor=(280, 150))
+        sc = [0.6, 1.08, 1.0][i]
+        parts = []
+        parts.append(poly(star_pts(280, 150, 150, n=14, inner=0.72, rot=-90 + i * 6),
+                          fill=[CORAL_L, LEMON, LEMON][i], stroke=OUT, sw=3))
+        parts.append(poly(star_pts(280, 150, 118, n=14, inner=0.78, rot=-77 + i * 6),
+                          fill=[WHITE, CORAL_L, PINK_L][i], stroke=None))
+        parts.append(text(280, 150, "FEVER!", 92, fill=CORAL, stroke=OUT, sw=8, family=FONT, weight=800))
+        parts.append(text(280, 150, "FEVER!", 92, fill=None if False else CORAL, weight=800))
+        parts.append(rect(150, 205, 260, 10, 5, fill=WHITE, stroke=None, extra='opacity="0.0"'))
+        d.add(group(parts, transform=f"translate(280 150) scale({sc}) translate(-280 -150)"))
+        if i >= 1:
+            for k in range(8):
+                a = math.radians(k * 45 + 20 * i)
+                rr = 215 + 20 * (i - 1)
+                d.add(sparkle(280 + rr * math.cos(a) * 1.15, 150 + rr * math.sin(a) * 0.55,
+                              [14, 20][i - 1] * (0.7 if k % 2 else 1), fill=[PINK, SKY, LEMON, MINT][k % 4],
+                              stroke=OUT, sw=1.5))
+        d.save(out(g, f"fever_{i + 1}"))
+
+    # noise: a soft shimmer flash, mostly transparent
+    d = Doc(640, 960)
+    rnd = random.Random(3)
+    d.add(rect(0, 0, 640, 960, 0, fill=WHITE, stroke=None, extra='opacity="0.12"'))
+    for y in range(0, 960, 6):
+        if rnd.random() < 0.35:
+            d.add(rect(0, y, 640, rnd.choice([2, 3]), 0, fill=rnd.choice([WHITE, LAVENDER, SKY_L]),
+                       stroke=None, extra=f'opacity="{f(rnd.uniform(0.15, 0.4))}"'))
+    for _ in range(220):
+        x, y = rnd.uniform(0, 640), rnd.uniform(0, 960)
+        d.add(rect(x, y, rnd.uniform(3, 16), 2, 1, fill=rnd.choice([WHITE, PINK_L, SKY_L, LEMON]), stroke=None,
+                   extra=f'opacity="{f(rnd.uniform(0.3, 0.7))}"'))
+    d.save(out(g, "noise"))
+
+
+def book_icon(cx, cy, s):
+    r = s / 2
+    return (rect(cx - r * 0.8, cy - r, r * 1.6, s, 3, fill=PINK, sw=2)
+            + rect(cx - r * 0.8, cy + r * 0.55, r * 1.6, r * 0.45, 2, fill=WHITE, sw=1.5)
+            + heart(cx, cy - r * 0.2, r * 0.9, fill=WHITE, sw=1.5))
+
+
+def gear_icon(cx, cy, s):
+    r = s / 2
+    pts = []
+    for i in range(16):
+        a = math.radians(i * 22.5)
+        rr = r if (i // 2) % 2 == 0 else r * 0.72
+        pts.append((cx + rr * math.cos(a + math.radians(11)), cy + rr * math.sin(a + math.radians(11))))
+    return poly(pts, fill=WHITE, sw=2) + circle(cx, cy, r * 0.3, fill=MINT, sw=2)
+
+
+def hand_icon(cx, cy):
+    """A small pointing finger (the player's swipe)."""
+    return (path(f"M{cx},{cy} c-6,-4 -12,2 -8,8 l10,16 c-10,-6 -18,2 -12,8 l14,12 c8,8 20,10 30,2 "
+                 f"c10,-8 10,-20 4,-30 l-8,-12 c-4,-6 -12,-4 -12,2 c-2,-6 -10,-6 -12,0 c-2,-4 -8,-4 -10,0 Z",
+                 fill=SKIN, stroke=OUT, sw=2.5)
+            + path(f"M{cx + 8},{cy + 12} l6,10 M{cx + 18},{cy + 8} l6,10", stroke=OUT, sw=1.5))
+
+
+def title_ribbon_big(d, cx, cy, w, label):
+    parts = []
+    h = 80
+    x, y = cx - w / 2, cy - h / 2
+    parts.append(poly([(x + 20, y + 18), (x - 46, y + 18), (x - 24, y + 58), (x - 46, y + 98), (x + 20, y + 98)],
+                      fill=darken(CORAL, 0.1)))
+    parts.append(poly([(x + w - 20, y + 18), (x + w + 46, y + 18), (x + w + 24, y + 58), (x + w + 46, y + 98), (x + w - 20, y + 98)],
+                      fill=darken(CORAL, 0.1)))
+    parts.append(rect(x, y, w, h, 16, fill=d.grad([(0, "#ffb07f"), (1, CORAL)])))
+    parts.append(rect(x + 14, y + 8, w - 28, 14, 7, fill=WHITE, stroke=None, extra='opacity="0.4"'))
+    parts.append(text(cx, cy, label, 58, fill=LEMON, stroke=OUT, sw=7, spacing=2))
+    for sx, sy, sr in ((x + 8, y - 6, 16), (x + w - 4, y + 4, 12), (x + w - 40, y - 14, 9)):
+        parts.append(sparkle(sx, sy, sr, fill=WHITE, stroke=OUT, sw=1.5))
+    return "".join(parts)
+
+
+# =====================================================================================
+GROUPS = {"growth": gen_growth}
+
+
+def main(argv):
+    names = argv or list(GROUPS)
+    for n in names:
+        GROUPS[n]()
+        print("wrote", n)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
