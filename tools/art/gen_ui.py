@@ -234,8 +234,73 @@ def title_ribbon_big(d, cx, cy, w, label):
     return "".join(parts)
 
 
+def gen_offer():
+    g = "growth"
+    # the reward offer window
+    d = Doc(560, 560, anchor=(280, 280))
+    d.add(panel(8, 30, 544, 516, r=36, fill=CREAM, border=LEMON))
+    d.add(title_ribbon(280, 44, 330, "ごほうびフィーバー", fill=CORAL, size=30))
+    # a little scene: a screen with items raining out of it
+    d.add(rect(150, 110, 260, 170, 20, fill=SKY_L))
+    d.add(rect(170, 126, 220, 130, 12, fill=WHITE, sw=2.5))
+    d.add(play_icon(280, 191, 70, ring=CORAL))
+    d.add(rect(255, 280, 50, 16, 4, fill=BOX_SHADE, sw=2.5))
+    rnd = random.Random(5)
+    for k in range(9):
+        x = 70 + k * 52 + rnd.uniform(-8, 8)
+        y = 130 + (k % 3) * 50 + rnd.uniform(-6, 6)
+        if 140 < x < 420:
+            continue
+        c = [PINK, LEMON, SKY, MINT, CORAL][k % 5]
+        if k % 2:
+            d.add(star(x, y, 16, fill=c))
+        else:
+            d.add(heart(x, y, 28, fill=c))
+    d.add(text(280, 340, "動画を見ると しばらく", 26, fill=TEXT))
+    d.add(text(280, 380, "アイテムが たくさん出るよ！", 26, fill=TEXT))
+    d.add(rect(70, 420, 420, 2, 1, fill=LEMON, stroke=None))
+    d.save(out(g, "movew_panel"))
+
+    save_pair(ROOT / g, "movep", w=300, h=96, fill=CORAL, label="動画を見る", size=30, text_fill=WHITE,
+              icon=lambda x, y, s: play_icon(x, y, s, ring=WHITE, fill=CORAL), icon_w=40)
+
+    # status labels
+    def status(name, label, fill, w=320, tx=None, extra=None):
+        d = Doc(w, 56, anchor=(w / 2, 28))
+        d.add(rect(4, 4, w - 8, 48, 24, fill=fill, sw=2.5))
+        if extra:
+            d.add(extra)
+        d.add(text(tx if tx is not None else w / 2, 28, label, 22, fill=TEXT, anchor="start" if tx is not None else "middle"))
+        d.save(out(g, name))
+
+    status("ttc_cooldown", "つぎまで", LAVENDER, tx=62,
+           extra=clock_icon(36, 28, 30) + rect(160, 12, 148, 32, 16, fill=WHITE, stroke=None, extra='opacity="0.7"'))
+    status("ttc_none", "いまは 動画が ありません", "#eee4dc")
+    status("ttc_ready", "じゅんび OK！", MINT, extra=sparkle(38, 28, 14, fill=WHITE, stroke=OUT, sw=1.5)
+           + sparkle(282, 28, 14, fill=WHITE, stroke=OUT, sw=1.5))
+
+    for name, label, fill in (("sys_ios", "iOS版", SKY_L), ("sys_other", "Android版", MINT)):
+        d = Doc(150, 48, anchor=(75, 24))
+        d.add(rect(3, 3, 144, 42, 12, fill=fill, sw=2.5))
+        d.add(rect(9, 9, 132, 30, 8, fill=None, stroke=WHITE, sw=2))
+        d.add(text(75, 24, label, 22, fill=TEXT))
+        d.save(out(g, name))
+
+    def cross(cx, cy, r):
+        k = r * 0.38
+        return (line(cx - k, cy - k, cx + k, cy + k, stroke=OUT, sw=10) + line(cx + k, cy - k, cx - k, cy + k, stroke=OUT, sw=10)
+                + line(cx - k, cy - k, cx + k, cy + k, stroke=WHITE, sw=5) + line(cx + k, cy - k, cx - k, cy + k, stroke=WHITE, sw=5))
+    save_round_pair(ROOT / "ui", "btn_close", 72, PINK, cross)
+
+
+def clock_icon(cx, cy, s):
+    r = s / 2
+    return (circle(cx, cy, r, fill=WHITE, sw=2.5) + line(cx, cy, cx, cy - r * 0.6, stroke=OUT, sw=2.5)
+            + line(cx, cy, cx + r * 0.45, cy + r * 0.15, stroke=OUT, sw=2.5))
+
+
 # =====================================================================================
-GROUPS = {"growth": gen_growth}
+GROUPS = {"growth": gen_growth, "offer": gen_offer}
 
 
 def main(argv):
