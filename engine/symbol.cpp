@@ -1,0 +1,312 @@
+#include "engine/symbol.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+namespace pomrin {
+
+using nlohmann::json;
+
+std::string SymbolDef::labelAt(int frame) const {
+  for (const auto& [label, f] : labels) {
+    if (f == frame) return label;
+  }
+  return "";
+}
+
+ClipClasses& ClipClasses::instance() {
+  static ClipClasses classes;
+  return classes;
+}
+
+void ClipClasses::add(const std::string& linkage, ClipFactory factory) { factories_[linkage] = std::move(factory); }
+
+const ClipFactory* ClipClasses::find(const std::string& linkage) const {
+  auto it = factories_.find(linkage);
+  return it == factories_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> ClipClasses::names() const {
+  std::vector<std::string> out;
+  for (const auto& [name, f] : factories_) out.push_back(name);
+  return out;
+}
+
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw LayoutError(path + ": cannot be read");
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Error context: "file: symbol 'X', child 3 ('name')".
+struct Where {
+  explicit Where(std::string f, std::string s = "", int c = -1, std::string cn = "")
+      : file(std::move(f)), symbol(std::move(s)), child(c), childName(std::move(cn)) {}
+  std::string file, symbol;
+  int child = -1;
+  std::string childName;
+  std::string str() const {
+    std::string s = file;
+    if (!symbol.empty()) s += ": symbol '" + symbol + "'";
+    if (child >= 0) {
+      s += ", child " + std::to_string(child + 1);
+      if (!childName.empty()) s += " ('" + childName + "')";
+    }
+    return s;
+  }
+  [[noreturn]] void fail(const std::string& what) const { throw LayoutError(str() + ": " + what); }
+};
+
+void onlyKeys(const json& obj, std::initializer_list<const char*> allowed, const Where& w, const char* what) {
+  for (const auto& [k, v] : obj.items()) {
+    if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }) == allowed.end()) {
+      w.fail(std::string("unknown field '") + k + "' in " + what);
+    }
+  }
+}
+
+double num(const json& obj, const char* key, double fallback, const Where& w) {
+  if (!obj.contains(key)) return fallback;
+  if (!obj[key].is_number()) w.fail(std::string("'") + key + "' must be a number");
+  return obj[key].get<double>();
+}
+
+std::optional<double> optNum(const json& obj, const char* key, const Where& w) {
+  if (!obj.contains(key)) return std::nullopt;
+  return num(obj, key, 0, w);
+}
+
+bool flag(const json& obj, const char* key, bool fallback, const Where& w) {
+  if (!obj.contains(key)) return fallback;
+  if (!obj[key].is_boolean()) w.fail(std::string("'") + key + "' must be true or false");
+  return obj[key].get<bool>();
+}
+
+std::string str(const json& obj, const char* key, const std::string& fallback, const Where& w) {
+  if (!obj.contains(key)) return fallback;
+  if (!obj[key].is_string()) w.fail(std::string("'") + key + "' must be a string");
+  return obj[key].get<std::string>();
+}
+
+Color color(const json& obj, const char* key, Color fallback, const Where& w) {
+  if (!obj.contains(key)) return fallback;
+  Color c;
+  if (!obj[key].is_string() || !parseColor(obj[key].get<std::string>(), c)) {
+    w.fail(std::string("'") + key + "' must be a colour like \"#rrggbb\" or \"#rrggbbaa\"");
+  }
+  return c;
+}
+
+Placement parsePlacement(const json& j, int index, const SymbolDef& def, Where w) {
+  w.child = index;
+  if (!j.is_object()) w.fail("must be an object");
+  Placement p;
+  p.depth = index;
+  p.name = str(j, "name", "", w);
+  w.childName = p.name;
+  onlyKeys(j, {"name", "symbol", "picture", "text", "rect", "frames", "x", "y", "scaleX", "scaleY", "scale", "alpha",
+               "visible", "mouse", "keys"},
+           w, "a child");
+  int kinds = int(j.contains("symbol")) + int(j.contains("picture")) + int(j.contains("text")) + int(j.contains("rect"));
+  if (kinds != 1) w.fail("needs exactly one of 'symbol', 'picture', 'text', 'rect'");
+  if (j.contains("symbol")) {
+    p.kind = Placement::Kind::Symbol;
+    p.ref = str(j, "symbol", "", w);
+  } else if (j.contains("picture")) {
+    p.kind = Placement::Kind::Picture;
+    p.ref = str(j, "picture", "", w);
+  } else if (j.contains("text")) {
+    p.kind = Placement::Kind::Text;
+    const json& t = j["text"];
+    if (!t.is_object()) w.fail("'text' must be an object");
+    onlyKeys(t, {"value", "font", "size", "color", "align", "width", "height", "lineSpacing"}, w, "'text'");
+    p.value = str(t, "value", "", w);
+    p.text.font = str(t, "font", p.text.font, w);
+    p.text.size = num(t, "size", p.text.size, w);
+    p.text.color = color(t, "color", p.text.color, w);
+    p.text.width = num(t, "width", p.text.width, w);
+    p.text.height = num(t, "height", p.text.height, w);
+    p.text.lineSpacing = num(t, "lineSpacing", p.text.lineSpacing, w);
+    std::string align = str(t, "align", "left", w);
+    if (align == "left") p.text.align = TextAlign::Left;
+    else if (align == "center") p.text.align = TextAlign::Center;
+    else if (align == "right") p.text.align = TextAlign::Right;
+    else w.fail("'align' must be left, center or right");
+  } else {
+    p.kind = Placement::Kind::Rect;
+    const json& r = j["rect"];
+    if (!r.is_object()) w.fail("'rect' must be an object");
+    onlyKeys(r, {"w", "h", "color"}, w, "'rect'");
+    p.w = num(r, "w", 0, w);
+    p.h = num(r, "h", 0, w);
+    p.color = color(r, "color", Color{0, 0, 0, 0}, w);
+    if (p.w <= 0 || p.h <= 0) w.fail("'rect' needs a positive w and h");
+  }
+  p.first = 1;
+  p.last = def.frames;
+  if (j.contains("frames")) {
+    const json& f = j["frames"];
+    if (!f.is_array() || f.size() != 2 || !f[0].is_number_integer() || !f[1].is_number_integer()) {
+      w.fail("'frames' must be [first, last]");
+    }
+    p.first = f[0].get<int>();
+    p.last = f[1].get<int>();
+    if (p.first < 1 || p.last > def.frames || p.first > p.last) {
+      w.fail("'frames' [" + std::to_string(p.first) + ", " + std::to_string(p.last) + "] outside 1.." +
+             std::to_string(def.frames));
+    }
+  }
+  p.x = num(j, "x", 0, w);
+  p.y = num(j, "y", 0, w);
+  double s = num(j, "scale", 1, w);
+  p.scaleX = num(j, "scaleX", s, w);
+  p.scaleY = num(j, "scaleY", s, w);
+  p.alpha = num(j, "alpha", 1, w);
+  p.visible = flag(j, "visible", true, w);
+  p.mouse = flag(j, "mouse", true, w);
+  if (j.contains("keys")) {
+    if (!j["keys"].is_array()) w.fail("'keys' must be an array");
+    int lastFrame = 0;
+    for (const json& k : j["keys"]) {
+      if (!k.is_object()) w.fail("every key must be an object");
+      onlyKeys(k, {"frame", "x", "y", "scaleX", "scaleY", "scale", "alpha"}, w, "a key");
+      TweenKey key;
+      if (!k.contains("frame") || !k["frame"].is_number_integer()) w.fail("every key needs an integer 'frame'");
+      key.frame = k["frame"].get<int>();
+      if (!p.spans(key.frame)) w.fail("key frame " + std::to_string(key.frame) + " outside the child's frames");
+      if (key.frame <= lastFrame) w.fail("key frames must rise");
+      lastFrame = key.frame;
+      key.x = optNum(k, "x", w);
+      key.y = optNum(k, "y", w);
+      auto sc = optNum(k, "scale", w);
+      key.scaleX = k.contains("scaleX") ? optNum(k, "scaleX", w) : sc;
+      key.scaleY = k.contains("scaleY") ? optNum(k, "scaleY", w) : sc;
+      key.alpha = optNum(k, "alpha", w);
+      p.keys.push_back(key);
+    }
+  }
+  return p;
+}
+
+}  // namespace
+
+void SymbolLibrary::loadPictures(const std::string& manifestPath) {
+  if (!std::filesystem::exists(manifestPath)) return;
+  json j;
+  try {
+    j = json::parse(readFile(manifestPath));
+  } catch (const json::exception& e) {
+    throw LayoutError(manifestPath + ": not valid JSON: " + e.what());
+  }
+  if (!j.contains("pictures") || !j["pictures"].is_object()) throw LayoutError(manifestPath + ": needs 'pictures'");
+  for (const auto& [name, v] : j["pictures"].items()) {
+    Where w(manifestPath + ": picture '" + name + "'");
+    pictures_[name] = PictureInfo{num(v, "w", 0, w), num(v, "h", 0, w), num(v, "ax", 0, w), num(v, "ay", 0, w)};
+  }
+}
+
+void SymbolLibrary::loadLayoutDir(const std::string& dir) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    if (e.path().extension() == ".json") files.push_back(e.path());
+  }
+  if (ec) throw LayoutError(dir + ": cannot list the layout folder");
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files) loadLayoutFile(f.string());
+}
+
+void SymbolLibrary::loadLayoutFile(const std::string& path) { loadLayoutText(readFile(path), path); }
+
+void SymbolLibrary::loadLayoutText(const std::string& text, const std::string& file) {
+  json j;
+  try {
+    j = json::parse(text);
+  } catch (const json::exception& e) {
+    throw LayoutError(file + ": not valid JSON: " + e.what());
+  }
+  Where w(file);
+  if (!j.is_object() || !j.contains("symbols") || !j["symbols"].is_object()) w.fail("needs an object 'symbols'");
+  onlyKeys(j, {"symbols", "comment"}, w, "the file");
+  for (const auto& [name, s] : j["symbols"].items()) {
+    Where sw(file, name);
+    if (!s.is_object()) sw.fail("must be an object");
+    onlyKeys(s, {"frames", "labels", "children", "comment"}, sw, "a symbol");
+    if (auto it = symbols_.find(name); it != symbols_.end()) sw.fail("already defined in " + it->second.file);
+    SymbolDef def;
+    def.name = name;
+    def.file = file;
+    if (!s.contains("frames") || !s["frames"].is_number_integer() || s["frames"].get<int>() < 1) {
+      sw.fail("needs 'frames', a whole number of at least 1");
+    }
+    def.frames = s["frames"].get<int>();
+    if (s.contains("labels")) {
+      if (!s["labels"].is_object()) sw.fail("'labels' must be an object");
+      std::set<int> used;
+      for (const auto& [label, f] : s["labels"].items()) {
+        if (!f.is_number_integer() || f.get<int>() < 1 || f.get<int>() > def.frames) {
+          sw.fail("label '" + label + "' must name a frame 1.." + std::to_string(def.frames));
+        }
+        if (!used.insert(f.get<int>()).second) sw.fail("two labels on frame " + std::to_string(f.get<int>()));
+        def.labels[label] = f.get<int>();
+      }
+    }
+    if (s.contains("children")) {
+      if (!s["children"].is_array()) sw.fail("'children' must be an array");
+      int i = 0;
+      for (const json& c : s["children"]) def.children.push_back(parsePlacement(c, i++, def, sw));
+    }
+    symbols_.emplace(name, std::move(def));
+  }
+}
+
+void SymbolLibrary::validate() const {
+  for (const auto& [name, def] : symbols_) {
+    for (const Placement& p : def.children) {
+      Where w(def.file, name, p.depth, p.name);
+      if (p.kind == Placement::Kind::Symbol && !symbols_.count(p.ref)) w.fail("unknown symbol '" + p.ref + "'");
+      if (p.kind == Placement::Kind::Picture && !pictures_.count(p.ref)) w.fail("unknown picture '" + p.ref + "'");
+    }
+  }
+  // A symbol must not contain itself, directly or through others.
+  std::map<std::string, int> state;  // 1 visiting, 2 done
+  std::function<void(const SymbolDef&)> visit = [&](const SymbolDef& d) {
+    state[d.name] = 1;
+    for (const Placement& p : d.children) {
+      if (p.kind != Placement::Kind::Symbol) continue;
+      int st = state[p.ref];
+      if (st == 1) Where(d.file, d.name, p.depth, p.name).fail("symbol '" + p.ref + "' contains itself");
+      if (st == 0) visit(symbols_.at(p.ref));
+    }
+    state[d.name] = 2;
+  };
+  for (const auto& [name, def] : symbols_) {
+    if (state[name] == 0) visit(def);
+  }
+}
+
+void SymbolLibrary::validateClipClasses() const {
+  for (const std::string& cls : ClipClasses::instance().names()) {
+    if (!symbols_.count(cls)) throw LayoutError("layout: no symbol '" + cls + "' for the clip class registered under it");
+  }
+}
+
+const SymbolDef* SymbolLibrary::find(const std::string& name) const {
+  auto it = symbols_.find(name);
+  return it == symbols_.end() ? nullptr : &it->second;
+}
+
+const PictureInfo* SymbolLibrary::picture(const std::string& name) const {
+  auto it = pictures_.find(name);
+  return it == pictures_.end() ? nullptr : &it->second;
+}
+
+}  // namespace pomrin

@@ -1,0 +1,148 @@
+#pragma once
+// [SECTION] Symbol definitions and the symbol library.
+// A symbol is the shared, immutable definition of a clip: its frames, labels and the
+// children its layout places on each frame. Clip instances (clip.h) are created from a
+// symbol by its linkage name; a C++ class registered under that name supplies the
+// clip's frame scripts and handlers.
+//
+// Layout files (assets/layout/*.json):
+//   { "symbols": { "<linkage name>": {
+//       "frames": N, "labels": { "<label>": frame, ... },
+//       "children": [ {
+//         "name": "instance name" (optional),
+//         exactly one of: "symbol": "<linkage name>" | "picture": "<picture name>" |
+//                         "text": { "value", "font", "size", "color", "align", "width",
+//                                   "height", "lineSpacing" } |
+//                         "rect": { "w", "h", "color" },
+//         "frames": [first, last] (default: all frames),
+//         "x", "y", "scaleX", "scaleY", "scale", "alpha", "visible", "mouse" (optional),
+//         "keys": [ { "frame", "x", "y", "scaleX", "scaleY", "scale", "alpha" }, ... ]
+//       } ] } } }
+// Children are listed back to front. "keys" are tween keyframes within the child's
+// span: between two keys each property is interpolated linearly; a property a key
+// leaves out keeps the value of the key before.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/node.h"
+
+namespace pomrin {
+
+class Clip;
+class Stage;
+
+// A layout file that cannot be used; the message names the file and the bad entry.
+class LayoutError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TweenKey {
+  int frame = 1;
+  std::optional<double> x, y, scaleX, scaleY, alpha;
+};
+
+struct Placement {
+  enum class Kind { Symbol, Picture, Text, Rect };
+  Kind kind = Kind::Symbol;
+  int depth = 0;       // index in the symbol's child list
+  std::string name;    // instance name, may be empty
+  std::string ref;     // symbol or picture name
+  TextStyle text;      // Kind::Text
+  std::string value;   // Kind::Text: initial text
+  double w = 0, h = 0; // Kind::Rect
+  Color color;         // Kind::Rect
+  int first = 1, last = 1;
+  double x = 0, y = 0, scaleX = 1, scaleY = 1, alpha = 1;
+  bool visible = true, mouse = true;
+  std::vector<TweenKey> keys;
+
+  bool spans(int frame) const { return frame >= first && frame <= last; }
+};
+
+struct SymbolDef {
+  std::string name;
+  std::string file;  // the layout file that defines it
+  int frames = 1;
+  std::map<std::string, int> labels;
+  std::vector<Placement> children;
+
+  // Frame of a label, or 0 when the symbol has no such label.
+  int frameOf(const std::string& label) const {
+    auto it = labels.find(label);
+    return it == labels.end() ? 0 : it->second;
+  }
+  // The label on exactly this frame, or "".
+  std::string labelAt(int frame) const;
+};
+
+struct PictureInfo {
+  double w = 0, h = 0, ax = 0, ay = 0;
+};
+
+// Everything a clip's constructor needs; passed through by the library.
+struct ClipInit {
+  Stage& stage;
+  const SymbolDef& def;
+};
+
+using ClipFactory = std::function<std::unique_ptr<Clip>(const ClipInit&)>;
+
+// Registry of the C++ classes behind linkage names. Classes register themselves
+// beside their definition with POMRIN_CLIP_CLASS.
+class ClipClasses {
+ public:
+  static ClipClasses& instance();
+  void add(const std::string& linkage, ClipFactory factory);
+  const ClipFactory* find(const std::string& linkage) const;
+  std::vector<std::string> names() const;
+
+ private:
+  std::map<std::string, ClipFactory> factories_;
+};
+
+template <class T>
+struct ClipClassRegistration {
+  explicit ClipClassRegistration(const char* linkage) {
+    ClipClasses::instance().add(linkage, [](const ClipInit& init) { return std::make_unique<T>(init); });
+  }
+};
+
+#define POMRIN_CLIP_CLASS_CAT2(a, b) a##b
+#define POMRIN_CLIP_CLASS_CAT(a, b) POMRIN_CLIP_CLASS_CAT2(a, b)
+// Registers class T as the clip class of a linkage name.
+#define POMRIN_CLIP_CLASS(T, linkage) \
+  static const ::pomrin::ClipClassRegistration<T> POMRIN_CLIP_CLASS_CAT(kClipClass_, __LINE__){linkage}
+
+class SymbolLibrary {
+ public:
+  // Loads the picture manifest (may be absent: then no picture may be referenced).
+  void loadPictures(const std::string& manifestPath);
+  void addPicture(const std::string& name, PictureInfo info) { pictures_[name] = info; }
+  // Loads every *.json file of a folder, in name order.
+  void loadLayoutDir(const std::string& dir);
+  // Loads one layout file; throws LayoutError naming the file and entry.
+  void loadLayoutFile(const std::string& path);
+  // Loads layout JSON text (for tests); `file` names it in errors.
+  void loadLayoutText(const std::string& text, const std::string& file);
+  // Checks references between symbols and pictures. Throws LayoutError.
+  void validate() const;
+  // Checks that every registered clip class has a symbol. Throws LayoutError.
+  void validateClipClasses() const;
+
+  const SymbolDef* find(const std::string& name) const;
+  const PictureInfo* picture(const std::string& name) const;
+  const std::map<std::string, SymbolDef>& symbols() const { return symbols_; }
+
+ private:
+  std::map<std::string, SymbolDef> symbols_;
+  std::map<std::string, PictureInfo> pictures_;
+};
+
+}  // namespace pomrin
