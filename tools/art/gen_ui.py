@@ -300,7 +300,191 @@ def clock_icon(cx, cy, s):
 
 
 # =====================================================================================
-GROUPS = {"growth": gen_growth, "offer": gen_offer}
+# story screens
+# =====================================================================================
+def gen_story():
+    g = "story"
+    for name, fn in bd.STORY.items():
+        fn().save(out(g, name))
+
+    # dialogue box with a name tab
+    d = Doc(600, 230)
+    d.add(rect(6, 38, 588, 186, 26, fill=OUT, stroke=None, extra='opacity="0.18"'))
+    d.add(rect(4, 30, 588, 186, 26, fill=CREAM, extra='fill-opacity="0.96"'))
+    d.add(rect(14, 40, 568, 166, 18, fill=None, stroke=PINK_L, sw=4))
+    d.add(rect(26, 6, 170, 46, 23, fill=PINK))
+    d.add(rect(34, 11, 154, 12, 6, fill=WHITE, stroke=None, extra='opacity="0.4"'))
+    d.add(text(111, 29, "ポムリン", 24, fill=WHITE, stroke=OUT, sw=4))
+    d.add(heart(560, 188, 16, fill=PINK_L, stroke=None))
+    d.save(out(g, "textbox"))
+
+    # next indicator
+    d = Doc(40, 40, anchor=(20, 20))
+    for k in range(3):
+        d.add(circle(8 + k * 12, 22, 4.5, fill=PINK, sw=2))
+    d.save(out(g, "next_1"))
+    d = Doc(40, 40, anchor=(20, 20))
+    d.add(ellipse(20, 34, 9, 3, fill=OUT, stroke=None, extra='opacity="0.2"'))
+    d.add(poly([(8, 12), (32, 12), (20, 28)], fill=PINK, sw=2.5))
+    d.save(out(g, "next_2"))
+
+    # choice buttons (a caption line is drawn by the game under the label)
+    for key, label, fill, icon in (
+            ("cu", "キュート", PINK, lambda x, y, s: heart(x, y, s, fill=PINK_L, sw=2.5)),
+            ("pa", "パッション", CORAL, lambda x, y, s: flame(x, y, s, fill=LEMON, inner=WHITE, sw=2.5)),
+            ("co", "クール", SKY, lambda x, y, s: snowflake(x, y, s, stroke=NAVY, sw=2.2))):
+        def extra(d, x, y, w, h, icon=icon, fill=fill):
+            return [circle(x + 44, y + h / 2, 30, fill=WHITE, sw=2.5, extra='fill-opacity="0.85"'),
+                    icon(x + 44, y + h / 2, 36),
+                    rect(x + 92, y + h - 30, w - 150, 20, 10, fill=WHITE, stroke=None, extra='opacity="0.35"'),
+                    sparkle(x + w - 30, y + 20, 9, fill=WHITE)]
+        save_pair(ROOT / g, f"btn_{key}", w=460, h=96, fill=fill, label=label, size=30, text_fill=WHITE,
+                  label_dy=-10, r=26, extra_parts=extra)
+
+    # choice help panel
+    d = Doc(520, 400, anchor=(260, 200))
+    d.add(panel(8, 8, 504, 376, r=34, fill=CREAM, border=LAVENDER))
+    d.add(title_ribbon(260, 44, 240, "えらぶと…？", fill=SKY, size=28))
+    for k, (c, lab) in enumerate(((PINK, "キュート"), (CORAL, "パッション"), (SKY, "クール"))):
+        x = 100 + k * 160
+        d.add(path(f"M260,250 Q{(260 + x) / 2},{200} {x},150", stroke=c, sw=8))
+        d.add(circle(x, 140, 34, fill=lighten(c, 0.5)))
+        if k == 0:
+            d.add(heart(x, 140, 30, fill=PINK))
+        elif k == 1:
+            d.add(flame(x, 140, 32, fill=CORAL))
+        else:
+            d.add(snowflake(x, 140, 30))
+        d.add(text(x, 194, lab, 18, fill=TEXT))
+    d.add(cardboard_box(260, 286, 70, 40))
+    d.add(text(260, 320, "えらんだ道で", 24, fill=TEXT))
+    d.add(text(260, 354, "ポムリンの 未来が かわるよ！", 24, fill=TEXT))
+    d.save(out(g, "tyu2"))
+
+    # scene opening transition: a curtain of soft circles closing, then opening
+    cols = [PINK_L, LEMON, SKY_L, MINT, LAVENDER, CORAL_L]
+    for i, k in enumerate([0.35, 0.75, 1.12, 0.55]):
+        d = Doc(640, 960)
+        if i == 2:
+            d.add(rect(0, 0, 640, 960, 0, fill=CREAM, stroke=None))
+        for row in range(13):
+            for col in range(9):
+                x = col * 80 + (40 if row % 2 else 0)
+                y = row * 80
+                # opening frame: circles shrink from the centre outward
+                kk = k
+                if i == 3:
+                    dist = math.hypot(x - 320, y - 480) / 580
+                    kk = 0.2 + 0.9 * dist
+                r = 52 * kk
+                if r > 2:
+                    d.add(circle(x, y, r, fill=cols[(row + col) % len(cols)], stroke=None))
+                    if r > 20:
+                        d.add(circle(x - r * 0.35, y - r * 0.35, r * 0.18, fill=WHITE, stroke=None, extra='opacity="0.5"'))
+        d.save(out(g, f"trans_{i + 1}"))
+
+    # the shimmering blue transform, before the last cool scene
+    for i in range(4):
+        d = Doc(640, 960)
+        cover = [0.25, 0.55, 0.9, 0.4][i]
+        d.add(rect(0, 0, 640, 960, 0, fill=d.grad([(0, SKY_L, cover), (0.5, SKY, cover * 0.6), (1, NAVY, cover * 0.8)], 0.5, 0.5, 0.75, radial=True), stroke=None))
+        for k in range(3):
+            rr = 120 + k * 140 + i * 50
+            d.add(circle(320, 480, rr, fill=None, stroke=WHITE, sw=6 - k, extra=f'opacity="{f(0.7 - 0.18 * k)}"'))
+        rnd = random.Random(100 + i)
+        for _ in range(30 + 10 * i):
+            x, y = rnd.uniform(10, 630), rnd.uniform(10, 950)
+            d.add(sparkle(x, y, rnd.uniform(6, 18), fill=rnd.choice([WHITE, SKY_L, LEMON]), extra='opacity="0.9"'))
+        for k in range(8):
+            a = math.radians(k * 45 + i * 11)
+            d.add(line(320 + 60 * math.cos(a), 480 + 60 * math.sin(a), 320 + (300 + 60 * i) * math.cos(a),
+                       480 + (300 + 60 * i) * math.sin(a), stroke=WHITE, sw=5, extra='opacity="0.45"'))
+        d.add(snowflake(320, 480, 80 + 30 * i, fill=WHITE, stroke=WHITE, sw=4))
+        d.save(out(g, f"hen_{i + 1}"))
+
+    # "UP!" rising sparkle
+    for i in range(3):
+        d = Doc(300, 300, anchor=(150, 150))
+        y = [190, 150, 110][i]
+        op = [0.7, 1, 0.85][i]
+        parts = [poly([(150, y - 95), (205, y - 40), (175, y - 40), (175, y - 10), (125, y - 10), (125, y - 40), (95, y - 40)], fill=LEMON),
+                 text(150, y + 28, "UP!", 64, fill=PINK, stroke=OUT, sw=7)]
+        for k in range(5):
+            a = math.radians(-90 + (k - 2) * 36)
+            rr = 100 + i * 20
+            parts.append(sparkle(150 + rr * math.cos(a), y + 20 + rr * math.sin(a) * 0.7, [8, 14, 10][i], fill=[SKY, PINK, LEMON, MINT, CORAL][k], stroke=OUT, sw=1.5))
+        d.add(group(parts, opacity=op))
+        d.save(out(g, f"effect_up_{i + 1}"))
+
+    # the opening transition: the box lid opening from inside
+    for i, gap in enumerate([0, 90, 300, 560]):
+        d = Doc(640, 960)
+        if gap < 600:
+            half = (640 - gap) / 2
+            tilt = [0, 40, 120, 200][i]
+            lf = [(0, 0), (half, tilt), (half, 960 - tilt), (0, 960)]
+            rf = [(640, 0), (640 - half, tilt), (640 - half, 960 - tilt), (640, 960)]
+            if gap:
+                d.add(rect(half - 20, 0, gap + 40, 960, 0, fill=d.grad([(0, LEMON, 0), (0.5, WHITE, 0.85), (1, LEMON, 0)], 0, 0, 1, 0), stroke=None))
+            for pts, shade in ((lf, BOX), (rf, mix(BOX, BOX_SHADE, 0.35))):
+                d.add(poly(pts, fill=shade, sw=4))
+            for pts in (lf, rf):
+                (x0, y0), (x1, y1) = pts[0], pts[1]
+                d.add(poly([(x0, 420), (x1, 420 + (y1 - y0) * 0.1), (x1, 540 - (y1 - y0) * 0.1), (x0, 540)], fill=TAPE, stroke=None, extra='opacity="0.9"'))
+            if gap == 0:
+                d.add(line(320, 0, 320, 960, sw=4))
+                d.add(rect(250, 380, 140, 200, 6, fill=TAPE, sw=3))
+                d.add(text(320, 480, "ポムリン", 40, fill=PINK, stroke=WHITE, sw=6))
+            for k in range(5):
+                y = 120 + k * 180
+                if not (380 < y < 580):
+                    d.add(line(30, y, min(half - 30, 130), y + 6, stroke=BOX_SHADE, sw=3))
+        for _ in range(i * 3):
+            pass
+        if i >= 2:
+            for k in range(6):
+                d.add(sparkle(320 + (k - 2.5) * 60, 200 + (k % 3) * 260, 14, fill=WHITE, stroke=OUT, sw=1.5))
+        d.save(out(g, f"op_{i + 1}"))
+
+    # advancing dots
+    for i in range(3):
+        d = Doc(200, 120, anchor=(100, 60))
+        for k in range(3):
+            up = 22 if k == i else 0
+            d.add(ellipse(50 + k * 50, 92, 14, 4, fill=OUT, stroke=None, extra='opacity="0.18"'))
+            c = [PINK, CORAL, SKY][k]
+            d.add(circle(50 + k * 50, 70 - up, 16, fill=c))
+            d.add(circle(45 + k * 50, 65 - up, 5, fill=WHITE, stroke=None, extra='opacity="0.7"'))
+        d.save(out(g, f"adv_{i + 1}"))
+
+    # the closing card of an ending
+    d = Doc(520, 300, anchor=(260, 150))
+    d.add(circle(260, 140, 120, fill=PINK_L, stroke=None, extra='opacity="0.7"'))
+    d.add(title_ribbon(260, 150, 340, "おしまい", fill=PINK, size=52))
+    for x, y, r in ((90, 60, 18), (440, 70, 14), (400, 250, 16), (120, 240, 12)):
+        d.add(sparkle(x, y, r, fill=LEMON, stroke=OUT, sw=1.5))
+    d.add(heart(260, 60, 40, fill=PINK))
+    d.save(out(g, "fin"))
+
+    # the epilogue's closing picture
+    d = Doc(640, 960)
+    d.add(rect(0, 0, 640, 960, 0, fill=d.grad([(0, "#ffe6c2"), (1, PINK_L)]), stroke=None))
+    d.add(burst_rays(d, 320, 420, 20, 900, WHITE, "#ffe6c2"))
+    d.add(rect(0, 0, 640, 960, 0, fill=d.grad([(0, WHITE, 0.8), (1, WHITE, 0)], 0.5, 0.44, 0.5, radial=True), stroke=None))
+    d.add(heart(320, 360, 230, fill=PINK, sw=4))
+    d.add(heart(320, 360, 170, fill=PINK_L, stroke=None))
+    d.add(text(320, 360, "また", 56, fill=WHITE, stroke=OUT, sw=7, extra='dy="-36"'))
+    d.add(text(320, 400, "あした！", 64, fill=WHITE, stroke=OUT, sw=7))
+    d.add(cardboard_box(320, 700, 200, 120))
+    rnd = random.Random(12)
+    for _ in range(20):
+        d.add(sparkle(rnd.uniform(20, 620), rnd.uniform(20, 820), rnd.uniform(8, 16), fill=rnd.choice([WHITE, LEMON, SKY_L])))
+    d.add(rect(0, 860, 640, 100, 0, fill=PINK_L, stroke=None, extra='opacity="0.5"'))
+    d.save(out(g, "epi_close"))
+
+
+# =====================================================================================
+GROUPS = {"growth": gen_growth, "offer": gen_offer, "story": gen_story}
 
 
 def main(argv):

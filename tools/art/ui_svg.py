@@ -383,7 +383,7 @@ def button_doc(w, h, pressed, fill, label, size=None, icon=None, text_fill=TEXT,
     d.add(rect(x, pad + depth, bw, bh, r, fill=darken(fill, 0.3)))
     d.add(rect(x, fy, bw, bh, r, fill=face))
     if not pressed:
-        d.add(rect(x + r * 0.5, fy + 5, bw - r, bh * 0.2, bh * 0.1, fill=WHITE, stroke=None, extra='opacity="0.45"'))
+        d.add(rect(x + max(r * 0.5, 14), fy + 4, bw - max(r, 28), min(bh * 0.2, 9), min(bh * 0.1, 4.5), fill=WHITE, stroke=None, extra='opacity="0.45"'))
     size = size or bh * 0.42
     cx = W / 2
     cy = fy + bh / 2 + label_dy

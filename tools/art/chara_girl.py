@@ -1,0 +1,684 @@
+"""Pomrin herself, built from shared parts: feet, cardboard box, body and outfit, head,
+face, hair and accessories. Every look is a Look (a dict of choices); girl() returns an
+SVG group in the sprite frame (180 x 240, bottom centre of the box at 90, 240).
+
+The head is drawn in its own frame (centre 0,0, radius 40) and placed with a transform,
+so the face stays the same girl while she grows up (smaller head, longer body)."""
+from chara_svg import *
+
+BOX_TOP = 152          # front rim of the box
+BOX_BOT = 226
+BOX_L, BOX_R = 28, 138  # front face
+BOX_DX, BOX_DY = 22, -10  # depth of the box (towards the back right)
+
+
+class Look(dict):
+    def __getattr__(self, k):
+        return self.get(k)
+
+
+def base_look(**kw):
+    lk = Look(g=0.0, hair="short", hair_len=0, top="tee", top_col=CREAM, top_col2=HAIR_HI,
+              sleeve=None, acc=[], mouth="cheeky", box_deco=[], shoes="#8e5f40",
+              socks=WHITE, prop=None, hair_col=HAIR, hair_hi=HAIR_HI)
+    lk.update(kw)
+    return lk
+
+
+# ---------------------------------------------------------------- geometry
+
+def frame_geo(lk):
+    gr = lk.g
+    hr = 46 - 10 * gr                 # head radius in sprite units
+    torso_len = 30 + 18 * gr
+    sy = BOX_TOP - torso_len          # shoulder line
+    neck = 2 + 7 * gr
+    tc = 84                           # body centre line
+    hx = tc - 2
+    hy = sy - neck - hr * 0.86
+    return dict(hr=hr, sy=sy, tc=tc, hx=hx, hy=hy, neck=neck,
+                hw=22 + 5 * gr, bw=26 + 4 * gr)
+
+
+# ---------------------------------------------------------------- box
+
+def box_back(sw, lk):
+    L, R, T = BOX_L, BOX_R, BOX_TOP
+    dx, dy = BOX_DX, BOX_DY
+    inner = poly([(L, T), (L + dx, T + dy), (R + dx, T + dy), (R, T)], fill=BOX_IN, stroke=OUT,
+                 stroke_width=sw, stroke_linejoin="round")
+    # back flap leaning backwards
+    flap = poly([(L + dx, T + dy), (R + dx, T + dy), (R + dx - 4, T + dy - 16), (L + dx + 6, T + dy - 14)],
+                fill=BOX_SH, stroke=OUT, stroke_width=sw, stroke_linejoin="round")
+    return flap + inner
+
+
+def box_front(sw, lk):
+    L, R, T, B = BOX_L, BOX_R, BOX_TOP, BOX_BOT
+    dx, dy = BOX_DX, BOX_DY
+    deco = lk.box_deco or []
+    parts = []
+    # side face (shaded)
+    parts.append(poly([(R, T), (R + dx, T + dy), (R + dx, B + dy), (R, B)], fill=BOX_SH))
+    # front face
+    parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (L, T, R, T, R, B, L, B), fill=BOX))
+    # soft shade under the rim
+    parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (L + 2, T + 3, R - 2, T + 3, R - 2, T + 9, L + 2, T + 9),
+                      fill=BOX_SH, stroke="none", opacity=0.45))
+    # tape strip
+    parts.append(rect(76, T, 16, 20, fill=TAPE, stroke_width=sw * 0.67))
+    # front-left flap folded out, side flap folded out
+    parts.append(poly([(L, T), (L + dx, T + dy), (L + 8, T - 16), (L - 14, T - 8)], fill=BOX))
+    parts.append(poly([(R, T), (R + dx, T + dy), (R + dx + 16, T + dy + 6), (R + 14, T + 12)], fill=BOX_SH))
+    # stickers and decorations
+    for d in deco:
+        parts.append(box_deco(d, sw))
+    return stroke_group(*parts, sw=sw)
+
+
+def box_deco(d, sw):
+    s2 = sw * 0.67
+    if d == "heart":
+        return heart(54, 196, 9, fill=PINK, sw=s2)
+    if d == "heart2":
+        return heart(112, 206, 6, fill=PINK_L, sw=s2)
+    if d == "star":
+        return star(112, 192, 11, fill=CORAL, sw=s2)
+    if d == "star2":
+        return star(52, 208, 7, fill=LEMON, sw=s2)
+    if d == "drop":
+        return path("M58,180 C64,190 68,196 68,201 C68,207 63,211 58,211 C53,211 48,207 48,201 C48,196 52,190 58,180 Z",
+                    fill=SKY, stroke=OUT, stroke_width=s2)
+    if d == "snow":
+        return g(*[path("M112,%s L112,%s" % (186, 210), stroke=SKY_L)] +
+                 [path("M101,192 L123,204"), path("M101,204 L123,192")],
+                 stroke=NAVY, stroke_width=s2 * 1.2, stroke_linecap="round")
+    if d == "face":   # a little doodle face on the box
+        return g(circle(104, 194, 1.8, fill=OUT, stroke="none"), circle(118, 194, 1.8, fill=OUT, stroke="none"),
+                 path("M106,200 Q111,205 116,200", stroke=OUT, stroke_width=s2))
+    if d == "pom":    # the name tag
+        return g(rect(44, 186, 26, 14, fill=CREAM, rx=3, stroke_width=s2),
+                 path("M49,193 L65,193", stroke=BOX_SH, stroke_width=s2))
+    if d == "frill":
+        pts = "".join("Q%s,%s %s,%s " % (BOX_L + 5.5 + 11 * i, BOX_BOT + 8, BOX_L + 11 * (i + 1), BOX_BOT)
+                      for i in range(10))
+        return path("M%s,%s %s Z" % (BOX_L, BOX_BOT, pts), fill=WHITE, stroke=OUT, stroke_width=s2)
+    if d == "ribbon":
+        return g(path("M28,176 L138,176 L138,186 L28,186 Z", fill=PINK, stroke=OUT, stroke_width=s2),
+                 bow(58, 181, 11, PINK, s2))
+    if d == "stripe":
+        return g(path("M28,178 L138,178 L138,186 L28,186 Z", fill=CORAL, stroke=OUT, stroke_width=s2),
+                 path("M138,178 L160,168 L160,176 L138,186 Z", fill="#e0764c", stroke=OUT, stroke_width=s2))
+    if d == "navyline":
+        return g(path("M28,212 L138,212 L138,218 L28,218 Z", fill=NAVY, stroke=OUT, stroke_width=s2))
+    if d == "straps":
+        return g(path("M50,152 L50,226", stroke="#8e5f40", stroke_width=7),
+                 path("M112,152 L112,226", stroke="#8e5f40", stroke_width=7),
+                 rect(44, 196, 12, 10, fill=LEMON, rx=2, stroke_width=s2),
+                 rect(106, 196, 12, 10, fill=LEMON, rx=2, stroke_width=s2))
+    if d == "window":  # rocket window and fins
+        return g(circle(56, 190, 14, fill=SKY_L, stroke_width=sw), circle(56, 190, 8, fill=SKY, stroke="none"),
+                 path("M50,184 Q54,181 58,182", stroke=WHITE, stroke_width=2.5),
+                 path("M28,196 L10,222 L28,222 Z", fill=CORAL, stroke=OUT, stroke_width=sw),
+                 path("M160,186 L176,212 L160,214 Z", fill=CORAL, stroke=OUT, stroke_width=sw))
+    if d == "cake":
+        return g(rect(96, 192, 26, 16, fill=PINK_L, rx=3, stroke_width=s2),
+                 path("M96,198 Q102,202 109,198 Q115,202 122,198", stroke=PINK, stroke_width=s2),
+                 circle(109, 189, 3.5, fill="#ff6b81", stroke_width=s2))
+    if d == "cup":
+        return g(path("M98,190 L120,190 L117,208 L101,208 Z", fill=CREAM, stroke_width=s2),
+                 path("M120,194 Q127,196 119,203", stroke_width=s2),
+                 path("M104,184 Q102,180 106,176 M112,184 Q110,180 114,176", stroke=BOX_SH, stroke_width=s2))
+    if d == "crayon":
+        return g(path("M96,208 L116,188 L122,194 L102,214 Z", fill=LAV, stroke_width=s2),
+                 path("M96,208 L92,218 L102,214 Z", fill=PINK, stroke_width=s2))
+    if d == "ball":
+        return g(circle(110, 198, 11, fill=WHITE, stroke_width=s2),
+                 poly(star_points(110, 198, 5, 4, 5), fill=OUT, stroke="none"))
+    if d == "atom":
+        return g(ellipse(110, 198, 12, 5, stroke=NAVY, stroke_width=s2),
+                 ellipse(110, 198, 12, 5, stroke=NAVY, stroke_width=s2, transform="rotate(60 110 198)"),
+                 ellipse(110, 198, 12, 5, stroke=NAVY, stroke_width=s2, transform="rotate(-60 110 198)"),
+                 circle(110, 198, 2.5, fill=CORAL, stroke="none"))
+    if d == "mic":
+        return star(110, 196, 11, fill=LEMON, sw=s2) + star(56, 206, 6, fill=PINK, sw=s2)
+    return ""
+
+
+def bow(cx, cy, s, col, sw, tails=True):
+    """A ribbon bow centred on (cx, cy), about 2s wide."""
+    parts = []
+    if tails:
+        parts.append(path("M%s,%s L%s,%s L%s,%s Z" % (n(cx - 1), n(cy), n(cx - s * 0.6), n(cy + s * 1.0),
+                                                        n(cx - s * 0.2), n(cy + s * 0.9)), fill=col))
+        parts.append(path("M%s,%s L%s,%s L%s,%s Z" % (n(cx + 1), n(cy), n(cx + s * 0.6), n(cy + s * 1.0),
+                                                        n(cx + s * 0.2), n(cy + s * 0.9)), fill=col))
+    parts.append(path("M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" % tuple(n(v) for v in (
+        cx, cy, cx - s * 0.4, cy - s * 0.8, cx - s * 1.1, cy - s * 0.6, cx - s * 1.0, cy,
+        cx - s * 1.1, cy + s * 0.6, cx - s * 0.4, cy + s * 0.7, cx, cy)), fill=col))
+    parts.append(path("M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" % tuple(n(v) for v in (
+        cx, cy, cx + s * 0.4, cy - s * 0.8, cx + s * 1.1, cy - s * 0.6, cx + s * 1.0, cy,
+        cx + s * 1.1, cy + s * 0.6, cx + s * 0.4, cy + s * 0.7, cx, cy)), fill=col))
+    parts.append(ellipse(cx, cy, s * 0.28, s * 0.32, fill=col))
+    return stroke_group(*parts, sw=sw)
+
+
+# ---------------------------------------------------------------- feet
+
+def feet(sw, lk, pose, frame):
+    parts = []
+    # (x, lift) for the two feet
+    if pose == "m":
+        spots = [(56, 5), (104, 0)] if frame == 1 else [(64, 0), (98, 5)]
+    elif pose == "a":
+        spots = [(62, 2), (100, 2)] if frame == 1 else [(60, 4), (102, 4)]
+    else:
+        spots = [(62, 0), (100, 0)]
+    for x, lift in spots:
+        y = 234 - lift
+        parts.append(capsule(x + 4, 222, x + 3, y - 2, 8, lk.socks or SKIN, sw * 0.8))
+        parts.append(path("M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" % tuple(n(v) for v in (
+            x + 12, y + 4, x + 12, y - 6, x - 2, y - 8, x - 8, y - 1,
+            x - 11, y + 3, x - 8, y + 5, x + 12, y + 4)),
+            fill=lk.shoes, stroke=OUT, stroke_width=sw, stroke_linejoin="round"))
+        parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(x - 5), n(y - 2), n(x - 2), n(y - 5), n(x + 2), n(y - 5)),
+                          stroke=WHITE, stroke_width=1.8, stroke_linecap="round", opacity=0.7))
+    return g(*parts)
+
+
+# ---------------------------------------------------------------- body and outfit
+
+def torso(sw, lk, geo):
+    tc, sy, hw, bw = geo["tc"], geo["sy"], geo["hw"], geo["bw"]
+    col = lk.top_col
+    parts = []
+    bot = BOX_TOP + 14
+    # neck
+    parts.append(rect(tc - 8, sy - geo["neck"] - 8, 13, geo["neck"] + 14, fill=SKIN, stroke_width=sw))
+    parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - 8), n(sy - 2), n(tc - 1), n(sy + 3), n(tc + 5), n(sy - 2)),
+                      stroke="none", fill=SKIN_SH))
+    body_d = ("M%s,%s C%s,%s %s,%s %s,%s L%s,%s C%s,%s %s,%s %s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (
+        tc - hw, sy + 14, tc - hw, sy + 2, tc - hw + 6, sy, tc - hw + 14, sy,
+        tc + hw - 14, sy, tc + hw - 6, sy, tc + hw, sy + 2, tc + hw, sy + 14,
+        tc + bw, bot, tc - bw, bot)))
+    t = lk.top
+    parts.append(path(body_d, fill=col))
+    s2 = sw * 0.67
+    if t == "tee":
+        parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - 11), n(sy), n(tc - 2), n(sy + 10), n(tc + 8), n(sy)),
+                          fill=SKIN, stroke_width=s2))
+        parts.append(star(tc + 6, sy + 22, 6, fill=lk.top_col2, sw=s2))
+    elif t in ("blouse", "dress", "idol"):
+        # frilly round collar and a bow
+        c2 = lk.top_col2
+        parts.append(path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % tuple(n(v) for v in (
+            tc - 13, sy, tc - 14, sy + 12, tc - 2, sy + 10, tc + 10, sy + 12, tc + 9, sy)), fill=c2,
+            stroke_width=s2))
+        if t in ("dress", "idol"):
+            for i in range(5):
+                x = tc - bw + 4 + i * (2 * bw - 8) / 4.0
+                parts.append(circle(x, bot - 10, 2.2, fill=WHITE, stroke_width=s2 * 0.8))
+        parts.append(bow(tc - 2, sy + 9, 7 + 2 * lk.g, lk.bow_col or PINK, s2, tails=(t != "blouse")))
+        if t == "idol":
+            parts.append(star(tc + 12, sy + 24, 5, fill=LEMON, sw=s2))
+    elif t in ("hoodie", "jersey"):
+        if t == "hoodie":
+            # hood behind the neck
+            parts.insert(1, path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % tuple(n(v) for v in (
+                tc - 16, sy + 2, tc - 2, sy - 14, tc + 16, sy + 2, tc, sy + 8, tc - 16, sy + 2)),
+                fill=lk.top_col2, stroke_width=sw))
+            parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - 11), n(sy + 1), n(tc - 2), n(sy + 9), n(tc + 8), n(sy + 1)),
+                              fill=lk.top_col2, stroke_width=s2))
+            parts.append(path("M%s,%s L%s,%s M%s,%s L%s,%s" % (n(tc - 7), n(sy + 6), n(tc - 8), n(sy + 20),
+                                                              n(tc + 4), n(sy + 6), n(tc + 5), n(sy + 20)),
+                              stroke_width=s2))
+            parts.append(circle(tc - 8, sy + 21, 1.8, fill=WHITE, stroke_width=s2 * 0.8))
+            parts.append(circle(tc + 5, sy + 21, 1.8, fill=WHITE, stroke_width=s2 * 0.8))
+        else:
+            parts.append(path("M%s,%s L%s,%s L%s,%s" % (n(tc - 10), n(sy), n(tc - 2), n(sy + 10), n(tc + 7), n(sy)),
+                              fill=WHITE, stroke_width=s2))
+            parts.append(path("M%s,%s L%s,%s" % (n(tc - hw + 4), n(sy + 4), n(tc - bw + 3), n(bot)),
+                              stroke=WHITE, stroke_width=4))
+            parts.append(text(tc + 4, sy + 36, lk.number or "10", 16, fill=WHITE, weight=800,
+                              stroke=OUT, stroke_width=s2 * 0.8, paint_order="stroke"))
+    elif t in ("jacket", "coat", "labcoat", "chef", "suit"):
+        inner = lk.top_col2
+        parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (n(tc - 12), n(sy), n(tc - 2), n(bot), n(tc + 8), n(bot), n(tc + 8), n(sy)),
+                          fill=inner, stroke_width=s2))
+        # lapels
+        parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (n(tc - 14), n(sy), n(tc - 4), n(sy + 10), n(tc - 10), n(sy + 14), n(tc - 4), n(bot)),
+                          fill=col, stroke_width=s2))
+        parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (n(tc + 10), n(sy), n(tc + 1), n(sy + 10), n(tc + 8), n(sy + 14), n(tc + 3), n(bot)),
+                          fill=col, stroke_width=s2))
+        if t == "jacket":
+            parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (n(tc - 4), n(sy + 3), n(tc + 1), n(sy + 3), n(tc), n(sy + 22), n(tc - 3), n(sy + 22)),
+                              fill=lk.tie or SKY, stroke_width=s2 * 0.8))
+            parts.append(circle(tc + 10, sy + 28, 1.8, fill=LEMON, stroke_width=s2 * 0.8))
+        if t in ("labcoat",):
+            parts.append(rect(tc + 10, sy + 20, 9, 7, fill=WHITE, stroke_width=s2 * 0.8))
+            parts.append(path("M%s,%s L%s,%s" % (n(tc + 13), n(sy + 17), n(tc + 13), n(sy + 23)), stroke=SKY, stroke_width=2))
+        if t == "chef":
+            for yy in (sy + 14, sy + 26):
+                parts.append(circle(tc - 8, yy, 1.8, fill=WHITE, stroke_width=s2 * 0.8))
+                parts.append(circle(tc + 12, yy, 1.8, fill=WHITE, stroke_width=s2 * 0.8))
+    elif t == "apron":
+        parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - 11), n(sy), n(tc - 2), n(sy + 10), n(tc + 8), n(sy)),
+                          fill=SKIN, stroke_width=s2))
+        parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (n(tc - 14), n(sy + 14), n(tc + 10), n(sy + 14), n(tc + 14), n(bot), n(tc - 18), n(bot)),
+                          fill=lk.top_col2, stroke_width=s2))
+        parts.append(path("M%s,%s L%s,%s M%s,%s L%s,%s" % (n(tc - 13), n(sy + 14), n(tc - 10), n(sy + 1),
+                                                          n(tc + 9), n(sy + 14), n(tc + 6), n(sy + 1)),
+                          stroke=lk.top_col2, stroke_width=3))
+        parts.append(heart(tc - 2, sy + 24, 4, fill=PINK, sw=s2))
+    elif t == "explorer":
+        parts.append(path("M%s,%s L%s,%s L%s,%s Z" % (n(tc - 11), n(sy), n(tc - 2), n(sy + 12), n(tc + 8), n(sy)),
+                          fill=SKIN, stroke_width=s2))
+        parts.append(path("M%s,%s L%s,%s" % (n(tc - 2), n(sy + 12), n(tc - 2), n(bot)), stroke_width=s2))
+        parts.append(rect(tc - 18, sy + 18, 11, 10, fill=lk.top_col2, rx=2, stroke_width=s2))
+        parts.append(rect(tc + 4, sy + 18, 11, 10, fill=lk.top_col2, rx=2, stroke_width=s2))
+        parts.append(path("M%s,%s L%s,%s" % (n(tc + hw - 6), n(sy + 2), n(tc - 12), n(bot)), stroke="#8e5f40", stroke_width=5))
+    elif t == "space":
+        parts.append(rect(tc - 14, sy + 14, 24, 16, fill=WHITE, rx=4, stroke_width=s2))
+        parts.append(circle(tc - 8, sy + 22, 2.6, fill=CORAL, stroke_width=s2 * 0.7))
+        parts.append(circle(tc, sy + 22, 2.6, fill=SKY, stroke_width=s2 * 0.7))
+        parts.append(rect(tc - 16, sy - 2, 30, 7, fill=NAVY, rx=3, stroke_width=s2))
+    elif t == "gown":
+        parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - 14), n(sy + 4), n(tc - 2), n(sy + 14), n(tc + 10), n(sy + 4)),
+                          fill=SKIN, stroke_width=s2))
+        for i in range(6):
+            parts.append(circle(tc - 14 + i * 4.8, sy + 6 + (abs(2.5 - i) * -1.2) + 5, 1.9, fill=WHITE, stroke_width=s2 * 0.7))
+        parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - bw + 2), n(bot - 8), n(tc), n(bot - 14), n(tc + bw - 2), n(bot - 8)),
+                          stroke="#e8dcd0", stroke_width=s2))
+    # scarf on top of the outfit
+    if "scarf" in (lk.acc or []):
+        sc = lk.scarf_col or SKY
+        parts.append(path("M%s,%s Q%s,%s %s,%s L%s,%s Q%s,%s %s,%s Z" % tuple(n(v) for v in (
+            tc - 16, sy - 4, tc - 2, sy + 4, tc + 13, sy - 4, tc + 13, sy + 4, tc - 2, sy + 13, tc - 16, sy + 4)),
+            fill=sc, stroke_width=s2))
+        parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (
+            tc + 4, sy + 5, tc + 12, sy + 4, tc + 14, sy + 24, tc + 6, sy + 24)), fill=sc, stroke_width=s2))
+        parts.append(path("M%s,%s L%s,%s M%s,%s L%s,%s" % tuple(n(v) for v in (
+            tc + 6, sy + 24, tc + 6, sy + 27, tc + 10, sy + 24, tc + 10, sy + 27)), stroke_width=s2 * 0.8))
+    return stroke_group(*parts, sw=sw)
+
+
+def arms(sw, lk, geo, pose):
+    tc, sy, hw = geo["tc"], geo["sy"], geo["hw"]
+    sleeve = lk.sleeve or lk.top_col
+    aw = 11 + 1.5 * lk.g
+    la = (tc - hw + 5, sy + 8)
+    ra = (tc + hw - 5, sy + 8)
+    if pose == "a":
+        lh = (geo["hx"] - geo["hr"] - 8, geo["hy"] + 6)
+        rh = (geo["hx"] + geo["hr"] + 8, geo["hy"] + 2)
+    else:
+        lh = (BOX_L + 14, BOX_TOP - 1)
+        rh = (BOX_R - 8, BOX_TOP - 1)
+    parts = []
+    for (sx, sy2), (hx, hy) in ((la, lh), (ra, rh)):
+        mx, my = (sx + hx) / 2.0, (sy2 + hy) / 2.0
+        # sleeve covers the upper part, skin the lower
+        parts.append(capsule(sx, sy2, hx, hy, aw * 0.8, SKIN, sw))
+        parts.append(capsule(sx, sy2, sx + (hx - sx) * 0.55, sy2 + (hy - sy2) * 0.55, aw, sleeve, sw))
+    return g(*parts), (lh, rh)
+
+
+def hands(sw, lk, spots, pose):
+    parts = []
+    glove = lk.glove or SKIN
+    for hx, hy in spots:
+        parts.append(ellipse(hx, hy, 7.5, 6.5, fill=glove, stroke=OUT, stroke_width=sw))
+        if pose != "a":
+            parts.append(path("M%s,%s L%s,%s M%s,%s L%s,%s" % tuple(n(v) for v in (
+                hx - 2.5, hy + 1, hx - 2.5, hy + 5, hx + 2.5, hy + 1, hx + 2.5, hy + 5)),
+                stroke=OUT, stroke_width=sw * 0.5, stroke_linecap="round"))
+    return g(*parts)
+
+
+# ---------------------------------------------------------------- head (frame: centre 0,0, radius 40)
+
+HEAD_D = ("M0,-38 C24,-38 40,-22 40,0 C40,20 28,33 6,37 C-2,38.5 -10,38.5 -17,35.5 "
+          "C-33,29 -40,15 -40,0 C-40,-22 -24,-38 0,-38 Z")
+
+
+def back_hair(lk, sw):
+    """Hair behind the head and body."""
+    hc, s2 = lk.hair_col, sw * 0.67
+    h = lk.hair
+    L = lk.hair_len or 0
+    parts = []
+    if "veil" in (lk.acc or []):
+        parts.append(hat(lk, sw, "veil"))
+    if h in ("cute", "long", "bob", "twin", "bride") and L > 0:
+        w = 46 if h != "bob" else 45
+        if h == "bob":
+            d = ("M-44,0 C-50,-30 -26,-50 2,-49 C32,-48 52,-28 46,0 C46,%s 48,%s 44,%s "
+                 "Q30,%s 20,%s L-30,%s Q-44,%s -44,%s Z") % tuple(n(v) for v in (
+                     L * 0.6, L * 0.85, L, L + 4, L + 1, L + 1, L + 4, L * 0.6))
+        else:
+            waves = ""
+            xs = [46, 30, 14, -2, -18, -34, -46]
+            for i in range(len(xs) - 1):
+                x0, x1 = xs[i], xs[i + 1]
+                waves += "Q%s,%s %s,%s " % (n((x0 + x1) / 2.0), n(L + 9), n(x1), n(L + (3 if i % 2 else 0)))
+            d = ("M-44,0 C-52,-30 -26,-52 2,-50 C32,-50 54,-28 48,0 C52,%s 52,%s 46,%s %s"
+                 "C-52,%s -50,%s -44,0 Z") % (n(L * 0.4), n(L * 0.8), n(L), waves, n(L * 0.8), n(L * 0.4))
+        parts.append(path(d, fill=hc))
+        parts.append(path("M30,%s Q36,%s 40,%s" % (n(L * 0.3), n(L * 0.6), n(L * 0.9)), stroke=HAIR_SH, stroke_width=s2))
+    if h in ("pony", "pony_low"):
+        # ponytail swinging out behind (to the right)
+        Lp = max(L, 30)
+        tie_x, tie_y = 40, -20 if h == "pony" else 6
+        d = ("M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z") % tuple(n(v) for v in (
+            tie_x - 4, tie_y - 6,
+            tie_x + 24, tie_y - 16, tie_x + 34, tie_y + Lp * 0.5, tie_x + 18, tie_y + Lp,
+            tie_x + 22, tie_y + Lp * 0.6, tie_x + 12, tie_y + 14, tie_x - 2, tie_y + 8,
+            tie_x - 8, tie_y + 4, tie_x - 8, tie_y - 4, tie_x - 4, tie_y - 6))
+        parts.append(path(d, fill=hc))
+        parts.append(path("M%s,%s Q%s,%s %s,%s" % tuple(n(v) for v in (
+            tie_x + 8, tie_y + 2, tie_x + 20, tie_y + Lp * 0.4, tie_x + 17, tie_y + Lp * 0.75)),
+            stroke=HAIR_SH, stroke_width=s2))
+    if h == "twin":
+        Lt = max(L, 40)
+        for side in (-1, 1):
+            x0 = 40 * side
+            d = ("M%s,-24 C%s,-30 %s,%s %s,%s C%s,%s %s,-6 %s,-12 Z") % tuple(n(v) for v in (
+                x0, x0 + side * 26, x0 + side * 30, Lt * 0.6, x0 + side * 12, Lt,
+                x0 + side * 16, Lt * 0.5, x0 + side * 4, x0 - side * 2))
+            parts.append(path(d, fill=hc))
+    return stroke_group(*parts, sw=sw)
+
+
+def front_hair(lk, sw):
+    hc, hi = lk.hair_col, lk.hair_hi
+    h = lk.hair
+    parts = []
+    s2 = sw * 0.67
+    neat = h in ("bob",)
+    # cap over the top of the head with a fringe swept to her right (our left)
+    if neat:
+        fringe = ("L38,2 C36,-8 30,-14 22,-16 Q16,-6 12,-2 Q4,-8 0,-18 Q-8,-8 -16,-2 "
+                  "Q-22,-10 -26,-16 Q-34,-6 -42,8 Z")
+    else:
+        fringe = ("L40,6 C38,-4 34,-10 28,-12 Q28,-4 24,0 Q18,-8 16,-16 Q12,-6 6,-2 Q4,-10 0,-18 "
+                  "Q-4,-8 -12,-2 Q-14,-10 -16,-18 Q-24,-8 -30,-2 Q-30,-8 -30,-14 Q-38,-4 -43,12 Z")
+    cap = "M-43,12 C-52,-22 -30,-52 2,-50 C34,-50 52,-26 46,8 " + fringe
+    parts.append(path(cap, fill=hc))
+    # side lock in front of the ear (near side)
+    if h in ("short", "pony", "pony_low"):
+        parts.append(path("M33,-4 C40,4 41,14 39,22 C35,16 32,8 29,2 Z", fill=hc))
+    elif h in ("cute", "long", "twin", "bride"):
+        ln = 34 if h == "cute" and (lk.hair_len or 0) < 20 else 44
+        parts.append(path("M34,-8 C44,6 44,%s 38,%s C32,%s 30,10 27,2 Z" % (n(ln * 0.7), n(ln), n(ln * 0.7)), fill=hc))
+        parts.append(path("M-38,-4 C-46,8 -46,%s -40,%s C-36,%s -36,10 -34,2 Z" % (n(ln * 0.7), n(ln), n(ln * 0.7)), fill=hc))
+    elif h == "bob":
+        parts.append(path("M34,-10 C44,4 46,20 40,30 C34,22 30,10 27,0 Z", fill=hc))
+        parts.append(path("M-38,-6 C-46,6 -46,22 -40,30 C-36,20 -36,10 -34,0 Z", fill=hc))
+    # cowlick
+    if h in ("short", "pony", "cute", "pony_low") and not lk.no_cowlick:
+        parts.append(path("M0,-48 C-3,-58 9,-64 16,-59 C9,-59 6,-55 7,-48 Z", fill=hc))
+    # shine
+    parts.append(path("M-30,-24 Q-20,-38 -4,-41", stroke=hi, stroke_width=4.5))
+    parts.append(path("M6,-42 Q14,-42 20,-40", stroke=hi, stroke_width=4.5))
+    return stroke_group(*parts, sw=sw)
+
+
+def face(lk, sw, expr):
+    parts = []
+    s2 = sw * 0.7
+    # blush
+    parts.append(ellipse(-27, 17, 7, 4, fill=BLUSH, opacity=0.85))
+    parts.append(ellipse(15, 17, 8, 4.2, fill=BLUSH, opacity=0.85))
+    eyes = [(-19, 5, 5.8, 8.8, -1), (9, 5, 6.6, 9.4, 1)]
+    if expr == "happy":
+        for cx, cy, rx, ry, side in eyes:
+            parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(cx - rx - 1), n(cy + 3), n(cx), n(cy - 9), n(cx + rx + 1), n(cy + 3)),
+                              stroke=OUT, stroke_width=sw * 1.15, stroke_linecap="round"))
+        parts.append(path("M-14,18 Q-7,19 0,18 Q-1,29 -7,29 Q-13,29 -14,18 Z", fill=MOUTH, stroke=OUT,
+                          stroke_width=s2, stroke_linejoin="round"))
+        parts.append(path("M-11,26 Q-7,23 -3,26 Q-5,28.5 -7,28.5 Q-10,28.5 -11,26 Z", fill=TONGUE))
+    else:
+        for cx, cy, rx, ry, side in eyes:
+            parts.append(ellipse(cx, cy, rx, ry, fill=EYE))
+            parts.append(ellipse(cx, cy + ry * 0.35, rx * 0.72, ry * 0.5, fill=IRIS))
+            parts.append(ellipse(cx - rx * 0.2, cy + ry * 0.2, rx * 0.45, ry * 0.35, fill=EYE))
+            parts.append(circle(cx + rx * 0.28, cy - ry * 0.38, rx * 0.42, fill=WHITE))
+            parts.append(circle(cx - rx * 0.35, cy + ry * 0.45, rx * 0.2, fill=WHITE))
+            # upper lash line with a small flick at the outer corner
+            ox = cx + side * (rx + 2.5)
+            parts.append(path("M%s,%s Q%s,%s %s,%s L%s,%s" % tuple(n(v) for v in (
+                cx - side * (rx + 0.5), cy - ry * 0.45, cx, cy - ry - 2.6, cx + side * (rx + 0.8), cy - ry * 0.5,
+                ox, cy - ry * 0.42)), stroke=OUT, stroke_width=sw * 1.1, stroke_linecap="round",
+                stroke_linejoin="round"))
+        m = lk.mouth
+        if m == "cheeky":
+            parts.append(path("M-15,20 Q-8,26 -1,19", stroke=OUT, stroke_width=s2, stroke_linecap="round"))
+            parts.append(path("M-5,22 L-4,25 L-2.5,21.5 Z", fill=WHITE, stroke=OUT, stroke_width=sw * 0.4,
+                              stroke_linejoin="round"))
+        elif m == "calm":
+            parts.append(path("M-12,21 Q-8,23.5 -3,21", stroke=OUT, stroke_width=s2, stroke_linecap="round"))
+        else:
+            parts.append(path("M-13,20 Q-10,24 -7,21 Q-4,24 -1,20", stroke=OUT, stroke_width=s2,
+                              stroke_linecap="round", stroke_linejoin="round"))
+    # tiny nose
+    parts.append(path("M-9,13 L-8,14.5", stroke=OUT, stroke_width=sw * 0.5, stroke_linecap="round", opacity=0.6))
+    if "plaster" in (lk.acc or []):
+        parts.append(g(rect(-5, -3.5, 14, 7, fill="#ffe3b8", rx=3.5, stroke=OUT, stroke_width=sw * 0.55),
+                       rect(0, -2, 4, 4, fill="#f3c892", rx=1),
+                       transform="translate(16 24) rotate(-25)"))
+    return g(*parts)
+
+
+def glasses(sw, col=NAVY):
+    return stroke_group(
+        ellipse(-19, 6, 10, 9, fill=WHITE, fill_opacity=0.25),
+        ellipse(10, 6, 11, 9.5, fill=WHITE, fill_opacity=0.25),
+        path("M-9,5 Q-4,2 -1,5"), path("M21,4 L36,0"),
+        path("M-23,2 L-19,-1", stroke=WHITE, stroke_width=2),
+        sw=sw * 0.75, color=col)
+
+
+def hat(lk, sw, key):
+    s2 = sw * 0.67
+    if key == "ribbon_s":
+        return g(bow(-30, -36, 9, PINK, s2, tails=False), transform="rotate(-20 -30 -36)")
+    if key == "ribbon_m":
+        return g(bow(-28, -40, 13, PINK, sw * 0.8), transform="rotate(-18 -28 -40)")
+    if key == "ribbon_l":
+        return g(bow(22, -46, 17, PINK, sw * 0.85), transform="rotate(16 22 -46)")
+    if key == "clip_pink":
+        return g(heart(-30, -24, 5, fill=PINK, sw=s2))
+    if key == "hairtie":
+        return g(circle(40, -22, 6, fill=lk.tie_col or CORAL, stroke=OUT, stroke_width=s2))
+    if key == "hairtie_low":
+        return g(circle(40, 4, 6, fill=lk.tie_col or CORAL, stroke=OUT, stroke_width=s2))
+    if key == "headband":
+        return stroke_group(path("M-44,-10 C-40,-40 -10,-50 10,-48 C30,-46 46,-30 46,-8 L38,-8 C38,-28 24,-40 8,-41 "
+                                 "C-10,-42 -34,-32 -36,-8 Z", fill=lk.band_col or CORAL), sw=s2)
+    if key == "sweatband":
+        return stroke_group(path("M-42,-18 C-30,-30 20,-32 44,-20 L44,-10 C20,-22 -30,-20 -42,-8 Z", fill=WHITE),
+                            path("M-42,-14 C-30,-25 20,-27 44,-15", stroke=CORAL, stroke_width=3), sw=s2)
+    if key == "cap":
+        return stroke_group(
+            path("M-40,-14 C-42,-42 -16,-54 6,-53 C30,-52 46,-36 44,-12 Z", fill=lk.cap_col or CORAL),
+            path("M-40,-16 C-52,-18 -66,-14 -70,-8 C-58,-4 -46,-8 -36,-10 Z", fill=lk.cap_col2 or CORAL_L),
+            path("M2,-52 L2,-20", stroke_width=s2), circle(3, -53, 3, fill=WHITE), sw=s2)
+    if key == "hairpin":
+        return stroke_group(path("M-34,-20 L-22,-28", stroke=lk.pin_col or SKY, stroke_width=4),
+                            path("M-32,-14 L-20,-22", stroke=LEMON, stroke_width=4), sw=s2)
+    if key == "star_pin":
+        return g(star(-30, -28, 9, fill=LEMON, sw=s2))
+    if key == "glasses":
+        return glasses(sw)
+    if key == "tiara":
+        return stroke_group(path("M-20,-44 L-14,-58 L-6,-48 L2,-62 L10,-48 L18,-58 L22,-42 Q0,-50 -20,-44 Z", fill=LEMON),
+                            circle(2, -52, 2.5, fill=PINK), sw=s2)
+    if key == "idol_hat":
+        return g(stroke_group(ellipse(20, -44, 20, 7, fill=PINK), path("M6,-46 L8,-64 Q20,-70 32,-64 L34,-46 Z", fill=PINK),
+                              path("M7,-52 Q20,-56 33,-52", stroke=WHITE, stroke_width=3), sw=s2),
+                 star(34, -58, 7, fill=LEMON, sw=s2), transform="rotate(18 20 -44)")
+    if key == "veil":
+        return stroke_group(path("M-40,-36 C-20,-60 40,-58 56,-26 C72,6 80,50 76,96 Q50,104 24,92 L-50,96 Q-64,60 -58,20 Q-56,-16 -40,-36 Z",
+                                 fill=WHITE, fill_opacity=0.85),
+                            path("M60,0 Q66,40 62,86 M-52,30 Q-54,60 -46,90", stroke="#e8dcd0", stroke_width=s2),
+                            circle(-24, -40, 5, fill=WHITE), circle(-16, -45, 5, fill=PINK_L), circle(-30, -33, 4.5, fill=PINK_L),
+                            sw=s2)
+    if key == "toque":
+        return stroke_group(path("M-32,-30 L-30,-42 C-42,-46 -36,-62 -20,-57 C-14,-65 12,-65 18,-57 C36,-62 44,-46 32,-42 L32,-30 Z",
+                                 fill=WHITE),
+                            path("M-31,-36 L32,-36", stroke_width=s2 * 0.8), sw=s2)
+    if key == "bandana":
+        return stroke_group(path("M-42,-12 C-40,-44 -10,-52 6,-51 C30,-50 46,-34 45,-12 C20,-20 -20,-20 -42,-12 Z", fill=lk.band_col or MINT),
+                            circle(-20, -32, 2.6, fill=WHITE, stroke="none"), circle(0, -40, 2.6, fill=WHITE, stroke="none"),
+                            circle(22, -34, 2.6, fill=WHITE, stroke="none"),
+                            path("M44,-16 L58,-22 L54,-8 Z", fill=lk.band_col or MINT), sw=s2)
+    if key == "beret":
+        return stroke_group(path("M-40,-26 C-44,-52 -6,-62 20,-56 C44,-50 52,-34 40,-26 C20,-34 -20,-34 -40,-26 Z",
+                                 fill=lk.beret_col or "#c05a6b"),
+                            path("M2,-58 L4,-66", stroke_width=sw), sw=s2)
+    if key == "explorer":
+        return stroke_group(ellipse(2, -30, 56, 12, fill="#d9b477"),
+                            path("M-30,-34 C-30,-64 34,-64 34,-34 Z", fill="#d9b477"),
+                            path("M-30,-38 Q2,-44 34,-38 L34,-32 Q2,-38 -30,-32 Z", fill="#8e5f40"), sw=s2)
+    if key == "helmet":
+        return stroke_group(circle(0, -2, 56, fill=SKY_L, fill_opacity=0.18, stroke_width=sw),
+                            path("M-38,-30 Q-26,-46 -8,-50", stroke=WHITE, stroke_width=5, stroke_linecap="round"),
+                            circle(-42, -14, 3, fill=WHITE, stroke="none"), sw=sw)
+    if key == "goggles":
+        return stroke_group(path("M-44,-20 Q0,-34 46,-20", stroke=NAVY, stroke_width=5),
+                            ellipse(-14, -28, 10, 7, fill=SKY), ellipse(12, -28, 10, 7, fill=SKY), sw=s2)
+    if key == "pencil":
+        return stroke_group(g(rect(-3, -16, 6, 30, fill=LEMON), path("M-3,14 L0,21 L3,14 Z", fill=SKIN),
+                              transform="translate(42 -26) rotate(25)"), sw=s2)
+    if key == "earmuffs":
+        return stroke_group(circle(36, 6, 9, fill=SKY_L), sw=s2)
+    return ""
+
+
+def head(lk, sw, expr):
+    parts = [back_hair(lk, sw)]
+    if "helmet_back" in (lk.acc or []):
+        pass
+    # ear (near side)
+    parts.append(stroke_group(ellipse(36, 6, 7, 9, fill=SKIN), path("M36,2 Q39,6 36,10", stroke_width=sw * 0.5), sw=sw))
+    parts.append(path(HEAD_D, fill=SKIN, stroke=OUT, stroke_width=sw, stroke_linejoin="round"))
+    parts.append(face(lk, sw, expr))
+    parts.append(front_hair(lk, sw))
+    for a in lk.acc or []:
+        if a not in ("plaster", "scarf", "veil"):
+            parts.append(hat(lk, sw, a))
+    return g(*parts)
+
+
+# ---------------------------------------------------------------- props and effects
+
+def props(sw, lk, spots, pose):
+    p = lk.prop
+    if not p:
+        return ""
+    (lx, ly), (rx, ry) = spots
+    s2 = sw * 0.67
+    if p == "mic":
+        return stroke_group(g(rect(-3, -2, 6, 20, fill=NAVY, rx=2), circle(0, -6, 7, fill=LEMON),
+                              transform="translate(%s %s) rotate(-20)" % (n(lx), n(ly - 10))), sw=s2)
+    if p == "bouquet":
+        return stroke_group(path("M%s,%s L%s,%s L%s,%s Z" % (n(lx - 4), n(ly + 2), n(lx + 4), n(ly - 14), n(lx + 12), n(ly - 6)), fill=MINT),
+                            circle(lx + 2, ly - 18, 6, fill=PINK_L), circle(lx + 12, ly - 14, 6, fill=WHITE),
+                            circle(lx - 6, ly - 12, 6, fill=PINK), circle(lx + 6, ly - 24, 5, fill=LEMON), sw=s2)
+    if p == "whisk":
+        return stroke_group(path("M%s,%s L%s,%s" % (n(lx), n(ly), n(lx - 8), n(ly - 18)), stroke_width=4),
+                            ellipse(lx - 12, ly - 26, 6, 11, fill=WHITE, fill_opacity=0.3,
+                                    transform="rotate(-25 %s %s)" % (n(lx - 12), n(ly - 26))), sw=s2)
+    if p == "tray":
+        return stroke_group(ellipse(rx + 4, ry - 12, 18, 4, fill="#d9dde6"),
+                            path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (n(rx - 2), n(ry - 28), n(rx + 12), n(ry - 28), n(rx + 10), n(ry - 14), n(rx), n(ry - 14)), fill=CREAM),
+                            path("M%s,%s Q%s,%s %s,%s" % (n(rx + 12), n(ry - 25), n(rx + 18), n(ry - 22), n(rx + 11), n(ry - 18))), sw=s2)
+    if p == "book":
+        return stroke_group(g(rect(-14, -10, 14, 20, fill=PINK_L), rect(0, -10, 14, 20, fill=MINT),
+                              heart(-7, 0, 3.5, fill=PINK, sw=s2),
+                              transform="translate(%s %s) rotate(-10)" % (n(lx + 4), n(ly - 12))), sw=s2)
+    if p == "ball":
+        return stroke_group(circle(lx - 14, ly - 6, 13, fill=WHITE),
+                            poly(star_points(lx - 14, ly - 6, 5.5, 4.5, 5), fill=OUT, stroke="none"),
+                            path("M%s,%s L%s,%s" % (n(lx - 14), n(ly - 19), n(lx - 14), n(ly - 11)), stroke_width=s2), sw=s2)
+    if p == "map":
+        return stroke_group(g(path("M-14,-10 L-4,-14 L6,-10 L16,-14 L16,10 L6,14 L-4,10 L-14,14 Z", fill=LEMON),
+                              path("M-4,-14 L-4,10 M6,-10 L6,14", stroke_width=s2 * 0.7),
+                              path("M-8,2 L10,-4", stroke=CORAL, stroke_width=2, stroke_dasharray="3 3"),
+                              transform="translate(%s %s) rotate(-8)" % (n(lx + 2), n(ly - 12))), sw=s2)
+    if p == "flask":
+        return stroke_group(path("M%s,%s L%s,%s L%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (
+            rx - 4, ry - 34, rx + 4, ry - 34, rx + 4, ry - 24, rx + 13, ry - 6, rx - 13, ry - 6, rx - 4, ry - 24)), fill=WHITE),
+            path("M%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (rx - 9, ry - 13, rx + 9, ry - 13, rx + 12, ry - 7)), fill=MINT, stroke="none"),
+            path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (rx - 9, ry - 13, rx + 9, ry - 13, rx + 13, ry - 6, rx - 13, ry - 6)), fill=MINT),
+            circle(rx + 2, ry - 40, 2.5, fill=MINT), circle(rx - 3, ry - 46, 1.8, fill=MINT), sw=s2)
+    if p == "flag":
+        return stroke_group(path("M%s,%s L%s,%s" % (n(rx), n(ry), n(rx), n(ry - 46)), stroke_width=s2),
+                            path("M%s,%s L%s,%s L%s,%s Z" % (n(rx), n(ry - 46), n(rx + 20), n(ry - 40), n(rx), n(ry - 34)), fill=CORAL), sw=s2)
+    return ""
+
+
+def effects(sw, pose, frame, geo):
+    if pose != "a":
+        return ""
+    hx, hy, hr = geo["hx"], geo["hy"], geo["hr"]
+    s2 = sw * 0.67
+    if frame == 1:
+        return g(heart(hx + hr + 16, hy - hr * 0.55, 8, fill=PINK, sw=s2), sparkle(hx - hr - 12, hy - hr * 0.45, 7, sw=s2))
+    return g(heart(hx + hr + 19, hy - hr * 0.75, 10, fill=PINK, sw=s2), heart(hx + hr + 2, hy - hr - 2, 5, fill=PINK_L, sw=s2),
+             sparkle(hx - hr - 13, hy - hr * 0.6, 9, sw=s2), sparkle(hx - hr + 2, hy - hr - 4, 5, fill=WHITE, sw=s2))
+
+
+TOPS = {"toque": -65, "helmet": -59, "idol_hat": -72, "tiara": -62, "explorer": -62, "cap": -54,
+        "beret": -66, "ribbon_l": -64, "ribbon_m": -54}
+
+
+def head_top(lk):
+    """Highest point of the head in head units (hair, cowlick, hats)."""
+    top = -51
+    if lk.hair in ("short", "pony", "cute", "pony_low") and not lk.no_cowlick:
+        top = -64
+    for a in lk.acc or []:
+        top = min(top, TOPS.get(a, top))
+    return top
+
+
+# ---------------------------------------------------------------- the whole girl
+
+def girl(lk, pose="s", frame=1, sw=3.0, with_box=True, with_fx=True):
+    """Pose: s (standing), m (walking), a (happy). Returns an SVG group in the 180x240 frame."""
+    geo = frame_geo(lk)
+    expr = "happy" if pose == "a" else "open"
+    if pose == "m":
+        bob = -3 if frame == 1 else 0
+    elif pose == "a":
+        bob = -4 if frame == 1 else -8
+        # never hop out of the top of the picture
+        bob = max(bob, -(geo["hy"] + geo["hr"] / 40.0 * head_top(lk) - 1))
+    else:
+        bob = 0
+    hs = geo["hr"] / 40.0
+    head_g = g(head(lk, sw / hs, expr),
+               transform="translate(%s %s) scale(%s)" % (n(geo["hx"]), n(geo["hy"]), n(hs)))
+    hair_behind = g(back_hair(lk, sw / hs), transform="translate(%s %s) scale(%s)" % (n(geo["hx"]), n(geo["hy"]), n(hs)))
+    arm_g, spots = arms(sw, lk, geo, pose)
+    upper = [box_back(sw, lk) if with_box else "",
+             hair_behind, torso(sw, lk, geo), arm_g,
+             head_g.replace(back_hair(lk, sw / hs), "", 1),
+             box_front(sw, lk) if with_box else "",
+             hands(sw, lk, spots, pose), props(sw, lk, spots, pose),
+             effects(sw, pose, frame, geo) if with_fx else ""]
+    ft = feet(sw, lk, pose, frame) if with_box else ""
+    if pose == "a":   # a little hop: the feet leave the ground too
+        return g(g(ft, *upper, transform="translate(0 %s)" % bob))
+    return g(ft, g(*upper, transform="translate(0 %s)" % bob))
+
+
+def girl_parts(lk, sw=3.0, expr="open"):
+    """Head and body without the box (for portraits and icons), in the sprite frame."""
+    geo = frame_geo(lk)
+    hs = geo["hr"] / 40.0
+    tr = "translate(%s %s) scale(%s)" % (n(geo["hx"]), n(geo["hy"]), n(hs))
+    hair_behind = g(back_hair(lk, sw / hs), transform=tr)
+    head_g = g(head(lk, sw / hs, expr).replace(back_hair(lk, sw / hs), "", 1), transform=tr)
+    return geo, hair_behind, torso(sw, lk, geo), head_g
