@@ -188,11 +188,10 @@ def feet(sw, lk, pose, frame):
 
 # ---------------------------------------------------------------- body and outfit
 
-def torso(sw, lk, geo):
+def torso(sw, lk, geo, bot=BOX_TOP + 14):
     tc, sy, hw, bw = geo["tc"], geo["sy"], geo["hw"], geo["bw"]
     col = lk.top_col
     parts = []
-    bot = BOX_TOP + 14
     # neck
     parts.append(rect(tc - 8, sy - geo["neck"] - 8, 13, geo["neck"] + 14, fill=SKIN, stroke_width=sw))
     parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - 8), n(sy - 2), n(tc - 1), n(sy + 3), n(tc + 5), n(sy - 2)),
@@ -349,7 +348,7 @@ def back_hair(lk, sw):
     parts = []
     if "veil" in (lk.acc or []):
         parts.append(hat(lk, sw, "veil"))
-    if h in ("cute", "long", "bob", "twin", "bride") and L > 0:
+    if h in ("cute", "long", "bob", "twin", "bride") and L >= 14:
         w = 46 if h != "bob" else 45
         if h == "bob":
             d = ("M-44,0 C-50,-30 -26,-50 2,-49 C32,-48 52,-28 46,0 C46,%s 48,%s 44,%s "
@@ -629,8 +628,8 @@ def effects(sw, pose, frame, geo):
              sparkle(hx - hr - 13, hy - hr * 0.6, 9, sw=s2), sparkle(hx - hr + 2, hy - hr - 4, 5, fill=WHITE, sw=s2))
 
 
-TOPS = {"toque": -65, "helmet": -59, "idol_hat": -72, "tiara": -62, "explorer": -62, "cap": -54,
-        "beret": -66, "ribbon_l": -64, "ribbon_m": -54}
+TOPS = {"toque": -65, "helmet": -59, "idol_hat": -72, "tiara": -66, "explorer": -62, "cap": -54,
+        "beret": -74, "ribbon_l": -64, "ribbon_m": -54}
 
 
 def head_top(lk):
@@ -653,10 +652,10 @@ def girl(lk, pose="s", frame=1, sw=3.0, with_box=True, with_fx=True):
         bob = -3 if frame == 1 else 0
     elif pose == "a":
         bob = -4 if frame == 1 else -8
-        # never hop out of the top of the picture
-        bob = max(bob, -(geo["hy"] + geo["hr"] / 40.0 * head_top(lk) - 1))
     else:
         bob = 0
+    # never hop out of the top of the picture
+    bob = min(0, max(bob, -(geo["hy"] + geo["hr"] / 40.0 * head_top(lk) - 1)))
     hs = geo["hr"] / 40.0
     head_g = g(head(lk, sw / hs, expr),
                transform="translate(%s %s) scale(%s)" % (n(geo["hx"]), n(geo["hy"]), n(hs)))
@@ -674,11 +673,22 @@ def girl(lk, pose="s", frame=1, sw=3.0, with_box=True, with_fx=True):
     return g(ft, g(*upper, transform="translate(0 %s)" % bob))
 
 
-def girl_parts(lk, sw=3.0, expr="open"):
-    """Head and body without the box (for portraits and icons), in the sprite frame."""
+def hanging_arms(sw, lk, geo, bot):
+    tc, sy, hw = geo["tc"], geo["sy"], geo["hw"]
+    sleeve = lk.sleeve or lk.top_col
+    aw = 12 + 1.5 * lk.g
+    return g(capsule(tc - hw + 6, sy + 10, tc - hw - 4, bot + 10, aw, sleeve, sw),
+             capsule(tc + hw - 6, sy + 10, tc + hw + 4, bot + 10, aw, sleeve, sw))
+
+
+def girl_parts(lk, sw=3.0, expr="open", bot=BOX_TOP + 14, broad=1.0):
+    """Head and body without the box (for portraits, icons and album pictures), in the
+    sprite frame: (geo, hair behind, body with arms hanging, head)."""
     geo = frame_geo(lk)
+    geo["hw"] *= broad
+    geo["bw"] *= broad * 1.1
     hs = geo["hr"] / 40.0
     tr = "translate(%s %s) scale(%s)" % (n(geo["hx"]), n(geo["hy"]), n(hs))
     hair_behind = g(back_hair(lk, sw / hs), transform=tr)
     head_g = g(head(lk, sw / hs, expr).replace(back_hair(lk, sw / hs), "", 1), transform=tr)
-    return geo, hair_behind, torso(sw, lk, geo), head_g
+    return geo, hair_behind, g(torso(sw, lk, geo, bot), hanging_arms(sw, lk, geo, bot)), head_g

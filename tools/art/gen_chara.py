@@ -23,20 +23,20 @@ def sprites():
             write(ROOT, "chara/m%d_%s" % (N, name), svg_doc(180, 240, girl(lk, pose, fr), anchor=(90, 240)))
 
 
-def portrait_body(lk, k, sw_stage=3.5):
+def portrait_body(lk, k, sw_stage=4.0, expr="open"):
     """Bust-up of look lk in the sprite frame scaled by k; returns (group, geo)."""
-    geo, hair_b, body, head_g = girl_parts(lk, sw=sw_stage / k)
+    geo, hair_b, body, head_g = girl_parts(lk, sw=sw_stage / k, expr=expr, bot=BOX_TOP + 40, broad=1.4)
     return g(hair_b, body, head_g), geo
 
 
 def portraits():
-    W, H, k = 400, 520, 3.0
+    W, H, k = 400, 520, 2.7
     for N in range(1, 17):
         lk = look(N)
         body, geo = portrait_body(lk, k)
         # torso bottom (box rim + 14) at the bottom edge, body centre at the middle
         tx = W / 2.0 - k * geo["tc"]
-        ty = H - k * (BOX_TOP + 13)
+        ty = H - k * (BOX_TOP + 22)
         pic = g(body, transform="translate(%s %s) scale(%s)" % (n(tx), n(ty), n(k)))
         write(ROOT, "chara/portrait_m%d" % N, svg_doc(W, H, pic, anchor=(W / 2, H)))
 
