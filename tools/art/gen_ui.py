@@ -484,7 +484,239 @@ def gen_story():
 
 
 # =====================================================================================
-GROUPS = {"growth": gen_growth, "offer": gen_offer, "story": gen_story}
+# album UI
+# =====================================================================================
+def polka_bg(d, base, dot, step=64, r=7):
+    parts = [rect(0, 0, 640, 960, 0, fill=base, stroke=None)]
+    for y in range(step // 2, 960, step):
+        for x in range(step // 2 + (y // step % 2) * (step // 2), 640 + step, step):
+            parts.append(circle(x, y, r, fill=dot, stroke=None, extra='opacity="0.6"'))
+    return "".join(parts)
+
+
+def hole_frame(w, h, hx, hy, hw, hh, hr, fill):
+    """An outlined frame shape with a see-through rounded hole."""
+    outer = f"M{hx - hx},0 H{w} V{h} H0 Z" if False else ""
+    return (f'<path fill-rule="evenodd" d="M14,0 H{w - 14} A14,14 0 0 1 {w},14 V{h - 14} A14,14 0 0 1 {w - 14},{h} H14 A14,14 0 0 1 0,{h - 14} V14 A14,14 0 0 1 14,0 Z '
+            f'M{hx + hr},{hy} H{hx + hw - hr} A{hr},{hr} 0 0 1 {hx + hw},{hy + hr} V{hy + hh - hr} A{hr},{hr} 0 0 1 {hx + hw - hr},{hy + hh} '
+            f'H{hx + hr} A{hr},{hr} 0 0 1 {hx},{hy + hh - hr} V{hy + hr} A{hr},{hr} 0 0 1 {hx + hr},{hy} Z" '
+            f'fill="{fill}" stroke="{OUT}" stroke-width="3" stroke-linejoin="round"/>' + outer)
+
+
+def gen_albumui():
+    g = "albumui"
+    d = Doc(640, 960)
+    d.add(polka_bg(d, LAVENDER, WHITE))
+    d.add(rect(0, 0, 640, 110, 0, fill=mix(LAVENDER, WHITE, 0.5), stroke=None))
+    d.add(line(0, 110, 640, 110, stroke=OUT, sw=3))
+    d.add(title_ribbon(320, 58, 240, "アルバム", fill=PINK, size=34))
+    d.add(book_icon(200, 58, 0) if False else "")
+    d.add(rect(0, 860, 640, 100, 0, fill=mix(LAVENDER, OUT, 0.08), stroke=None))
+    d.save(out(g, "bg"))
+
+    # scrapbook page
+    d = Doc(620, 640)
+    d.add(rect(12, 16, 600, 616, 18, fill=OUT, stroke=None, extra='opacity="0.18"'))
+    d.add(rect(6, 6, 600, 616, 18, fill=CREAM))
+    for y in range(60, 600, 40):
+        d.add(line(30, y, 582, y, stroke=PINK_L, sw=1.5, extra='opacity="0.7"'))
+    for x in (40, 306, 572):
+        pass
+    # binding rings on the left
+    for k in range(6):
+        y = 70 + k * 100
+        d.add(circle(22, y, 9, fill=WHITE, sw=2.5))
+    # corner tapes
+    for (x, y, a, c) in ((64, 20, -25, PINK_L), (556, 20, 25, SKY_L), (64, 610, 25, MINT), (556, 610, -25, LEMON)):
+        d.add(rect(-40, -12, 80, 24, 3, fill=c, sw=2, extra=f'transform="translate({x} {y}) rotate({a})" fill-opacity="0.9"'))
+    d.save(out(g, "page_frame"))
+
+    # page indicator dots
+    for i in range(3):
+        d = Doc(200, 40, anchor=(100, 20))
+        for k in range(3):
+            on = k == i
+            d.add(circle(60 + k * 40, 20, 12 if on else 8, fill=PINK if on else WHITE, sw=2.5))
+        d.save(out(g, f"st_{i + 1}"))
+
+    save_round_pair(ROOT / g, "btn_left", 80, LEMON, lambda x, y, r: arrow(x, y, r * 1.1, left=True, fill=WHITE, sw=2.5))
+    save_round_pair(ROOT / g, "btn_right", 80, LEMON, lambda x, y, r: arrow(x, y, r * 1.1, left=False, fill=WHITE, sw=2.5))
+    save_pair(ROOT / g, "btn_back", w=180, h=76, fill=CREAM, label="もどる", size=26,
+              icon=lambda x, y, s: arrow(x, y, s, left=True, fill=PINK, sw=2), icon_w=26)
+    save_pair(ROOT / g, "btn_share", w=180, h=76, fill=SKY, label="シェア", size=26, text_fill=WHITE,
+              icon=lambda x, y, s: share_icon(x, y, s), icon_w=26)
+    save_pair(ROOT / g, "btn_detail", w=180, h=76, fill=MINT, label="くわしく", size=24,
+              icon=lambda x, y, s: loupe_icon(x, y, s), icon_w=24)
+    save_pair(ROOT / g, "btn_bonus", w=180, h=76, fill=PINK, label="おまけ", size=26, text_fill=WHITE,
+              icon=lambda x, y, s: gift_icon(x, y, s), icon_w=26)
+
+    # frame around a shown picture: a see-through 520 x 680 hole at (20, 20)
+    d = Doc(560, 720, anchor=(280, 360))
+    d.add(rect(6, 10, 556, 716, 16, fill=OUT, stroke=None, extra='opacity="0.2"'))
+    d.add(hole_frame(556, 716, 20, 20, 516, 676, 8, WHITE))
+    d.add(rect(8, 8, 540, 700, 12, fill=None, stroke=PINK_L, sw=4))
+    d.add(rect(230, -2, 100, 30, 4, fill=PINK_L, sw=2, extra='fill-opacity="0.9"'))
+    d.add(heart(510, 690, 26, fill=PINK))
+    d.save(out(g, "viewer_frame"))
+
+    d = Doc(260, 52, anchor=(130, 26))
+    d.add(rect(4, 4, 252, 44, 22, fill=OUT, stroke=None, extra='opacity="0.55"'))
+    d.add(text(130, 26, "タップでとじる", 22, fill=WHITE))
+    d.save(out(g, "detail_hint"))
+
+
+def share_icon(cx, cy, s):
+    r = s / 2
+    return (line(cx - r * 0.5, cy, cx + r * 0.5, cy - r * 0.6, stroke=OUT, sw=3) + line(cx - r * 0.5, cy, cx + r * 0.5, cy + r * 0.6, stroke=OUT, sw=3)
+            + circle(cx - r * 0.5, cy, r * 0.32, fill=WHITE, sw=2) + circle(cx + r * 0.5, cy - r * 0.6, r * 0.32, fill=WHITE, sw=2)
+            + circle(cx + r * 0.5, cy + r * 0.6, r * 0.32, fill=WHITE, sw=2))
+
+
+def loupe_icon(cx, cy, s):
+    r = s / 2
+    return (line(cx + r * 0.3, cy + r * 0.3, cx + r, cy + r, stroke=OUT, sw=5)
+            + circle(cx - r * 0.15, cy - r * 0.15, r * 0.6, fill=WHITE, sw=2.5))
+
+
+def gift_icon(cx, cy, s):
+    r = s / 2
+    return (rect(cx - r * 0.85, cy - r * 0.3, r * 1.7, r * 1.2, 3, fill=LEMON, sw=2)
+            + rect(cx - r, cy - r * 0.6, r * 2, r * 0.4, 3, fill=LEMON, sw=2)
+            + rect(cx - r * 0.18, cy - r * 0.6, r * 0.36, r * 1.5, 0, fill=WHITE, sw=1.5)
+            + ribbon_bow(cx, cy - r * 0.75, r * 1.0, fill=WHITE, sw=1.5))
+
+
+# =====================================================================================
+# settings
+# =====================================================================================
+def gen_settings():
+    g = "settings"
+    d = Doc(640, 960)
+    d.add(polka_bg(d, MINT, WHITE, step=56, r=6))
+    d.add(panel(40, 170, 560, 660, r=40, fill=CREAM, border=MINT))
+    d.add(title_ribbon(320, 110, 280, "せってい", fill=SKY, size=40))
+    d.add(gear_icon(92, 112, 44))
+    d.add(gear_icon(548, 112, 34))
+    d.add(rect(0, 860, 640, 100, 0, fill=darken(MINT, 0.05), stroke=None))
+    d.save(out(g, "bg"))
+
+    kw = dict(w=420, h=90, size=30)
+    sp = lambda on: (lambda x, y, s: speaker(x, y, s, on=on, fill=WHITE, sw=2.5))
+    button_doc(w=420, h=90, pressed=False, fill=LEMON, label="サウンド ON", size=30, icon=sp(True), icon_w=40).save(out(g, "btn_sound_on"))
+    button_doc(w=420, h=90, pressed=False, fill="#e6ddd6", label="サウンド OFF", size=30, icon=sp(False), icon_w=40).save(out(g, "btn_sound_off"))
+    save_pair(ROOT / g, "btn_review", fill=PINK_L, label="レビューを書く", icon=lambda x, y, s: star(x, y, s / 2, fill=LEMON, sw=2.5), icon_w=36, **kw)
+    save_pair(ROOT / g, "btn_site", fill=SKY_L, label="公式サイト", icon=lambda x, y, s: house_icon(x, y, s), icon_w=36, **kw)
+    save_pair(ROOT / g, "btn_privacy", fill=LAVENDER, label="プライバシーポリシー", w=420, h=90, size=26,
+              icon=lambda x, y, s: doc_icon(x, y, s), icon_w=30)
+    save_pair(ROOT / g, "btn_back", fill=CREAM, label="もどる", icon=lambda x, y, s: arrow(x, y, s, left=True, fill=PINK, sw=2.5), icon_w=36, **kw)
+
+
+def house_icon(cx, cy, s):
+    r = s / 2
+    return (poly([(cx - r, cy - r * 0.05), (cx, cy - r * 0.9), (cx + r, cy - r * 0.05)], fill=CORAL_L, sw=2.5)
+            + rect(cx - r * 0.7, cy - r * 0.1, r * 1.4, r * 0.95, 3, fill=WHITE, sw=2.5)
+            + rect(cx - r * 0.18, cy + r * 0.3, r * 0.36, r * 0.55, 2, fill=BOX_SHADE, sw=2))
+
+
+def doc_icon(cx, cy, s):
+    r = s / 2
+    return (poly([(cx - r * 0.75, cy - r), (cx + r * 0.35, cy - r), (cx + r * 0.75, cy - r * 0.6), (cx + r * 0.75, cy + r), (cx - r * 0.75, cy + r)], fill=WHITE, sw=2.5)
+            + "".join(line(cx - r * 0.45, cy - r * 0.3 + k * r * 0.4, cx + r * 0.45, cy - r * 0.3 + k * r * 0.4, stroke=LAVENDER, sw=2.5) for k in range(3)))
+
+
+# =====================================================================================
+# ending ("thank you" screen), start-up title
+# =====================================================================================
+def gen_ending():
+    g = "ui"
+    d = Doc(640, 960)
+    d.add(rect(0, 0, 640, 960, 0, fill=d.grad([(0, "#ffe9cf"), (1, PINK_L)]), stroke=None))
+    d.add(burst_rays(d, 320, 300, 20, 900, WHITE, "#ffe9cf"))
+    d.add(rect(0, 0, 640, 960, 0, fill=d.grad([(0, WHITE, 0.7), (1, WHITE, 0)], 0.5, 0.3, 0.6, radial=True), stroke=None))
+    d.add(bd.bunting(40, [PINK_L, LEMON, SKY_L, MINT, CORAL_L], sag=24))
+    rnd = random.Random(44)
+    for _ in range(16):
+        x, y = rnd.uniform(20, 620), rnd.uniform(120, 840)
+        if rnd.random() < 0.5:
+            d.add(heart(x, y, rnd.uniform(14, 26), fill=rnd.choice([PINK, PINK_L, CORAL_L]), sw=1.5))
+        else:
+            d.add(sparkle(x, y, rnd.uniform(8, 15), fill=WHITE))
+    d.add(path("M-10,800 Q320,740 650,800 V960 H-10Z", fill=mix(PINK_L, WHITE, 0.3), stroke=OUT, sw=3))
+    d.add(cardboard_box(110, 850, 110, 70))
+    d.add(bd.flower(540, 800, 1.1, PINK))
+    d.add(bd.flower(585, 815, 0.9, LEMON, CORAL))
+    d.save(out(g, "ending_bg"))
+
+    d = Doc(540, 480, anchor=(270, 240))
+    d.add(panel(8, 30, 524, 440, r=36, fill=CREAM, border=PINK_L))
+    d.add(heart(270, 52, 70, fill=PINK, sw=3))
+    d.add(text(270, 150, "ポムリンを 育ててくれて", 30, fill=TEXT))
+    d.add(text(270, 196, "ありがとう！", 38, fill=PINK, stroke=OUT, sw=0))
+    d.add(line(90, 240, 450, 240, stroke=PINK_L, sw=3, extra='stroke-dasharray="2 10"'))
+    d.add(text(270, 280, "よかったら レビューを", 24, fill=TEXT, weight=700))
+    d.add(text(270, 314, "おねがいします", 24, fill=TEXT, weight=700))
+    for k in range(5):
+        d.add(star(190 + k * 40, 366, 16, fill=LEMON))
+    d.save(out(g, "review_panel"))
+
+    save_pair(ROOT / g, "btn_review", w=300, h=86, fill=PINK, label="レビューを書く", size=26, text_fill=WHITE,
+              icon=lambda x, y, s: star(x, y, s / 2, fill=LEMON, sw=2.5), icon_w=30)
+    save_pair(ROOT / g, "btn_later", w=200, h=76, fill=CREAM, label="あとで", size=24)
+    save_pair(ROOT / g, "btn_again", w=420, h=110, fill=CORAL, label="もう一度 育てる", size=34, text_fill=WHITE,
+              icon=lambda x, y, s: heart(x, y, s, fill=PINK_L, sw=2.5), icon_w=40)
+
+
+def gen_promo():
+    d = Doc(600, 560)
+    d.add(rect(8, 14, 596, 552, 26, fill=OUT, stroke=None, extra='opacity="0.18"'))
+    d.add(f'<path fill-rule="evenodd" d="M26,2 H570 A26,26 0 0 1 596,28 V528 A26,26 0 0 1 570,554 H26 A26,26 0 0 1 0,528 V28 A26,26 0 0 1 26,2 Z '
+          f'M30,70 V520 H570 V70 Z" fill="{CREAM}" stroke="{OUT}" stroke-width="3" stroke-linejoin="round" transform="translate(2 2)"/>')
+    d.add(rect(30, 70, 540, 450, 0, fill=None, stroke=OUT, sw=3))
+    d.add(rect(14, 14, 572, 44, 18, fill=PINK_L, stroke=None))
+    d.add(text(300, 38, "おすすめアプリ", 28, fill=TEXT))
+    d.add(star(200, 38, 12, fill=LEMON) + star(400, 38, 12, fill=LEMON))
+    d.save(out("promo", "frame"))
+
+
+def gen_title():
+    d = Doc(640, 960)
+    d.add(rect(0, 0, 640, 960, 0, fill=d.grad([(0, "#cfeafc"), (0.55, "#fff3f7"), (1, PINK_L)]), stroke=None))
+    d.add(burst_rays(d, 320, 300, 24, 900, WHITE, "#e4f3fd"))
+    d.add(rect(0, 0, 640, 960, 0, fill=d.grad([(0, WHITE, 0.7), (1, WHITE, 0)], 0.5, 0.3, 0.6, radial=True), stroke=None))
+    d.add(cloud(110, 520, 180) + cloud(540, 560, 150))
+    d.add(bd.hills(700, "#d7f0c6", "#c2e8b4"))
+    rnd = random.Random(8)
+    for _ in range(18):
+        x, y = rnd.uniform(20, 620), rnd.uniform(20, 480)
+        d.add(sparkle(x, y, rnd.uniform(7, 15), fill=rnd.choice([WHITE, LEMON, PINK_L])))
+    # logo
+    d.add(rect(70, 170, 500, 230, 60, fill=OUT, stroke=None, extra='opacity="0.15"'))
+    d.add(path("M110,160 H530 Q580,160 580,210 V330 Q580,380 530,380 H110 Q60,380 60,330 V210 Q60,160 110,160Z", fill=WHITE, sw=4))
+    d.add(rect(76, 176, 488, 188, 40, fill=None, stroke=PINK_L, sw=6, extra='stroke-dasharray="2 14"'))
+    d.add(title_ribbon(320, 172, 190, "育成！", fill=CORAL, size=34))
+    letters = "ポムリン"
+    cols = [PINK, CORAL, SKY, PINK]
+    for k, ch in enumerate(letters):
+        x = 168 + k * 100
+        y = 292 + (-10 if k % 2 else 6)
+        d.add(text(x, y, ch, 104, fill=cols[k], stroke=OUT, sw=12, extra=f'transform="rotate({[-6, 4, -3, 6][k]} {x} {y})"'))
+        d.add(text(x, y, ch, 104, fill=cols[k], extra=f'transform="rotate({[-6, 4, -3, 6][k]} {x} {y})"'))
+    d.add(circle(560, 372, 44, fill=LEMON, sw=4))
+    d.add(text(560, 374, "２", 56, fill=CORAL, stroke=OUT, sw=8))
+    d.add(text(560, 374, "２", 56, fill=CORAL))
+    d.add(heart(96, 380, 40, fill=PINK, sw=3))
+    # the little box on the hill (she will sit here when the game places her)
+    d.add(ellipse(320, 812, 120, 18, fill=OUT, stroke=None, extra='opacity="0.15"'))
+    d.add(cardboard_box(320, 810, 200, 120))
+    d.add(bd.flower(150, 770, 1.1, PINK) + bd.flower(500, 790, 1.0, SKY_L) + bd.flower(560, 760, 0.9, LEMON, CORAL))
+    d.add(rect(0, 860, 640, 100, 0, fill="#c2e8b4", stroke=None))
+    d.save(out("ui", "title"))
+
+
+# =====================================================================================
+GROUPS = {"growth": gen_growth, "offer": gen_offer, "story": gen_story,
+          "albumui": gen_albumui, "settings": gen_settings, "ending": gen_ending,
+          "promo": gen_promo, "title": gen_title}
 
 
 def main(argv):
