@@ -44,13 +44,12 @@ def portraits():
 GROUPS = {"chara": [sprites, portraits]}
 
 if __name__ == "__main__":
-    try:
-        import chara_items, chara_album
-        GROUPS["item"] = [chara_items.items]
+    import chara_items
+    GROUPS["item"] = [lambda: chara_items.items(ROOT)]
+    if os.path.exists(os.path.join(os.path.dirname(os.path.abspath(__file__)), "chara_album.py")):
+        import chara_album
         GROUPS["album"] = [lambda: chara_album.album(ROOT)]
         GROUPS["scene"] = [lambda: chara_album.scenes(ROOT)]
-    except ImportError:
-        pass
     want = sys.argv[1:] or list(GROUPS)
     for grp in want:
         for fn in GROUPS[grp]:
