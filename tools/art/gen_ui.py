@@ -129,8 +129,8 @@ def gen_growth():
               icon=lambda x, y, s: gear_icon(x, y, s), icon_w=24, **kw)
     save_pair(ROOT / g, "btn_movead", fill=LEMON, label="フィーバー", w=150, h=64, size=19,
               icon=lambda x, y, s: play_icon(x, y, s), icon_w=22)
-    save_pair(ROOT / g, "btn_line", fill="#c8f0c8", label="公式アカウント", w=150, h=64, size=15,
-              icon=lambda x, y, s: speech_bubble(x, y, s, fill=WHITE, dots="#7ccf8a"), icon_w=24)
+    save_pair(ROOT / g, "btn_line", fill="#c8f0c8", label="公式アカウント", w=150, h=64, size=14,
+              icon=lambda x, y, s: speech_bubble(x, y, s, fill=WHITE, dots="#7ccf8a"), icon_w=20)
 
     # first-run hint panel
     d = Doc(520, 420, anchor=(260, 210))

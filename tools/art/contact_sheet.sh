@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Contact sheets of every rendered picture, for looking over the art at a glance.
+#
+#   bash tools/art/contact_sheet.sh [BUILD_DIR]      (default: build)
+#
+# Reads the 1x PNGs under BUILD_DIR/assets/art/<group>/ (the @2x copies are skipped)
+# and writes labelled sheets to BUILD_DIR/contact/:
+#   <group>_<n>.png   every group, a few dozen pictures per sheet, big pictures shrunk
+#   chara_<n>.png     the character: one row per look (m1, m2, ...), its poses side by
+#                     side, a few looks per sheet
+set -euo pipefail
+
+BUILD=${1:-build}
+ART="$BUILD/assets/art"
+OUT="$BUILD/contact"
+PER_SHEET=${PER_SHEET:-24}   # pictures per sheet for ordinary groups
+LOOKS_PER_SHEET=${LOOKS_PER_SHEET:-4}
+CELL=${CELL:-200x300}        # largest cell; smaller pictures keep their own size
+BG='#bdb3aa'
+
+command -v montage >/dev/null || { echo "contact_sheet: ImageMagick montage is needed" >&2; exit 1; }
+[ -d "$ART" ] || { echo "contact_sheet: no rendered art in $ART (build the game first)" >&2; exit 1; }
+
+mkdir -p "$OUT"
+rm -f "$OUT"/*.png
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+
+sheet() {  # sheet OUTFILE TITLE TILE FILE...
+  local outfile=$1 title=$2 tile=$3; shift 3
+  local args=()
+  local f name
+  for f in "$@"; do
+    name=$(basename "$f" .png)
+    args+=(-label "$name" "$f")
+  done
+  montage -background "$BG" -fill '#3b2f2a' -pointsize 13 -title "$title" \
+    "${args[@]}" -tile "$tile" -geometry "${CELL}>+8+8" "$outfile"
+}
+
+count=0
+for dir in "$ART"/*/; do
+  [ -d "$dir" ] || continue
+  group=$(basename "$dir")
+  mapfile -t files < <(find "$dir" -maxdepth 1 -name '*.png' ! -name '*@2x.png' | sort -V)
+  [ "${#files[@]}" -gt 0 ] || continue
+
+  if [ "$group" = chara ]; then
+    # one row per look: names are <look>_<pose>
+    mapfile -t looks < <(for f in "${files[@]}"; do b=$(basename "$f" .png); echo "${b%%_*}"; done | sort -uV)
+    n=0; page=1; rows=()
+    for look in "${looks[@]}"; do
+      mapfile -t poses < <(printf '%s\n' "${files[@]}" | grep "/${look}_" | sort -V)
+      row="$TMP/row_${look}.png"
+      sheet "$row" "$look" "${#poses[@]}x1" "${poses[@]}"
+      rows+=("$row")
+      n=$((n + 1))
+      if [ "$n" -eq "$LOOKS_PER_SHEET" ]; then
+        montage -background "$BG" "${rows[@]}" -tile 1x -geometry +0+4 "$OUT/chara_${page}.png"
+        count=$((count + 1)); page=$((page + 1)); n=0; rows=()
+      fi
+    done
+    if [ "${#rows[@]}" -gt 0 ]; then
+      montage -background "$BG" "${rows[@]}" -tile 1x -geometry +0+4 "$OUT/chara_${page}.png"
+      count=$((count + 1))
+    fi
+    continue
+  fi
+
+  total=${#files[@]}
+  pages=$(( (total + PER_SHEET - 1) / PER_SHEET ))
+  for ((p = 0; p < pages; p++)); do
+    chunk=("${files[@]:p*PER_SHEET:PER_SHEET}")
+    sheet "$OUT/${group}_$((p + 1)).png" "$group ($((p + 1))/$pages)" 6x "${chunk[@]}"
+    count=$((count + 1))
+  done
+done
+
+echo "contact_sheet: wrote $count sheets to $OUT"
