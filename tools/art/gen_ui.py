@@ -724,6 +724,9 @@ def main(argv):
     for n in names:
         GROUPS[n]()
         print("wrote", n)
+    import ui_inventory
+    doc = ROOT.parents[2] / "docs" / "art_inventory_ui.md"
+    print("inventory:", ui_inventory.write(ROOT, doc), "pictures in", doc.relative_to(ROOT.parents[2]))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,130 @@
+"""Writes docs/art_inventory_ui.md: every screen picture with its size, anchor and use.
+Sizes and anchors are read back from the SVG files themselves, so the table always
+matches what the build renders."""
+import pathlib
+import re
+import xml.etree.ElementTree as ET
+
+GROUPS = ["growth", "story", "ui", "albumui", "settings", "promo"]
+
+# picture name (or a pattern with {}) -> use
+USES = {
+    "growth/bg_day": "growth screen backdrop: room wall above (items drift there), floor from y 520 where she walks",
+    "growth/bg_levelup": "level-up backdrop: pastel radiant burst",
+    "growth/kira{}": "sparkle effect frames 1..4 (absorbing an item, level-up)",
+    "growth/hud_bar": "HUD panel at the top: Lv circle (number drawn below 'Lv'), EXP label slot (text at x 180..270, y 39), "
+                      "track slot x 124..510 y 66..96 (put bar_track/bar_fill at x 127, y 81), cute/passion/cool counter badges (numbers right of each icon, about x 370/434/498, y 39)",
+    "growth/bar_fill": "experience fill; the game scales it horizontally from its left-middle",
+    "growth/bar_track": "empty track under bar_fill",
+    "growth/matmc": "name plate 'ポムリン'",
+    "growth/btn_album_{}": "button 'アルバム' (off: resting, on: pressed)",
+    "growth/btn_setup_{}": "button 'せってい'",
+    "growth/btn_movead_{}": "fever / rewarded video button 'フィーバー'",
+    "growth/btn_line_{}": "messaging-account button '公式アカウント'",
+    "growth/tyu1": "first-run hint panel (how to swipe items to her)",
+    "growth/levelup_banner": "'LEVEL UP!' banner",
+    "growth/fever_{}": "fever intro frames 1..3 (pop in, overshoot, settle)",
+    "growth/noise": "soft shimmer / static flash over the whole stage, mostly transparent",
+    "growth/movew_panel": "reward offer window; the lower area (y 430..530) is free for movep and the status label",
+    "growth/movep_{}": "watch button '動画を見る'",
+    "growth/ttc_cooldown": "status 'つぎまで'; the time text goes in the white slot at x 160..308",
+    "growth/ttc_none": "status 'いまは 動画が ありません'",
+    "growth/ttc_ready": "status 'じゅんび OK！'",
+    "growth/sys_ios": "system badge 'iOS版'",
+    "growth/sys_other": "system badge 'Android版'",
+    "ui/btn_close_{}": "round × close button of every window",
+    "ui/ending_bg": "thank-you screen backdrop",
+    "ui/review_panel": "thank-you / review request panel",
+    "ui/btn_review_{}": "button 'レビューを書く' (thank-you screen)",
+    "ui/btn_later_{}": "button 'あとで'",
+    "ui/btn_again_{}": "button 'もう一度 育てる'",
+    "ui/title": "start-up title with the logo and her box on the hill (box top edge at y 690, centre x 320)",
+    "story/textbox": "dialogue box; name tab 'ポムリン' at the top-left, text area about x 40..560, y 60..200",
+    "story/next_1": "next indicator, frame 1 (three dots)",
+    "story/next_2": "next indicator, frame 2 (triangle; the game bounces it)",
+    "story/btn_cu_{}": "choice button 'キュート'; caption slot (pale strip) under the label at y 51..71",
+    "story/btn_pa_{}": "choice button 'パッション'; caption slot under the label",
+    "story/btn_co_{}": "choice button 'クール'; caption slot under the label",
+    "story/tyu2": "help panel about the choice",
+    "story/trans_{}": "scene opening transition: soft circles closing (1..3, 3 covers the stage) and opening (4)",
+    "story/hen_{}": "shimmering blue transform before the last cool scene, frames 1..4",
+    "story/effect_up_{}": "'UP!' rising sparkle, frames 1..3",
+    "story/op_{}": "opening transition: the box lid opening (1 closed, 4 wide open)",
+    "story/adv_{}": "advancing animation: three bouncing dots, frames 1..3",
+    "story/fin": "closing card of an ending 'おしまい'",
+    "story/epi_close": "closing picture of the epilogue 'また あした！'",
+    "story/bg_def": "scene backdrop: her room, morning (def)",
+    "story/bg_cu1": "scene backdrop: dressing mirror and ribbons (cu1)",
+    "story/bg_pa1": "scene backdrop: park with a slide and a running track (pa1)",
+    "story/bg_co1": "scene backdrop: night sky over the town (co1)",
+    "story/bg_cu2": "scene backdrop: kitchen with cookies (cu2)",
+    "story/bg_pa2": "scene backdrop: football field in the park (pa2)",
+    "story/bg_co2": "scene backdrop: study desk with the clock and books (co2)",
+    "story/bg_cu3": "scene backdrop: summer festival at dusk, stalls, lanterns, stage (cu3)",
+    "story/bg_pa3": "scene backdrop: mountain trail with a forked signpost (pa3)",
+    "story/bg_co3": "scene backdrop: garden with the homemade rocket (co3)",
+    "story/bg_cu4": "scene backdrop: birthday party table with a cake (cu4)",
+    "story/bg_pa4": "scene backdrop: stadium final, crowd and scoreboard (pa4)",
+    "story/bg_co4": "scene backdrop: classroom at night before the science fair (co4)",
+    "story/bg_cu5": "scene backdrop: sewing corner at night with a dress form (cu5)",
+    "story/bg_pa5": "scene backdrop: sunset hill with a far train (pa5)",
+    "story/bg_co5": "scene backdrop: rooftop under the stars with a telescope (co5)",
+    "story/bg_op": "scene backdrop: after the rain, in front of the house (opening)",
+    "story/bg_epilogue": "scene backdrop: sunny morning room (epilogue)",
+    "albumui/bg": "album screen backdrop with the title 'アルバム'",
+    "albumui/page_frame": "scrapbook page under the 25 thumbnails",
+    "albumui/st_{}": "page indicator, page 1..3 highlighted",
+    "albumui/btn_left_{}": "round arrow button, previous page",
+    "albumui/btn_right_{}": "round arrow button, next page",
+    "albumui/btn_back_{}": "button 'もどる' (album)",
+    "albumui/btn_share_{}": "button 'シェア'",
+    "albumui/btn_detail_{}": "button 'くわしく'",
+    "albumui/btn_bonus_{}": "button 'おまけ'",
+    "albumui/viewer_frame": "frame around a shown picture; see-through hole 516 x 676 at (20, 20)",
+    "albumui/detail_hint": "hint label 'タップでとじる'",
+    "settings/bg": "settings screen backdrop with the title 'せってい' and a panel for the buttons",
+    "settings/btn_sound_on": "sound toggle showing 'サウンド ON'",
+    "settings/btn_sound_off": "sound toggle showing 'サウンド OFF'",
+    "settings/btn_review_{}": "button 'レビューを書く' (settings)",
+    "settings/btn_site_{}": "button '公式サイト'",
+    "settings/btn_privacy_{}": "button 'プライバシーポリシー'",
+    "settings/btn_back_{}": "button 'もどる' (settings)",
+    "promo/frame": "cross-promotion window 'おすすめアプリ'; see-through 540 x 450 hole at (30, 70) for the web page",
+}
+
+
+def use_of(name):
+    if name in USES:
+        return USES[name]
+    for key, use in USES.items():
+        if "{}" in key:
+            pat = "^" + re.escape(key).replace(r"\{\}", "(.+)") + "$"
+            if re.match(pat, name):
+                return use
+    return ""
+
+
+def write(svg_root, doc_path):
+    svg_root = pathlib.Path(svg_root)
+    rows = []
+    for g in GROUPS:
+        for svg in sorted((svg_root / g).glob("*.svg"), key=lambda p: [int(t) if t.isdigit() else t for t in re.split(r"(\d+)", p.stem)]):
+            r = ET.parse(svg).getroot()
+            name = f"{g}/{svg.stem}"
+            anchor = r.get("data-anchor") or "0 0"
+            rows.append(f"| `{name}` | {r.get('width')} x {r.get('height')} | {anchor} | {use_of(name)} |")
+    text = ["# Screen pictures: inventory",
+            "",
+            "Every picture of the screens (groups growth, story, ui, albumui, settings, promo), as written by",
+            "`tools/art/gen_ui.py`. Size is in stage units at 1x (the build also renders an @2x copy); the anchor is",
+            "the point of the picture placed at the node's position. Buttons with a pressed look come as",
+            "`NAME_off` (resting) and `NAME_on` (pressed: face 2 units lower and a little darker), both the same size,",
+            "anchored at their centre. This file is rewritten by the generator; edit the uses in",
+            "`tools/art/ui_inventory.py`.",
+            "",
+            f"{len(rows)} pictures.",
+            "",
+            "| picture | size | anchor | use |",
+            "|---|---|---|---|"] + rows
+    pathlib.Path(doc_path).write_text("\n".join(text) + "\n", encoding="utf-8")
+    return len(rows)
