@@ -177,6 +177,8 @@ def feet(sw, lk, pose, frame):
     for x, lift in spots:
         y = 234 - lift
         parts.append(capsule(x + 4, 222, x + 3, y - 2, 8, lk.socks or SKIN, sw * 0.8))
+        if "knee" in (lk.acc or []) and x < 80:
+            parts.append(rect(x - 1.5, 226 - lift, 10, 5, rx=2.5, fill="#ffe3b8", stroke=OUT, stroke_width=sw * 0.45))
         parts.append(path("M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" % tuple(n(v) for v in (
             x + 12, y + 4, x + 12, y - 6, x - 2, y - 8, x - 8, y - 1,
             x - 11, y + 3, x - 8, y + 5, x + 12, y + 4)),
@@ -288,6 +290,54 @@ def torso(sw, lk, geo, bot=BOX_TOP + 14):
             parts.append(circle(tc - 14 + i * 4.8, sy + 6 + (abs(2.5 - i) * -1.2) + 5, 1.9, fill=WHITE, stroke_width=s2 * 0.7))
         parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - bw + 2), n(bot - 8), n(tc), n(bot - 14), n(tc + bw - 2), n(bot - 8)),
                           stroke="#e8dcd0", stroke_width=s2))
+    elif t == "vest":
+        # shirt collar, vest over it
+        parts.append(path("M%s,%s L%s,%s L%s,%s Z" % (n(tc - 12), n(sy), n(tc - 2), n(sy + 9), n(tc + 9), n(sy)),
+                          fill=WHITE, stroke_width=s2))
+        parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (
+            tc - hw + 9, sy + 2, tc - 5, sy + 16, tc - 2, bot, tc - bw + 7, bot, tc - hw + 4, sy + 16, tc - hw + 7, sy + 4)),
+            fill=lk.top_col2, stroke_width=s2))
+        parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (
+            tc + hw - 9, sy + 2, tc + 1, sy + 16, tc - 2, bot, tc + bw - 7, bot, tc + hw - 4, sy + 16, tc + hw - 7, sy + 4)),
+            fill=lk.top_col2, stroke_width=s2))
+        parts.append(circle(tc - 1, sy + 24, 1.7, fill=LEMON, stroke_width=s2 * 0.7))
+    elif t == "yukata":
+        c2 = lk.top_col2
+        parts.append(path("M%s,%s L%s,%s L%s,%s" % (n(tc - 12), n(sy), n(tc + 4), n(sy + 18), n(tc + 8), n(sy)),
+                          fill=SKIN, stroke_width=s2))
+        parts.append(path("M%s,%s L%s,%s" % (n(tc - 12), n(sy), n(tc + 4), n(sy + 18)), stroke=c2, stroke_width=4))
+        parts.append(path("M%s,%s L%s,%s" % (n(tc + 8), n(sy), n(tc + 2), n(sy + 12)), stroke=c2, stroke_width=4))
+        parts.append(rect(tc - bw + 1, sy + 22, 2 * bw - 2, 10, fill=lk.obi or LAV, stroke_width=s2))
+        for (x, y) in ((tc - 14, sy + 12), (tc + 14, sy + 14), (tc + 6, sy + 38)):
+            parts.append(circle(x, y, 2.4, fill=WHITE, stroke="none"))
+    elif t == "track":
+        parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (n(tc - 12), n(sy - 3), n(tc - 2), n(sy + 6), n(tc + 9), n(sy - 3), n(tc - 2), n(sy + 1)),
+                          fill=lk.top_col2, stroke_width=s2))
+        parts.append(path("M%s,%s L%s,%s" % (n(tc - 2), n(sy + 6), n(tc - 2), n(bot)), stroke_width=s2))
+        parts.append(path("M%s,%s L%s,%s" % (n(tc - 2), n(sy + 12), n(tc - 2), n(sy + 16)), stroke=LEMON, stroke_width=3))
+        parts.append(path("M%s,%s L%s,%s M%s,%s L%s,%s" % (n(tc - hw + 3), n(sy + 6), n(tc - bw + 2), n(bot),
+                                                          n(tc + hw - 3), n(sy + 6), n(tc + bw - 2), n(bot)),
+                          stroke=WHITE, stroke_width=3.5))
+        parts.append(path("M%s,%s l5,-3 M%s,%s l-4,-3" % (n(tc - 12), n(sy + 26), n(tc + 10), n(sy + 30)),
+                          stroke=lk.top_col2, stroke_width=s2))
+    elif t == "frill_apron":
+        parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - 11), n(sy), n(tc - 2), n(sy + 10), n(tc + 8), n(sy)),
+                          fill=SKIN, stroke_width=s2))
+        ap = "M%s,%s L%s,%s L%s,%s " % (n(tc - 16), n(sy + 12), n(tc + 12), n(sy + 12), n(tc + 17), n(bot))
+        xs = [tc + 17 - i * (34 + 4) / 6.0 for i in range(7)]
+        for i in range(6):
+            ap += "Q%s,%s %s,%s " % (n((xs[i] + xs[i + 1]) / 2.0), n(bot + 5), n(xs[i + 1]), n(bot))
+        parts.append(path(ap + "Z", fill=WHITE, stroke_width=s2))
+        parts.append(path("M%s,%s L%s,%s M%s,%s L%s,%s" % (n(tc - 15), n(sy + 12), n(tc - 11), n(sy + 1),
+                                                          n(tc + 11), n(sy + 12), n(tc + 7), n(sy + 1)),
+                          stroke=WHITE, stroke_width=3.5))
+        parts.append(heart(tc - 2, sy + 22, 3.5, fill=PINK, sw=s2))
+    if "straps" in (lk.acc or []):
+        for x0 in (tc - hw + 8, tc + hw - 8):
+            parts.append(path("M%s,%s L%s,%s" % (n(x0), n(sy), n(x0 + (2 if x0 < tc else -2)), n(bot)),
+                              stroke=lk.strap_col or "#8e5f40", stroke_width=5))
+    if "armband" in (lk.acc or []):
+        pass
     # scarf on top of the outfit
     if "scarf" in (lk.acc or []):
         sc = lk.scarf_col or SKY
@@ -319,6 +369,11 @@ def arms(sw, lk, geo, pose):
         # sleeve covers the upper part, skin the lower
         parts.append(capsule(sx, sy2, hx, hy, aw * 0.8, SKIN, sw))
         parts.append(capsule(sx, sy2, sx + (hx - sx) * 0.55, sy2 + (hy - sy2) * 0.55, aw, sleeve, sw))
+    if "armband" in (lk.acc or []):
+        (sx, sy2), (hx, hy) = ra, rh
+        t0, t1 = 0.28, 0.42
+        parts.append(capsule(sx + (hx - sx) * t0, sy2 + (hy - sy2) * t0, sx + (hx - sx) * t1, sy2 + (hy - sy2) * t1,
+                             aw + 1, LEMON, sw * 0.7))
     return g(*parts), (lh, rh)
 
 
@@ -485,6 +540,29 @@ def hat(lk, sw, key):
         return g(bow(-28, -40, 13, PINK, sw * 0.8), transform="rotate(-18 -28 -40)")
     if key == "ribbon_l":
         return g(bow(22, -46, 17, PINK, sw * 0.85), transform="rotate(16 22 -46)")
+    if key == "ribbon_top":
+        return g(bow(8, -50, 16, PINK, sw * 0.8), transform="rotate(-6 8 -50)")
+    if key == "ribbons_two":
+        return g(g(bow(-36, -26, 9, PINK, s2, tails=True), transform="rotate(-30 -36 -26)"),
+                 g(bow(40, -28, 9, PINK, s2, tails=True), transform="rotate(30 40 -28)"))
+    if key == "flower":
+        pet = "".join(circle(-30 + 6 * __import__("math").cos(a / 57.3), -30 + 6 * __import__("math").sin(a / 57.3), 4.6,
+                             fill=lk.flower_col or WHITE) for a in range(-90, 270, 72))
+        return stroke_group(pet, circle(-30, -30, 3, fill=LEMON), sw=s2)
+    if key == "flour":
+        return g(ellipse(-30, 26, 5, 3, fill=WHITE, opacity=0.9), circle(-22, 30, 1.6, fill=WHITE, opacity=0.9))
+    if key == "glasses_big":
+        return stroke_group(circle(-19, 6, 12.5, fill=WHITE, fill_opacity=0.25), circle(11, 6, 13.5, fill=WHITE, fill_opacity=0.25),
+                            path("M-6.5,4 Q-3,1 -2.5,4"), path("M24.5,3 L37,0"),
+                            path("M-26,0 L-21,-3", stroke=WHITE, stroke_width=2), sw=sw * 0.85, color=NAVY)
+    if key == "glasses_thin":
+        return stroke_group(rect(-29, 1, 20, 11, rx=4, fill=WHITE, fill_opacity=0.2), rect(-1, 1, 22, 11, rx=4, fill=WHITE, fill_opacity=0.2),
+                            path("M-9,4 Q-5,2 -1,4"), path("M21,4 L36,1"), sw=sw * 0.55, color=NAVY)
+    if key == "glasses_band":
+        return g(glasses(sw), path("M-30,4 Q-40,0 -42,-4", stroke=NAVY, stroke_width=sw * 0.7, fill="none"))
+    if key == "float_hair":
+        return stroke_group(path("M-40,-20 C-52,-30 -54,-44 -46,-52 C-44,-42 -38,-34 -30,-32 Z", fill=lk.hair_col),
+                            path("M40,-22 C54,-28 58,-42 52,-52 C48,-42 42,-36 34,-34 Z", fill=lk.hair_col), sw=s2)
     if key == "clip_pink":
         return g(heart(-30, -24, 5, fill=PINK, sw=s2))
     if key == "hairtie":
@@ -564,12 +642,21 @@ def head(lk, sw, expr):
     parts.append(face(lk, sw, expr))
     parts.append(front_hair(lk, sw))
     for a in lk.acc or []:
-        if a not in ("plaster", "scarf", "veil"):
+        if a not in ("plaster", "scarf", "veil", "straps", "armband", "knee"):
             parts.append(hat(lk, sw, a))
     return g(*parts)
 
 
 # ---------------------------------------------------------------- props and effects
+
+def football(cx, cy, r, sw):
+    import math
+    pent = star_points(cx, cy, r * 0.38, r * 0.38, 5)
+    spokes = "".join("M%s,%s L%s,%s " % (n(x), n(y), n(cx + (x - cx) * 2.5), n(cy + (y - cy) * 2.5)) for x, y in pent)
+    return stroke_group(circle(cx, cy, r, fill=WHITE), path(spokes, stroke_width=sw * 0.8),
+                        poly(pent, fill=OUT, stroke_width=sw * 0.5),
+                        circle(cx, cy, r, fill="none"), sw=sw)
+
 
 def props(sw, lk, spots, pose):
     p = lk.prop
@@ -597,9 +684,7 @@ def props(sw, lk, spots, pose):
                               heart(-7, 0, 3.5, fill=PINK, sw=s2),
                               transform="translate(%s %s) rotate(-10)" % (n(lx + 4), n(ly - 12))), sw=s2)
     if p == "ball":
-        return stroke_group(circle(lx - 14, ly - 6, 13, fill=WHITE),
-                            poly(star_points(lx - 14, ly - 6, 5.5, 4.5, 5), fill=OUT, stroke="none"),
-                            path("M%s,%s L%s,%s" % (n(lx - 14), n(ly - 19), n(lx - 14), n(ly - 11)), stroke_width=s2), sw=s2)
+        return football(lx - 14, ly - 6, 13, s2)
     if p == "map":
         return stroke_group(g(path("M-14,-10 L-4,-14 L6,-10 L16,-14 L16,10 L6,14 L-4,10 L-14,14 Z", fill=LEMON),
                               path("M-4,-14 L-4,10 M6,-10 L6,14", stroke_width=s2 * 0.7),
@@ -611,6 +696,11 @@ def props(sw, lk, spots, pose):
             path("M%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (rx - 9, ry - 13, rx + 9, ry - 13, rx + 12, ry - 7)), fill=MINT, stroke="none"),
             path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (rx - 9, ry - 13, rx + 9, ry - 13, rx + 13, ry - 6, rx - 13, ry - 6)), fill=MINT),
             circle(rx + 2, ry - 40, 2.5, fill=MINT), circle(rx - 3, ry - 46, 1.8, fill=MINT), sw=s2)
+    if p == "driver":
+        return stroke_group(g(rect(-3.5, 0, 7, 14, rx=3, fill=LEMON), path("M0,0 L0,-16", stroke_width=sw * 0.9),
+                              transform="translate(%s %s) rotate(24)" % (n(rx + 2), n(ry - 6))), sw=s2)
+    if p == "ball_r":
+        return football(rx + 12, ry - 8, 13, s2)
     if p == "flag":
         return stroke_group(path("M%s,%s L%s,%s" % (n(rx), n(ry), n(rx), n(ry - 46)), stroke_width=s2),
                             path("M%s,%s L%s,%s L%s,%s Z" % (n(rx), n(ry - 46), n(rx + 20), n(ry - 40), n(rx), n(ry - 34)), fill=CORAL), sw=s2)
@@ -628,7 +718,7 @@ def effects(sw, pose, frame, geo):
              sparkle(hx - hr - 13, hy - hr * 0.6, 9, sw=s2), sparkle(hx - hr + 2, hy - hr - 4, 5, fill=WHITE, sw=s2))
 
 
-TOPS = {"toque": -65, "helmet": -59, "idol_hat": -72, "tiara": -66, "explorer": -62, "cap": -54,
+TOPS = {"ribbon_top": -66, "float_hair": -54, "toque": -65, "helmet": -59, "idol_hat": -72, "tiara": -66, "explorer": -62, "cap": -54,
         "beret": -74, "ribbon_l": -64, "ribbon_m": -54}
 
 

@@ -54,75 +54,73 @@ def look(n_):
 
 def cute(lv, gr):
     if lv == 1:
-        return base_look(g=gr, acc=["ribbon_s"], top_col=PINK_L, top_col2=PINK, mouth="smile",
-                         box_deco=["heart"], shoes="#e37fa6",
-                         desc="cute 1: a small pink ribbon, pink T-shirt")
+        return base_look(g=gr, acc=["ribbon_top"], top_col=PINK_L, top_col2=PINK, mouth="smile",
+                         box_deco=["heart", "heart2"], shoes="#e37fa6", no_cowlick=True,
+                         desc="cute 1: a big pink ribbon on top of her head, pink T-shirt, hearts on the box")
     if lv == 2:
-        return base_look(g=gr, hair="cute", hair_len=8, acc=["ribbon_m"], top="blouse", top_col=PINK_L,
-                         top_col2=WHITE, mouth="smile", box_deco=["heart", "heart2"], shoes="#e37fa6",
-                         desc="cute 2: chin-length locks, ribbon, blouse with a round collar")
+        return base_look(g=gr, hair="cute", hair_len=24, acc=["ribbons_two", "flour"], top="frill_apron", top_col=PINK_L,
+                         mouth="smile", box_deco=["heart", "heart2"], shoes="#e37fa6", no_cowlick=True,
+                         desc="cute 2: shoulder-length hair, two pink ribbons, frilly apron (a dab of flour)")
     if lv == 3:
-        return base_look(g=gr, hair="cute", hair_len=26, acc=["ribbon_m", "clip_pink"], top="dress", top_col=PINK,
-                         top_col2=WHITE, bow_col=PINK_L, mouth="smile", box_deco=["heart", "heart2", "frill"],
+        return base_look(g=gr, hair="cute", hair_len=30, acc=["flower"], flower_col=WHITE, top="yukata", top_col=PINK,
+                         top_col2=WHITE, obi=LEMON, mouth="smile", box_deco=["heart", "heart2", "frill"],
                          shoes="#e37fa6", no_cowlick=True,
-                         desc="cute 3: shoulder hair, frilly pink dress, lace on the box")
+                         desc="cute 3: a pink summer-festival robe, a flower in her hair")
     if lv == 4:
-        return base_look(g=gr, hair="long", hair_len=50, acc=["ribbon_l"], top="dress", top_col=PINK,
-                         top_col2=WHITE, bow_col=PINK_L, mouth="smile", box_deco=["ribbon", "frill", "heart2"],
+        return base_look(g=gr, hair="long", hair_len=50, acc=["ribbon_l"], top="dress", top_col=PINK_L,
+                         top_col2=WHITE, bow_col=PINK, mouth="smile", box_deco=["ribbon", "frill", "heart2"],
                          shoes="#e37fa6", no_cowlick=True,
-                         desc="cute 4: long hair, big ribbon, frilly dress, ribboned box")
-    return base_look(g=gr, hair="long", hair_len=72, acc=["ribbon_l", "clip_pink"], top="dress", top_col=PINK,
+                         desc="cute 4: pastel pink one-piece, long hair tied with a big ribbon")
+    return base_look(g=gr, hair="long", hair_len=72, acc=["ribbon_m", "clip_pink"], top="dress", top_col=PINK,
                      top_col2=WHITE, bow_col=LEMON, mouth="smile", box_deco=["ribbon", "frill", "heart2"],
                      shoes="#e37fa6", socks=PINK_L, no_cowlick=True,
-                     desc="cute 5: very long wavy hair, big ribbon, princess-like frills")
+                     desc="cute 5: loosely curled long hair, pink dress-like one-piece, grown-up smile")
 
 
 def passion(lv, gr):
     if lv == 1:
-        return base_look(g=gr, acc=["plaster", "sweatband"], top_col=CORAL_L, top_col2=CORAL,
-                         box_deco=["star"], shoes=CORAL,
-                         desc="passion 1: a sweatband, coral T-shirt, plaster")
+        return base_look(g=gr, hair="pony", hair_len=14, acc=["hairtie", "knee"], top="hoodie", top_col=CORAL_L,
+                         top_col2=CORAL, box_deco=["star"], shoes=CORAL,
+                         desc="passion 1: baggy hoodie, sneakers, a short ponytail, plaster on her knee")
     if lv == 2:
-        return base_look(g=gr, hair="pony", hair_len=26, acc=["plaster", "hairtie"], top="hoodie", top_col=CORAL,
-                         top_col2=CORAL_L, box_deco=["star", "star2"], shoes=CORAL,
-                         desc="passion 2: a short ponytail, coral hoodie")
+        return base_look(g=gr, hair="pony", hair_len=26, acc=["hairtie", "plaster"], top="hoodie", top_col=CORAL,
+                         top_col2=CORAL_L, box_deco=["star", "star2"], shoes=CORAL, prop="ball_r",
+                         desc="passion 2: coral hoodie, bouncing ponytail, a football")
     if lv == 3:
-        return base_look(g=gr, hair="pony", hair_len=36, acc=["hairtie", "sweatband"], top="hoodie", top_col=CORAL,
-                         top_col2=LEMON, box_deco=["stripe", "star2"], shoes=CORAL,
-                         desc="passion 3: ponytail, sweatband, hoodie, racing stripe on the box")
+        return base_look(g=gr, hair="pony", hair_len=36, acc=["hairtie", "cap", "straps"], top="hoodie", top_col=CORAL,
+                         top_col2=LEMON, box_deco=["stripe", "star2"], shoes="#8e5f40", cap_col=LEMON, cap_col2=CORAL,
+                         desc="passion 3: hiking: cap, backpack straps over the hoodie, ponytail")
     if lv == 4:
-        return base_look(g=gr, hair="pony", hair_len=46, acc=["hairtie", "headband"], top="jersey", top_col=CORAL,
-                         number="7", box_deco=["stripe", "star"], shoes=CORAL, band_col=LEMON, tie_col=LEMON,
-                         desc="passion 4: long ponytail, headband, sports jersey no. 7")
-    return base_look(g=gr, hair="pony", hair_len=56, acc=["hairtie", "cap"], top="jersey", top_col=CORAL,
-                     number="1", box_deco=["stripe", "star", "star2"], shoes=CORAL, tie_col=LEMON,
-                     cap_col=CORAL, cap_col2=LEMON,
-                     desc="passion 5: cap, flying ponytail, jersey no. 1")
+        return base_look(g=gr, hair="pony", hair_len=46, acc=["hairtie", "sweatband", "armband"], top="jersey", top_col=CORAL,
+                         number="7", box_deco=["stripe", "star"], shoes=CORAL, tie_col=LEMON,
+                         desc="passion 4: team jersey no. 7 with the captain's armband")
+    return base_look(g=gr, hair="pony", hair_len=58, acc=["hairtie"], top="track", top_col=CORAL,
+                     top_col2=CORAL_L, box_deco=["stripe", "star", "star2"], shoes=CORAL, tie_col=LEMON,
+                     desc="passion 5: well-worn coral track jacket, high ponytail")
 
 
 def cool(lv, gr):
     if lv == 1:
-        return base_look(g=gr, acc=["hairpin"], top_col=SKY_L, top_col2=SKY, mouth="calm",
-                         box_deco=["drop"], shoes=NAVY, no_cowlick=False,
-                         desc="cool 1: a sky-blue hairpin, sky T-shirt, calm smile")
+        return base_look(g=gr, acc=["glasses_big", "scarf"], scarf_col=SKY, top_col=SKY_L, top_col2=SKY, mouth="calm",
+                         box_deco=["drop"], shoes=NAVY,
+                         desc="cool 1: a sky-blue scarf and too-big round glasses")
     if lv == 2:
-        return base_look(g=gr, hair="bob", hair_len=14, acc=["hairpin"], top="jacket", top_col=NAVY,
-                         top_col2=WHITE, tie=SKY, mouth="calm", box_deco=["drop", "snow"], shoes=NAVY,
-                         desc="cool 2: neat bob, navy jacket with a sky tie")
+        return base_look(g=gr, hair="bob", hair_len=14, acc=["glasses"], top="vest", top_col=SKY_L,
+                         top_col2=NAVY, mouth="calm", box_deco=["drop", "snow"], shoes=NAVY, prop="driver",
+                         desc="cool 2: navy vest over a sky shirt, glasses, a screwdriver")
     if lv == 3:
-        return base_look(g=gr, hair="bob", hair_len=22, acc=["hairpin", "glasses", "scarf"], top="jacket", top_col=NAVY,
+        return base_look(g=gr, hair="bob", hair_len=22, acc=["glasses", "goggles"], top="vest", top_col=SKY_L,
+                         top_col2=NAVY, mouth="calm", box_deco=["drop", "snow", "navyline"], shoes=NAVY,
+                         desc="cool 3: round glasses, goggles pushed up on her forehead, navy vest")
+    if lv == 4:
+        return base_look(g=gr, hair="bob", hair_len=32, acc=["glasses_thin", "scarf", "hairpin"], top="jacket", top_col=NAVY,
                          top_col2=WHITE, tie=SKY, mouth="calm", box_deco=["drop", "snow", "navyline"], shoes=NAVY,
                          scarf_col=SKY,
-                         desc="cool 3: round glasses, a sky scarf")
-    if lv == 4:
-        return base_look(g=gr, hair="bob", hair_len=32, acc=["glasses", "scarf", "hairpin"], top="coat", top_col=SKY,
-                         top_col2=NAVY, mouth="calm", box_deco=["drop", "snow", "navyline"], shoes=NAVY,
-                         scarf_col=NAVY, pin_col=WHITE,
-                         desc="cool 4: longer bob, sky coat, navy scarf")
-    return base_look(g=gr, hair="long", hair_len=56, acc=["glasses", "scarf", "star_pin"], top="coat", top_col=NAVY,
+                         desc="cool 4: navy jacket, sky scarf, slim glasses")
+    return base_look(g=gr, hair="long", hair_len=56, acc=["scarf", "star_pin"], top="coat", top_col=NAVY,
                      top_col2=SKY_L, mouth="calm", box_deco=["drop", "snow", "navyline"], shoes=NAVY,
                      scarf_col=SKY, no_cowlick=True,
-                     desc="cool 5: long straight hair, navy coat, glasses, star hairpin")
+                     desc="cool 5: navy long coat, sky muffler, long hair, a star hairpin")
 
 
 def ending(e):
@@ -161,9 +159,9 @@ def ending(e):
                          top_col2=LEMON, mouth="smile", prop="book", box_deco=["crayon", "star2"],
                          desc="picture-book author: beret, pencil, her own picture book")
     if e == 8:
-        return base_look(g=G, hair="short", acc=["helmet"], top="space", top_col=WHITE, sleeve=WHITE,
+        return base_look(g=G, hair="short", acc=["glasses_band", "helmet"], top="space", top_col=WHITE, sleeve=WHITE,
                          glove=WHITE, mouth="cheeky", box_deco=["window"], shoes=WHITE, socks=WHITE,
-                         desc="astronaut: bubble helmet, space suit, the box is her rocket")
+                         desc="astronaut: bubble helmet, glasses on a band, the box is her rocket")
     return base_look(g=G, hair="bob", hair_len=22, acc=["glasses"], top="labcoat", top_col=WHITE,
                      top_col2=SKY_L, mouth="calm", prop="flask", box_deco=["atom"],
                      desc="scientist: lab coat, glasses, a bubbling flask")
