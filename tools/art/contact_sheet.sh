@@ -6,8 +6,8 @@
 # Reads the 1x PNGs under BUILD_DIR/assets/art/<group>/ (the @2x copies are skipped)
 # and writes labelled sheets to BUILD_DIR/contact/:
 #   <group>_<n>.png   every group, a few dozen pictures per sheet, big pictures shrunk
-#   chara_<n>.png     the character: one row per look (m1, m2, ...), its poses side by
-#                     side, a few looks per sheet
+#   chara_<n>.png     the character: one row per look (m1, m2, ...), its poses (and any
+#                     other picture of that look) side by side, a few looks per sheet
 set -euo pipefail
 
 BUILD=${1:-build}
@@ -46,11 +46,18 @@ for dir in "$ART"/*/; do
   [ "${#files[@]}" -gt 0 ] || continue
 
   if [ "$group" = chara ]; then
-    # one row per look: names are <look>_<pose>
-    mapfile -t looks < <(for f in "${files[@]}"; do b=$(basename "$f" .png); echo "${b%%_*}"; done | sort -uV)
+    # one row per look: the look is the mN part of the name (m3_lm1, portrait_m3 -> m3)
+    declare -A by_look=()
+    for f in "${files[@]}"; do
+      b=$(basename "$f" .png)
+      look=$(grep -oE '(^|_)m[0-9]+(_|$)' <<<"$b" | head -1 | tr -d _ || true)
+      [ -n "$look" ] || look=${b%%_*}
+      by_look[$look]+="$f"$'\n'
+    done
+    mapfile -t looks < <(printf '%s\n' "${!by_look[@]}" | sort -V)
     n=0; page=1; rows=()
     for look in "${looks[@]}"; do
-      mapfile -t poses < <(printf '%s\n' "${files[@]}" | grep "/${look}_" | sort -V)
+      mapfile -t poses < <(printf '%s' "${by_look[$look]}" | sort -V)
       row="$TMP/row_${look}.png"
       sheet "$row" "$look" "${#poses[@]}x1" "${poses[@]}"
       rows+=("$row")
@@ -64,6 +71,7 @@ for dir in "$ART"/*/; do
       montage -background "$BG" "${rows[@]}" -tile 1x -geometry +0+4 "$OUT/chara_${page}.png"
       count=$((count + 1))
     fi
+    unset by_look
     continue
   fi
 
