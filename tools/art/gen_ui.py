@@ -494,13 +494,14 @@ def polka_bg(d, base, dot, step=64, r=7):
     return "".join(parts)
 
 
-def hole_frame(w, h, hx, hy, hw, hh, hr, fill):
-    """An outlined frame shape with a see-through rounded hole."""
-    outer = f"M{hx - hx},0 H{w} V{h} H0 Z" if False else ""
-    return (f'<path fill-rule="evenodd" d="M14,0 H{w - 14} A14,14 0 0 1 {w},14 V{h - 14} A14,14 0 0 1 {w - 14},{h} H14 A14,14 0 0 1 0,{h - 14} V14 A14,14 0 0 1 14,0 Z '
+def hole_frame(w, h, hx, hy, hw, hh, hr, fill, shadow=False, dx=0, dy=0):
+    """An outlined frame shape with a see-through rounded hole (or its flat shadow)."""
+    paint = (f'fill="{OUT}" fill-opacity="0.2" stroke="none"' if shadow else
+             f'fill="{fill}" stroke="{OUT}" stroke-width="3" stroke-linejoin="round"')
+    return (f'<path transform="translate({dx} {dy})" fill-rule="evenodd" d="M14,0 H{w - 14} A14,14 0 0 1 {w},14 V{h - 14} A14,14 0 0 1 {w - 14},{h} H14 A14,14 0 0 1 0,{h - 14} V14 A14,14 0 0 1 14,0 Z '
             f'M{hx + hr},{hy} H{hx + hw - hr} A{hr},{hr} 0 0 1 {hx + hw},{hy + hr} V{hy + hh - hr} A{hr},{hr} 0 0 1 {hx + hw - hr},{hy + hh} '
             f'H{hx + hr} A{hr},{hr} 0 0 1 {hx},{hy + hh - hr} V{hy + hr} A{hr},{hr} 0 0 1 {hx + hr},{hy} Z" '
-            f'fill="{fill}" stroke="{OUT}" stroke-width="3" stroke-linejoin="round"/>' + outer)
+            f'{paint}/>')
 
 
 def gen_albumui():
@@ -509,8 +510,14 @@ def gen_albumui():
     d.add(polka_bg(d, LAVENDER, WHITE))
     d.add(rect(0, 0, 640, 110, 0, fill=mix(LAVENDER, WHITE, 0.5), stroke=None))
     d.add(line(0, 110, 640, 110, stroke=OUT, sw=3))
-    d.add(title_ribbon(320, 58, 240, "アルバム", fill=PINK, size=34))
-    d.add(book_icon(200, 58, 0) if False else "")
+    for k in range(0, 640, 40):
+        d.add(rect(k, 100, 20, 10, 0, fill=PINK_L, stroke=None))
+    d.add(title_ribbon(320, 56, 250, "アルバム", fill=PINK, size=36))
+    d.add(heart(70, 56, 40, fill=PINK_L) + star(570, 56, 20, fill=LEMON))
+    d.add(sparkle(120, 30, 10, fill=WHITE) + sparkle(520, 84, 8, fill=WHITE))
+    # stickers in the margin under the page
+    d.add(heart(60, 820, 34, fill=PINK) + star(580, 815, 20, fill=SKY_L) + sparkle(130, 840, 11, fill=WHITE)
+          + sparkle(510, 838, 9, fill=WHITE))
     d.add(rect(0, 860, 640, 100, 0, fill=mix(LAVENDER, OUT, 0.08), stroke=None))
     d.save(out(g, "bg"))
 
@@ -552,11 +559,12 @@ def gen_albumui():
 
     # frame around a shown picture: a see-through 520 x 680 hole at (20, 20)
     d = Doc(560, 720, anchor=(280, 360))
-    d.add(rect(6, 10, 556, 716, 16, fill=OUT, stroke=None, extra='opacity="0.2"'))
+    d.add(hole_frame(556, 716, 20, 20, 516, 676, 8, WHITE, shadow=True, dx=3, dy=4))
     d.add(hole_frame(556, 716, 20, 20, 516, 676, 8, WHITE))
-    d.add(rect(8, 8, 540, 700, 12, fill=None, stroke=PINK_L, sw=4))
+    d.add(rect(9, 9, 538, 698, 10, fill=None, stroke=PINK_L, sw=4))
+    d.add(rect(20, 20, 516, 676, 8, fill=None, stroke=OUT, sw=2))
     d.add(rect(230, -2, 100, 30, 4, fill=PINK_L, sw=2, extra='fill-opacity="0.9"'))
-    d.add(heart(510, 690, 26, fill=PINK))
+    d.add(heart(530, 694, 30, fill=PINK))
     d.save(out(g, "viewer_frame"))
 
     d = Doc(260, 52, anchor=(130, 26))
@@ -668,13 +676,15 @@ def gen_ending():
 
 def gen_promo():
     d = Doc(600, 560)
-    d.add(rect(8, 14, 596, 552, 26, fill=OUT, stroke=None, extra='opacity="0.18"'))
-    d.add(f'<path fill-rule="evenodd" d="M26,2 H570 A26,26 0 0 1 596,28 V528 A26,26 0 0 1 570,554 H26 A26,26 0 0 1 0,528 V28 A26,26 0 0 1 26,2 Z '
-          f'M30,70 V520 H570 V70 Z" fill="{CREAM}" stroke="{OUT}" stroke-width="3" stroke-linejoin="round" transform="translate(2 2)"/>')
+    ring = ("M28,2 H572 A26,26 0 0 1 598,28 V526 A26,26 0 0 1 572,552 H28 A26,26 0 0 1 2,526 V28 A26,26 0 0 1 28,2 Z "
+            "M30,70 V520 H570 V70 Z")
+    d.add(f'<path fill-rule="evenodd" d="{ring}" fill="{OUT}" fill-opacity="0.18" transform="translate(0 6)"/>')
+    d.add(f'<path fill-rule="evenodd" d="{ring}" fill="{CREAM}" stroke="{OUT}" stroke-width="3" stroke-linejoin="round"/>')
+    d.add(rect(12, 12, 576, 50, 20, fill=PINK_L, stroke=None))
     d.add(rect(30, 70, 540, 450, 0, fill=None, stroke=OUT, sw=3))
-    d.add(rect(14, 14, 572, 44, 18, fill=PINK_L, stroke=None))
     d.add(text(300, 38, "おすすめアプリ", 28, fill=TEXT))
-    d.add(star(200, 38, 12, fill=LEMON) + star(400, 38, 12, fill=LEMON))
+    d.add(star(172, 38, 12, fill=LEMON) + star(428, 38, 12, fill=LEMON))
+    d.add(heart(50, 538, 16, fill=PINK, sw=1.5) + heart(550, 538, 16, fill=PINK, sw=1.5))
     d.save(out("promo", "frame"))
 
 
