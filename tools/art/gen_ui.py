@@ -425,7 +425,8 @@ def gen_story():
             lf = [(0, 0), (half, tilt), (half, 960 - tilt), (0, 960)]
             rf = [(640, 0), (640 - half, tilt), (640 - half, 960 - tilt), (640, 960)]
             if gap:
-                d.add(rect(half - 20, 0, gap + 40, 960, 0, fill=d.grad([(0, LEMON, 0), (0.5, WHITE, 0.85), (1, LEMON, 0)], 0, 0, 1, 0), stroke=None))
+                glow = [0, 0.85, 0.55, 0.25][i]
+                d.add(rect(half - 20, 0, gap + 40, 960, 0, fill=d.grad([(0, LEMON, 0), (0.5, WHITE, glow), (1, LEMON, 0)], 0, 0, 1, 0), stroke=None))
             for pts, shade in ((lf, BOX), (rf, mix(BOX, BOX_SHADE, 0.35))):
                 d.add(poly(pts, fill=shade, sw=4))
             for pts in (lf, rf):
@@ -471,11 +472,12 @@ def gen_story():
     d.add(rect(0, 0, 640, 960, 0, fill=d.grad([(0, "#ffe6c2"), (1, PINK_L)]), stroke=None))
     d.add(burst_rays(d, 320, 420, 20, 900, WHITE, "#ffe6c2"))
     d.add(rect(0, 0, 640, 960, 0, fill=d.grad([(0, WHITE, 0.8), (1, WHITE, 0)], 0.5, 0.44, 0.5, radial=True), stroke=None))
-    d.add(heart(320, 360, 230, fill=PINK, sw=4))
-    d.add(heart(320, 360, 170, fill=PINK_L, stroke=None))
-    d.add(text(320, 360, "また", 56, fill=WHITE, stroke=OUT, sw=7, extra='dy="-36"'))
-    d.add(text(320, 400, "あした！", 64, fill=WHITE, stroke=OUT, sw=7))
-    d.add(cardboard_box(320, 700, 200, 120))
+    d.add(heart(320, 300, 220, fill=PINK, sw=4))
+    d.add(heart(320, 300, 160, fill=PINK_L, stroke=None))
+    d.add(heart(320, 300, 90, fill=WHITE, stroke=None))
+    d.add(title_ribbon(320, 500, 380, "また あした！", fill=CORAL, size=50))
+    d.add(ellipse(320, 770, 190, 34, fill=mix(PINK_L, CREAM, 0.4), sw=3))
+    d.add(cardboard_box(320, 770, 190, 115))
     rnd = random.Random(12)
     for _ in range(20):
         d.add(sparkle(rnd.uniform(20, 620), rnd.uniform(20, 820), rnd.uniform(8, 16), fill=rnd.choice([WHITE, LEMON, SKY_L])))
