@@ -446,7 +446,11 @@ def bg_cu3():
     d.add(stall(20, 380, 200, 260, PINK))
     d.add(stall(420, 380, 200, 260, CORAL))
     d.add(rect(250, 430, 140, 210, 6, fill=LAVENDER))
+    d.add(path("M250,440 Q280,520 262,640 H250Z M390,440 Q360,520 378,640 H390Z", fill=PINK))
     d.add(rect(240, 410, 160, 30, 6, fill=PINK))
+    d.add(line(320, 560, 320, 640, sw=4) + ellipse(320, 552, 10, 13, fill=NAVY, sw=2.5))
+    d.add(star(280, 480, 10, fill=LEMON) + star(360, 470, 8, fill=LEMON) + star(320, 500, 6, fill=WHITE, stroke=None))
+    d.add(rect(230, 636, 180, 16, 4, fill=BOX_SHADE))
     d.add(path("M0,330 Q320,390 640,330", stroke=OUT, sw=2))
     for k in range(7):
         x = 40 + k * 93
@@ -464,8 +468,11 @@ def bg_pa3():
     d.add(cloud(520, 170, 120))
     d.add(mountains(620))
     # forking path and a sign
-    d.add(path("M320,960 Q300,760 320,640 Q330,560 220,480", stroke="#f2d7a8", sw=70))
-    d.add(path("M320,640 Q360,560 460,500", stroke="#f2d7a8", sw=50))
+    # the trail narrows into the distance and forks in two
+    trail = ("M180,970 C250,820 290,720 296,640 C290,600 250,560 196,520 L214,510 C270,540 312,580 322,610 "
+             "C336,570 390,530 452,500 L466,510 C410,550 350,600 344,640 C350,720 390,820 460,970 Z")
+    d.add(path(trail, fill="#f2d7a8", stroke=OUT, sw=3))
+    d.add(path("M320,940 C318,820 318,720 320,650", stroke=WHITE, sw=3, extra='opacity="0.6" stroke-dasharray="3 22"'))
     d.add(rect(380, 560, 12, 110, 3, fill=BOX_SHADE))
     d.add(poly([(330, 560), (450, 560), (470, 578), (450, 596), (330, 596)], fill=BOX))
     d.add(poly([(330, 604), (440, 604), (440, 636), (330, 636), (312, 620)], fill=BOX))
@@ -486,14 +493,22 @@ def bg_co3():
     d.add(rect(30, 450, 200, 110, 4, fill="#8ea8c6", sw=3))
     for k in range(1, 5):
         d.add(line(30, 450 + k * 22, 230, 450 + k * 22, stroke="#7a94b3", sw=2))
-    # launch pad: a little rocket of boxes and bottles on a stand
-    d.add(rect(400, 560, 120, 16, 4, fill=NAVY))
-    d.add(rect(436, 420, 48, 140, 20, fill=SKY_L))
-    d.add(poly([(436, 440), (460, 380), (484, 440)], fill=CORAL))
-    d.add(poly([(436, 520), (410, 560), (436, 560)], fill=BOX) + poly([(484, 520), (510, 560), (484, 560)], fill=BOX))
-    d.add(circle(460, 470, 12, fill=WHITE, sw=2.5))
-    d.add(path("M300,300 q60,-60 120,-20", stroke=WHITE, sw=4, extra='stroke-dasharray="6 10"'))
-    d.add(star(300, 300, 12, fill=LEMON))
+    # launch pad: the homemade rocket of boxes and bottles
+    d.add(rect(360, 590, 200, 18, 5, fill=NAVY))
+    d.add(poly([(410, 500), (370, 590), (420, 590)], fill=BOX) + poly([(510, 500), (550, 590), (500, 590)], fill=BOX))
+    d.add(rect(420, 330, 80, 260, 34, fill=SKY_L))
+    d.add(rect(420, 470, 80, 40, 0, fill=BOX, sw=3))
+    d.add(line(446, 470, 446, 510, stroke=BOX_SHADE, sw=3))
+    d.add(poly([(420, 360), (460, 250), (500, 360)], fill=CORAL))
+    d.add(circle(460, 400, 22, fill=WHITE, sw=3) + circle(460, 400, 13, fill=SKY, stroke=None))
+    d.add(poly([(440, 590), (460, 640), (480, 590)], fill=LEMON, stroke=CORAL, sw=3))
+    d.add(path("M300,280 q60,-80 140,-60", stroke=WHITE, sw=4, extra='stroke-dasharray="6 10"'))
+    d.add(star(300, 282, 14, fill=LEMON) + star(150, 200, 10, fill=WHITE, stroke=None))
+    # the workbench with bottles
+    d.add(rect(40, 600, 220, 18, 5, fill=BOX_SHADE) + rect(56, 618, 14, 70, 3, fill=BOX_SHADE) + rect(230, 618, 14, 70, 3, fill=BOX_SHADE))
+    for k, c in enumerate([MINT, SKY_L, LEMON]):
+        x = 80 + k * 56
+        d.add(rect(x, 540, 30, 60, 10, fill=c, sw=2.5) + rect(x + 9, 528, 12, 14, 3, fill=CORAL_L, sw=2))
     d.add(calm_bottom(d, "#dff1d6"))
     return d
 
