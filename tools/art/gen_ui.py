@@ -4,6 +4,7 @@ settings, promo) under assets/art/svg/. Run from anywhere:
 
     python3 tools/art/gen_ui.py            # all groups
     python3 tools/art/gen_ui.py growth     # only some groups
+    python3 tools/art/gen_ui.py --check    # every picture present, sizes, anchors, button pairs
 """
 import math
 import pathlib
@@ -732,6 +733,13 @@ GROUPS = {"growth": gen_growth, "offer": gen_offer, "story": gen_story,
 
 
 def main(argv):
+    if argv == ["--check"]:
+        import ui_inventory
+        problems = ui_inventory.check(ROOT)
+        for pr in problems:
+            print(pr)
+        print(f"{len(ui_inventory.REQUIRED)} required pictures;", "ok" if not problems else f"{len(problems)} problems")
+        sys.exit(1 if problems else 0)
     names = argv or list(GROUPS)
     for n in names:
         GROUPS[n]()

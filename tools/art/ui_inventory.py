@@ -128,3 +128,64 @@ def write(svg_root, doc_path):
             "|---|---|---|---|"] + rows
     pathlib.Path(doc_path).write_text("\n".join(text) + "\n", encoding="utf-8")
     return len(rows)
+
+
+def _pairs(*names):
+    return [f"{n}_{s}" for n in names for s in ("off", "on")]
+
+
+# every screen picture the game asks for
+REQUIRED = (
+    ["growth/" + n for n in ["bg_day", "bg_levelup", "hud_bar", "bar_fill", "bar_track", "matmc", "tyu1",
+                             "levelup_banner", "noise", "movew_panel", "ttc_cooldown", "ttc_none", "ttc_ready",
+                             "sys_ios", "sys_other"]
+     + [f"kira{i}" for i in range(1, 5)] + [f"fever_{i}" for i in range(1, 4)]
+     + _pairs("btn_album", "btn_setup", "btn_movead", "btn_line", "movep")]
+    + ["ui/" + n for n in ["ending_bg", "review_panel", "title"] + _pairs("btn_close", "btn_review", "btn_later", "btn_again")]
+    + ["story/" + n for n in ["textbox", "next_1", "next_2", "tyu2", "fin", "epi_close", "bg_def", "bg_op", "bg_epilogue"]
+       + _pairs("btn_cu", "btn_pa", "btn_co")
+       + [f"{s}_{i}" for s, k in (("trans", 4), ("hen", 4), ("effect_up", 3), ("op", 4), ("adv", 3)) for i in range(1, k + 1)]
+       + [f"bg_{d}{i}" for d in ("cu", "pa", "co") for i in range(1, 6)]]
+    + ["albumui/" + n for n in ["bg", "page_frame", "st_1", "st_2", "st_3", "viewer_frame", "detail_hint"]
+       + _pairs("btn_left", "btn_right", "btn_back", "btn_share", "btn_detail", "btn_bonus")]
+    + ["settings/" + n for n in ["bg", "btn_sound_on", "btn_sound_off"] + _pairs("btn_review", "btn_site", "btn_privacy", "btn_back")]
+    + ["promo/frame"]
+)
+
+FULL_STAGE = re.compile(r"^(growth/(bg_|noise)|story/(bg_|trans_|hen_|op_|epi_close)|ui/(ending_bg|title)|albumui/bg|settings/bg)")
+
+
+def check(svg_root):
+    """Problems found in the screen pictures (an empty list when all is well)."""
+    svg_root = pathlib.Path(svg_root)
+    problems = []
+    info = {}
+    for g in GROUPS:
+        for svg in (svg_root / g).glob("*.svg"):
+            name = f"{g}/{svg.stem}"
+            try:
+                r = ET.parse(svg).getroot()
+                w, h = float(r.get("width")), float(r.get("height"))
+            except (ET.ParseError, TypeError, ValueError) as e:
+                problems.append(f"{name}: unreadable size ({e})")
+                continue
+            vb = [float(v) for v in (r.get("viewBox") or "").split()]
+            if vb != [0, 0, w, h]:
+                problems.append(f"{name}: viewBox {vb} does not match {w} x {h}")
+            ax, ay = (float(v) for v in (r.get("data-anchor") or "0 0").split())
+            if not (0 <= ax <= w and 0 <= ay <= h):
+                problems.append(f"{name}: anchor {ax} {ay} outside the picture")
+            if FULL_STAGE.match(name) and (w, h) != (640, 960):
+                problems.append(f"{name}: full-stage picture is {w} x {h}")
+            info[name] = (w, h, ax, ay)
+    for name in REQUIRED:
+        if name not in info:
+            problems.append(f"{name}: missing")
+    for name, v in info.items():
+        if name.endswith("_off") and name[:-4] + "_on" in info and not name.startswith("settings/btn_sound"):
+            on = info[name[:-4] + "_on"]
+            if on != v:
+                problems.append(f"{name}: pressed picture differs in size or anchor ({v} vs {on})")
+            if (v[2], v[3]) != (v[0] / 2, v[1] / 2):
+                problems.append(f"{name}: button not anchored at its centre")
+    return problems
