@@ -8,7 +8,7 @@
 namespace pomrin {
 
 Clip::Clip(const ClipInit& init) : Node(init.stage, NodeKind::Clip), def_(&init.def) {
-  bornTick_ = init.stage.ticks() + 1;
+  bornTick_ = init.stage.ticks();
 }
 
 Clip::~Clip() = default;

@@ -17,8 +17,8 @@
 // A clip created by code runs its frame-1 script when it is added to the tree.
 //
 // Playing clips advance one frame per tick (stage.h gives the order of a tick) and
-// loop from their last frame to frame 1. A clip created during a tick, or between
-// two ticks, shows frame 1 and advances from the tick after.
+// loop from their last frame to frame 1. A clip created during a tick shows frame 1
+// and advances from the next tick; one created between two ticks advances at the next.
 
 #include <functional>
 #include <map>

@@ -71,7 +71,7 @@ std::unique_ptr<Clip> Stage::create(const std::string& symbol) {
   assert(def && "unknown symbol");
   ClipInit init{*this, *def};
   std::unique_ptr<Clip> clip;
-  if (const ClipFactory* f = ClipClasses::instance().find(symbol)) {
+  if (const ClipFactory* f = library_.classes().find(symbol)) {
     clip = (*f)(init);
   } else {
     clip = std::make_unique<Clip>(init);

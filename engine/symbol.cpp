@@ -294,7 +294,7 @@ void SymbolLibrary::validate() const {
 }
 
 void SymbolLibrary::validateClipClasses() const {
-  for (const std::string& cls : ClipClasses::instance().names()) {
+  for (const std::string& cls : classes_->names()) {
     if (!symbols_.count(cls)) throw LayoutError("layout: no symbol '" + cls + "' for the clip class registered under it");
   }
 }

@@ -98,6 +98,7 @@ using ClipFactory = std::function<std::unique_ptr<Clip>(const ClipInit&)>;
 // beside their definition with POMRIN_CLIP_CLASS.
 class ClipClasses {
  public:
+  // The game's registry, filled by POMRIN_CLIP_CLASS.
   static ClipClasses& instance();
   void add(const std::string& linkage, ClipFactory factory);
   const ClipFactory* find(const std::string& linkage) const;
@@ -137,12 +138,17 @@ class SymbolLibrary {
   void validateClipClasses() const;
 
   const SymbolDef* find(const std::string& name) const;
+  // The clip classes behind linkage names (the game's registry unless replaced, as
+  // tests do with classes of their own).
+  const ClipClasses& classes() const { return *classes_; }
+  void useClasses(const ClipClasses& classes) { classes_ = &classes; }
   const PictureInfo* picture(const std::string& name) const;
   const std::map<std::string, SymbolDef>& symbols() const { return symbols_; }
 
  private:
   std::map<std::string, SymbolDef> symbols_;
   std::map<std::string, PictureInfo> pictures_;
+  const ClipClasses* classes_ = &ClipClasses::instance();
 };
 
 }  // namespace pomrin

@@ -1,0 +1,84 @@
+#pragma once
+// Headless services: they do nothing outside the process and record every request in
+// an event log, which the scenario runner's `events` command reads back. Forms of the
+// entries (one JSON object each):
+//   {"type":"audio_mode","mode":"ambient"}
+//   {"type":"music_play","file":"bgm1.mp3","plays":10,"playback":1}
+//   {"type":"music_stop","playback":1}
+//   {"type":"effect","sound":"ClickSE"}
+//   {"type":"volume","value":0.4}
+//   {"type":"open","address":"https://..."}
+//   {"type":"ads_setup","app_id":"ca-app-pub-..."}
+
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace pomrin {
+
+class EventLog {
+ public:
+  void add(nlohmann::json entry) { entries_.push_back(std::move(entry)); }
+  // Everything recorded since the last take.
+  std::vector<nlohmann::json> take() { return std::exchange(entries_, {}); }
+  const std::vector<nlohmann::json>& peek() const { return entries_; }
+
+ private:
+  std::vector<nlohmann::json> entries_;
+};
+
+class HeadlessAudio : public AudioService {
+ public:
+  explicit HeadlessAudio(EventLog& log) : log_(log) {}
+  void setAmbientMode() override;
+  int playMusic(const std::string& file, int plays) override;
+  void stopMusic(int playback) override;
+  void playEffect(const std::string& sound) override;
+  void setVolume(double volume) override;
+  std::vector<int> takeFinished() override { return std::exchange(finished_, {}); }
+
+  double volume() const { return volume_; }
+  const std::set<int>& playing() const { return playing_; }
+  // Ends a playback as if its music had played to the end (for tests).
+  void finish(int playback);
+
+ private:
+  EventLog& log_;
+  int next_ = 1;
+  double volume_ = 1;
+  std::set<int> playing_;
+  std::vector<int> finished_;
+};
+
+class HeadlessOpener : public LinkOpener {
+ public:
+  explicit HeadlessOpener(EventLog& log) : log_(log) {}
+  void open(const std::string& address) override;
+
+ private:
+  EventLog& log_;
+};
+
+class HeadlessDevice : public DeviceInfo {
+ public:
+  std::string manufacturer() const override { return manufacturer_; }
+  std::string system() const override { return system_; }
+  void setManufacturer(std::string m) { manufacturer_ = std::move(m); }
+
+ private:
+  std::string manufacturer_ = "Linux";
+  std::string system_ = "Linux";
+};
+
+// The advertising SDK where there is none: reports "not supported".
+class NoAds : public AdService {
+ public:
+  bool supported() const override { return false; }
+  std::string implementation() const override { return "none"; }
+  void setUp(const std::string&) override {}
+};
+
+}  // namespace pomrin

@@ -1,0 +1,42 @@
+#pragma once
+// Audio on SDL2_mixer. Both music tracks play as mixer chunks on their own channels, so
+// that the fever music can play over the main music; effects take any free channel.
+// Files are looked up in the sound folder: music by file name, effects as
+// "<sound>.ogg" or "<sound>.wav". A file that cannot be opened stays silent.
+
+#include <SDL_mixer.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace pomrin {
+
+class SdlAudio : public AudioService {
+ public:
+  explicit SdlAudio(std::string soundDir);
+  ~SdlAudio() override;
+  void setAmbientMode() override {}  // desktop systems mix every app's audio anyway
+  int playMusic(const std::string& file, int plays) override;
+  void stopMusic(int playback) override;
+  void playEffect(const std::string& sound) override;
+  void setVolume(double volume) override;
+  std::vector<int> takeFinished() override;
+
+ private:
+  Mix_Chunk* chunk(const std::string& file);
+  static void channelDone(int channel);
+
+  std::string dir_;
+  bool open_ = false;
+  std::map<std::string, Mix_Chunk*> chunks_;
+  std::map<int, int> playbackOfChannel_;
+  int next_ = 1;
+  static std::mutex mutex_;
+  static std::vector<int> doneChannels_;
+};
+
+}  // namespace pomrin

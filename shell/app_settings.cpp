@@ -1,0 +1,51 @@
+#include "shell/app_settings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <stdexcept>
+
+
+namespace pomrin {
+
+namespace {
+
+std::string need(const nlohmann::json& j, const std::string& path, const std::string& file) {
+  const nlohmann::json* at = &j;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t dot = path.find('.', start);
+    std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    if (!at->is_object() || !at->contains(part)) throw std::runtime_error(file + ": missing '" + path + "'");
+    at = &(*at)[part];
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  if (!at->is_string()) throw std::runtime_error(file + ": '" + path + "' must be a string");
+  return at->get<std::string>();
+}
+
+}  // namespace
+
+AppSettings loadAppSettings(const std::string& assetsDir) {
+  const std::string file = (std::filesystem::path(assetsDir) / "config" / "settings.json").string();
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error(file + ": cannot be read");
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(in);
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error(file + ": not valid JSON: " + e.what());
+  }
+  AppSettings s;
+  static const std::regex appId(R"(ca-app-pub-[0-9]{16}~[0-9]{10})");
+  s.adAppIdAndroid = need(j, "ads.app_id.android", file);
+  s.adAppIdIos = need(j, "ads.app_id.ios", file);
+  for (const std::string* id : {&s.adAppIdAndroid, &s.adAppIdIos}) {
+    if (!std::regex_match(*id, appId)) throw std::runtime_error(file + ": ad app id '" + *id + "' is not of the form ca-app-pub-<16 digits>~<10 digits>");
+  }
+  return s;
+}
+
+}  // namespace pomrin

@@ -1,0 +1,31 @@
+#include "shell/game.h"
+
+#include <cassert>
+#include <filesystem>
+
+namespace pomrin {
+
+Game::Game(GameConfig config, Services services, const WallClock& clock)
+    : config_(std::move(config)), services_(services), settings_(loadAppSettings(config_.assetsDir)) {
+  library_.loadPictures((std::filesystem::path(config_.artDir) / "pictures.json").string());
+  library_.loadLayoutDir((std::filesystem::path(config_.assetsDir) / "layout").string());
+  library_.validate();
+  library_.validateClipClasses();
+  if (!library_.find(kRootSymbol)) throw LayoutError("layout: no root symbol '" + std::string(kRootSymbol) + "'");
+  save_ = std::make_unique<SaveRecord>(SaveStore::open(config_.dataDir));
+  stage_ = std::make_unique<Stage>(library_, config_.tickRate, config_.seed);
+  stage_->setWallClock(&clock);
+  stage_->setContext(this);
+}
+
+Game::~Game() { stage_.reset(); }
+
+void Game::start() { stage_->createRoot(kRootSymbol); }
+
+SaveRecord& Game::openSave(const std::string& appId) {
+  assert(appId == config_.appId && "the save record is opened by the application identifier");
+  (void)appId;
+  return *save_;
+}
+
+}  // namespace pomrin

@@ -1,0 +1,58 @@
+#pragma once
+// The game as a whole: the symbol library loaded from assets/, the stage, the shared
+// save record and the platform services. Clips reach it through their stage
+// (gameOf(node)) and open the save record by the application identifier.
+
+#include <memory>
+#include <string>
+
+#include "engine/stage.h"
+#include "platform/services.h"
+#include "shell/app_settings.h"
+#include "shell/save_record.h"
+
+namespace pomrin {
+
+struct GameConfig {
+  std::string assetsDir;  // layouts, story lines, settings
+  std::string artDir;     // rendered pictures and their manifest
+  std::string dataDir;    // where the save record lives ("" = in memory)
+  std::string appId;
+  int tickRate = 30;
+  uint64_t seed = 1;
+};
+
+class Game : public StageContext {
+ public:
+  // Loads and checks every layout file; throws LayoutError naming the bad file and entry.
+  Game(GameConfig config, Services services, const WallClock& clock);
+  ~Game() override;
+
+  // Creates the root clip: the game starts.
+  void start();
+
+  Stage& stage() { return *stage_; }
+  const SymbolLibrary& library() const { return library_; }
+  const GameConfig& config() const { return config_; }
+  const Services& services() const { return services_; }
+  const AppSettings& settings() const { return settings_; }
+  // Opens the save record by the application identifier; every opening yields the
+  // same shared record.
+  SaveRecord& openSave(const std::string& appId);
+  SaveRecord& save() { return *save_; }
+
+ private:
+  GameConfig config_;
+  Services services_;
+  AppSettings settings_;
+  SymbolLibrary library_;
+  std::unique_ptr<SaveRecord> save_;
+  std::unique_ptr<Stage> stage_;
+};
+
+inline Game& gameOf(const Node& node) { return node.stage().context<Game>(); }
+
+// The name of the root clip's symbol.
+inline constexpr const char* kRootSymbol = "MainTimeline";
+
+}  // namespace pomrin

@@ -1,0 +1,25 @@
+#include "shell/main_timeline.h"
+
+#include <cassert>
+
+#include "engine/stage.h"
+
+namespace pomrin {
+
+POMRIN_CLIP_CLASS(MainTimeline, "MainTimeline");
+
+MainTimeline::MainTimeline(const ClipInit& init) : Clip(init) {
+  // Frame 1 and one frame per screen; each stops the root clip where it is.
+  script(1, [this] {
+    opf = true;
+    stop();
+  });
+  for (const auto& [label, frame] : def().labels) {
+    assert(frame != 1);
+    script(frame, [this] { stop(); });
+  }
+}
+
+MainTimeline& rootOf(const Node& node) { return static_cast<MainTimeline&>(node.root()); }
+
+}  // namespace pomrin
