@@ -12,8 +12,8 @@ USES = {
     "growth/bg_day": "growth screen backdrop: room wall above (items drift there), floor from y 520 where she walks",
     "growth/bg_levelup": "level-up backdrop: pastel radiant burst",
     "growth/kira{}": "sparkle effect frames 1..4 (absorbing an item, level-up)",
-    "growth/hud_bar": "HUD panel at the top: Lv circle (number drawn below 'Lv'), EXP label slot (text at x 180..270, y 39), "
-                      "track slot x 124..510 y 66..96 (put bar_track/bar_fill at x 127, y 81), cute/passion/cool counter badges (numbers right of each icon, about x 370/434/498, y 39)",
+    "growth/hud_bar": "HUD panel at the top: Lv circle (level number centred at about x 66, y 78), EXP label slot (text at x 180..270, y 39), "
+                      "track slot x 124..510 y 66..96 (put bar_track/bar_fill at x 127, y 81), cute/passion/cool counter badges (numbers right of each icon, about x 370/434/498, y 39), a star charm on the right",
     "growth/bar_fill": "experience fill; the game scales it horizontally from its left-middle",
     "growth/bar_track": "empty track under bar_fill",
     "growth/matmc": "name plate 'ポムリン'",
