@@ -504,8 +504,10 @@ def face(lk, sw, expr):
                 cx - side * (rx + 0.5), cy - ry * 0.45, cx, cy - ry - 2.6, cx + side * (rx + 0.8), cy - ry * 0.5,
                 ox, cy - ry * 0.42)), stroke=OUT, stroke_width=sw * 1.1, stroke_linecap="round",
                 stroke_linejoin="round"))
-        m = lk.mouth
-        if m == "cheeky":
+        m = "wow" if expr == "wow" else ("smile" if expr == "smile" else lk.mouth)
+        if m == "wow":
+            parts.append(ellipse(-7, 23, 3.6, 4.4, fill=MOUTH, stroke=OUT, stroke_width=s2))
+        elif m == "cheeky":
             parts.append(path("M-15,20 Q-8,26 -1,19", stroke=OUT, stroke_width=s2, stroke_linecap="round"))
             parts.append(path("M-5,22 L-4,25 L-2.5,21.5 Z", fill=WHITE, stroke=OUT, stroke_width=sw * 0.4,
                               stroke_linejoin="round"))
@@ -734,10 +736,11 @@ def head_top(lk):
 
 # ---------------------------------------------------------------- the whole girl
 
-def girl(lk, pose="s", frame=1, sw=3.0, with_box=True, with_fx=True):
-    """Pose: s (standing), m (walking), a (happy). Returns an SVG group in the 180x240 frame."""
+def girl(lk, pose="s", frame=1, sw=3.0, with_box=True, with_fx=True, expr=None):
+    """Pose: s (standing), m (walking), a (happy). Returns an SVG group in the 180x240 frame.
+    expr overrides the face: open, happy (eyes ^ ^), wow (surprised), smile."""
     geo = frame_geo(lk)
-    expr = "happy" if pose == "a" else "open"
+    expr = expr or ("happy" if pose == "a" else "open")
     if pose == "m":
         bob = -3 if frame == 1 else 0
     elif pose == "a":
