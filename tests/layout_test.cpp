@@ -1,0 +1,66 @@
+// Layout files are checked when loaded: a broken one names the file and the bad entry.
+#include <gtest/gtest.h>
+
+#include "engine/symbol.h"
+#include "test_support.h"
+
+namespace pomrin {
+namespace {
+
+TEST(Layout, BrokenFilesAreRejectedWithFileAndEntry) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"{", "bad.json: not valid JSON"},
+      {R"({"symbols": {"A": {}}})", "bad.json: symbol 'A': needs 'frames'"},
+      {R"({"symbols": {"A": {"frames": 2, "labels": {"x": 3}}}})", "symbol 'A': label 'x' must name a frame 1..2"},
+      {R"({"symbols": {"A": {"frames": 2, "children": [{"name": "bg"}]}}})",
+       "symbol 'A', child 1 ('bg'): needs exactly one of"},
+      {R"({"symbols": {"A": {"frames": 2, "children": [{"name": "bg", "picture": "p", "frames": [1, 3]}]}}})",
+       "child 1 ('bg'): 'frames' [1, 3] outside 1..2"},
+      {R"({"symbols": {"A": {"frames": 2, "children": [{"picture": "p", "colour": 1}]}}})",
+       "unknown field 'colour' in a child"},
+      {R"({"symbols": {"A": {"frames": 1, "children": [{"rect": {"w": 5, "h": 5, "color": "red"}}]}}})",
+       "'color' must be a colour"},
+      {R"({"symbols": {"A": {"frames": 1, "children": [{"name": "x", "symbol": "Missing"}]}}})",
+       "symbol 'A', child 1 ('x'): unknown symbol 'Missing'"},
+      {R"({"symbols": {"A": {"frames": 1, "children": [{"name": "p", "picture": "nope/none"}]}}})",
+       "unknown picture 'nope/none'"},
+      {R"({"symbols": {"A": {"frames": 1, "children": [{"symbol": "B"}]}, "B": {"frames": 1, "children": [{"symbol": "A"}]}}})",
+       "contains itself"},
+      {R"({"symbols": {"A": {"frames": 4, "children": [{"picture": "p", "keys": [{"frame": 3}, {"frame": 2}]}]}}})",
+       "key frames must rise"},
+  };
+  for (const auto& [text, message] : cases) {
+    SCOPED_TRACE(text);
+    SymbolLibrary lib;
+    lib.addPicture("p", PictureInfo{10, 10, 0, 0});
+    try {
+      lib.loadLayoutText(text, "bad.json");
+      lib.validate();
+      ADD_FAILURE() << "accepted";
+    } catch (const LayoutError& e) {
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(Layout, TwoFilesDefiningOneSymbolAreRejected) {
+  SymbolLibrary lib;
+  lib.loadLayoutText(R"({"symbols": {"A": {"frames": 1}}})", "one.json");
+  try {
+    lib.loadLayoutText(R"({"symbols": {"A": {"frames": 1}}})", "two.json");
+    ADD_FAILURE() << "accepted";
+  } catch (const LayoutError& e) {
+    EXPECT_NE(std::string(e.what()).find("two.json: symbol 'A': already defined in one.json"), std::string::npos);
+  }
+}
+
+TEST(Layout, TheGamesOwnLayoutLoadsAndEveryClipClassHasASymbol) {
+  SymbolLibrary lib;
+  lib.loadPictures(std::string(build::kBuiltArtDir) + "/pictures.json");
+  lib.loadLayoutDir(std::string(build::kSourceAssetsDir) + "/layout");
+  EXPECT_NO_THROW(lib.validate());
+  EXPECT_NO_THROW(lib.validateClipClasses());
+}
+
+}  // namespace
+}  // namespace pomrin

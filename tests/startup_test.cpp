@@ -1,0 +1,110 @@
+// Start-up: the root clip's screens and flags, the `ct` default and the routing by `ft`.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "shell/main_timeline.h"
+#include "test_support.h"
+
+namespace pomrin {
+namespace {
+
+using nlohmann::json;
+
+TEST(Startup, RoutesByFtAndRepairsCt) {
+  struct Case {
+    const char* name;
+    bool hasFt, ft;
+    std::optional<double> ct;
+    const char* screen;
+    double ctAfter;
+  };
+  const std::vector<Case> cases = {
+      {"fresh install", false, false, std::nullopt, "op", 1800},
+      {"first run not over", true, false, 5000, "op", 5000},
+      {"ft set", true, true, std::nullopt, "game", 1800},
+      {"ct zero", true, true, 0, "game", 1800},
+      {"ct negative", true, true, -5, "game", 1800},
+      {"ct kept", true, true, 5000, "game", 5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    {
+      SaveRecord so(SaveStore::open(dir.str()));
+      if (c.hasFt) so.setFlag("ft", c.ft);
+      if (c.ct) so.setTime("ct", *c.ct);
+      so.flush();
+    }
+    ScenarioRunner runner(test::runnerOptions(dir.str()));
+    json before = json::parse(runner.exec("state"));
+    EXPECT_EQ(before["screen"], "");
+    EXPECT_EQ(before["frame"], 1);
+    EXPECT_EQ(runner.exec("tick 30"), "ok");
+    json s = json::parse(runner.exec("state"));
+    EXPECT_EQ(s["screen"], c.screen);
+    EXPECT_EQ(s["save"]["ct"], c.ctAfter);
+    EXPECT_EQ(s["flags"]["opf"], true);
+    // The default is flushed at once: it is there after a kill.
+    EXPECT_EQ(SaveRecord(SaveStore::open(dir.str())).getTime("ct"), c.ctAfter);
+  }
+}
+
+TEST(Startup, StartupClipTakesItsFifteenFramesThenSetsTheAudioMode) {
+  test::TempDir dir;
+  ScenarioRunner runner(test::runnerOptions(dir.str()));
+  runner.exec("tick 13");
+  EXPECT_EQ(json::parse(runner.exec("state"))["frame"], 1);
+  EXPECT_EQ(runner.exec("events"), "[]");
+  runner.exec("tick 1");
+  EXPECT_EQ(json::parse(runner.exec("state"))["screen"], "op");
+  json events = json::parse(runner.exec("events"));
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]["type"], "audio_mode");
+}
+
+TEST(Startup, RootClipHasThirtyOneScreensOnItsScriptedFrames) {
+  test::TempDir dir;
+  ScenarioRunner runner(test::runnerOptions(dir.str()));
+  const SymbolDef& root = runner.stage().rootClip()->def();
+  std::vector<int> frames;
+  for (const auto& [label, frame] : root.labels) frames.push_back(frame);
+  std::sort(frames.begin(), frames.end());
+  std::vector<int> expected = {6, 11, 21, 31};
+  for (int f = 41; f <= 166; f += 5) expected.push_back(f);
+  expected.push_back(172);
+  EXPECT_EQ(frames, expected);
+  // Every screen frame stops the root clip.
+  auto& main = static_cast<MainTimeline&>(*runner.stage().rootClip());
+  for (const char* screen : {"album", "end9", "ending2"}) {
+    main.gotoAndPlay(screen);
+    EXPECT_FALSE(main.playing()) << screen;
+  }
+}
+
+TEST(Runner, CommandsAnswerOneLineAndReportErrors) {
+  test::TempDir dir;
+  ScenarioRunner runner(test::runnerOptions(dir.str()));
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"tick 2", "ok"},
+      {"wait 100", "ok"},
+      {"clock -30", "ok"},
+      {"tick -1", "error: tick takes a count of 0 or more"},
+      {"frobnicate", "error: unknown command 'frobnicate'"},
+      {"tap nowhere", "error: no visible node 'nowhere'"},
+      {"swipe up", "error: swipe takes left, right or none"},
+      {"set nokey 1", "error: no save key 'nokey'"},
+      {"set ft maybe", "error: a flag is true or false"},
+      {"drag 1 2 3", "error: drag takes X1 Y1 X2 Y2 [STEPS]"},
+      {"device iOS", "ok"},
+  };
+  for (const auto& [cmd, answer] : cases) EXPECT_EQ(runner.exec(cmd), answer) << cmd;
+  json s = json::parse(runner.exec("state"));
+  EXPECT_EQ(s["tick"], 5);  // 2 + the three ticks of 100 ms
+  // 5 ticks of 1000/30 ms, minus 30 s away.
+  EXPECT_EQ(s["clock"], 1'700'000'000'000 + 166 - 30'000);
+  EXPECT_EQ(runner.device().manufacturer(), "iOS");
+}
+
+}  // namespace
+}  // namespace pomrin

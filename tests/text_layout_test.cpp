@@ -1,0 +1,61 @@
+// Line breaking with the Japanese rules, as one table of (text, width) -> lines.
+#include <gtest/gtest.h>
+
+#include "engine/text_layout.h"
+
+namespace pomrin {
+namespace {
+
+// Every character is 1 unit wide, so the width is a character count.
+double oneEach(std::u32string_view s) { return static_cast<double>(s.size()); }
+
+TEST(TextLayout, BreaksByTheRulesWithJapaneseTailoring) {
+  struct Case {
+    std::string text;
+    double width;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"", 10, {""}},
+      {"「こんにちは」", 20, {"「こんにちは」"}},
+      // Ideographs and kana break anywhere...
+      {"あいうえおかきくけこ", 5, {"あいうえお", "かきくけこ"}},
+      // ...but no line starts with 、 。 」 ！ ？ ー or a small kana: the character before goes along.
+      {"あいうえ、かきく", 4, {"あいう", "え、かき", "く"}},
+      {"あいうえ。かきく", 4, {"あいう", "え。かき", "く"}},
+      {"「あいう」かき", 4, {"「あい", "う」かき"}},
+      {"あいうえ！？かき", 4, {"あいう", "え！？か", "き"}},
+      {"あいうケーキ", 4, {"あいう", "ケーキ"}},
+      {"あいうきっと", 4, {"あいう", "きっと"}},
+      {"あいうじゃん", 4, {"あいう", "じゃん"}},
+      // ...and no line ends with 「.
+      {"あいう「かき」", 4, {"あいう", "「かき」"}},
+      // Latin words stay whole; spaces hang at the end of a line.
+      {"hello world", 7, {"hello", "world"}},
+      {"MAX", 10, {"MAX"}},
+      // A newline always breaks.
+      {"あい\nう", 10, {"あい", "う"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " @" + std::to_string(c.width));
+    std::vector<std::string> got;
+    for (const auto& line : breakLines(toU32(c.text), c.width, oneEach)) got.push_back(toUtf8(line));
+    EXPECT_EQ(got, c.lines);
+    for (const std::string& line : got) {
+      std::u32string l = toU32(line);
+      if (l.empty()) continue;
+      EXPECT_FALSE(noLineStart(l.front()) && got.size() > 1 && line != got.front()) << line;
+      EXPECT_FALSE(noLineEnd(l.back()) && line != got.back()) << line;
+    }
+  }
+}
+
+TEST(TextLayout, CountsCharactersNotBytes) {
+  EXPECT_EQ(charCount("「やあ」"), 4u);
+  EXPECT_EQ(firstChars("「やあ」", 2), "「や");
+  EXPECT_EQ(firstChars("abc", 10), "abc");
+  EXPECT_EQ(toUtf8(toU32("ポムリン２ ok")), "ポムリン２ ok");
+}
+
+}  // namespace
+}  // namespace pomrin
