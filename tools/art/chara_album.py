@@ -776,3 +776,32 @@ def album(root):
 def scenes(root):
     for e in range(1, 10):
         write(root, "scene/end%d" % e, end_scene(e))
+
+
+ALBUM_DESC = {
+    1: "peeking out of her box in her room, surprised at how tall she got; rainbow in the window",
+    2: "little Pomrin with her big ribbon, cheering, her box covered in heart stickers",
+    3: "in the park after a tumble: plaster on her knee, sneaker laces undone",
+    4: "night sky and moon, big round glasses and scarf, gazing at the stars",
+    5: "kitchen, flour everywhere, a tray of wonky heart cookies",
+    6: "running across the park field with the football, ponytail bouncing",
+    7: "by the desk with gears and springs, screwdriver in hand, a clock to fix",
+    8: "summer festival night: lanterns, fireworks, flower in her hair",
+    9: "hiking: at the fork with a signpost, mountains behind",
+    10: "cheering beside a bottle rocket with cardboard wings, goggles on",
+    11: "offering a strawberry birthday cake, party bunting",
+    12: "captain's armband on the stadium field at half-time, looking ahead",
+    13: "late at night at the desk: a graph, a flattened cardboard box, desk lamp",
+    14: "holding up the pink dress she sewed herself, night window",
+    15: "sunset hill, a little train far away",
+    16: "on the rooftop under a starry sky with a telescope",
+    17: "idol on a stage with spotlights and the crowd's light sticks",
+    18: "pastry chef in front of her cake shop: awning, ribbon, cakes",
+    19: "bride under a flower arch, petals falling",
+    20: "football player celebrating in the stadium at night, goal behind",
+    21: "adventurer before high mountains, map and flag, her box with backpack straps",
+    22: "cafe girl with a tray: window on a rainy day, cups, cardboard umbrella stand",
+    23: "picture-book author with her book about a girl in a box, crayons",
+    24: "astronaut: her box is the rocket, flying past a planet",
+    25: "scientist in the lab: flasks, and a model house of corrugated cardboard",
+}

@@ -483,7 +483,10 @@ def face(lk, sw, expr):
     # blush
     parts.append(ellipse(-27, 17, 7, 4, fill=BLUSH, opacity=0.85))
     parts.append(ellipse(15, 17, 8, 4.2, fill=BLUSH, opacity=0.85))
-    eyes = [(-19, 5, 5.8, 8.8, -1), (9, 5, 6.6, 9.4, 1)]
+    gr = lk.g or 0.0
+    # she grows up: slightly narrower, more almond eyes and small lashes
+    k = 1.0 - 0.13 * gr
+    eyes = [(-19, 5 + gr, 5.8, 8.8 * k, -1), (9, 5 + gr, 6.6, 9.4 * k, 1)]
     if expr == "happy":
         for cx, cy, rx, ry, side in eyes:
             parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(cx - rx - 1), n(cy + 3), n(cx), n(cy - 9), n(cx + rx + 1), n(cy + 3)),
@@ -504,6 +507,9 @@ def face(lk, sw, expr):
                 cx - side * (rx + 0.5), cy - ry * 0.45, cx, cy - ry - 2.6, cx + side * (rx + 0.8), cy - ry * 0.5,
                 ox, cy - ry * 0.42)), stroke=OUT, stroke_width=sw * 1.1, stroke_linecap="round",
                 stroke_linejoin="round"))
+            if gr >= 0.45:
+                parts.append(path("M%s,%s l%s,%s" % (n(cx + side * (rx + 0.5)), n(cy - ry * 0.6), n(side * 3.2), n(-2.6)),
+                                  stroke=OUT, stroke_width=sw * 0.7, stroke_linecap="round"))
         m = "wow" if expr == "wow" else ("smile" if expr == "smile" else lk.mouth)
         if m == "wow":
             parts.append(ellipse(-7, 23, 3.6, 4.4, fill=MOUTH, stroke=OUT, stroke_width=s2))
