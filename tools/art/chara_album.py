@@ -518,8 +518,12 @@ def scene(N, p, sw):
                ground(p, 0.8, "#5a4a6e"))
         opt.update(expr="smile")
     elif N == 9:
-        bg = g(sky(p, SKY_L, WHITE), mountains(p, 0.6), hills(p, 0.66, "#a8dcb8"), path("M%s,%s Q%s,%s %s,%s M%s,%s Q%s,%s %s,%s" % tuple(n(v) for v in (
-            W * 0.5, H, W * 0.4, H * 0.8, W * 0.2, H * 0.66, W * 0.5, H, W * 0.65, H * 0.8, W * 0.85, H * 0.64)), stroke="#e6d3a8", stroke_width=18))
+        trail = g(poly([(W * 0.28, H), (W * 0.72, H), (W * 0.53, H * 0.7), (W * 0.47, H * 0.7)], fill="#efe0bc", stroke=OUT,
+                       stroke_width=2, stroke_linejoin="round"),
+                  poly([(W * 0.47, H * 0.7), (W * 0.5, H * 0.7), (W * 0.22, H * 0.6), (W * 0.18, H * 0.6)], fill="#efe0bc", stroke=OUT,
+                       stroke_width=2, stroke_linejoin="round"))
+        bg = g(sky(p, SKY_L, WHITE), cloud(W * 0.18, H * 0.12, 0.5), mountains(p, 0.6), hills(p, 0.66, "#a8dcb8"), trail,
+               tree(W * 0.9, H * 0.74, 0.9))
         back = signpost(-24, 238, sw)
     elif N == 10:
         bg = g(sky(p, "#a9d6f6", SKY_L), cloud(W * 0.2, H * 0.2, 0.6), cloud(W * 0.8, H * 0.12, 0.5), ground(p, 0.74, "#a8dcb8"))
@@ -539,7 +543,7 @@ def scene(N, p, sw):
                g(path("M%s,%s L%s,%s L%s,%s" % (n(W * 0.85), n(H * 0.76), n(W * 0.85), n(H * 0.45), n(W * 0.74), n(H * 0.4)), stroke=OUT, stroke_width=4),
                  path("M%s,%s L%s,%s L%s,%s Z" % (n(W * 0.66), n(H * 0.44), n(W * 0.8), n(H * 0.36), n(W * 0.78), n(H * 0.48)), fill=LEMON, stroke=OUT, stroke_width=2)),
                poly([(W * 0.68, H * 0.46), (W * 0.78, H * 0.46), (W * 0.95, H * 0.76), (W * 0.45, H * 0.76)], fill=LEMON, opacity=0.25))
-        front = g(graph_paper(24, 168, sw), flat_box(150, 176, sw))
+        front = g(graph_paper(40, 166, sw), g(flat_box(0, 0, sw), transform="translate(182 226) rotate(-16)"))
     elif N == 14:
         bg = g(room(p, wall=PINK_L, stripes=WHITE), window(W * 0.64, H * 0.1, 110, 100, g(rect(0, 0, 110, 100, fill="#5a5f8e"), moon(30, 30, 14), circle(80, 60, 2, fill=WHITE))))
         front = dress_prop(90, 186, sw)
@@ -608,7 +612,7 @@ def scene(N, p, sw):
     return bg, back, front, opt
 
 
-def compose(N, W, H, key, scale, bottom, cx=None):
+def compose(N, W, H, key, scale, bottom, cx=None, lift=True):
     """The scene for picture N drawn in a W x H area. scale: size of her sprite frame;
     bottom: y of the bottom of her box."""
     p = Pic(W, H, key)
@@ -617,7 +621,7 @@ def compose(N, W, H, key, scale, bottom, cx=None):
     bg, back, front, opt = scene(N, p, sw)
     lk = look(N)
     cx = (W / 2.0 if cx is None else cx) + W * opt["dx"]
-    by = bottom + H * opt["dy"]
+    by = bottom + (H * opt["dy"] if lift or opt["dy"] < -0.075 else 0)
     body = girl(lk, opt["pose"], opt["frame"], sw=sw, expr=opt["expr"])
     her = g(back, body, front, transform="translate(%s %s) scale(%s) translate(-90 -240)" % (n(cx), n(by), n(s)))
     # soft shadow under the box
@@ -759,7 +763,7 @@ def detail_bonus():
 def end_scene(e):
     W, H = 640, 960
     N = 16 + e
-    body, defs = compose(N, W, H, "e%d" % e, 2.45, 700)
+    body, defs = compose(N, W, H, "e%d" % e, 2.45, H * 0.765, lift=False)
     return svg_doc(W, H, body, defs="".join(defs))
 
 

@@ -5,6 +5,7 @@ SVG group in the sprite frame (180 x 240, bottom centre of the box at 90, 240).
 The head is drawn in its own frame (centre 0,0, radius 40) and placed with a transform,
 so the face stays the same girl while she grows up (smaller head, longer body)."""
 from chara_svg import *
+import math
 
 BOX_TOP = 152          # front rim of the box
 BOX_BOT = 226
@@ -133,8 +134,7 @@ def box_deco(d, sw):
         return g(path("M96,208 L116,188 L122,194 L102,214 Z", fill=LAV, stroke_width=s2),
                  path("M96,208 L92,218 L102,214 Z", fill=PINK, stroke_width=s2))
     if d == "ball":
-        return g(circle(110, 198, 11, fill=WHITE, stroke_width=s2),
-                 poly(star_points(110, 198, 5, 4, 5), fill=OUT, stroke="none"))
+        return football(110, 198, 11, s2)
     if d == "atom":
         return g(ellipse(110, 198, 12, 5, stroke=NAVY, stroke_width=s2),
                  ellipse(110, 198, 12, 5, stroke=NAVY, stroke_width=s2, transform="rotate(60 110 198)"),
@@ -658,12 +658,20 @@ def head(lk, sw, expr):
 # ---------------------------------------------------------------- props and effects
 
 def football(cx, cy, r, sw):
-    import math
-    pent = star_points(cx, cy, r * 0.38, r * 0.38, 5)
-    spokes = "".join("M%s,%s L%s,%s " % (n(x), n(y), n(cx + (x - cx) * 2.5), n(cy + (y - cy) * 2.5)) for x, y in pent)
-    return stroke_group(circle(cx, cy, r, fill=WHITE), path(spokes, stroke_width=sw * 0.8),
-                        poly(pent, fill=OUT, stroke_width=sw * 0.5),
-                        circle(cx, cy, r, fill="none"), sw=sw)
+    """A black-and-white football: a centre patch, seams, and patches cut by the rim."""
+    pent = star_points(cx, cy, r * 0.42, r * 0.42, 5)[::2]
+    spokes = "".join("M%s,%s L%s,%s " % (n(x), n(y), n(cx + (x - cx) * 1.9), n(cy + (y - cy) * 1.9)) for x, y in pent)
+    rim = []
+    for i in range(5):
+        a = math.radians(-90 + 36 + i * 72)
+        px, py = cx + r * 1.0 * math.cos(a), cy + r * 1.0 * math.sin(a)
+        rim.append(poly(star_points(px, py, r * 0.36, r * 0.36, 5, rot=math.degrees(a))[::2], fill=OUT, stroke="none"))
+    cid = "ball_%d_%d_%d" % (int(cx * 10), int(cy * 10), int(r * 10))
+    clip = '<clipPath id="%s"><circle cx="%s" cy="%s" r="%s"/></clipPath>' % (cid, n(cx), n(cy), n(r))
+    return clip + stroke_group(circle(cx, cy, r, fill=WHITE),
+                               g(path(spokes, stroke_width=sw * 0.45), *rim, clip_path="url(#%s)" % cid),
+                               poly(pent, fill=OUT, stroke_width=sw * 0.5),
+                               circle(cx, cy, r, fill="none"), sw=sw)
 
 
 def props(sw, lk, spots, pose):
