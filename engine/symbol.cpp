@@ -222,6 +222,7 @@ void SymbolLibrary::loadLayoutDir(const std::string& dir) {
   if (ec) throw LayoutError(dir + ": cannot list the layout folder");
   std::sort(files.begin(), files.end());
   for (const auto& f : files) loadLayoutFile(f.string());
+  applyExtensions();
 }
 
 void SymbolLibrary::loadLayoutFile(const std::string& path) { loadLayoutText(readFile(path), path); }
@@ -234,8 +235,19 @@ void SymbolLibrary::loadLayoutText(const std::string& text, const std::string& f
     throw LayoutError(file + ": not valid JSON: " + e.what());
   }
   Where w(file);
-  if (!j.is_object() || !j.contains("symbols") || !j["symbols"].is_object()) w.fail("needs an object 'symbols'");
-  onlyKeys(j, {"symbols", "comment"}, w, "the file");
+  if (!j.is_object() || (!j.contains("symbols") && !j.contains("extend"))) w.fail("needs 'symbols' or 'extend'");
+  if (j.contains("symbols") && !j["symbols"].is_object()) w.fail("'symbols' must be an object");
+  onlyKeys(j, {"symbols", "extend", "comment"}, w, "the file");
+  if (j.contains("extend")) {
+    if (!j["extend"].is_object()) w.fail("'extend' must be an object");
+    for (const auto& [name, e] : j["extend"].items()) {
+      Where ew(file, name);
+      if (!e.is_object() || !e.contains("children") || !e["children"].is_array()) ew.fail("'extend' needs 'children'");
+      onlyKeys(e, {"children", "comment"}, ew, "an extension");
+      extensions_.push_back(Extension{name, file, e["children"].dump()});
+    }
+  }
+  if (!j.contains("symbols")) return;
   for (const auto& [name, s] : j["symbols"].items()) {
     Where sw(file, name);
     if (!s.is_object()) sw.fail("must be an object");
@@ -266,6 +278,21 @@ void SymbolLibrary::loadLayoutText(const std::string& text, const std::string& f
     }
     symbols_.emplace(name, std::move(def));
   }
+}
+
+void SymbolLibrary::applyExtensions() {
+  for (const Extension& e : extensions_) {
+    auto it = symbols_.find(e.symbol);
+    if (it == symbols_.end()) Where(e.file, e.symbol).fail("extends a symbol that no file defines");
+    SymbolDef& def = it->second;
+    Where w(e.file, e.symbol);
+    int i = static_cast<int>(def.children.size());
+    for (const json& c : json::parse(e.children)) {
+      Placement p = parsePlacement(c, i++, def, w);
+      def.children.push_back(std::move(p));
+    }
+  }
+  extensions_.clear();
 }
 
 void SymbolLibrary::validate() const {

@@ -17,7 +17,10 @@
 //         "frames": [first, last] (default: all frames),
 //         "x", "y", "scaleX", "scaleY", "scale", "alpha", "visible", "mouse" (optional),
 //         "keys": [ { "frame", "x", "y", "scaleX", "scaleY", "scale", "alpha" }, ... ]
-//       } ] } } }
+//       } ] } },
+//     "extend": { "<linkage name>": { "children": [ ... ] } } }
+// "extend" adds children to a symbol that another file defines (after its own
+// children, in file name order): each screen's file places its screen on the root clip.
 // Children are listed back to front. "keys" are tween keyframes within the child's
 // span: between two keys each property is interpolated linearly; a property a key
 // leaves out keeps the value of the key before.
@@ -132,6 +135,8 @@ class SymbolLibrary {
   void loadLayoutFile(const std::string& path);
   // Loads layout JSON text (for tests); `file` names it in errors.
   void loadLayoutText(const std::string& text, const std::string& file);
+  // Adds the children of every "extend" entry to their symbols; call after loading.
+  void applyExtensions();
   // Checks references between symbols and pictures. Throws LayoutError.
   void validate() const;
   // Checks that every registered clip class has a symbol. Throws LayoutError.
@@ -148,6 +153,10 @@ class SymbolLibrary {
  private:
   std::map<std::string, SymbolDef> symbols_;
   std::map<std::string, PictureInfo> pictures_;
+  struct Extension {
+    std::string symbol, file, children;
+  };
+  std::vector<Extension> extensions_;
   const ClipClasses* classes_ = &ClipClasses::instance();
 };
 

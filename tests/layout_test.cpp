@@ -64,3 +64,33 @@ TEST(Layout, TheGamesOwnLayoutLoadsAndEveryClipClassHasASymbol) {
 
 }  // namespace
 }  // namespace pomrin
+
+namespace pomrin {
+namespace {
+
+TEST(Layout, ExtendAddsChildrenToASymbolOfAnotherFile) {
+  SymbolLibrary lib;
+  lib.loadLayoutText(R"({"symbols": {"Root": {"frames": 3, "children": [{"name": "a", "symbol": "S"}]}, "S": {"frames": 1}}})",
+                     "a.json");
+  lib.loadLayoutText(R"({"extend": {"Root": {"children": [{"name": "b", "symbol": "S", "frames": [2, 3]}]}}})", "b.json");
+  lib.applyExtensions();
+  lib.validate();
+  const SymbolDef* root = lib.find("Root");
+  ASSERT_EQ(root->children.size(), 2u);
+  EXPECT_EQ(root->children[1].name, "b");
+  EXPECT_EQ(root->children[1].depth, 1);
+  EXPECT_EQ(root->children[1].first, 2);
+
+  SymbolLibrary bad;
+  bad.loadLayoutText(R"({"extend": {"Nobody": {"children": []}}})", "c.json");
+  try {
+    bad.applyExtensions();
+    ADD_FAILURE() << "accepted";
+  } catch (const LayoutError& e) {
+    EXPECT_NE(std::string(e.what()).find("c.json: symbol 'Nobody': extends a symbol that no file defines"),
+              std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace pomrin
