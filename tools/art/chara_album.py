@@ -488,8 +488,14 @@ def scene(N, p, sw):
         opt.update(pose="a", frame=1)
     elif N == 3:
         bg = g(sky(p, SKY_L, WHITE), cloud(W * 0.2, H * 0.15, 0.8), tree(W * 0.85, H * 0.7, 1.4), ground(p, 0.68, "#a8dcb8"))
-        front = g(path("M52,240 q-6,6 -12,2 M64,240 q6,6 12,2", stroke=WHITE, stroke_width=2.5),
-                  path("M52,240 q-6,6 -12,2 M64,240 q6,6 12,2", stroke=OUT, stroke_width=1))
+        flowers = g(*[g(*[circle(x + 7 * math.cos(a), y + 7 * math.sin(a), 5, fill=c, stroke=OUT, stroke_width=1.5)
+                          for a in (0, 1.26, 2.51, 3.77, 5.03)], circle(x, y, 3.4, fill=LEMON, stroke=OUT, stroke_width=1.4))
+                        for x, y, c in ((W * 0.12, H * 0.8, WHITE), (W * 0.2, H * 0.9, PINK_L), (W * 0.86, H * 0.84, LEMON), (W * 0.76, H * 0.94, WHITE))])
+        bg = g(bg, flowers)
+        # a tumble: dust puffs by her feet, a sweat drop, laces undone
+        front = g(cloud(18, 232, 0.22, fill=CREAM), cloud(160, 234, 0.18, fill=CREAM),
+                  path("M150,58 C154,64 156,68 154,71 C152,74 147,73 147,69 C147,66 149,62 150,58 Z", fill=SKY_L, stroke=OUT, stroke_width=sw * 0.7),
+                  path("M52,238 q-8,8 -16,3 M68,238 q8,8 16,3", stroke=OUT, stroke_width=sw * 0.7))
         opt.update(expr="smile")
     elif N == 4:
         bg = g(sky(p, "#2e3f63", NAVY), stars(p, 40, 4), moon(W * 0.78, H * 0.14, 34), room(p, wall="none", floor="#6b6f8e", floor_y=0.8))

@@ -307,7 +307,7 @@ def torso(sw, lk, geo, bot=BOX_TOP + 14):
                           fill=SKIN, stroke_width=s2))
         parts.append(path("M%s,%s L%s,%s" % (n(tc - 12), n(sy), n(tc + 4), n(sy + 18)), stroke=c2, stroke_width=4))
         parts.append(path("M%s,%s L%s,%s" % (n(tc + 8), n(sy), n(tc + 2), n(sy + 12)), stroke=c2, stroke_width=4))
-        parts.append(rect(tc - bw + 1, sy + 22, 2 * bw - 2, 10, fill=lk.obi or LAV, stroke_width=s2))
+        parts.append(rect(tc - hw - 1, sy + 22, 2 * hw + 2, 10, fill=lk.obi or LAV, stroke_width=s2))
         for (x, y) in ((tc - 14, sy + 12), (tc + 14, sy + 14), (tc + 6, sy + 38)):
             parts.append(circle(x, y, 2.4, fill=WHITE, stroke="none"))
     elif t == "track":

@@ -35,7 +35,7 @@ def portraits():
         lk = look(N)
         body, geo = portrait_body(lk, k)
         # torso bottom (box rim + 14) at the bottom edge, body centre at the middle
-        tx = W / 2.0 - k * geo["tc"]
+        tx = W / 2.0 - k * geo["tc"] + 12
         ty = H - k * (BOX_TOP + 22)
         pic = g(body, transform="translate(%s %s) scale(%s)" % (n(tx), n(ty), n(k)))
         write(ROOT, "chara/portrait_m%d" % N, svg_doc(W, H, pic, anchor=(W / 2, H)))
