@@ -273,9 +273,21 @@ def dress_prop(x, y, sw):
         path("M%s,%s L%s,%s" % (n(x - 20), n(y + 10), n(x + 20), n(y + 10)), stroke=PINK, stroke_width=2, stroke_dasharray="3 3"))
 
 
+def front_desk(sw, col="#d9b477", top=176):
+    """A desk across the front of the picture, in her sprite frame (she stands behind it)."""
+    parts = [rect(-200, top, 580, 10, fill=col, stroke=OUT, stroke_width=sw),
+             rect(-200, top + 10, 580, 160, fill="#c9985e", stroke=OUT, stroke_width=sw)]
+    for x in (-60, 90, 240):
+        parts.append(rect(x - 56, top + 22, 112, 44, rx=6, fill="#d9ad74", stroke=OUT, stroke_width=sw * 0.8))
+        parts.append(rect(x - 14, top + 38, 28, 8, rx=4, fill=CREAM, stroke=OUT, stroke_width=sw * 0.7))
+    return g(*parts)
+
+
 def gears_desk(sw):
-    return g(gear(-10, 150, 14, SKY, sw), gear(14, 140, 9, LEMON, sw), gear(170, 146, 12, "#cfd6e4", sw),
-             path("M188,150 q4,-6 8,0 q4,-6 8,0 q4,-6 8,0", stroke=OUT, stroke_width=sw * 0.9))
+    top = 176
+    return g(front_desk(sw, "#cfd6e4", top),
+             gear(-4, top - 9, 11, SKY, sw), gear(18, top - 6, 7, LEMON, sw), gear(128, top - 10, 12, "#e8ecf4", sw),
+             path("M222,%s q4,-7 8,0 q4,-7 8,0 q4,-7 8,0" % n(top), stroke=OUT, stroke_width=sw * 0.9))
 
 
 def train(x, y, s=1.0):
@@ -465,11 +477,13 @@ def mountains(p, y):
 
 # ---------------------------------------------------------------- scenes
 
+SCENE_ZOOM = {7: 1.25, 13: 1.25}   # closer shots at a desk
+
 def scene(N, p, sw):
     """Returns (background, props behind her, props in front, girl options); props are in
     her sprite frame, sw is the outline width in that frame."""
     W, H = p.W, p.H
-    opt = dict(pose="s", frame=1, expr=None, dx=0.0, dy=0.0)
+    opt = dict(pose="s", frame=1, expr=None, dx=0.0, dy=0.0, scale=1.0)
     back, front = "", ""
     if N == 1:
         rain_view = g(rect(0, 0, 120, 100, fill=SKY_L), path("M-10,90 A60,60 0 0 1 130,90", stroke=PINK, stroke_width=6),
@@ -515,8 +529,14 @@ def scene(N, p, sw):
         bg = g(room(p, wall=SKY_L, floor="#c9b9a0"), shelf(W * 0.08, H * 0.3, W * 0.4, [(14, 40, NAVY), (12, 34, SKY), (16, 44, CREAM), (10, 30, LEMON)]),
                table(p, 0.78, col="#cfd6e4"))
         front = gears_desk(sw)
-        back = g(circle(150, 40, 16, fill=WHITE, stroke=OUT, stroke_width=sw), circle(150, 40, 2, fill=OUT),
-                 path("M150,40 L150,30 M150,40 L157,44", stroke=OUT, stroke_width=sw))
+        # the stopped alarm clock, opened up on the desk
+        front = g(front, g(circle(-12, -15, 6, fill=LEMON, stroke=OUT, stroke_width=sw * 0.8),
+                           circle(12, -15, 6, fill=LEMON, stroke=OUT, stroke_width=sw * 0.8),
+                           path("M-9,12 L-13,19 M9,12 L13,19", stroke=OUT, stroke_width=sw),
+                           circle(0, 0, 15, fill=CORAL_L, stroke=OUT, stroke_width=sw),
+                           circle(0, 0, 11, fill=WHITE, stroke=OUT, stroke_width=sw * 0.6),
+                           path("M0,0 L0,-7 M0,0 L5,3", stroke=OUT, stroke_width=sw * 0.8),
+                           transform="translate(172 157)"))
     elif N == 8:
         bg = g(sky(p, "#3a3f6e", "#6b5a8e"), firework(W * 0.2, H * 0.16, 46, PINK), firework(W * 0.8, H * 0.22, 36, LEMON),
                stars(p, 16, 8, (0, 0, 1, 0.3)), path("M0,%s Q%s,%s %s,%s" % (n(H * 0.34), n(W / 2), n(H * 0.44), n(W), n(H * 0.34)), stroke=OUT, stroke_width=2),
@@ -549,7 +569,9 @@ def scene(N, p, sw):
                g(path("M%s,%s L%s,%s L%s,%s" % (n(W * 0.85), n(H * 0.76), n(W * 0.85), n(H * 0.45), n(W * 0.74), n(H * 0.4)), stroke=OUT, stroke_width=4),
                  path("M%s,%s L%s,%s L%s,%s Z" % (n(W * 0.66), n(H * 0.44), n(W * 0.8), n(H * 0.36), n(W * 0.78), n(H * 0.48)), fill=LEMON, stroke=OUT, stroke_width=2)),
                poly([(W * 0.68, H * 0.46), (W * 0.78, H * 0.46), (W * 0.95, H * 0.76), (W * 0.45, H * 0.76)], fill=LEMON, opacity=0.25))
-        front = g(graph_paper(40, 166, sw), g(flat_box(0, 0, sw), transform="translate(182 226) rotate(-16)"))
+        front = g(front_desk(sw, "#b98a5e", 180), flat_box(170, 168, sw), graph_paper(52, 160, sw),
+                  g(rect(-7, -16, 14, 18, rx=3, fill=CREAM, stroke=OUT, stroke_width=sw * 0.8),
+                    path("M7,-12 q6,2 0,8", stroke=OUT, stroke_width=sw * 0.8), transform="translate(-14 180)"))
     elif N == 14:
         bg = g(room(p, wall=PINK_L, stripes=WHITE), window(W * 0.64, H * 0.1, 110, 100, g(rect(0, 0, 110, 100, fill="#5a5f8e"), moon(30, 30, 14), circle(80, 60, 2, fill=WHITE))))
         front = dress_prop(90, 186, sw)
@@ -622,12 +644,15 @@ def compose(N, W, H, key, scale, bottom, cx=None, lift=True):
     """The scene for picture N drawn in a W x H area. scale: size of her sprite frame;
     bottom: y of the bottom of her box."""
     p = Pic(W, H, key)
-    s = scale
+    zoom = SCENE_ZOOM.get(N, 1.0)
+    s = scale * zoom
     sw = 3.2 / s
     bg, back, front, opt = scene(N, p, sw)
     lk = look(N)
     cx = (W / 2.0 if cx is None else cx) + W * opt["dx"]
     by = bottom + (H * opt["dy"] if lift or opt["dy"] < -0.075 else 0)
+    if zoom != 1.0:   # closer shots (she stands behind a desk): keep the desk top in the lower third
+        by = H * 0.66 + (240 - 176) * s
     body = girl(lk, opt["pose"], opt["frame"], sw=sw, expr=opt["expr"])
     her = g(back, body, front, transform="translate(%s %s) scale(%s) translate(-90 -240)" % (n(cx), n(by), n(s)))
     # soft shadow under the box
