@@ -574,7 +574,7 @@ def scene(N, p, sw):
                     path("M7,-12 q6,2 0,8", stroke=OUT, stroke_width=sw * 0.8), transform="translate(-14 180)"))
     elif N == 14:
         bg = g(room(p, wall=PINK_L, stripes=WHITE), window(W * 0.64, H * 0.1, 110, 100, g(rect(0, 0, 110, 100, fill="#5a5f8e"), moon(30, 30, 14), circle(80, 60, 2, fill=WHITE))))
-        front = dress_prop(90, 186, sw)
+        front = dress_prop(92, 166, sw)
         opt.update(expr="smile")
     elif N == 15:
         bg = g(sky(p, "#ffb38a", "#ffe0b0"), circle(W * 0.5, H * 0.5, 60, fill="#fff1a8", opacity=0.9),

@@ -777,6 +777,9 @@ def girl(lk, pose="s", frame=1, sw=3.0, with_box=True, with_fx=True, expr=None):
     ft = feet(sw, lk, pose, frame) if with_box else ""
     if pose == "a":   # a little hop: the feet leave the ground too
         return g(g(ft, *upper, transform="translate(0 %s)" % bob))
+    if pose == "m":   # a little waddle: the box leans into each step
+        tilt = -2.0 if frame == 1 else 1.5
+        return g(ft, g(*upper, transform="translate(0 %s) rotate(%s 90 226)" % (bob, n(tilt))))
     return g(ft, g(*upper, transform="translate(0 %s)" % bob))
 
 
