@@ -70,7 +70,7 @@ def box_front(sw, lk):
     parts.append(rect(76, T, 16, 20, fill=TAPE, stroke_width=sw * 0.67))
     # front-left flap folded out, side flap folded out
     parts.append(poly([(L, T), (L + dx, T + dy), (L + 8, T - 16), (L - 14, T - 8)], fill=BOX))
-    parts.append(poly([(R, T), (R + dx, T + dy), (R + dx + 16, T + dy + 6), (R + 14, T + 12)], fill=BOX_SH))
+    parts.append(poly([(R, T), (R + dx, T + dy), (R + dx + 13, T + dy + 6), (R + 12, T + 12)], fill=BOX_SH))
     # stickers and decorations
     for d in deco:
         parts.append(box_deco(d, sw))
