@@ -708,7 +708,7 @@ def icon(N):
     tx = S / 2.0 - k * (geo["hx"] + 3)
     ty = S * 0.5 - k * geo["hy"] + 4
     face_g = g(hair_b, body, head_g, transform="translate(%s %s) scale(%s)" % (n(tx), n(ty), n(k)))
-    bgc = CREAM if N == 1 else ICON_BG[direction(N)]
+    bgc = CREAM if N == 1 else (END_COL[N - 16] if N > 16 else ICON_BG[direction(N)])
     clip = '<clipPath id="icon%d_clip"><circle cx="60" cy="60" r="54"/></clipPath>' % N
     pic = g(circle(60, 60, 54, fill=bgc),
             g(circle(60, 60, 54, fill=bgc), face_g, clip_path="url(#icon%d_clip)" % N),
