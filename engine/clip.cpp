@@ -1,5 +1,6 @@
 #include "engine/clip.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 
@@ -126,6 +127,7 @@ void Clip::runPendingScripts() {
 }
 
 void Clip::runScript(int frame) {
+  if (std::find(def_->stops.begin(), def_->stops.end(), frame) != def_->stops.end()) playing_ = false;
   auto it = scripts_.find(frame);
   if (it == scripts_.end()) return;
   auto fn = it->second;  // the script may replace scripts or discard this clip

@@ -53,6 +53,7 @@ class Clip : public Node {
   void nextFrame();
   // Frame of a label of this clip; asserts that it exists.
   int frameOf(const std::string& label) const;
+  bool hasLabel(const std::string& label) const { return def_->frameOf(label) != 0; }
 
   // Builds the initial state of a new clip: frame 1 and its children (no scripts).
   void buildFirstFrame();

@@ -251,7 +251,7 @@ void SymbolLibrary::loadLayoutText(const std::string& text, const std::string& f
   for (const auto& [name, s] : j["symbols"].items()) {
     Where sw(file, name);
     if (!s.is_object()) sw.fail("must be an object");
-    onlyKeys(s, {"frames", "labels", "children", "comment"}, sw, "a symbol");
+    onlyKeys(s, {"frames", "labels", "stops", "children", "comment"}, sw, "a symbol");
     if (auto it = symbols_.find(name); it != symbols_.end()) sw.fail("already defined in " + it->second.file);
     SymbolDef def;
     def.name = name;
@@ -269,6 +269,15 @@ void SymbolLibrary::loadLayoutText(const std::string& text, const std::string& f
         }
         if (!used.insert(f.get<int>()).second) sw.fail("two labels on frame " + std::to_string(f.get<int>()));
         def.labels[label] = f.get<int>();
+      }
+    }
+    if (s.contains("stops")) {
+      if (!s["stops"].is_array()) sw.fail("'stops' must be an array of frames");
+      for (const json& f : s["stops"]) {
+        if (!f.is_number_integer() || f.get<int>() < 1 || f.get<int>() > def.frames) {
+          sw.fail("'stops' must name frames 1.." + std::to_string(def.frames));
+        }
+        def.stops.push_back(f.get<int>());
       }
     }
     if (s.contains("children")) {

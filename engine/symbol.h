@@ -8,6 +8,8 @@
 // Layout files (assets/layout/*.json):
 //   { "symbols": { "<linkage name>": {
 //       "frames": N, "labels": { "<label>": frame, ... },
+//       "stops": [frame, ...] (optional: the clip stops on entering these frames, as a
+//                              frame script of a single stop would),
 //       "children": [ {
 //         "name": "instance name" (optional),
 //         exactly one of: "symbol": "<linkage name>" | "picture": "<picture name>" |
@@ -74,6 +76,7 @@ struct SymbolDef {
   std::string file;  // the layout file that defines it
   int frames = 1;
   std::map<std::string, int> labels;
+  std::vector<int> stops;
   std::vector<Placement> children;
 
   // Frame of a label, or 0 when the symbol has no such label.

@@ -1,0 +1,423 @@
+#include "growth/growth_screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/stage.h"
+#include "growth/cardboard_box.h"
+#include "growth/item.h"
+#include "shell/game.h"
+#include "shell/main_timeline.h"
+#include "shell/resettable.h"
+
+namespace pomrin {
+
+POMRIN_CLIP_CLASS(GrowthScreen, "ゲーム画面_10");
+
+namespace {
+
+// Moves a named child of the root clip to a frame, when the root has such a child.
+void rootChildTo(const Node& from, const char* name, int frame) {
+  if (auto* c = rootOf(from).childAs<Clip>(name)) c->gotoAndStop(frame);
+}
+
+// Calls `Reset` of a named child of the root clip (the fever music player, the
+// cross-promotion window), when the root has such a child.
+void resetRootChild(const Node& from, const char* name) {
+  if (auto* c = dynamic_cast<Resettable*>(rootOf(from).child(name))) c->Reset();
+}
+
+void showLook(Clip* look, const std::string& label) {
+  if (look && look->hasLabel(label)) look->gotoAndStop(label);
+}
+
+}  // namespace
+
+GrowthScreen::GrowthScreen(const ClipInit& init) : Clip(init) {
+  script(2, [this] { setUp(); });
+}
+
+SaveRecord& GrowthScreen::so() {
+  Game& game = gameOf(*this);
+  return game.openSave(game.config().appId);
+}
+
+int GrowthScreen::needOf(int level) {
+  static const int kNeed[] = {30, 50, 80, 120, 180, 270, 400};
+  if (level <= 0) return kNeed[0];
+  return kNeed[std::min(level, 6)];
+}
+
+std::string GrowthScreen::screenOfScene(int id) {
+  if (id >= 2 && id <= 16) {
+    static const char* const kDir[] = {"cu", "pa", "co"};
+    return std::string(kDir[(id - 2) % 3]) + std::to_string((id - 2) / 3 + 1);
+  }
+  if (id >= 17 && id <= 25) return "end" + std::to_string(id - 16);
+  // Only scene id 1 is left; an id outside 1..25 cannot follow the opening's reset,
+  // and the first scene is the sound place to resume from.
+  return "def";
+}
+
+int GrowthScreen::endingFor(int cu, int pa) {
+  switch (cu) {
+    case 6: return 17;
+    case 5: return 19;
+    case 4: return 18;
+    case 3: return 22;
+    case 2: return 23;
+    case 1: return pa >= 3 ? 20 : 25;
+    default: break;
+  }
+  if (pa >= 6) return 21;
+  if (pa >= 4) return 20;
+  if (pa == 3) return 22;
+  if (pa >= 1) return 25;
+  return 24;
+}
+
+CardboardBox* GrowthScreen::box() const { return childAs<CardboardBox>("dBox"); }
+
+std::vector<Item*> GrowthScreen::items() const {
+  std::vector<Item*> out;
+  for (NodeId id : fruitMcList) {
+    if (Item* item = stage().resolveAs<Item>(id)) out.push_back(item);
+  }
+  return out;
+}
+
+// [SECTION] Set-up
+
+void GrowthScreen::setUp() {
+  stop();
+  // 1. The app going to the background and coming back.
+  stage().onDeactivate(*this, "pauseControl", [this] { pauseControl(); });
+  stage().onActivate(*this, "unPauseControl", [this] { unPauseControl(); });
+  // 2.
+  fruitMcList.clear();
+  // 3.
+  maxFruitCount = 20;
+  fruitTime = 100;
+  ttime = 50;
+  flagad = false;
+  mon = false;
+  // 4.
+  loadAndFill();
+  // 5.
+  if (Node* b = child("movead")) {
+    b->listen(PointerEvent::Click, *this, "moveadClick", [this] {
+      // The offer window arrives with the rewarded offer; until then the button does nothing.
+      auto* movew = childAs<Clip>("movew");
+      if (!movew) return;
+      btoff();
+      movew->gotoAndStop(2);
+    });
+  }
+  // 6.
+  boostTimer_ = Timer(*this, 1000);
+  boostTimer_.on("boost", [this] { ++bstcount; });
+  spawnTimer_ = Timer(*this, fruitTime);
+  spawnTimer_.on("spawn", [this] { ++count; });
+  spawnTimer_.start();
+  // 7.
+  stage().onTick(*this, "displayListDepthOrder", [this] { displayListDepthOrder(); });
+  // 8.
+  mflag = true;
+  sin = "m" + std::to_string(mod);
+  tcount = 0;
+  t2count = 10;
+  // 9.
+  if (Node* b = child("albumBtn")) {
+    b->listen(PointerEvent::Click, *this, "albumBtnClick", [this] {
+      Reset();
+      rootOf(*this).gotoScreen("album");
+    });
+  }
+  if (Node* b = child("setupBtn")) {
+    b->listen(PointerEvent::Click, *this, "setupBtnClick", [this] {
+      Reset();
+      rootOf(*this).gotoScreen("setup");
+    });
+  }
+}
+
+void GrowthScreen::loadAndFill() {
+  SaveRecord& s = so();
+  // 1.
+  count = s.getInt("count");
+  const double oldtime = s.getTime("oldtime");
+  const int num = s.getInt("num");
+  expp = s.getInt("expp");
+  lev = s.getInt("lev");
+  mod = s.getInt("mod");
+  cp = s.getInt("cp");
+  ft = s.getFlag("ft");
+  gen = s.getInt("gen");
+  cu = s.getInt("cu");
+  pa = s.getInt("pa");
+  co = s.getInt("co");
+  endn = s.getInt("endn");
+  // 2.
+  if (!ft) {
+    if (auto* hint = childAs<Clip>("tyu1")) hint->gotoAndStop(2);
+  }
+  // 3.
+  sin2 = "m" + std::to_string(gen);
+  if (CardboardBox* b = box()) showLook(b->zm(), sin2);
+  // 4.
+  const double now = secondsOf(stage().wallClockMs());
+  // 5. Never set up before: 15 items and nothing else.
+  if (std::isnan(oldtime) || oldtime == 0) {
+    s.setTime("oldtime", now);
+    s.flush();
+    fruitSet(15);
+    return;
+  }
+  // 6. The saved number (10 if no item was ever absorbed) plus one per 5 s away.
+  const double elapsed = now - oldtime;
+  const int n = cp == 0 ? 10 : num;
+  if (n >= maxFruitCount) {
+    fruitSet(maxFruitCount);
+    return;
+  }
+  const int a = static_cast<int>(std::trunc(elapsed / ttime));
+  fruitSet(n + a < maxFruitCount ? n + a : maxFruitCount);
+}
+
+void GrowthScreen::fruitSet(int k) {
+  for (int i = 0; i < k; ++i) {
+    const int kind = static_cast<int>(stage().random() * 3 + 1);
+    const int px = static_cast<int>(std::floor(stage().random() * 600)) + 40;
+    const int py = static_cast<int>(std::floor(stage().random() * 500)) + 250;
+    auto item = stage().create("cosu" + std::to_string(kind) + "Mc");
+    item->x = px;
+    item->y = py;
+    fruitMcList.push_back(item->id());
+    addChild(std::move(item));
+  }
+}
+
+void GrowthScreen::AddSet() {
+  SaveRecord& s = so();
+  count = s.getInt("count");
+  const double oldtime = s.getTime("oldtime");
+  const int num = s.getInt("num");
+  if (num > maxFruitCount) return;
+  const double elapsed = secondsOf(stage().wallClockMs()) - oldtime;
+  const int a = std::isnan(elapsed) ? 0 : static_cast<int>(std::trunc(elapsed / ttime));
+  fruitSet(num + a < maxFruitCount ? a : maxFruitCount - num);
+}
+
+// [SECTION] Per tick
+
+void GrowthScreen::displayListDepthOrder() {
+  // 1. Fever boost start and end.
+  if (flagad) {
+    boostTimer_.start();
+    ttime = 2;
+    flagad = false;
+    mon = true;
+  }
+  if (bstcount > 10) {
+    boostTimer_.stop();
+    resetRootChild(*this, "bgmc3");
+    ttime = 50;
+    bstcount = 0;
+    mon = false;
+  }
+  // 2. Timed spawn: while 20 or fewer are alive, so the field can reach 21.
+  if (count >= ttime) {
+    if (static_cast<int>(fruitMcList.size()) <= maxFruitCount) fruitSet(1);
+    count = 0;
+  }
+  // 3.
+  expm = needOf(lev);
+  // 4. A full bar starts the level-up; 5. otherwise the fill and the empty-field counter.
+  if (expp >= expm) {
+    if (auto* exmc = childAs<Clip>("exmc")) exmc->gotoAndStop(2);
+  } else {
+    if (Node* bar1 = child("bar1")) {
+      if (Node* bar2 = bar1->child("bar2")) bar2->scaleX = std::min(1.0, static_cast<double>(expp) / expm);
+    }
+    if (fruitMcList.empty()) {
+      if (cont) {
+        if (cmc >= 10) {
+          rootChildTo(*this, "instMc", 2);
+          cmc = 0;
+        } else {
+          ++cmc;
+          cont = false;
+        }
+      }
+    } else {
+      cont = true;
+    }
+  }
+  // 6.
+  updateHud();
+  // 7. Depth order, back to front: bg, the top-most item, dBox, the other items by y.
+  std::vector<Item*> list = items();
+  std::stable_sort(list.begin(), list.end(), [](const Item* a, const Item* b) { return a->y < b->y; });
+  for (size_t i = 0; i < list.size(); ++i) setChildIndex(list[i], i);
+  if (Node* b = box()) setChildIndex(b, 1);
+  if (Node* bg = child("bg")) setChildIndex(bg, 0);
+}
+
+void GrowthScreen::updateHud() {
+  Node* bar1 = child("bar1");
+  if (!bar1) return;
+  auto set = [bar1](const char* name, const std::string& text) {
+    if (auto* t = bar1->childAs<TextField>(name)) t->setText(text);
+  };
+  set("cutext", std::to_string(cu));
+  set("patext", std::to_string(pa));
+  set("cotext", std::to_string(co));
+  set("levTextField", lev == 6 ? "MAX" : std::to_string(lev));
+  set("expmTextField", std::to_string(expp) + "/" + std::to_string(expm));
+}
+
+// [SECTION] Pause, resume, leave
+
+void GrowthScreen::pauseControl() {
+  SaveRecord& s = so();
+  s.setInt("num", static_cast<int32_t>(fruitMcList.size()));
+  s.setInt("count", count);
+  s.setTime("oldtime", secondsOf(stage().wallClockMs()));
+  s.setInt("expp", expp);
+  s.setInt("cp", cp);
+  s.flush();
+  if (CardboardBox* b = box()) b->Pause();
+  for (Item* item : items()) item->Pause();
+  stage().offTick(*this, "displayListDepthOrder");
+  spawnTimer_.stop();
+}
+
+void GrowthScreen::unPauseControl() {
+  AddSet();
+  if (CardboardBox* b = box()) b->unPause();
+  for (Item* item : items()) item->unPause();
+  stage().onTick(*this, "displayListDepthOrder", [this] { displayListDepthOrder(); });
+  spawnTimer_.start();
+}
+
+void GrowthScreen::Reset() {
+  if (Node* b = child("movead")) b->unlisten(PointerEvent::Click, *this, "moveadClick");
+  if (Node* b = child("albumBtn")) b->unlisten(PointerEvent::Click, *this, "albumBtnClick");
+  if (Node* b = child("setupBtn")) b->unlisten(PointerEvent::Click, *this, "setupBtnClick");
+  stage().offDeactivate(*this, "pauseControl");
+  stage().offActivate(*this, "unPauseControl");
+  pauseControl();
+}
+
+void GrowthScreen::setControlsVisible(bool shown) {
+  for (const char* name : {"matmc", "albumBtn", "setupBtn", "bar1", "movead", "lineBtn"}) {
+    if (Node* n = child(name)) n->visible = shown;
+  }
+}
+
+void GrowthScreen::btoff() { setControlsVisible(false); }
+void GrowthScreen::bton() { setControlsVisible(true); }
+
+void GrowthScreen::itemAbsorbed(Item& item) {
+  expp += item.eee;
+  cp += 1;
+  std::erase(fruitMcList, item.id());
+  removeChild(&item);
+}
+
+// [SECTION] Fever boost use (called by the fever intro on its last frame)
+
+void GrowthScreen::fever() {
+  SaveRecord& s = so();
+  const int u = s.getInt("mcunt") + 1;
+  bton();
+  if (u >= 5) {
+    s.setTime("ct", secondsOf(stage().wallClockMs()));
+    s.setInt("mcunt", 0);
+  } else {
+    s.setInt("mcunt", u);
+  }
+  s.flush();
+  flagad = true;
+}
+
+// [SECTION] Level-up
+
+void GrowthScreen::endkeisan() {
+  mod = endingFor(cu, pa);
+  sin = "m" + std::to_string(mod);
+  SaveRecord& s = so();
+  s.setInt("mod", mod);
+  s.flush();
+}
+
+void GrowthScreen::exmove() {
+  if (!mflag) return;
+  // The cross-promotion window closes; its web view goes with it.
+  if (rootOf(*this).cmw) resetRootChild(*this, "cm");
+  if (mon) {
+    boostTimer_.stop();
+    resetRootChild(*this, "bgmc3");
+    bstcount = 0;
+    mon = false;
+  }
+  SaveRecord& s = so();
+  s.setInt("exppp", expp - needOf(lev));
+  s.flush();
+  stage().onTick(*this, "glide", [this] { glide(); });
+}
+
+void GrowthScreen::glide() {
+  CardboardBox* b = box();
+  if (!b) return;
+  mflag = false;
+  b->Pause();
+  if (Clip* k = b->k1()) k->gotoAndStop("ls");
+  if (Clip* look = b->zm()) look->scaleX = 1;
+  // The difference is truncated to a whole number before the tenth is taken.
+  b->x -= std::trunc(b->x - 320) / 10;
+  b->y -= std::trunc(b->y - 720) / 10;
+  if (b->x >= 310 && b->x <= 330 && b->y >= 710 && b->y <= 730) {
+    if (auto* kira = childAs<Clip>("kira")) kira->gotoAndPlay(2);
+    if (auto* bg = childAs<Clip>("bg")) bg->gotoAndStop(2);
+    stage().offTick(*this, "glide");
+    stage().onTick(*this, "blink", [this] { blink(); });
+  }
+}
+
+void GrowthScreen::blink() {
+  CardboardBox* b = box();
+  if (!b) return;
+  if (t2count <= 0) {
+    stage().offTick(*this, "blink");
+    routing();
+    return;
+  }
+  showLook(b->zm(), sin2);
+  if (tcount > 4) b->visible = true;
+  ++tcount;
+  if (t2count < 6) showLook(b->zm(), sin);
+  if (tcount > 12) {
+    --t2count;
+    b->visible = false;
+    tcount = 0;
+  }
+}
+
+void GrowthScreen::routing() {
+  SaveRecord& s = so();
+  const int scene = s.getInt("mod");
+  if (auto* bg = childAs<Clip>("bg")) bg->gotoAndStop(1);
+  Reset();
+  if (scene >= 17 && scene <= 25) {
+    const std::string flag = "m" + std::to_string(scene);
+    if (!s.getFlag(flag)) {
+      s.setInt("endn", endn + 1);
+      s.setFlag(flag, true);
+      s.flush();
+    }
+  }
+  rootOf(*this).gotoScreen(screenOfScene(scene));
+}
+
+}  // namespace pomrin

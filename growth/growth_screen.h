@@ -1,0 +1,85 @@
+#pragma once
+// [SECTION] The growth screen `ゲーム画面_10`: the root clip's child `game` on screen `game`.
+// Set-up (frame 2), item spawning and offline accrual, the per-tick update, the HUD and
+// buttons, pause / resume / leave, and the level-up steps that the level-up clip `exmc`
+// drives (exmove, endkeisan, the glide, the blinks and the routing to the scene).
+
+#include <string>
+#include <vector>
+
+#include "engine/clip.h"
+#include "engine/timer.h"
+
+namespace pomrin {
+
+class Item;
+class CardboardBox;
+class SaveRecord;
+
+class GrowthScreen : public Clip {
+ public:
+  explicit GrowthScreen(const ClipInit& init);
+
+  // Constants, set on every set-up.
+  int maxFruitCount = 20;
+  int fruitTime = 100;  // ms, period of the spawn timer
+  int ttime = 50;       // spawn interval in spawn-timer steps (2 during a fever boost)
+
+  // Working state of one visit.
+  std::vector<NodeId> fruitMcList;  // live items, in the order they were created
+  int count = 0;                    // spawn counter
+  int expp = 0, lev = 0, mod = 0, gen = 0, cu = 0, pa = 0, co = 0, cp = 0, endn = 0;
+  bool ft = false;
+  int expm = 30;     // experience need of the current level
+  int cmc = 0;       // empty-field counter
+  bool cont = false; // the field has had items since the last count
+  // Fever boost: requested, running, seconds of the running boost.
+  bool flagad = false, mon = false;
+  int bstcount = 0;
+  // Level-up state.
+  bool mflag = true;
+  std::string sin, sin2;
+  int tcount = 0, t2count = 10;
+
+  // Experience need of a level: 30, 50, 80, 120, 180, 270, 400 (levels 0 and below, 1..6).
+  static int needOf(int level);
+  // Screen label of a scene id (1 def, 2..16 cu1..co5, 17..25 end1..end9).
+  static std::string screenOfScene(int sceneId);
+  // Scene id of the ending chosen by the counters of a finished play-through.
+  static int endingFor(int cu, int pa);
+
+  // Operations other clips call.
+  void btoff();
+  void bton();
+  void Reset();
+  void fever();
+  void exmove();
+  void endkeisan();
+  // Spawns k items of random kinds at random places (none when k <= 0).
+  void fruitSet(int k);
+  void pauseControl();
+  void unPauseControl();
+
+  // The live items, resolved (for the items and the level-up clip).
+  std::vector<Item*> items() const;
+  CardboardBox* box() const;
+  // Called by an item whose absorb animation has ended.
+  void itemAbsorbed(Item& item);
+
+ private:
+  void setUp();
+  void loadAndFill();
+  void AddSet();
+  void displayListDepthOrder();
+  void glide();
+  void blink();
+  void routing();
+  void updateHud();
+  void setControlsVisible(bool shown);
+  SaveRecord& so();
+
+  Timer boostTimer_;
+  Timer spawnTimer_;
+};
+
+}  // namespace pomrin

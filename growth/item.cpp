@@ -1,0 +1,122 @@
+#include "growth/item.h"
+
+#include "engine/stage.h"
+#include "growth/cardboard_box.h"
+#include "growth/growth_screen.h"
+#include "shell/game.h"
+
+namespace pomrin {
+
+POMRIN_CLIP_CLASS(Item, "cosu1Mc");
+POMRIN_CLIP_CLASS(Item, "cosu2Mc");
+POMRIN_CLIP_CLASS(Item, "cosu3Mc");
+
+namespace {
+// Margins of the items' wander.
+constexpr double kTop = 280, kBottom = 750, kLeft = 50, kRight = 590;
+}  // namespace
+
+Item::Item(const ClipInit& init) : Clip(init) {
+  script(1, [this] { create(); });
+}
+
+Clip* Item::app() const { return childAs<Clip>("app"); }
+
+GrowthScreen* Item::parentObject() const { return dynamic_cast<GrowthScreen*>(parent()); }
+
+void Item::create() {
+  stop();
+  Game& game = gameOf(*this);
+  eee = game.openSave(game.config().appId).getFlag("endf") ? 4 : 2;
+  moveX = 2;
+  moveY = 2;
+  count = 0;
+  stage().onTick(*this, "wander", [this] { wander(); });
+  stage().setInputMode(InputMode::TouchPoint);
+  listen(PointerEvent::TouchMove, *this, "swipe", [this] { swiped(); });
+}
+
+void Item::wander() {
+  Clip* a = app();
+  if (count > 0) {
+    --count;
+  } else {
+    const int n = static_cast<int>(stage().random() * 100);
+    count = 100;
+    if (n > 50) {
+      if (a) a->scaleX = -1;
+      moveX = 2;
+    } else {
+      if (a) a->scaleX = 1;
+      moveX = -2;
+    }
+    if (a) a->gotoAndStop("lm");
+    const int r = static_cast<int>(stage().random() * 2) + 1;
+    moveY = r == 1 ? 2 : -2;
+  }
+  x += moveX;
+  y += moveY;
+  if (x > kRight && moveX > 0) {
+    moveX = -moveX;
+    if (a) a->scaleX = 1;
+  } else if (x < kLeft && moveX < 0) {
+    moveX = -moveX;
+    if (a) a->scaleX = -1;
+  }
+  if (y > kBottom && moveY > 0) {
+    moveY = -moveY;
+  } else if (y < kTop && moveY < 0) {
+    moveY = -moveY;
+  }
+}
+
+void Item::swiped() {
+  GrowthScreen* screen = parentObject();
+  Pause();
+  if (CardboardBox* b = screen ? screen->box() : nullptr) {
+    b->dflag = false;
+    b->count = 0;
+  }
+  stage().onTick(*this, "steer", [this] { steer(); });
+  stage().onTick(*this, "overlap", [this] { overlapTest(); });
+}
+
+void Item::steer() {
+  GrowthScreen* screen = parentObject();
+  CardboardBox* b = screen ? screen->box() : nullptr;
+  if (!b) return;
+  if (Clip* a = app()) a->scaleX = x < b->x ? -1 : 1;
+  x -= (x - b->x) / 6;
+  y -= (y - b->y + 270) / 6;
+}
+
+void Item::overlapTest() {
+  GrowthScreen* screen = parentObject();
+  CardboardBox* b = screen ? screen->box() : nullptr;
+  Node* mine = child("hitMc");
+  if (!b || !mine || !b->hitMc() || !mine->hitTestObject(*b->hitMc())) return;
+  if (AudioService* audio = gameOf(*this).services().audio) audio->playEffect("kira2SE");
+  if (Clip* a = app()) a->gotoAndStop("la");
+  stage().offTick(*this, "overlap");
+}
+
+void Item::Endm2() {
+  stage().offTick(*this, "steer");
+  if (GrowthScreen* screen = parentObject()) screen->itemAbsorbed(*this);
+}
+
+void Item::Pause() {
+  unlisten(PointerEvent::TouchMove, *this, "swipe");
+  stage().offTick(*this, "wander");
+  stage().offTick(*this, "steer");
+}
+
+void Item::unPause() {
+  stage().onTick(*this, "wander", [this] { wander(); });
+  listen(PointerEvent::TouchMove, *this, "swipe", [this] { swiped(); });
+}
+
+bool Item::gliding() const { return stage().hasTick(*this, "steer"); }
+bool Item::overlapTestOn() const { return stage().hasTick(*this, "overlap"); }
+
+}  // namespace pomrin

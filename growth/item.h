@@ -1,0 +1,40 @@
+#pragma once
+// An item of the growth screen (`cosu1Mc`, `cosu2Mc`, `cosu3Mc`: one behaviour, three
+// looks). It wanders; a touch moving over it sends it gliding to the girl, and on
+// touching her hit area it plays its absorb animation, whose end adds its experience.
+
+#include "engine/clip.h"
+
+namespace pomrin {
+
+class GrowthScreen;
+
+class Item : public Clip {
+ public:
+  explicit Item(const ClipInit& init);
+
+  int eee = 2;              // experience the item gives: 4 once `endf` is set
+  int moveX = 2, moveY = 2; // units per tick, each -2 or 2
+  int count = 0;            // ticks left before the next change of direction
+
+  // Ends touch listening, the wander and the steering (the overlap test stays on).
+  void Pause();
+  // Restarts the wander and touch listening (not the steering).
+  void unPause();
+  // Called by the absorb clip on its frame 28.
+  void Endm2();
+
+  bool gliding() const;
+  bool overlapTestOn() const;
+
+ private:
+  void create();
+  void wander();
+  void swiped();
+  void steer();
+  void overlapTest();
+  Clip* app() const;
+  GrowthScreen* parentObject() const;
+};
+
+}  // namespace pomrin

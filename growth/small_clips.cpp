@@ -1,0 +1,102 @@
+#include "growth/small_clips.h"
+
+#include "engine/stage.h"
+#include "growth/cardboard_box.h"
+#include "growth/growth_screen.h"
+#include "growth/item.h"
+#include "shell/game.h"
+
+namespace pomrin {
+
+POMRIN_CLIP_CLASS(AbsorbClip, "シンボル58_270");
+POMRIN_CLIP_CLASS(ReactionClip, "シンボル112_35");
+POMRIN_CLIP_CLASS(FirstRunHint, "シンボル689_151");
+POMRIN_CLIP_CLASS(LevelUpClip, "シンボル918_158");
+POMRIN_CLIP_CLASS(EntryShimmer, "シンボル316_12");
+
+namespace {
+template <class T>
+T* ancestor(const Node& n) {
+  for (Node* p = n.parent(); p; p = p->parent()) {
+    if (auto* t = dynamic_cast<T*>(p)) return t;
+  }
+  return nullptr;
+}
+}  // namespace
+
+AbsorbClip::AbsorbClip(const ClipInit& init) : Clip(init) {
+  script(28, [this] {
+    stop();
+    // The item is the parent of the animation clip `app` that holds this clip.
+    if (Item* item = ancestor<Item>(*this)) item->Endm2();
+  });
+}
+
+ReactionClip::ReactionClip(const ClipInit& init) : Clip(init) {
+  script(20, [this] {
+    if (CardboardBox* box = ancestor<CardboardBox>(*this)) box->dflag = true;
+  });
+  script(21, [this] { gotoAndPlay(20); });
+}
+
+FirstRunHint::FirstRunHint(const ClipInit& init) : Clip(init) {
+  script(1, [this] { stop(); });
+  script(2, [this] {
+    stop();
+    if (auto* screen = dynamic_cast<GrowthScreen*>(parent())) screen->btoff();
+    if (Node* close = child("cmwind_btn")) {
+      close->listen(PointerEvent::Click, *this, "close", [this] {
+        Game& game = gameOf(*this);
+        SaveRecord& so = game.openSave(game.config().appId);
+        so.setFlag("ft", true);
+        so.flush();
+        if (auto* screen = dynamic_cast<GrowthScreen*>(parent())) screen->bton();
+        gotoAndStop(1);
+      });
+    }
+  });
+}
+
+LevelUpClip::LevelUpClip(const ClipInit& init) : Clip(init) {
+  script(1, [this] { stop(); });
+  script(2, [this] { start(); });
+}
+
+void LevelUpClip::start() {
+  stop();
+  auto* screen = dynamic_cast<GrowthScreen*>(parent());
+  if (!screen) return;
+  if (screen->lev == 6) screen->endkeisan();
+  const int need = GrowthScreen::needOf(screen->lev);
+  if (Node* bar1 = screen->child("bar1")) {
+    if (Node* bar2 = bar1->child("bar2")) bar2->scaleX = 1;
+    if (auto* t = bar1->childAs<TextField>("expmTextField")) {
+      t->setText(std::to_string(need) + "/" + std::to_string(need));
+    }
+  }
+  k = 0;
+  timer_ = Timer(*this, 100);
+  timer_.on("count", [this] { ++k; });
+  timer_.start();
+  stage().onTick(*this, "check", [this] { check(); });
+}
+
+void LevelUpClip::check() {
+  if (k < 5) return;
+  timer_.stop();
+  stage().offTick(*this, "check");
+  auto* screen = dynamic_cast<GrowthScreen*>(parent());
+  if (!screen) return;
+  for (Item* item : screen->items()) item->visible = false;
+  screen->btoff();
+  screen->Reset();
+  screen->exmove();
+}
+
+EntryShimmer::EntryShimmer(const ClipInit& init) : Clip(init) {
+  script(1, [this] {
+    if (AudioService* audio = gameOf(*this).services().audio) audio->playEffect("Noise");
+  });
+}
+
+}  // namespace pomrin

@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""Writes assets/layout/growth.json: the growth screen, the girl in her box with her 25
+looks and their poses, the three item kinds with their absorb animation, the HUD, the
+buttons, the level-up clip, the sparkle and the first-run hint. The looks repeat one
+pattern 25 times, so they are generated here rather than written by hand."""
+import json
+import pathlib
+
+TEXT = "#4a3a35"
+NONE = "#00000000"
+symbols = {}
+
+
+def text(name, value, x, y, w, h, size, align="center", font="bold", color=TEXT):
+    return {"name": name, "x": x, "y": y,
+            "text": {"value": value, "font": font, "size": size, "color": color,
+                     "align": align, "width": w, "height": h}}
+
+
+def button(symbol, picture):
+    """A two-frame button look: frame 1 resting, frame 2 pressed."""
+    symbols[symbol] = {"frames": 2, "stops": [1, 2], "children": [
+        {"picture": picture + "_off", "frames": [1, 1]},
+        {"picture": picture + "_on", "frames": [2, 2]}]}
+
+
+# The girl: look clip zm (one frame per look), pose clip k1 per look (ls, lm, la).
+looks = 25
+symbols["PomrinLook"] = {
+    "comment": "The look clip zm: frame N (label mN) shows look N with its pose clip k1.",
+    "frames": looks, "labels": {f"m{n}": n for n in range(1, looks + 1)},
+    "stops": list(range(1, looks + 1)),
+    "children": [{"name": "k1", "symbol": f"PomrinPose_m{n}", "frames": [n, n]} for n in range(1, looks + 1)]}
+for n in range(1, looks + 1):
+    symbols[f"PomrinPose_m{n}"] = {
+        "comment": f"Poses of look {n}: standing, walking, reacting.",
+        "frames": 3, "labels": {"ls": 1, "lm": 2, "la": 3}, "stops": [1, 2, 3],
+        "children": [
+            {"picture": f"chara/m{n}_ls", "frames": [1, 1]},
+            {"symbol": f"PomrinWalk_m{n}", "frames": [2, 2]},
+            {"symbol": f"PomrinReact_m{n}", "frames": [3, 3]},
+            {"name": "reaction", "symbol": "シンボル112_35", "frames": [3, 3]}]}
+    symbols[f"PomrinWalk_m{n}"] = {"frames": 8, "children": [
+        {"picture": f"chara/m{n}_lm1", "frames": [1, 4]},
+        {"picture": f"chara/m{n}_lm2", "frames": [5, 8]}]}
+    symbols[f"PomrinReact_m{n}"] = {"frames": 8, "children": [
+        {"picture": f"chara/m{n}_la1", "frames": [1, 4]},
+        {"picture": f"chara/m{n}_la2", "frames": [5, 8]}]}
+
+symbols["シンボル112_35"] = {
+    "comment": "Reaction clip: frame 20 lets the girl choose a new action; frame 21 returns to 20.",
+    "frames": 21}
+
+symbols["ダンボール箱_19"] = {
+    "comment": "The box with the girl (dBox). Origin: the bottom centre of the box.",
+    "frames": 1,
+    "children": [
+        {"name": "zm", "symbol": "PomrinLook"},
+        {"name": "hitMc", "rect": {"w": 120, "h": 180, "color": NONE}, "x": -60, "y": -250}]}
+
+# Items: three kinds, one behaviour.
+for k in (1, 2, 3):
+    symbols[f"cosu{k}Mc"] = {
+        "comment": f"Item of kind {k}.",
+        "frames": 1,
+        "children": [
+            {"name": "app", "symbol": f"ItemApp_{k}"},
+            {"name": "hitMc", "rect": {"w": 60, "h": 60, "color": NONE}, "x": -30, "y": -30}]}
+    symbols[f"ItemApp_{k}"] = {
+        "comment": "The item's animation: lm moving, la absorbed.",
+        "frames": 2, "labels": {"lm": 1, "la": 2}, "stops": [1, 2],
+        "children": [
+            {"symbol": f"ItemFloat_{k}", "frames": [1, 1]},
+            {"symbol": f"ItemShrink_{k}", "frames": [2, 2]},
+            {"symbol": "シンボル58_270", "frames": [2, 2]}]}
+    symbols[f"ItemFloat_{k}"] = {"frames": 24, "children": [
+        {"picture": f"item/cosu{k}_lm1", "frames": [1, 12], "keys": [{"frame": 1, "y": 0}, {"frame": 12, "y": -5}]},
+        {"picture": f"item/cosu{k}_lm2", "frames": [13, 24], "y": -5,
+         "keys": [{"frame": 13, "y": -5}, {"frame": 24, "y": 0}]}]}
+    symbols[f"ItemShrink_{k}"] = {"frames": 28, "stops": [28], "children": [
+        {"picture": f"item/cosu{k}_lm1",
+         "keys": [{"frame": 1, "scale": 1, "alpha": 1}, {"frame": 8, "scale": 1.15},
+                  {"frame": 28, "scale": 0.15, "alpha": 0}]}]}
+
+symbols["シンボル58_270"] = {
+    "comment": "Absorb clip: sparkles around the shrinking item; frame 28 ends the item.",
+    "frames": 28,
+    "children": [
+        {"picture": "item/sparkle1", "x": -30, "y": -20, "mouse": False,
+         "keys": [{"frame": 1, "scale": 0.2, "alpha": 0}, {"frame": 8, "scale": 1, "alpha": 1},
+                  {"frame": 20, "x": -44, "y": -40, "alpha": 0.8}, {"frame": 28, "scale": 0.4, "alpha": 0}]},
+        {"picture": "item/sparkle2", "x": 28, "y": -6, "mouse": False,
+         "keys": [{"frame": 1, "scale": 0.2, "alpha": 0}, {"frame": 12, "scale": 1, "alpha": 1},
+                  {"frame": 28, "x": 44, "y": -30, "scale": 0.5, "alpha": 0}]},
+        {"picture": "item/sparkle3", "x": 0, "y": 26, "mouse": False,
+         "keys": [{"frame": 1, "scale": 0.1, "alpha": 0}, {"frame": 16, "scale": 0.9, "alpha": 1},
+                  {"frame": 28, "y": 40, "scale": 0.3, "alpha": 0}]}]}
+
+# HUD.
+symbols["HudFill"] = {"frames": 1, "children": [{"picture": "growth/bar_fill"}]}
+symbols["HudBar"] = {
+    "comment": "The HUD bar bar1: level, experience, the three choice counters.",
+    "frames": 1,
+    "children": [
+        {"picture": "growth/hud_bar"},
+        {"picture": "growth/bar_track", "x": 127, "y": 81},
+        {"name": "bar2", "symbol": "HudFill", "x": 127, "y": 81, "scaleX": 0},
+        text("levTextField", "0", 26, 62, 80, 40, 30),
+        text("expmTextField", "0/30", 178, 24, 96, 30, 20, "center"),
+        text("cutext", "0", 352, 24, 36, 30, 20, "center"),
+        text("patext", "0", 415, 24, 36, 30, 20, "center"),
+        text("cotext", "0", 478, 24, 36, 30, 20, "center")]}
+
+button("GrowthAlbumButton", "growth/btn_album")
+button("GrowthSetupButton", "growth/btn_setup")
+button("GrowthOfferButton", "growth/btn_movead")
+
+symbols["GrowthBg"] = {
+    "comment": "Backdrop: frame 1 the room, frame 2 the level-up burst.",
+    "frames": 2, "stops": [1, 2], "children": [
+        {"picture": "growth/bg_day", "frames": [1, 1]},
+        {"picture": "growth/bg_levelup", "frames": [2, 2]}]}
+
+symbols["GrowthKira"] = {
+    "comment": "Level-up sparkle: frame 1 idle; played from frame 2 it sparkles and rests again.",
+    "frames": 14, "stops": [1],
+    "children": [
+        {"picture": "growth/kira1", "frames": [2, 4], "scale": 1.6},
+        {"picture": "growth/kira2", "frames": [5, 7], "scale": 1.7},
+        {"picture": "growth/kira3", "frames": [8, 10], "scale": 1.8},
+        {"picture": "growth/kira4", "frames": [11, 13], "scale": 1.9}]}
+
+symbols["シンボル918_158"] = {
+    "comment": "Level-up clip exmc: frame 1 idle, frame 2 runs the level-up.",
+    "frames": 2,
+    "children": [{"picture": "growth/levelup_banner", "frames": [2, 2], "mouse": False,
+                  "keys": [{"frame": 2, "scale": 1}]}]}
+
+symbols["シンボル689_151"] = {
+    "comment": "First-run hint tyu1: frame 1 closed, frame 2 open with its close button.",
+    "frames": 2,
+    "children": [
+        {"rect": {"w": 640, "h": 960, "color": "#4a3a3566"}, "x": -320, "y": -480, "frames": [2, 2]},
+        {"picture": "growth/tyu1", "frames": [2, 2]},
+        {"name": "cmwind_btn", "symbol": "CloseButton", "x": 226, "y": -176, "frames": [2, 2]}]}
+button("CloseButton", "ui/btn_close")
+
+symbols["シンボル316_12"] = {
+    "comment": "Entry shimmer of the growth screen: frame 1 plays its sound; it stops on frame 10.",
+    "frames": 10, "stops": [10],
+    "children": [{"picture": "growth/noise", "frames": [1, 9], "mouse": False,
+                  "keys": [{"frame": 1, "alpha": 0.9}, {"frame": 9, "alpha": 0}]}]}
+
+symbols["ゲーム画面_10"] = {
+    "comment": "The growth screen: set up on frame 2.",
+    "frames": 2,
+    "children": [
+        {"name": "bg", "symbol": "GrowthBg"},
+        {"name": "dBox", "symbol": "ダンボール箱_19", "x": 320, "y": 800},
+        {"name": "kira", "symbol": "GrowthKira", "x": 320, "y": 600, "mouse": False},
+        {"name": "bar1", "symbol": "HudBar", "x": 20, "y": 14},
+        {"name": "matmc", "picture": "growth/matmc", "x": 112, "y": 254},
+        {"name": "albumBtn", "symbol": "GrowthAlbumButton", "x": 92, "y": 184},
+        {"name": "setupBtn", "symbol": "GrowthSetupButton", "x": 244, "y": 184},
+        {"name": "movead", "symbol": "GrowthOfferButton", "x": 396, "y": 184},
+        {"name": "exmc", "symbol": "シンボル918_158", "x": 320, "y": 380},
+        {"name": "tyu1", "symbol": "シンボル689_151", "x": 320, "y": 500},
+        {"name": "noise", "symbol": "シンボル316_12", "mouse": False}]}
+
+layout = {
+    "comment": "Written by tools/layout/gen_growth.py; edit that script, not this file.",
+    "symbols": symbols,
+    "extend": {"MainTimeline": {"children": [
+        {"name": "game", "symbol": "ゲーム画面_10", "frames": [11, 20]}]}},
+}
+out = pathlib.Path(__file__).resolve().parents[2] / "assets" / "layout" / "growth.json"
+out.write_text(json.dumps(layout, ensure_ascii=False, indent=1) + "\n")
+print(f"wrote {out}")
