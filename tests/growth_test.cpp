@@ -1,0 +1,290 @@
+// The growth screen: filling the field for the time away, timed spawning and its caps,
+// swipes and absorbing, pause and resume of gliding and absorbing items, the depth
+// order, the HUD and the girl's wander.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "growth/cardboard_box.h"
+#include "growth/growth_screen.h"
+#include "growth/item.h"
+#include "shell/main_timeline.h"
+#include "test_support.h"
+
+namespace pomrin {
+namespace {
+
+using nlohmann::json;
+constexpr int64_t kNowS = 1'700'000'000;  // the runner's clock at start, in seconds
+
+// A runner with a record given as `set` commands, on the growth screen once set up.
+struct Growth {
+  test::TempDir dir;
+  std::unique_ptr<ScenarioRunner> runner;
+
+  explicit Growth(const std::vector<std::string>& sets, uint64_t seed = 1) {
+    runner = std::make_unique<ScenarioRunner>(test::runnerOptions(dir.str(), seed));
+    for (const std::string& s : sets) EXPECT_EQ(runner->exec("set " + s), "ok") << s;
+    runner->exec("tick 15");  // start-up
+    // A record whose first run is not over starts with the opening: go on to the growth
+    // screen as the opening's end does.
+    auto& root = static_cast<MainTimeline&>(*runner->stage().rootClip());
+    if (root.currentLabel() != "game") root.gotoScreen("game");
+    runner->exec("tick 1");  // the screen's set-up frame
+    EXPECT_EQ(json::parse(runner->exec("state"))["screen"], "game");
+  }
+  GrowthScreen& screen() { return *dynamic_cast<GrowthScreen*>(runner->find("game")); }
+  size_t items() { return screen().fruitMcList.size(); }
+  json save() { return json::parse(runner->exec("state"))["save"]; }
+  void ticks(int n) { runner->runTicks(n); }
+};
+
+std::vector<std::string> afterOpening(std::vector<std::string> more = {}) {
+  std::vector<std::string> base = {"ft true", "lev 0", "expp 0", "cu 0", "pa 0", "co 0", "mod 1", "gen 1"};
+  base.insert(base.end(), more.begin(), more.end());
+  return base;
+}
+
+TEST(GrowthField, FillsForTheTimeAway) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> record;
+    size_t items;
+  };
+  auto away = [](int seconds) { return "oldtime " + std::to_string(kNowS - seconds); };
+  const std::vector<Case> cases = {
+      {"never set up", afterOpening(), 15},
+      {"no item absorbed yet, an hour away", afterOpening({"cp 0", "num 3", away(3600)}), 20},
+      {"cp 5, num 4, 130 s away", afterOpening({"cp 5", "num 4", away(130)}), 6},
+      {"num 20, no time away", afterOpening({"cp 1", "num 20", away(0)}), 20},
+      {"num 20, a day away", afterOpening({"cp 1", "num 20", away(86400)}), 20},
+      {"num 21 saved", afterOpening({"cp 1", "num 21", away(10)}), 20},
+      {"clock set back 100 s", afterOpening({"cp 5", "num 4", away(-100)}), 2},
+      {"clock set back far", afterOpening({"cp 5", "num 4", away(-1000)}), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Growth g(c.record);
+    EXPECT_EQ(g.items(), c.items);
+  }
+}
+
+TEST(GrowthField, FirstVisitWritesOldtimeAndOpensTheHintUntilClosed) {
+  Growth g({"lev 0", "expp 0", "mod 1", "gen 1"});  // ft not yet set: the hint opens
+  EXPECT_EQ(g.items(), 15u);
+  EXPECT_EQ(g.save()["oldtime"], kNowS);
+  auto* hint = g.screen().childAs<Clip>("tyu1");
+  EXPECT_EQ(hint->currentFrame(), 2);
+  EXPECT_FALSE(g.screen().child("albumBtn")->visible);
+  EXPECT_EQ(g.runner->exec("tap game/tyu1/cmwind_btn"), "ok");
+  EXPECT_EQ(hint->currentFrame(), 1);
+  EXPECT_TRUE(g.screen().child("albumBtn")->visible);
+  EXPECT_EQ(g.save()["ft"], true);
+}
+
+TEST(GrowthField, TimedSpawnEveryFiveSecondsUpToTwentyOne) {
+  Growth g(afterOpening({"cp 1", "num 19", "oldtime " + std::to_string(kNowS)}));
+  EXPECT_EQ(g.items(), 19u);
+  g.runner->exec("wait 4900");
+  EXPECT_EQ(g.items(), 19u);
+  g.runner->exec("wait 200");
+  EXPECT_EQ(g.items(), 20u);
+  g.runner->exec("wait 5000");
+  EXPECT_EQ(g.items(), 21u);  // 20 on the field still spawn one more
+  g.runner->exec("wait 15000");
+  EXPECT_EQ(g.items(), 21u);
+}
+
+TEST(GrowthField, ResumeAddsTheItemsAccruedAway) {
+  Growth g(afterOpening({"cp 1", "num 5", "oldtime " + std::to_string(kNowS)}));
+  EXPECT_EQ(g.items(), 5u);
+  g.runner->exec("deactivate");
+  json s = g.save();
+  EXPECT_EQ(s["num"], 5);
+  g.runner->exec("clock 250");
+  g.runner->exec("activate");
+  EXPECT_EQ(g.items(), 10u);  // 250 s / 50
+  g.runner->exec("deactivate");
+  g.runner->exec("clock 3600");
+  g.runner->exec("activate");
+  EXPECT_EQ(g.items(), 20u);
+}
+
+// Drags across an item from left to right, well inside the item area.
+void swipeAcross(ScenarioRunner& r, const Item& item) {
+  const int x = static_cast<int>(item.x), y = static_cast<int>(item.y);
+  r.exec("drag " + std::to_string(x - 50) + " " + std::to_string(y) + " " + std::to_string(x + 50) + " " +
+         std::to_string(y) + " 20");
+}
+
+Item* lowestItem(GrowthScreen& screen) {
+  Item* best = nullptr;
+  for (Item* i : screen.items()) {
+    if (!best || i->y > best->y) best = i;
+  }
+  return best;
+}
+
+TEST(GrowthItems, SwipeSendsAnItemToHerAndItsExperienceIsSavedOnPause) {
+  for (bool endf : {false, true}) {
+    SCOPED_TRACE(endf ? "endf" : "first play-through");
+    auto record = afterOpening({"cp 3", "num 6", "oldtime " + std::to_string(kNowS)});
+    if (endf) record.push_back("endf true");
+    Growth g(record);
+    Item* item = lowestItem(g.screen());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->eee, endf ? 4 : 2);
+    swipeAcross(*g.runner, *item);
+    ASSERT_TRUE(item->gliding());
+    const int before = g.screen().expp;
+    g.ticks(120);
+    EXPECT_EQ(g.screen().expp, before + (endf ? 4 : 2));
+    EXPECT_EQ(g.items(), 5u);
+    g.runner->exec("deactivate");
+    json s = g.save();
+    EXPECT_EQ(s["expp"], endf ? 4 : 2);
+    EXPECT_EQ(s["cp"], 4);
+    EXPECT_EQ(s["num"], 5);
+    EXPECT_EQ(s["oldtime"], kNowS + 4);  // 136 ticks later
+    EXPECT_TRUE(s.contains("count"));
+  }
+}
+
+TEST(GrowthItems, TapDoesNothingOneDragSendsEveryItemItCrosses) {
+  Growth g(afterOpening({"cp 3", "num 3", "oldtime " + std::to_string(kNowS)}));
+  std::vector<Item*> items = g.screen().items();
+  ASSERT_EQ(items.size(), 3u);
+  for (size_t i = 0; i < items.size(); ++i) {
+    items[i]->x = 150 + 150 * static_cast<double>(i);
+    items[i]->y = 420;
+  }
+  g.runner->exec("down 150 420");
+  g.runner->exec("up 150 420");
+  EXPECT_FALSE(items[0]->gliding());
+  g.runner->exec("drag 100 420 520 420 40");
+  for (Item* i : items) EXPECT_TRUE(i->gliding());
+}
+
+TEST(GrowthItems, GlideClosesInBySixthsWithoutOvershoot) {
+  Growth g(afterOpening({"cp 3", "num 1", "oldtime " + std::to_string(kNowS)}));
+  Item* item = g.screen().items().at(0);
+  CardboardBox* box = g.screen().box();
+  box->Pause();  // keep her still so the target stays put
+  box->x = 320;
+  box->y = 800;
+  item->x = 500;
+  item->y = 300;
+  swipeAcross(*g.runner, *item);
+  double lastDx = item->x - 320;
+  for (int i = 0; i < 20 && item->alive() && item->gliding(); ++i) {
+    g.ticks(1);
+    if (!item->alive()) break;
+    const double dx = item->x - 320;
+    EXPECT_GE(dx, 0);
+    EXPECT_NEAR(dx, lastDx * 5 / 6, 1e-9);
+    lastDx = dx;
+  }
+}
+
+TEST(GrowthItems, PauseAndResumeOfGlidingAndAbsorbingItems) {
+  Growth g(afterOpening({"cp 3", "num 2", "oldtime " + std::to_string(kNowS)}));
+  std::vector<Item*> items = g.screen().items();
+  CardboardBox* box = g.screen().box();
+  box->Pause();
+  box->x = 320;
+  box->y = 800;
+  // One far away (still gliding at the pause), one right at her (absorbing at the pause).
+  items[0]->x = 120;
+  items[0]->y = 300;
+  items[1]->x = 320;
+  items[1]->y = 560;
+  swipeAcross(*g.runner, *items[0]);
+  swipeAcross(*g.runner, *items[1]);
+  g.ticks(2);
+  ASSERT_TRUE(items[0]->gliding());
+  ASSERT_EQ(items[1]->childAs<Clip>("app")->currentLabel(), "la");
+  g.runner->exec("deactivate");
+  EXPECT_FALSE(items[0]->gliding());
+  EXPECT_TRUE(items[0]->overlapTestOn());  // the overlap test stays on
+  const int before = g.screen().expp;
+  g.ticks(40);  // the absorb animation finishes while paused and is counted
+  EXPECT_EQ(g.screen().expp, before + 2);
+  ASSERT_TRUE(items[0]->alive());
+  g.runner->exec("activate");
+  EXPECT_FALSE(items[0]->gliding());  // it wanders again from where it stopped
+  swipeAcross(*g.runner, *items[0]);
+  EXPECT_TRUE(items[0]->gliding());
+}
+
+TEST(GrowthScreenOrder, DepthOrderPutsHerBehindAllButTheTopmostItem) {
+  Growth g(afterOpening({"cp 3", "num 4", "oldtime " + std::to_string(kNowS)}));
+  g.ticks(1);
+  GrowthScreen& s = g.screen();
+  std::vector<Item*> items = s.items();
+  std::sort(items.begin(), items.end(), [](Item* a, Item* b) { return a->y < b->y; });
+  EXPECT_EQ(s.childAt(0)->name(), "bg");
+  EXPECT_EQ(s.childAt(1), items[0]);
+  EXPECT_EQ(s.childAt(2)->name(), "dBox");
+  for (size_t i = 1; i < items.size(); ++i) EXPECT_EQ(s.childAt(2 + i), items[i]);
+  EXPECT_EQ(s.childAt(2 + items.size())->name(), "kira");  // then the layout's order
+}
+
+TEST(GrowthScreenHud, ShowsLevelExperienceAndCounters) {
+  struct Case {
+    int lev, expp;
+    const char* levText;
+    const char* expText;
+  };
+  for (const Case& c : {Case{0, 12, "0", "12/30"}, Case{3, 7, "3", "7/120"}, Case{6, 0, "MAX", "0/400"}}) {
+    SCOPED_TRACE(c.expText);
+    Growth g({"ft true", "mod 2", "gen 2", "cu 2", "pa 1", "co 3", "lev " + std::to_string(c.lev),
+              "expp " + std::to_string(c.expp), "cp 1", "num 0", "oldtime " + std::to_string(kNowS)});
+    g.ticks(1);
+    Node* bar1 = g.screen().child("bar1");
+    EXPECT_EQ(bar1->childAs<TextField>("levTextField")->text(), c.levText);
+    EXPECT_EQ(bar1->childAs<TextField>("expmTextField")->text(), c.expText);
+    EXPECT_EQ(bar1->childAs<TextField>("cutext")->text(), "2");
+    EXPECT_EQ(bar1->childAs<TextField>("cotext")->text(), "3");
+    EXPECT_NEAR(bar1->child("bar2")->scaleX, static_cast<double>(c.expp) / GrowthScreen::needOf(c.lev), 1e-9);
+  }
+}
+
+TEST(GrowthGirl, StaysInHerBandDrawnSmallerNearItsTop) {
+  Growth g(afterOpening({"cp 1", "num 0", "oldtime " + std::to_string(kNowS)}), 42);
+  CardboardBox* box = g.screen().box();
+  double minY = 1e9, maxY = -1e9;
+  for (int i = 0; i < 6000; ++i) {
+    g.ticks(1);
+    // The bounce only reverses a step that points further out, and a new action drawn
+    // right at the edge may take one more step out before it is reversed.
+    ASSERT_GE(box->x, 98);
+    ASSERT_LE(box->x, 542);
+    ASSERT_GE(box->y, 548);
+    ASSERT_LE(box->y, 902);
+    minY = std::min(minY, box->y);
+    maxY = std::max(maxY, box->y);
+    Clip* k1 = box->k1();
+    ASSERT_NEAR(k1->scaleX, 1 - (900 - box->y) / 1500, 1e-9);
+  }
+  EXPECT_LT(minY, 700);  // she really roams the band
+  EXPECT_GT(maxY, 750);
+}
+
+TEST(GrowthGirl, ReactsToASwipeForAboutTwentyFiveTicks) {
+  Growth g(afterOpening({"cp 3", "num 1", "oldtime " + std::to_string(kNowS)}));
+  Item* item = g.screen().items().at(0);
+  item->x = 300;
+  item->y = 320;
+  swipeAcross(*g.runner, *item);
+  CardboardBox* box = g.screen().box();
+  int reacting = 0;
+  for (int i = 0; i < 60; ++i) {
+    g.ticks(1);
+    if (box->k1()->currentLabel() == "la") ++reacting;
+  }
+  EXPECT_GE(reacting, 22);
+  EXPECT_LE(reacting, 30);
+}
+
+}  // namespace
+}  // namespace pomrin
