@@ -3,6 +3,8 @@
 #include <cassert>
 #include <filesystem>
 
+#include "story/story_lines.h"
+
 namespace pomrin {
 
 Game::Game(GameConfig config, Services services, const WallClock& clock)
@@ -12,6 +14,7 @@ Game::Game(GameConfig config, Services services, const WallClock& clock)
   library_.validate();
   library_.validateClipClasses();
   if (!library_.find(kRootSymbol)) throw LayoutError("layout: no root symbol '" + std::string(kRootSymbol) + "'");
+  checkStoryLines(*this);
   save_ = std::make_unique<SaveRecord>(SaveStore::open(config_.dataDir));
   stage_ = std::make_unique<Stage>(library_, config_.tickRate, config_.seed);
   stage_->setWallClock(&clock);
