@@ -13,6 +13,7 @@
 #include "engine/symbol.h"
 #include "platform/desktop/desktop_services.h"
 #include "platform/headless/headless_services.h"
+#include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/stage_renderer.h"
 #include "shell/game.h"
@@ -72,7 +73,8 @@ int runDesktop(const DesktopOptions& o) {
     DesktopDevice device;
     NoAds ads;
     SystemClock clock;
-    Services services{&audio, &opener, &device, &ads};
+    SoftwareCapture capture(o.artDir, loadFontFiles(o.assetsDir));
+    Services services{&audio, &opener, &device, &ads, &capture};
     std::unique_ptr<Game> game;
     try {
       game = std::make_unique<Game>(GameConfig{o.assetsDir, o.artDir, o.dataDir, o.appId, o.tickRate, o.seed},

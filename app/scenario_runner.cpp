@@ -91,7 +91,8 @@ ScenarioRunner::ScenarioRunner(RunnerOptions options)
     : options_(std::move(options)), clock_(options_.clockMs ? static_cast<double>(*options_.clockMs) : realNowMs()) {
   GameConfig config{options_.assetsDir, options_.artDir, options_.dataDir, options_.appId, options_.tickRate,
                     options_.seed};
-  Services services{&audio_, &opener_, &device_, &ads_};
+  capture_ = std::make_unique<SoftwareCapture>(options_.artDir, loadFontFiles(options_.assetsDir));
+  Services services{&audio_, &opener_, &device_, &ads_, capture_.get()};
   game_ = std::make_unique<Game>(config, services, clock_);
   game_->start();
 }

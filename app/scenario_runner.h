@@ -16,6 +16,7 @@
 namespace pomrin {
 
 class OffscreenStage;
+class SoftwareCapture;
 
 struct RunnerOptions {
   std::string dataDir;
@@ -77,6 +78,7 @@ class ScenarioRunner {
   VirtualClock clock_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<OffscreenStage> offscreen_;
+  std::unique_ptr<SoftwareCapture> capture_;
   bool quit_ = false;
 };
 

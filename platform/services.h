@@ -8,6 +8,7 @@
 //   LinkOpener    - hands an address to the system browser or store
 //   DeviceInfo    - manufacturer string and system name
 //   AdService     - the advertising SDK (reports "not supported" where there is none)
+//   NodeCapture   - draws a display node into an opaque image
 //   Services      - the set handed to the game
 
 #include <cstdint>
@@ -15,6 +16,15 @@
 #include <vector>
 
 namespace pomrin {
+
+class Node;
+
+// An opaque picture, 8-bit RGBA rows from the top.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  bool empty() const { return width <= 0 || height <= 0; }
+};
 
 class AudioService {
  public:
@@ -61,11 +71,21 @@ class AdService {
   virtual void setUp(const std::string& appId) = 0;
 };
 
+class NodeCapture {
+ public:
+  virtual ~NodeCapture() = default;
+  // A new opaque width x height picture filled with white, onto which the node and its
+  // subtree are drawn at the node's own origin and scale (its parents' placement is
+  // left out). Empty when it cannot be made.
+  virtual Image capture(const Node& node, int width, int height) = 0;
+};
+
 struct Services {
   AudioService* audio = nullptr;
   LinkOpener* links = nullptr;
   DeviceInfo* device = nullptr;
   AdService* ads = nullptr;
+  NodeCapture* capture = nullptr;
 };
 
 }  // namespace pomrin

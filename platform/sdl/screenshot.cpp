@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+
 namespace pomrin {
 
 OffscreenStage::OffscreenStage(std::string artDir, FontFiles fonts, int width, int height) {
@@ -31,6 +33,41 @@ bool OffscreenStage::savePng(const Node& root, const std::string& path, std::str
     return false;
   }
   return true;
+}
+
+}  // namespace pomrin
+
+namespace pomrin {
+
+Image SoftwareCapture::capture(const Node& node, int width, int height) {
+  Image img;
+  if (width <= 0 || height <= 0) return img;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return img;
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (renderer) {
+    {
+      StageRenderer stage(renderer, artDir_, fonts_);
+      SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+      SDL_RenderClear(renderer);
+      // One stage unit a pixel: the viewport is as wide as the stage.
+      SDL_Rect vp{0, 0, 640, 960};
+      stage.drawDetached(node, vp);
+      SDL_RenderPresent(renderer);
+    }
+    SDL_DestroyRenderer(renderer);
+    img.width = width;
+    img.height = height;
+    img.rgba.resize(static_cast<size_t>(width) * height * 4);
+    for (int row = 0; row < height; ++row) {
+      const auto* src = static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(row) * surface->pitch;
+      std::copy(src, src + width * 4, img.rgba.begin() + static_cast<long>(row) * width * 4);
+    }
+    // Opaque: the capture has no see-through parts.
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+  }
+  SDL_FreeSurface(surface);
+  return img;
 }
 
 }  // namespace pomrin

@@ -6,21 +6,38 @@
 #include <string>
 
 #include "engine/node.h"
+#include "platform/services.h"
 #include "platform/sdl/stage_renderer.h"
 
 namespace pomrin {
 
 class OffscreenStage {
  public:
+  // Draws the tree below root over the stage's whole area and saves it as PNG.
   OffscreenStage(std::string artDir, FontFiles fonts, int width = 640, int height = 960);
   ~OffscreenStage();
-  // Draws the tree below root over an opaque background; false with a message on failure.
+  // False with a message on failure.
   bool savePng(const Node& root, const std::string& path, std::string& error);
 
  private:
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<StageRenderer> stage_;
+};
+
+}  // namespace pomrin
+
+namespace pomrin {
+
+// Node capture on SDL's software renderer, for the desktop and the headless runner.
+class SoftwareCapture : public NodeCapture {
+ public:
+  SoftwareCapture(std::string artDir, FontFiles fonts) : artDir_(std::move(artDir)), fonts_(std::move(fonts)) {}
+  Image capture(const Node& node, int width, int height) override;
+
+ private:
+  std::string artDir_;
+  FontFiles fonts_;
 };
 
 }  // namespace pomrin

@@ -115,10 +115,24 @@ void StageRenderer::drawText(const TextField& text, const Transform& t, double a
 }
 
 void StageRenderer::draw(const Node& root, const SDL_Rect& vp) {
+  collectDrawList(root, items_);
+  drawItems(vp);
+}
+
+void StageRenderer::drawDetached(const Node& node, const SDL_Rect& vp) {
+  collectDrawList(node, items_);
+  // Remove the node's own position from every item: it is drawn at its own origin.
+  for (DrawItem& item : items_) {
+    item.transform.tx -= node.x;
+    item.transform.ty -= node.y;
+  }
+  drawItems(vp);
+}
+
+void StageRenderer::drawItems(const SDL_Rect& vp) {
   ++frame_;
   const double k = vp.w / 640.0;
   const bool hiDpi = k > 1.25;
-  collectDrawList(root, items_);
   SDL_RenderSetClipRect(renderer_, &vp);
   for (const DrawItem& item : items_) {
     const Transform& t = item.transform;

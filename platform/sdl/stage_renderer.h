@@ -34,10 +34,14 @@ class StageRenderer {
   // Draws the tree below root into a viewport of the output, in pixels; the 640 x 960
   // stage is scaled to the viewport's width.
   void draw(const Node& root, const SDL_Rect& viewport);
+  // Draws a node and its subtree at its own origin and scale, leaving out its own
+  // position (as a capture of the node does), into a viewport.
+  void drawDetached(const Node& node, const SDL_Rect& viewport);
 
  private:
   SDL_Texture* picture(const std::string& name, bool hiDpi);
   TTF_Font* font(const std::string& name, int pixelSize);
+  void drawItems(const SDL_Rect& viewport);
   void drawText(const TextField& text, const Transform& t, double alpha, double k, const SDL_Rect& vp);
 
   SDL_Renderer* renderer_;
