@@ -288,3 +288,44 @@ TEST(GrowthGirl, ReactsToASwipeForAboutTwentyFiveTicks) {
 
 }  // namespace
 }  // namespace pomrin
+
+namespace pomrin {
+namespace {
+
+TEST(GrowthScreenCounter, EleventhEmptyingRequestsTheInterstitialThenEveryTenth) {
+  Growth g(afterOpening({"cp 1", "num 0", "oldtime " + std::to_string(kNowS)}));
+  GrowthScreen& s = g.screen();
+  g.ticks(20);
+  EXPECT_EQ(s.cmc, 0);  // a visit that starts empty counts nothing until the field has had items
+  std::vector<int> cmcAfterEachEmptying;
+  for (int round = 0; round < 11; ++round) {
+    s.fruitSet(1);
+    g.ticks(1);  // the field has items: cont set
+    EXPECT_TRUE(s.cont);
+    s.itemAbsorbed(*s.items().at(0));
+    g.ticks(1);  // the field is empty: counted
+    cmcAfterEachEmptying.push_back(s.cmc);
+  }
+  EXPECT_EQ(cmcAfterEachEmptying, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0}));
+  // The eleventh emptying left cont set: the same empty spell counts once more next tick.
+  EXPECT_TRUE(s.cont);
+  g.ticks(1);
+  EXPECT_EQ(s.cmc, 1);
+  EXPECT_FALSE(s.cont);
+}
+
+TEST(GrowthDeterminism, SameSeedSameGameDifferentSeedAnother) {
+  auto run = [](uint64_t seed) {
+    Growth g(afterOpening(), seed);
+    g.ticks(300);
+    g.runner->exec("drag 40 500 600 500 60");
+    g.ticks(300);
+    return g.runner->exec("tree game");
+  };
+  const std::string a = run(5);
+  EXPECT_EQ(a, run(5));
+  EXPECT_NE(a, run(6));
+}
+
+}  // namespace
+}  // namespace pomrin
