@@ -3,6 +3,7 @@
 #include <cassert>
 #include <filesystem>
 
+#include "outside/link_settings.h"
 #include "story/story_lines.h"
 
 namespace pomrin {
@@ -15,6 +16,7 @@ Game::Game(GameConfig config, Services services, const WallClock& clock)
   library_.validateClipClasses();
   if (!library_.find(kRootSymbol)) throw LayoutError("layout: no root symbol '" + std::string(kRootSymbol) + "'");
   checkStoryLines(*this);
+  linkSettingsOf(config_.assetsDir);  // links.json is checked at load
   save_ = std::make_unique<SaveRecord>(SaveStore::open(config_.dataDir));
   stage_ = std::make_unique<Stage>(library_, config_.tickRate, config_.seed);
   stage_->setWallClock(&clock);

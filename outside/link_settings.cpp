@@ -1,0 +1,132 @@
+#include "outside/link_settings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <stdexcept>
+
+#include "shell/game.h"
+
+namespace pomrin {
+
+namespace {
+
+using nlohmann::json;
+
+// A web address with a host name; path and query optional.
+const std::regex kWeb(R"(https?://[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,}(:[0-9]{1,5})?(/[^\s]*)?)");
+const std::regex kSecureWeb(R"(https://[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,}(:[0-9]{1,5})?(/[^\s]*)?)");
+// The app's page in the iOS app store, opening its write-a-review action.
+const std::regex kIosReview(R"(https://apps\.apple\.com/([a-z]{2}/)?app/([^/\s?#]+/)?id[0-9]{6,12}\?action=write-review)");
+// The app's page in the other system's store, addressed by its package id.
+const std::regex kOtherStore(
+    R"(https://play\.google\.com/store/apps/details\?id=[A-Za-z][A-Za-z0-9_]*(\.[A-Za-z][A-Za-z0-9_]*)+)");
+// A host and path without scheme, query or fragment.
+const std::regex kNoScheme(R"([A-Za-z0-9-]+(\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,}(/[^\s?#]*)?)");
+
+struct Check {
+  const std::regex* form;
+  const char* what;
+  bool fresh = false;  // gets "?" and the time appended: may hold no query of its own
+};
+
+const Check kWebCheck{&kWeb, "a web address (http:// or https:// and a host name)"};
+const Check kFreshCheck{&kWeb, "a web address (http:// or https:// and a host name)", true};
+const Check kProbeCheck{&kSecureWeb, "a secure web address (https:// and a host name)"};
+const Check kIosReviewCheck{&kIosReview,
+                            "the app's iOS app store page with the write-a-review action "
+                            "(https://apps.apple.com/app/id<digits>?action=write-review)"};
+const Check kOtherStoreCheck{&kOtherStore,
+                             "the app's store page by package id "
+                             "(https://play.google.com/store/apps/details?id=<package id>)"};
+const Check kNoSchemeCheck{&kNoScheme, "a host and path written without scheme (www.example.jp/app/)"};
+
+std::string value(const json& j, const std::string& entry, const Check& check, const std::string& file) {
+  const json* at = &j;
+  size_t start = 0;
+  for (;;) {
+    const size_t dot = entry.find('.', start);
+    const std::string part = entry.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    if (!at->is_object() || !at->contains(part)) throw std::runtime_error(file + ": missing entry '" + entry + "'");
+    at = &(*at)[part];
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  if (!at->is_string()) throw std::runtime_error(file + ": entry '" + entry + "' must be a string");
+  std::string s = at->get<std::string>();
+  if (!std::regex_match(s, *check.form)) {
+    throw std::runtime_error(file + ": entry '" + entry + "' is '" + s + "', not " + check.what);
+  }
+  if (check.fresh && s.find_first_of("?#") != std::string::npos) {
+    throw std::runtime_error(file + ": entry '" + entry + "' must hold no '?' or '#': the opening appends '?' and the time");
+  }
+  return s;
+}
+
+LinkPair pair(const json& j, const std::string& entry, const Check& ios, const Check& other, const std::string& file) {
+  return LinkPair{value(j, entry + ".ios", ios, file), value(j, entry + ".other", other, file)};
+}
+
+}  // namespace
+
+LinkSettings loadLinkSettings(const std::string& assetsDir) {
+  const std::string file = (std::filesystem::path(assetsDir) / "config" / "links.json").string();
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error(file + ": cannot be read");
+  json j;
+  try {
+    j = json::parse(in);
+  } catch (const json::exception& e) {
+    throw std::runtime_error(file + ": not valid JSON: " + e.what());
+  }
+  if (!j.is_object()) throw std::runtime_error(file + ": must hold one object");
+  LinkSettings s;
+  s.review = pair(j, "review", kIosReviewCheck, kOtherStoreCheck, file);
+  s.makerPage = pair(j, "maker_page", kFreshCheck, kFreshCheck, file);
+  s.privacy = pair(j, "privacy", kWebCheck, kWebCheck, file);
+  s.promotion = pair(j, "promotion", kFreshCheck, kFreshCheck, file);
+  s.account = value(j, "account", kWebCheck, file);
+  s.probe = value(j, "probe", kProbeCheck, file);
+  s.appPage = value(j, "app_page", kNoSchemeCheck, file);
+  return s;
+}
+
+const LinkSettings& linkSettingsOf(const std::string& assetsDir) {
+  static std::map<std::string, LinkSettings> loaded;
+  auto it = loaded.find(assetsDir);
+  if (it == loaded.end()) it = loaded.emplace(assetsDir, loadLinkSettings(assetsDir)).first;
+  return it->second;
+}
+
+bool isIosDevice(const std::string& manufacturer) { return manufacturer.find("iOS") != std::string::npos; }
+
+std::string linkAddress(const LinkSettings& s, Link which, bool ios, std::optional<int64_t> nowMs) {
+  auto pick = [ios](const LinkPair& p) { return ios ? p.ios : p.other; };
+  auto fresh = [&nowMs](std::string a) { return nowMs ? a + "?" + std::to_string(*nowMs) : a; };
+  switch (which) {
+    case Link::Review: return pick(s.review);
+    case Link::MakerPage: return fresh(pick(s.makerPage));
+    case Link::Privacy: return pick(s.privacy);
+    case Link::Account: return s.account;
+    case Link::Promotion: return fresh(pick(s.promotion));
+    case Link::Probe: return s.probe;
+    case Link::AppPage: return s.appPage;
+  }
+  return {};
+}
+
+std::string linkAddress(const Node& from, Link which) {
+  Game& game = gameOf(from);
+  const DeviceInfo* device = game.services().device;
+  const bool ios = device && isIosDevice(device->manufacturer());
+  return linkAddress(linkSettingsOf(game.config().assetsDir), which, ios, from.stage().wallClockMs());
+}
+
+void openLink(const Node& from, Link which) {
+  const std::string address = linkAddress(from, which);
+  if (LinkOpener* links = gameOf(from).services().links) links->open(address);
+}
+
+}  // namespace pomrin
