@@ -1,0 +1,54 @@
+#include "story/opening.h"
+
+#include "shell/game.h"
+#include "shell/main_timeline.h"
+
+namespace pomrin {
+
+POMRIN_CLIP_CLASS(Opening, "シンボル516_3");
+
+namespace {
+
+// The opening's lines must fill its line frames exactly.
+const bool kOpeningLinesChecked = addStoryLineCheck([](const Game& game) {
+  const SymbolDef* def = game.library().find("シンボル516_3");
+  if (!def || def->frames != Opening::kFrames)
+    throw StoryLinesError("scene 'op': the layout's opening シンボル516_3 must have " +
+                          std::to_string(Opening::kFrames) + " frames");
+  loadStoryLines(game.config().assetsDir, "op").expectCount("lines", Opening::kLines);
+});
+
+}  // namespace
+
+Opening::Opening(const ClipInit& init) : StoryClip(init) {
+  script(1, [this] {
+    stop();
+    loadLines("op");
+  });
+  for (int i = 0; i < kLines; ++i) {
+    script(2 + i, [this, i] {
+      stop();
+      setLine(lines().section("lines").at(static_cast<size_t>(i)));
+    });
+  }
+  script(kFrames, [this] { finish(); });
+}
+
+void Opening::finish() {
+  // 1. Stop.
+  stop();
+  // 2. The save record and the root clip.
+  Game& game = gameOf(*this);
+  appid = game.config().appId;
+  so = &game.openSave(appid);
+  MainTimeline& main = rootOf(*this);
+  parentObject = main.id();
+  // 3. No cross-promotion window in this run any more.
+  main.opf = false;
+  // 4., 5. The story reset, flushed.
+  so->storyReset();
+  // 6. A fresh play-through on the growth screen.
+  main.gotoScreen("game");
+}
+
+}  // namespace pomrin
