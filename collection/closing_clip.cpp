@@ -1,0 +1,24 @@
+#include "collection/closing_clip.h"
+
+#include "shell/game.h"
+#include "shell/main_timeline.h"
+
+namespace pomrin {
+
+POMRIN_CLIP_CLASS(ClosingClip, "シンボル984_246");
+
+ClosingClip::ClosingClip(const ClipInit& init) : Clip(init) {
+  script(90, [this] {
+    stop();
+    Game& game = gameOf(*this);
+    endn = game.openSave(game.config().appId).getInt("endn");
+    stage().onStageRelease(*this, "MouseUp", [this] { MouseUp(); });
+  });
+}
+
+void ClosingClip::MouseUp() {
+  stage().offStageRelease(*this, "MouseUp");
+  rootOf(*this).gotoScreen(endn == 9 ? "ending2" : "ending");
+}
+
+}  // namespace pomrin

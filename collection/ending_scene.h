@@ -1,0 +1,43 @@
+#pragma once
+// The nine ending scenes `end1` .. `end9`: story clips of one form. Frame 1 the opening
+// transition (an advancing animation that moves the scene to frame 2); frames 2..P-1
+// the first run of lines; frame P the pause frame, no line, with the advancing
+// animation `シンボル1055_245`; frames P+1..L-1 the second run; frame L the closing
+// clip `シンボル984_246`, which leaves the scene. The lines are in
+// assets/story/<screen>.json ("first", "second"). A scene stores and reads nothing.
+
+#include <string>
+#include <vector>
+
+#include "story/story_clip.h"
+
+namespace pomrin {
+
+struct EndingForm {
+  const char* screen;   // "end1" .. "end9"
+  const char* linkage;  // the class's symbol
+  int frames;           // L, the last frame
+  int pause;            // P, the pause frame
+  int firstLines() const { return pause - 2; }
+  int secondLines() const { return frames - pause - 1; }
+};
+
+// The nine endings, in the order of their screens.
+const std::vector<EndingForm>& endingForms();
+
+class EndingScene : public StoryClip {
+ public:
+  EndingScene(const ClipInit& init, const EndingForm& form);
+  const EndingForm& form() const { return form_; }
+
+ private:
+  const EndingForm& form_;
+};
+
+template <int N>
+class EndingSceneOf : public EndingScene {
+ public:
+  explicit EndingSceneOf(const ClipInit& init) : EndingScene(init, endingForms().at(N - 1)) {}
+};
+
+}  // namespace pomrin
