@@ -1,0 +1,158 @@
+#include "story/event_scene.h"
+
+#include "engine/stage.h"
+#include "shell/game.h"
+#include "shell/main_timeline.h"
+#include "story/dialogue_box.h"
+
+namespace pomrin {
+
+const std::vector<EventSceneInfo>& eventScenes() {
+  static const std::vector<EventSceneInfo> scenes = {
+      {"def", "シンボル560_220", 1, 0},  {"cu1", "シンボル563_228", 2, 1},  {"pa1", "シンボル571_233", 3, 1},
+      {"co1", "シンボル594_238", 4, 1},  {"cu2", "シンボル565_229", 5, 2},  {"pa2", "シンボル583_234", 6, 2},
+      {"co2", "シンボル595_239", 7, 2},  {"cu3", "シンボル567_230", 8, 3},  {"pa3", "シンボル587_235", 9, 3},
+      {"co3", "シンボル598_240", 10, 3}, {"cu4", "シンボル575_231", 11, 4}, {"pa4", "シンボル590_236", 12, 4},
+      {"co4", "シンボル599_241", 13, 4}, {"cu5", "シンボル578_232", 14, 5}, {"pa5", "シンボル591_237", 15, 5},
+      {"co5", "シンボル640_242", 16, 5},
+  };
+  return scenes;
+}
+
+const EventSceneInfo* eventSceneByLinkage(const std::string& linkage) {
+  for (const EventSceneInfo& s : eventScenes()) {
+    if (linkage == s.linkage) return &s;
+  }
+  return nullptr;
+}
+
+const EventSceneInfo* eventSceneByScreen(const std::string& screen) {
+  for (const EventSceneInfo& s : eventScenes()) {
+    if (screen == s.screen) return &s;
+  }
+  return nullptr;
+}
+
+namespace {
+
+// One class behind all sixteen linkage names.
+const bool kRegistered = [] {
+  for (const EventSceneInfo& s : eventScenes()) {
+    ClipClasses::instance().add(s.linkage, [](const ClipInit& init) { return std::make_unique<EventScene>(init); });
+  }
+  return true;
+}();
+
+// At start: every scene's lines fill exactly the line frames of its layout.
+const bool kChecked = addStoryLineCheck([](const Game& game) {
+  for (const EventSceneInfo& s : eventScenes()) {
+    const SceneFrames f = sceneFramesOf(game.library(), s.linkage, s.screen);
+    const StoryLines lines = loadStoryLines(game.config().assetsDir, s.screen);
+    lines.expectCount("before", f.beforeLines());
+    lines.expectCount("cu", f.cuLines());
+    lines.expectCount("pa", f.paLines());
+    lines.expectCount("co", f.coLines());
+  }
+});
+
+std::string lineAt(const std::vector<std::string>& run, int index) {
+  return index >= 0 && static_cast<size_t>(index) < run.size() ? run[static_cast<size_t>(index)] : std::string();
+}
+
+}  // namespace
+
+EventScene::EventScene(const ClipInit& init) : StoryClip(init), info_(eventSceneByLinkage(init.def.name)) {
+  (void)kRegistered;
+  (void)kChecked;
+  const int cu = def().frameOf("cu"), pa = def().frameOf("pa"), co = def().frameOf("co");
+  choice_ = cu - 1;
+  if (!info_ || cu == 0 || pa == 0 || co == 0) return;  // the start-up check reports such a layout
+
+  // 1. The opening transition moves the scene on when it ends.
+  script(1, [this] { setUp(); });
+  // 2. The lines before the choice.
+  for (int f = 2; f < choice_; ++f) {
+    script(f, [this, f] {
+      stop();
+      setLine(lineAt(lines().section("before"), f - 2));
+    });
+  }
+  // 3. The choice.
+  script(choice_, [this] { choiceFrame_(); });
+  // 5. The branches, and 6. their end frames.
+  const struct {
+    const char* name;
+    int first, end;
+  } branches[] = {{"cu", cu, pa - 1}, {"pa", pa, co - 1}, {"co", co, def().frames}};
+  for (const auto& b : branches) {
+    const std::string name = b.name;
+    for (int f = b.first; f < b.end; ++f) {
+      const int index = f - b.first;
+      script(f, [this, name, index] {
+        stop();
+        if (index == 0) showTextBox(true);
+        setLine(lineAt(lines().section(name), index));
+      });
+    }
+    script(b.end, [this] { endFrame(); });
+  }
+}
+
+void EventScene::setUp() {
+  stop();
+  Game& game = gameOf(*this);
+  appid = game.config().appId;
+  so = &game.openSave(appid);
+  parentObject = root().id();
+  loadLines(info_->screen);
+  // She shows the look she had before this scene until she chooses.
+  int gen = so->getInt("gen");
+  if (gen < 1 || gen > 16) gen = 1;
+  if (auto* chara = childAs<Picture>("chara")) chara->setPicture("chara/portrait_m" + std::to_string(gen));
+}
+
+void EventScene::choiceFrame_() {
+  stop();
+  showTextBox(false);
+  if (auto* tyu2 = childAs<Clip>("tyu2")) tyu2->gotoAndStop(2);
+  exppp = so ? so->getInt("exppp") : 0;
+  const struct {
+    const char* button;
+    const char* key;
+    void (EventScene::*handler)();
+  } buttons[] = {{"cubtn", "cu", &EventScene::cubtnClick},
+                 {"pabtn", "pa", &EventScene::pabtnClick},
+                 {"cobtn", "co", &EventScene::cobtnClick}};
+  for (const auto& b : buttons) {
+    Node* btn = child(b.button);
+    if (!btn) continue;
+    if (auto* caption = btn->childAs<TextField>("caption")) caption->setText(lines().choice(b.key));
+    auto handler = b.handler;
+    btn->listen(PointerEvent::Press, *this, std::string(b.button) + "Click", [this, handler] { (this->*handler)(); });
+  }
+}
+
+void EventScene::cubtnClick() { choose("cu", info_->nextCu(), "cu"); }
+void EventScene::pabtnClick() { choose("pa", info_->nextPa(), "pa"); }
+void EventScene::cobtnClick() { choose("co", info_->nextCo(), "co"); }
+
+void EventScene::choose(const char* counter, int nextScene, const char* label) {
+  if (!so || currentFrame() != choice_) return;
+  so->setInt(counter, so->getInt(counter) + 1);
+  so->setInt("expp", exppp);
+  if (nextScene != 0) so->setInt("mod", nextScene);
+  so->setInt("gen", info_->id);
+  so->setInt("lev", info_->level + 1);
+  if (const std::string flag = info_->albumFlag(); !flag.empty()) so->setFlag(flag, true);
+  so->flush();
+  gotoAndStop(label);
+}
+
+void EventScene::endFrame() {
+  stop();
+  MainTimeline& main = rootOf(*this);
+  main.gotoScreen("game");
+  if (auto* instMc = main.childAs<Clip>("instMc")) instMc->gotoAndStop(2);
+}
+
+}  // namespace pomrin

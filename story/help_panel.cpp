@@ -1,0 +1,22 @@
+#include "story/help_panel.h"
+
+#include "shell/game.h"
+
+namespace pomrin {
+
+POMRIN_CLIP_CLASS(HelpPanel, "シンボル696_223");
+
+HelpPanel::HelpPanel(const ClipInit& init) : Clip(init) {
+  script(1, [this] { stop(); });
+  script(2, [this] {
+    stop();
+    if (Node* close = child("cmwind_btn")) {
+      close->listen(PointerEvent::Click, *this, "close", [this] {
+        gameOf(*this).services().audio->playEffect("ClickSE");
+        gotoAndStop(1);
+      });
+    }
+  });
+}
+
+}  // namespace pomrin

@@ -1,0 +1,21 @@
+#include "story/scene_transition.h"
+
+#include "shell/game.h"
+#include "shell/main_timeline.h"
+
+namespace pomrin {
+
+POMRIN_CLIP_CLASS(SceneTransition, "シンボル644_221");
+POMRIN_CLIP_CLASS(SceneTransition, "シンボル706_243");
+
+SceneTransition::SceneTransition(const ClipInit& init)
+    : Clip(init), sound(init.def.name == "シンボル706_243" ? "henSE" : "Aura") {
+  script(10, [this] { gameOf(*this).services().audio->playEffect(sound); });
+  script(30, [this] {
+    stop();
+    if (auto* bgmc = rootOf(*this).childAs<Clip>("bgmc")) bgmc->gotoAndStop(1);
+    if (Clip* scene = parentClip()) scene->nextFrame();
+  });
+}
+
+}  // namespace pomrin
