@@ -68,7 +68,7 @@ int runDesktop(const DesktopOptions& o) {
 
   int exitCode = 0;
   {
-    SdlAudio audio((std::filesystem::path(o.assetsDir) / "sound").string());
+    SdlAudio audio(o.soundDir);
     DesktopOpener opener;
     DesktopDevice device;
     NoAds ads;

@@ -7,7 +7,7 @@
 namespace pomrin {
 
 struct DesktopOptions {
-  std::string assetsDir, artDir, dataDir, appId;
+  std::string assetsDir, artDir, soundDir, dataDir, appId;
   int tickRate = 30;
   uint64_t seed = 0;
 };

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   if (dataDir.empty()) dataDir = pomrin::defaultDataDir(pomrin::build::kAppId);
 
   if (!headless) {
-    pomrin::DesktopOptions o{assetsDir, artDir, dataDir, pomrin::build::kAppId, pomrin::build::kTickRate,
+    pomrin::DesktopOptions o{assetsDir, artDir, pomrin::build::kBuiltSoundDir, dataDir, pomrin::build::kAppId, pomrin::build::kTickRate,
                              seedGiven ? seed : static_cast<uint64_t>(time(nullptr))};
     return pomrin::runDesktop(o);
   }
