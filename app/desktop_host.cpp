@@ -188,6 +188,7 @@ int runDesktop(const DesktopOptions& o) {
       // Catch up at most a few ticks after a stall, then go on from now.
       int steps = 0;
       while (now >= next && steps < 4) {
+        game->deliverServiceEvents();
         stage.tick();
         next += tickMs;
         ++steps;

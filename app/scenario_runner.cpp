@@ -102,6 +102,7 @@ ScenarioRunner::~ScenarioRunner() = default;
 void ScenarioRunner::runTicks(int64_t n) {
   const double step = 1000.0 / game_->stage().tickRate();
   for (int64_t i = 0; i < n; ++i) {
+    game_->deliverServiceEvents();
     clock_.advance(step);
     game_->stage().tick();
   }

@@ -27,6 +27,20 @@ Game::~Game() { stage_.reset(); }
 
 void Game::start() { stage_->createRoot(kRootSymbol); }
 
+void Game::onMusicFinished(const Node& owner, std::string key, std::function<void(int)> fn) {
+  if (owner.alive()) musicFinished_.add(owner.id(), std::move(key), std::move(fn));
+}
+
+void Game::offMusicFinished(const Node& owner, const std::string& key) { musicFinished_.remove(owner.id(), key); }
+
+void Game::deliverServiceEvents() {
+  if (!services_.audio) return;
+  std::vector<int> finished = services_.audio->takeFinished();
+  if (finished.empty()) return;
+  Stage::Scope scope(*stage_);
+  for (int playback : finished) musicFinished_.emit(*stage_, playback);
+}
+
 SaveRecord& Game::openSave(const std::string& appId) {
   assert(appId == config_.appId && "the save record is opened by the application identifier");
   (void)appId;

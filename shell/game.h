@@ -41,6 +41,13 @@ class Game : public StageContext {
   SaveRecord& openSave(const std::string& appId);
   SaveRecord& save() { return *save_; }
 
+  // Music playbacks that ended by themselves are reported to these listeners, with the
+  // playback id, when the host delivers the services' events between ticks.
+  void onMusicFinished(const Node& owner, std::string key, std::function<void(int)> fn);
+  void offMusicFinished(const Node& owner, const std::string& key);
+  // Hands the services' pending events to the game (the host calls it between ticks).
+  void deliverServiceEvents();
+
  private:
   GameConfig config_;
   Services services_;
@@ -48,6 +55,7 @@ class Game : public StageContext {
   SymbolLibrary library_;
   std::unique_ptr<SaveRecord> save_;
   std::unique_ptr<Stage> stage_;
+  Signal<int> musicFinished_;
 };
 
 inline Game& gameOf(const Node& node) { return node.stage().context<Game>(); }

@@ -58,9 +58,11 @@ TEST(Startup, StartupClipTakesItsFifteenFramesThenSetsTheAudioMode) {
   EXPECT_EQ(runner.exec("events"), "[]");
   runner.exec("tick 1");
   EXPECT_EQ(json::parse(runner.exec("state"))["screen"], "op");
+  // The ambient mode comes before anything plays.
   json events = json::parse(runner.exec("events"));
-  ASSERT_EQ(events.size(), 1u);
+  ASSERT_GE(events.size(), 1u);
   EXPECT_EQ(events[0]["type"], "audio_mode");
+  for (size_t i = 1; i < events.size(); ++i) EXPECT_NE(events[i]["type"], "audio_mode");
 }
 
 TEST(Startup, RootClipHasThirtyOneScreensOnItsScriptedFrames) {

@@ -19,7 +19,7 @@ def text(name, value, x, y, w, h, size, align="center", font="bold", color=TEXT)
 
 def button(symbol, picture):
     """A two-frame button look: frame 1 resting, frame 2 pressed."""
-    symbols[symbol] = {"frames": 2, "stops": [1, 2], "children": [
+    symbols[symbol] = {"frames": 2, "labels": {"off": 1, "on": 2}, "children": [
         {"picture": picture + "_off", "frames": [1, 1]},
         {"picture": picture + "_on", "frames": [2, 2]}]}
 

@@ -1,0 +1,105 @@
+#include "settings/music_players.h"
+
+#include "engine/stage.h"
+#include "shell/game.h"
+#include "shell/main_timeline.h"
+
+namespace pomrin {
+
+POMRIN_CLIP_CLASS(MainMusicPlayer, "シンボル642_8");
+POMRIN_CLIP_CLASS(FeverMusicPlayer, "シンボル766_9");
+
+namespace {
+constexpr int kPlays = 10;  // plays of the track in one playback
+AudioService* audioOf(const Node& n) { return gameOf(n).services().audio; }
+}  // namespace
+
+void MusicPlayerBase::SoundSwich() {
+  Game& game = gameOf(*this);
+  sound = game.openSave(game.config().appId).getFlag("soundd");
+  if (AudioService* a = audioOf(*this)) a->setVolume(sound ? 0.0 : 0.4);
+}
+
+void MusicPlayerBase::open(const char* file) { bgm = file; }
+
+void MusicPlayerBase::startPlayback() {
+  AudioService* a = audioOf(*this);
+  if (bgm.empty() || !a) return;
+  bgm_channel = a->playMusic(bgm, kPlays);
+  if (bgm_channel == 0) return;  // the track cannot be played: silent, nothing else changes
+  gameOf(*this).onMusicFinished(*this, "rePlayBGM", [this](int playback) {
+    if (playback == bgm_channel) rePlayBGM();
+  });
+}
+
+void MusicPlayerBase::stopPlayback() {
+  gameOf(*this).offMusicFinished(*this, "rePlayBGM");
+  if (bgm_channel != 0) {
+    if (AudioService* a = audioOf(*this)) a->stopMusic(bgm_channel);
+  }
+  bgm_channel = 0;
+}
+
+void MusicPlayerBase::release() {
+  stopPlayback();
+  bgm.clear();
+}
+
+void MusicPlayerBase::rePlayBGM() {
+  bgm_channel = 0;
+  startPlayback();
+}
+
+MainMusicPlayer::MainMusicPlayer(const ClipInit& init) : MusicPlayerBase(init) {
+  script(1, [this] {
+    stop();
+    open("bgm1.mp3");
+    SoundSwich();
+    stage().onDeactivate(*this, "deactivate", [this] {
+      if (auto* ad = rootOf(*this).childAs<Clip>("adMc")) ad->gotoAndStop(2);
+      Pause();
+    });
+    stage().onActivate(*this, "activate", [this] {
+      if (auto* ad = rootOf(*this).childAs<Clip>("adMc")) ad->gotoAndStop(1);
+      unPause();
+    });
+    if (bgm_channel == 0) {
+      startPlayback();
+      sflag = true;
+    }
+  });
+  script(2, [this] {
+    stop();
+    stage().offDeactivate(*this, "deactivate");
+    stage().offActivate(*this, "activate");
+    release();
+  });
+}
+
+void MainMusicPlayer::Pause() {
+  stopPlayback();
+  sflag = false;
+}
+
+void MainMusicPlayer::unPause() {
+  if (sflag) return;
+  startPlayback();
+  sflag = true;
+}
+
+FeverMusicPlayer::FeverMusicPlayer(const ClipInit& init) : MusicPlayerBase(init) {
+  script(1, [this] { stop(); });
+  script(2, [this] {
+    stop();
+    open("bgm2.mp3");
+    SoundSwich();
+    startPlayback();
+  });
+}
+
+void FeverMusicPlayer::Reset() {
+  release();
+  gotoAndStop(1);
+}
+
+}  // namespace pomrin
