@@ -11,6 +11,10 @@ POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "GrowthAlbumButton");
 POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "GrowthSetupButton");
 POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "GrowthOfferButton");
 POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "CloseButton");
+// The settings screen's link and back buttons.
+POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "SettingsReviewButton");
+POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "SettingsSiteButton");
+POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "SettingsBackButton");
 
 PressFeedbackButton::PressFeedbackButton(const ClipInit& init, bool releaseRestores)
     : Clip(init), releaseRestores_(releaseRestores) {

@@ -163,6 +163,7 @@ symbols["ゲーム画面_10"] = {
         {"name": "albumBtn", "symbol": "GrowthAlbumButton", "x": 92, "y": 184},
         {"name": "setupBtn", "symbol": "GrowthSetupButton", "x": 244, "y": 184},
         {"name": "movead", "symbol": "GrowthOfferButton", "x": 396, "y": 184},
+        {"name": "lineBtn", "symbol": "シンボル1553コピー_18", "x": 548, "y": 184},
         {"name": "exmc", "symbol": "シンボル918_158", "x": 320, "y": 380},
         {"name": "tyu1", "symbol": "シンボル689_151", "x": 320, "y": 500},
         {"name": "noise", "symbol": "シンボル316_12", "mouse": False}]}

@@ -1,0 +1,62 @@
+#include "settings/settings_screen.h"
+
+#include "outside/link_settings.h"
+#include "settings/music_players.h"
+#include "shell/game.h"
+#include "shell/main_timeline.h"
+
+namespace pomrin {
+
+POMRIN_CLIP_CLASS(SettingsScreen, "シンボル197_214");
+
+SettingsScreen::SettingsScreen(const ClipInit& init) : Clip(init) {
+  script(1, [this] { enter(); });
+}
+
+void SettingsScreen::enter() {
+  stop();
+  Game& game = gameOf(*this);
+  sound = game.openSave(game.config().appId).getFlag("soundd");
+  if (auto* myu = childAs<Clip>("myuBtn")) myu->gotoAndStop(sound ? 2 : 1);
+  auto arm = [this](const char* name, const char* key, void (SettingsScreen::*fn)()) {
+    if (Node* n = child(name)) n->listen(PointerEvent::Click, *this, key, [this, fn] { (this->*fn)(); });
+  };
+  arm("myuBtn", "myuBtnClick", &SettingsScreen::myuBtnClick);
+  arm("reBtn", "relink", &SettingsScreen::relink);
+  arm("link_btn1", "Click_link", &SettingsScreen::Click_link);
+  arm("backBtn", "backBtnClick", &SettingsScreen::backBtnClick);
+}
+
+void SettingsScreen::playClickSound() {
+  if (AudioService* a = gameOf(*this).services().audio) a->playEffect("ClickSE");
+}
+
+void SettingsScreen::myuBtnClick() {
+  playClickSound();
+  Game& game = gameOf(*this);
+  SaveRecord& so = game.openSave(game.config().appId);
+  const bool muted = so.getFlag("soundd");
+  so.setFlag("soundd", !muted);
+  so.flush();
+  sound = !muted;
+  if (auto* myu = childAs<Clip>("myuBtn")) myu->gotoAndStop(muted ? 1 : 2);
+  if (auto* bgmc = rootOf(*this).childAs<MainMusicPlayer>("bgmc")) bgmc->SoundSwich();
+}
+
+void SettingsScreen::relink() { openLink(*this, Link::Review); }
+
+void SettingsScreen::Click_link() { openLink(*this, Link::MakerPage); }
+
+void SettingsScreen::reset() {
+  for (auto [name, key] : {std::pair{"myuBtn", "myuBtnClick"}, std::pair{"reBtn", "relink"},
+                           std::pair{"link_btn1", "Click_link"}, std::pair{"backBtn", "backBtnClick"}}) {
+    if (Node* n = child(name)) n->unlisten(PointerEvent::Click, *this, key);
+  }
+}
+
+void SettingsScreen::backBtnClick() {
+  reset();
+  rootOf(*this).gotoScreen("game");
+}
+
+}  // namespace pomrin

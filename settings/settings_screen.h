@@ -1,0 +1,28 @@
+#pragma once
+// The settings screen `シンボル197_214` on screen `setup`: the music switch `myuBtn`
+// (writes `soundd` and applies it at once through the main music player), the store
+// review link `reBtn`, the maker's page `link_btn1`, the privacy-policy button `pBtn`
+// (which handles its own press) and the back button `backBtn`.
+
+#include "engine/clip.h"
+
+namespace pomrin {
+
+class SettingsScreen : public Clip {
+ public:
+  explicit SettingsScreen(const ClipInit& init);
+
+  bool sound = false;  // `soundd` as last read: true means muted
+
+  void myuBtnClick();
+  void relink();
+  void Click_link();
+  void backBtnClick();
+  void reset();
+  void playClickSound();
+
+ private:
+  void enter();
+};
+
+}  // namespace pomrin
