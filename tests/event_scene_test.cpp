@@ -279,6 +279,10 @@ TEST(EventScene, OpeningTransitionSoundAndBranchEffect) {
     mainOf(runner).gotoScreen(c.screen);
     auto* scene = dynamic_cast<EventScene*>(runner.find(c.screen));
     ASSERT_NE(scene, nullptr);
+    // The main music was stopped on the way here (the level-up does so).
+    auto* bgmc = dynamic_cast<Clip*>(mainOf(runner).child("bgmc"));
+    ASSERT_NE(bgmc, nullptr);
+    bgmc->gotoAndStop(2);
     runner.exec("events");
     runner.exec("tick 8");  // the transition shows its 9th frame
     EXPECT_EQ(runner.exec("events"), "[]");
@@ -286,7 +290,9 @@ TEST(EventScene, OpeningTransitionSoundAndBranchEffect) {
     EXPECT_EQ(runner.exec("events"), std::string(R"([{"sound":")") + c.sound + R"(","type":"effect"}])");
     runner.exec("tick 19");  // its 29th
     EXPECT_EQ(scene->currentFrame(), 1);
-    runner.exec("tick");  // its 30th: the first line
+    EXPECT_EQ(bgmc->currentFrame(), 2);
+    runner.exec("tick");  // its 30th: the music starts over and the first line comes
+    EXPECT_EQ(bgmc->currentFrame(), 1);
     EXPECT_EQ(scene->currentFrame(), 2);
     EXPECT_EQ(runner.find(std::string(c.screen) + "/trans"), nullptr);
     while (scene->currentFrame() != scene->choiceFrame()) finishLine(runner);
