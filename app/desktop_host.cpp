@@ -13,6 +13,7 @@
 #include "engine/symbol.h"
 #include "platform/desktop/desktop_services.h"
 #include "platform/headless/headless_services.h"
+#include "platform/simulated_services.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/stage_renderer.h"
@@ -71,10 +72,17 @@ int runDesktop(const DesktopOptions& o) {
     SdlAudio audio(o.soundDir);
     DesktopOpener opener;
     DesktopDevice device;
-    NoAds ads;
     SystemClock clock;
     SoftwareCapture capture(o.artDir, loadFontFiles(o.assetsDir));
-    Services services{&audio, &opener, &device, &ads, &capture};
+    // No ad network, web view or share sheet on the desktop: the simulated layer stands in.
+    // Its full-screen ads close by themselves (a rewarded video rewards first); the window
+    // shows where ads would be.
+    EventLog log;
+    SimulatedAds ads(log, SimulatedAds::Options{.supported = true, .implementation = "desktop", .rewarded = true,
+                                                .autoDismissMs = 3000, .autoRewardMs = 2500});
+    SimulatedWebViews web(log, false);
+    SimulatedShare share(log, false);
+    Services services{&audio, &opener, &device, &ads, &capture, &web, &share, {&ads, &web, &share}};
     std::unique_ptr<Game> game;
     try {
       game = std::make_unique<Game>(GameConfig{o.assetsDir, o.artDir, o.dataDir, o.appId, o.tickRate, o.seed},

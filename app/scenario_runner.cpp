@@ -92,7 +92,7 @@ ScenarioRunner::ScenarioRunner(RunnerOptions options)
   GameConfig config{options_.assetsDir, options_.artDir, options_.dataDir, options_.appId, options_.tickRate,
                     options_.seed};
   capture_ = std::make_unique<SoftwareCapture>(options_.artDir, loadFontFiles(options_.assetsDir));
-  Services services{&audio_, &opener_, &device_, &ads_, capture_.get()};
+  Services services{&audio_, &opener_, &device_, &ads_, capture_.get(), &web_, &share_, {&ads_, &web_, &share_}};
   game_ = std::make_unique<Game>(config, services, clock_);
   game_->start();
 }
@@ -206,6 +206,43 @@ std::string ScenarioRunner::cmdSet(const std::string& key, const std::string& va
   return "ok";
 }
 
+std::string ScenarioRunner::cmdService(const std::vector<std::string>& w, const std::string& line) {
+  const std::string& cmd = w[0];
+  const std::string arg = w.size() > 1 ? w[1] : "";
+  const std::string onOff = w.size() > 2 ? w[2] : "";
+  auto flag = [&](bool& out) {
+    if (onOff != "on" && onOff != "off") return false;
+    out = onOff == "on";
+    return true;
+  };
+  bool on = false;
+  if (cmd == "ad") {
+    if (arg == "close") ads_.close();
+    else if (arg == "reward") ads_.reward();
+    else if (arg == "fill" && flag(on)) ads_.setFill(on);
+    else if (arg == "showfail" && flag(on)) ads_.setShowFails(on);
+    else if (arg == "supported" && flag(on)) ads_.setSupported(on);
+    else return "error: ad takes close, reward, fill on|off, showfail on|off, supported on|off";
+    return "ok";
+  }
+  if (cmd == "web") {
+    if (arg == "ok") web_.setLoadsFail(false);
+    else if (arg == "fail") web_.setLoadsFail(true);
+    else if (arg == "supported" && flag(on)) web_.setSupported(on);
+    else if (arg == "navigate" && w.size() > 2) web_.navigate(w[2]);
+    else return "error: web takes ok, fail, supported on|off, navigate ADDRESS";
+    return "ok";
+  }
+  (void)line;
+  if (arg == "completed") share_.setOutcome(ServiceEventKind::ShareCompleted);
+  else if (arg == "closed") share_.setOutcome(ServiceEventKind::ShareClosed);
+  else if (arg == "cancelled") share_.setOutcome(ServiceEventKind::ShareCancelled);
+  else if (arg == "failed") share_.setOutcome(ServiceEventKind::ShareFailed);
+  else if (arg == "supported" && flag(on)) share_.setSupported(on);
+  else return "error: share takes completed, closed, cancelled, failed, supported on|off";
+  return "ok";
+}
+
 std::string ScenarioRunner::exec(const std::string& line) {
   std::vector<std::string> w = words(line);
   if (w.empty()) return "error: empty command";
@@ -303,6 +340,7 @@ std::string ScenarioRunner::exec(const std::string& line) {
       if (w.size() < 3) return "error: set takes KEY VALUE";
       return cmdSet(w[1], w[2]);
     }
+    if (cmd == "ad" || cmd == "web" || cmd == "share") return cmdService(w, line);
     if (cmd == "quit") {
       quit_ = true;
       return "ok";

@@ -11,6 +11,7 @@
 
 #include "engine/stage.h"
 #include "platform/headless/headless_services.h"
+#include "platform/simulated_services.h"
 #include "shell/game.h"
 
 namespace pomrin {
@@ -57,6 +58,9 @@ class ScenarioRunner {
   HeadlessAudio& audio() { return audio_; }
   HeadlessDevice& device() { return device_; }
   EventLog& events() { return log_; }
+  SimulatedAds& ads() { return ads_; }
+  SimulatedWebViews& web() { return web_; }
+  SimulatedShare& share() { return share_; }
   VirtualClock& clock() { return clock_; }
   // Finds a node by path ("game/albumBtn") or by one instance name among the visible
   // nodes, depth first; nullptr when there is none.
@@ -68,13 +72,16 @@ class ScenarioRunner {
   std::string cmdTap(const std::string& path);
   std::string cmdScreenshot(const std::string& file);
   std::string cmdSet(const std::string& key, const std::string& value);
+  std::string cmdService(const std::vector<std::string>& w, const std::string& line);
 
   RunnerOptions options_;
   EventLog log_;
   HeadlessAudio audio_{log_};
   HeadlessOpener opener_{log_};
   HeadlessDevice device_;
-  NoAds ads_;
+  SimulatedAds ads_{log_, SimulatedAds::Options{}};
+  SimulatedWebViews web_{log_, true};
+  SimulatedShare share_{log_, true};
   VirtualClock clock_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<OffscreenStage> offscreen_;

@@ -8,6 +8,7 @@
 //   LinkOpener    - hands an address to the system browser or store
 //   DeviceInfo    - manufacturer string and system name
 //   AdService     - the advertising SDK (reports "not supported" where there is none)
+//   WebViewService, ShareService - web views over the stage, the share sheet
 //   NodeCapture   - draws a display node into an opaque image
 //   Services      - the set handed to the game
 
@@ -60,6 +61,36 @@ class DeviceInfo {
   virtual std::string system() const = 0;
 };
 
+// Reports of the ad SDK, web views and the share sheet, delivered on the game thread
+// between ticks (never during the call that caused them).
+enum class ServiceEventKind {
+  BannerError,              // a banner view failed
+  AdLoaded,                 // an interstitial or rewarded ad finished loading
+  AdLoadError,              // an interstitial or rewarded ad could not load
+  AdFailedToShow,           // a full-screen ad could not be shown
+  AdDismissed,              // a full-screen ad was closed
+  RewardEarned,             // a rewarded video was watched to its reward
+  WebLoadComplete,          // a web view finished loading its page
+  WebError,                 // a web view could not load its page
+  WebNavigation,            // the page in a web view starts a navigation (to `address`)
+  ShareCompleted, ShareClosed, ShareCancelled, ShareFailed,  // the share sheet's end
+};
+
+struct ServiceEvent {
+  ServiceEventKind kind;
+  int id = 0;           // the ad, web view or share that reports
+  std::string address;  // WebNavigation: the target address
+};
+
+// Something whose reports the host hands to the game between ticks.
+class ServiceEventSource {
+ public:
+  virtual ~ServiceEventSource() = default;
+  virtual std::vector<ServiceEvent> takeEvents(int64_t nowMs) = 0;
+};
+
+enum class AdKind { Banner, Interstitial, Rewarded };
+
 class AdService {
  public:
   virtual ~AdService() = default;
@@ -69,6 +100,46 @@ class AdService {
   virtual std::string implementation() const = 0;
   // Sets the SDK up for the ad network with an app id, then initialises it.
   virtual void setUp(const std::string& appId) = 0;
+  // Whether rewarded videos are supported.
+  virtual bool rewardedSupported() const = 0;
+  // Creates an ad object with its unit id; returns its id (0 when none can be made).
+  // A banner view exists at once; it is sized with setBannerSize before it loads.
+  virtual int create(AdKind kind, const std::string& unitId) = 0;
+  // An adaptive banner size for a slot of `width` stage units and an orientation.
+  virtual void setBannerSize(int ad, double width, const std::string& orientation) = 0;
+  // Starts loading with a request that carries no options.
+  virtual void load(int ad) = 0;
+  virtual bool isLoaded(int ad) const = 0;
+  // Shows an ad: a banner centred at the bottom of the screen, a full-screen ad over all.
+  virtual void show(int ad) = 0;
+  // Destroys an ad object; its reports stop.
+  virtual void destroy(int ad) = 0;
+};
+
+// Web views over the stage (not every device has them).
+class WebViewService {
+ public:
+  virtual ~WebViewService() = default;
+  virtual bool supported() const = 0;
+  // Creates a web view showing its page in a stage rectangle; returns its id (0: none).
+  virtual int create(double left, double top, double width, double height) = 0;
+  virtual void load(int view, const std::string& address) = 0;
+  // From now on every navigation the page starts is cancelled inside the view and
+  // reported as WebNavigation instead (a redirect while the first page loads stays in).
+  virtual void interceptNavigations(int view) = 0;
+  // Clears the viewport and disposes of the view.
+  virtual void dispose(int view) = 0;
+};
+
+// The phone's share sheet.
+class ShareService {
+ public:
+  virtual ~ShareService() = default;
+  // Initialises the service; whether sharing is supported here.
+  virtual bool initialise() = 0;
+  // Opens the share sheet with a text, a picture and a link text; returns the share's
+  // id (its end is one of the four Share* reports).
+  virtual int share(const std::string& text, const Image& image, const std::string& link) = 0;
 };
 
 class NodeCapture {
@@ -86,6 +157,10 @@ struct Services {
   DeviceInfo* device = nullptr;
   AdService* ads = nullptr;
   NodeCapture* capture = nullptr;
+  WebViewService* web = nullptr;
+  ShareService* share = nullptr;
+  // The services whose reports the game receives (ads, web views, share sheet).
+  std::vector<ServiceEventSource*> eventSources;
 };
 
 }  // namespace pomrin

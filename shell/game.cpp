@@ -33,12 +33,20 @@ void Game::onMusicFinished(const Node& owner, std::string key, std::function<voi
 
 void Game::offMusicFinished(const Node& owner, const std::string& key) { musicFinished_.remove(owner.id(), key); }
 
+void Game::onServiceEvent(const Node& owner, std::string key, std::function<void(const ServiceEvent&)> fn) {
+  if (owner.alive()) serviceEvent_.add(owner.id(), std::move(key), std::move(fn));
+}
+
+void Game::offServiceEvent(const Node& owner, const std::string& key) { serviceEvent_.remove(owner.id(), key); }
+
 void Game::deliverServiceEvents() {
-  if (!services_.audio) return;
-  std::vector<int> finished = services_.audio->takeFinished();
-  if (finished.empty()) return;
   Stage::Scope scope(*stage_);
-  for (int playback : finished) musicFinished_.emit(*stage_, playback);
+  if (services_.audio) {
+    for (int playback : services_.audio->takeFinished()) musicFinished_.emit(*stage_, playback);
+  }
+  for (ServiceEventSource* source : services_.eventSources) {
+    for (const ServiceEvent& e : source->takeEvents(stage_->wallClockMs())) serviceEvent_.emit(*stage_, e);
+  }
 }
 
 SaveRecord& Game::openSave(const std::string& appId) {

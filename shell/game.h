@@ -45,6 +45,10 @@ class Game : public StageContext {
   // playback id, when the host delivers the services' events between ticks.
   void onMusicFinished(const Node& owner, std::string key, std::function<void(int)> fn);
   void offMusicFinished(const Node& owner, const std::string& key);
+  // Reports of the ad SDK, web views and share sheet go to these listeners, which pick
+  // the reports of their own ids.
+  void onServiceEvent(const Node& owner, std::string key, std::function<void(const ServiceEvent&)> fn);
+  void offServiceEvent(const Node& owner, const std::string& key);
   // Hands the services' pending events to the game (the host calls it between ticks).
   void deliverServiceEvents();
 
@@ -56,6 +60,7 @@ class Game : public StageContext {
   std::unique_ptr<SaveRecord> save_;
   std::unique_ptr<Stage> stage_;
   Signal<int> musicFinished_;
+  Signal<const ServiceEvent&> serviceEvent_;
 };
 
 inline Game& gameOf(const Node& node) { return node.stage().context<Game>(); }

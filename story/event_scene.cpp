@@ -128,7 +128,9 @@ void EventScene::choiceFrame_() {
     if (!btn) continue;
     if (auto* caption = btn->childAs<TextField>("caption")) caption->setText(lines().choice(b.key));
     auto handler = b.handler;
-    btn->listen(PointerEvent::Press, *this, std::string(b.button) + "Click", [this, handler] { (this->*handler)(); });
+    // A completed click: reacting on the press would let its release, which follows at
+    // once, complete the first reaction line before it is ever seen typing.
+    btn->listen(PointerEvent::Click, *this, std::string(b.button) + "Click", [this, handler] { (this->*handler)(); });
   }
 }
 

@@ -361,3 +361,30 @@ TEST(EventScene, StoryFileThatDoesNotFitItsSceneStopsTheStart) {
 
 }  // namespace
 }  // namespace pomrin
+
+namespace pomrin {
+namespace {
+
+// Regression: reacting to the press let the press's own release complete the first
+// reaction line at once; the choice now reacts to the completed click.
+TEST(EventScene, FirstReactionLineTypesAfterTheChoice) {
+  test::TempDir dir;
+  ScenarioRunner runner(test::runnerOptions(dir.str()));
+  runner.exec("set ft true");
+  runner.exec("tick 20");
+  mainOf(runner).gotoScreen("def");
+  auto* scene = dynamic_cast<EventScene*>(runner.find("def"));
+  ASSERT_NE(scene, nullptr);
+  runner.exec("tick 30");
+  while (scene->currentFrame() != scene->choiceFrame()) finishLine(runner);
+  runner.exec("tap def/tyu2/cmwind_btn");
+  ASSERT_EQ(runner.exec("tap def/pabtn"), "ok");
+  EXPECT_EQ(scene->currentLabel(), "pa");
+  auto* box = scene->childAs<DialogueBox>("textBox");
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->lineComplete());
+  EXPECT_EQ(box->cnt, 0);
+}
+
+}  // namespace
+}  // namespace pomrin

@@ -8,7 +8,7 @@
 //   {"type":"effect","sound":"ClickSE"}
 //   {"type":"volume","value":0.4}
 //   {"type":"open","address":"https://..."}
-//   {"type":"ads_setup","app_id":"ca-app-pub-..."}
+// (The simulated ad SDK, web views and share sheet log theirs too: simulated_services.h.)
 
 #include <nlohmann/json.hpp>
 #include <set>
@@ -71,14 +71,6 @@ class HeadlessDevice : public DeviceInfo {
  private:
   std::string manufacturer_ = "Linux";
   std::string system_ = "Linux";
-};
-
-// The advertising SDK where there is none: reports "not supported".
-class NoAds : public AdService {
- public:
-  bool supported() const override { return false; }
-  std::string implementation() const override { return "none"; }
-  void setUp(const std::string&) override {}
 };
 
 }  // namespace pomrin

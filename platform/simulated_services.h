@@ -1,0 +1,122 @@
+#pragma once
+// Simulated ad SDK, web views and share sheet: our own small layer, written from what
+// the game expects of these services, so that every step builds, runs and can be
+// tested where the real ones do not exist (the desktop, headless runs). They reach
+// nothing outside the process. Every request is recorded in the event log:
+//   {"type":"ads_setup","app_id":...}
+//   {"type":"ad_create","ad":1,"kind":"banner|interstitial|rewarded","unit":...}
+//   {"type":"ad_size","ad":1,"width":640,"orientation":"portrait"}
+//   {"type":"ad_load","ad":1}  {"type":"ad_show","ad":1}  {"type":"ad_destroy","ad":1}
+//   {"type":"web_create","view":1,"rect":[l,t,w,h]}  {"type":"web_load","view":1,"address":...}
+//   {"type":"web_intercept","view":1}  {"type":"web_dispose","view":1}
+//   {"type":"share","share":1,"text":...,"link":...,"image":[w,h]}
+// Their reports come back through takeEvents() in the order they arose.
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/headless/headless_services.h"
+#include "platform/services.h"
+
+namespace pomrin {
+
+class SimulatedAds : public AdService, public ServiceEventSource {
+ public:
+  struct Options {
+    bool supported = true;
+    std::string implementation = "Android";
+    bool rewarded = true;
+    // A full-screen ad closes by itself this long after it shows (0: only on close()).
+    int64_t autoDismissMs = 0;
+    // A rewarded video reaches its reward this long after it shows (0: only on reward()).
+    int64_t autoRewardMs = 0;
+  };
+  SimulatedAds(EventLog& log, Options options) : log_(log), o_(std::move(options)) {}
+
+  bool supported() const override { return o_.supported; }
+  std::string implementation() const override { return o_.implementation; }
+  void setUp(const std::string& appId) override;
+  bool rewardedSupported() const override { return o_.supported && o_.rewarded; }
+  int create(AdKind kind, const std::string& unitId) override;
+  void setBannerSize(int ad, double width, const std::string& orientation) override;
+  void load(int ad) override;
+  bool isLoaded(int ad) const override;
+  void show(int ad) override;
+  void destroy(int ad) override;
+  std::vector<ServiceEvent> takeEvents(int64_t nowMs) override;
+
+  // Controls of a simulated run.
+  void setSupported(bool on) { o_.supported = on; }
+  void setFill(bool on) { fill_ = on; }  // whether loads succeed
+  void setShowFails(bool on) { showFails_ = on; }
+  void close();   // the player closes the full-screen ad
+  void reward();  // the rewarded video reaches its reward
+  // The full-screen ad on screen (0: none) and the banner up (0: none).
+  int showing() const { return showing_; }
+  AdKind showingKind() const;
+  int bannerUp() const;
+
+ private:
+  struct Ad {
+    AdKind kind;
+    std::string unit;
+    bool loaded = false, shown = false, rewarded = false;
+    int64_t shownAt = -1;
+  };
+  void queue(ServiceEventKind kind, int ad) { pending_.push_back(ServiceEvent{kind, ad, {}}); }
+
+  EventLog& log_;
+  Options o_;
+  bool fill_ = true, showFails_ = false;
+  int next_ = 1, showing_ = 0;
+  std::map<int, Ad> ads_;
+  std::vector<ServiceEvent> pending_;
+  int64_t now_ = 0;
+};
+
+class SimulatedWebViews : public WebViewService, public ServiceEventSource {
+ public:
+  SimulatedWebViews(EventLog& log, bool supported) : log_(log), supported_(supported) {}
+  bool supported() const override { return supported_; }
+  int create(double left, double top, double width, double height) override;
+  void load(int view, const std::string& address) override;
+  void interceptNavigations(int view) override;
+  void dispose(int view) override;
+  std::vector<ServiceEvent> takeEvents(int64_t nowMs) override;
+
+  void setSupported(bool on) { supported_ = on; }
+  void setLoadsFail(bool on) { loadsFail_ = on; }
+  // The page in the newest open view starts a navigation (a tapped link).
+  void navigate(const std::string& address);
+  size_t openViews() const { return views_.size(); }
+
+ private:
+  EventLog& log_;
+  bool supported_;
+  bool loadsFail_ = false;
+  int next_ = 1;
+  std::map<int, bool> views_;  // id -> navigations intercepted
+  std::vector<ServiceEvent> pending_;
+};
+
+class SimulatedShare : public ShareService, public ServiceEventSource {
+ public:
+  SimulatedShare(EventLog& log, bool supported) : log_(log), supported_(supported) {}
+  bool initialise() override { return supported_; }
+  int share(const std::string& text, const Image& image, const std::string& link) override;
+  std::vector<ServiceEvent> takeEvents(int64_t nowMs) override;
+
+  void setSupported(bool on) { supported_ = on; }
+  // How the next share ends.
+  void setOutcome(ServiceEventKind end) { outcome_ = end; }
+
+ private:
+  EventLog& log_;
+  bool supported_;
+  ServiceEventKind outcome_ = ServiceEventKind::ShareCompleted;
+  int next_ = 1;
+  std::vector<ServiceEvent> pending_;
+};
+
+}  // namespace pomrin
