@@ -45,6 +45,17 @@ AppSettings loadAppSettings(const std::string& assetsDir) {
   for (const std::string* id : {&s.adAppIdAndroid, &s.adAppIdIos}) {
     if (!std::regex_match(*id, appId)) throw std::runtime_error(file + ": ad app id '" + *id + "' is not of the form ca-app-pub-<16 digits>~<10 digits>");
   }
+  static const std::regex unitId(R"(ca-app-pub-[0-9]{16}/[0-9]{10})");
+  for (auto [name, ids] : {std::pair{"banner", &s.bannerUnit}, std::pair{"interstitial", &s.interstitialUnit},
+                           std::pair{"rewarded", &s.rewardedUnit}}) {
+    for (auto [system, out] : {std::pair{"android", &ids->android}, std::pair{"ios", &ids->ios}}) {
+      const std::string path = std::string("ads.") + name + "_unit." + system;
+      *out = need(j, path, file);
+      if (!std::regex_match(*out, unitId)) {
+        throw std::runtime_error(file + ": '" + path + "' is not of the form ca-app-pub-<16 digits>/<10 digits>");
+      }
+    }
+  }
   return s;
 }
 

@@ -6,8 +6,17 @@
 
 namespace pomrin {
 
+// A value per system: the Android one when the ad SDK reports Android, else the iOS one.
+struct AdIds {
+  std::string android, ios;
+  const std::string& forImplementation(const std::string& implementation) const {
+    return implementation == "Android" ? android : ios;
+  }
+};
+
 struct AppSettings {
   std::string adAppIdAndroid, adAppIdIos;
+  AdIds bannerUnit, interstitialUnit, rewardedUnit;
 };
 
 // Loads settings.json from an assets folder; throws std::runtime_error naming the file
