@@ -1,0 +1,97 @@
+#include "collection/picture_viewer.h"
+
+#include <string>
+
+#include "collection/album_screen.h"
+#include "engine/stage.h"
+#include "settings/press_feedback_button.h"
+#include "shell/game.h"
+#include "shell/save_record.h"
+
+namespace pomrin {
+
+POMRIN_CLIP_CLASS(PictureViewer, "シンボル376_198");
+POMRIN_CLIP_CLASS(PictureBackButton, "シンボル675_212");
+POMRIN_CLIP_CLASS(DetailCloser, "シンボル1044_200");
+POMRIN_CLIP_CLASS(BonusButton, "シンボル1064_210");
+POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "AlbumDetailButton");
+POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "AlbumBonusPress");
+
+namespace {
+// The picture of ending K is on frame 17 + K.
+constexpr int kFirstEndingFrame = 18;
+constexpr int kEndings = 9;
+constexpr int kBonusPage = 11;
+std::string detailButton(int k) { return "stl" + std::to_string(k) + "Btn"; }
+}  // namespace
+
+PictureViewer::PictureViewer(const ClipInit& init) : Clip(init) {
+  script(1, [this] {
+    stop();
+    parentObject = dynamic_cast<AlbumScreen*>(parentClip());
+  });
+  for (int k = 1; k <= kEndings; ++k) {
+    script(kFirstEndingFrame + k - 1, [this, k] {
+      stop();
+      armDetail(k);
+    });
+  }
+}
+
+Clip* PictureViewer::stlmc() const { return childAs<Clip>("stlmc"); }
+
+void PictureViewer::armDetail(int k) {
+  if (Node* b = child(detailButton(k))) {
+    b->listen(PointerEvent::Click, *this, detailButton(k) + "Click", [this, k] { stlBtnClick(k); });
+  }
+}
+
+void PictureViewer::stlBtnClick(int k) {
+  if (Clip* details = stlmc()) details->gotoAndStop(k + 1);
+}
+
+PictureBackButton::PictureBackButton(const ClipInit& init) : Clip(init) {
+  script(2, [this] {
+    stop();
+    parentObject = dynamic_cast<PictureViewer*>(parentClip());
+    if (Node* b = child("backBtn")) b->listen(PointerEvent::Click, *this, "backBtnClick", [this] { backBtnClick(); });
+  });
+}
+
+void PictureBackButton::backBtnClick() {
+  if (Node* b = child("backBtn")) b->unlisten(PointerEvent::Click, *this, "backBtnClick");
+  if (parentObject) parentObject->gotoAndStop(1);
+}
+
+DetailCloser::DetailCloser(const ClipInit& init) : Clip(init) {
+  script(1, [this] {
+    stop();
+    stage().onStageRelease(*this, "MouseUp", [this] { MouseUp(); });
+  });
+}
+
+void DetailCloser::MouseUp() {
+  stage().offStageRelease(*this, "MouseUp");
+  if (Clip* holder = parentClip()) holder->gotoAndStop(1);
+}
+
+BonusButton::BonusButton(const ClipInit& init) : Clip(init) {
+  script(1, [this] {
+    stop();
+    Game& game = gameOf(*this);
+    so = &game.openSave(game.config().appId);
+    endn = so->getInt("endn");
+    if (endn == 9) gotoAndStop(2);
+  });
+  script(2, [this] {
+    stop();
+    if (Node* b = child("stlBtn")) b->listen(PointerEvent::Click, *this, "stlBtnClick", [this] { stlBtnClick(); });
+  });
+}
+
+void BonusButton::stlBtnClick() {
+  auto* viewer = dynamic_cast<PictureViewer*>(parentClip());
+  if (Clip* details = viewer ? viewer->stlmc() : nullptr) details->gotoAndStop(kBonusPage);
+}
+
+}  // namespace pomrin
