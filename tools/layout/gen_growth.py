@@ -151,6 +151,44 @@ symbols["シンボル316_12"] = {
     "children": [{"picture": "growth/noise", "frames": [1, 9], "mouse": False,
                   "keys": [{"frame": 1, "alpha": 0.9}, {"frame": 9, "alpha": 0}]}]}
 
+# The rewarded offer window and the fever intro.
+symbols["OfferStatus"] = {
+    "comment": "Status clip ttc: frame 1 cool-down with the time left, 2 no video, 3 ready.",
+    "frames": 3, "stops": [1, 2, 3],
+    "children": [
+        {"picture": "growth/ttc_cooldown", "frames": [1, 1]},
+        text("timcount", " 15:00 ", 0, -17, 148, 34, 24, "center") | {"frames": [1, 1]},
+        {"picture": "growth/ttc_none", "frames": [2, 2]},
+        {"picture": "growth/ttc_ready", "frames": [3, 3]}]}
+symbols["OfferWatchButton"] = {"frames": 1, "children": [{"picture": "growth/movep_off"}]}
+symbols["シンボル970_154"] = {
+    "comment": "Per-system picture: stops on frame 2 on iOS, goes on to frame 3 elsewhere.",
+    "frames": 3,
+    "children": [
+        {"picture": "growth/sys_ios", "frames": [2, 2]},
+        {"picture": "growth/sys_other", "frames": [3, 3]}]}
+symbols["シンボル767_152"] = {
+    "comment": "Rewarded offer window movew: frame 1 closed, frame 2 open.",
+    "frames": 2,
+    "children": [
+        {"rect": {"w": 640, "h": 960, "color": "#4a3a3566"}, "x": -320, "y": -480, "frames": [2, 2]},
+        {"picture": "growth/movew_panel", "frames": [2, 2]},
+        {"name": "sysPicture", "symbol": "シンボル970_154", "x": 150, "y": -196, "frames": [2, 2]},
+        {"name": "ttc", "symbol": "OfferStatus", "x": 0, "y": 176, "scale": 0.9, "frames": [2, 2]},
+        {"name": "movep", "symbol": "OfferWatchButton", "x": 0, "y": 244, "scale": 0.85, "frames": [2, 2]},
+        {"name": "cmwind_btn", "symbol": "CloseButton", "x": 246, "y": -246, "frames": [2, 2]}]}
+symbols["シンボル1058_159"] = {
+    "comment": "Fever intro box: frame 1 idle; played from frame 2 it bursts in and counts a use on frame 55.",
+    "frames": 55, "stops": [1],
+    "children": [
+        {"picture": "growth/fever_1", "frames": [2, 9], "mouse": False,
+         "keys": [{"frame": 2, "scale": 0.3, "alpha": 0.2}, {"frame": 9, "scale": 1.0, "alpha": 1}]},
+        {"picture": "growth/fever_2", "frames": [10, 17], "mouse": False,
+         "keys": [{"frame": 10, "scale": 1.15}, {"frame": 17, "scale": 1.0}]},
+        {"picture": "growth/fever_3", "frames": [18, 54], "mouse": False,
+         "keys": [{"frame": 18, "scale": 1.0, "alpha": 1}, {"frame": 44, "scale": 1.05, "alpha": 1},
+                  {"frame": 54, "scale": 1.2, "alpha": 0}]}]}
+
 symbols["ゲーム画面_10"] = {
     "comment": "The growth screen: set up on frame 2.",
     "frames": 2,
@@ -165,6 +203,8 @@ symbols["ゲーム画面_10"] = {
         {"name": "movead", "symbol": "GrowthOfferButton", "x": 396, "y": 184},
         {"name": "lineBtn", "symbol": "シンボル1553コピー_18", "x": 548, "y": 184},
         {"name": "exmc", "symbol": "シンボル918_158", "x": 320, "y": 380},
+        {"name": "box", "symbol": "シンボル1058_159", "x": 320, "y": 420, "mouse": False},
+        {"name": "movew", "symbol": "シンボル767_152", "x": 320, "y": 480},
         {"name": "tyu1", "symbol": "シンボル689_151", "x": 320, "y": 500},
         {"name": "noise", "symbol": "シンボル316_12", "mouse": False}]}
 

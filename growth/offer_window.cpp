@@ -1,0 +1,147 @@
+#include "growth/offer_window.h"
+
+#include <cmath>
+
+#include "engine/stage.h"
+#include "growth/growth_screen.h"
+#include "outside/link_settings.h"
+#include "shell/game.h"
+#include "shell/main_timeline.h"
+
+namespace pomrin {
+
+POMRIN_CLIP_CLASS(OfferWindow, "シンボル767_152");
+POMRIN_CLIP_CLASS(SystemPicture, "シンボル970_154");
+POMRIN_CLIP_CLASS(FeverIntro, "シンボル1058_159");
+
+std::string TimeGetTimeString(int s) {
+  const int m = s / 60;
+  const int r = s - 60 * m;
+  std::string text = " ";
+  if (m < 10) text += "0";
+  text += std::to_string(m) + ":";
+  if (r < 10) text += "0";
+  text += std::to_string(r) + " ";
+  return text;
+}
+
+OfferWindow::OfferWindow(const ClipInit& init) : Clip(init) {
+  script(1, [this] { closed(); });
+  script(2, [this] { open(); });
+}
+
+GrowthScreen* OfferWindow::parentObject() const { return dynamic_cast<GrowthScreen*>(parent()); }
+
+void OfferWindow::closed() {
+  stop();
+  jflag = false;
+  Game& game = gameOf(*this);
+  AdService* ads = game.services().ads;
+  if (!ads) return;
+  if (ads->rewardedSupported()) adUnitId = game.settings().rewardedUnit.forImplementation(ads->implementation());
+  if (ad != 0) ads->destroy(ad);
+  ad = ads->create(AdKind::Rewarded, adUnitId);
+  if (ad == 0) return;
+  ads->load(ad);
+  game.onServiceEvent(*this, "loaded", [this](const ServiceEvent& e) {
+    if (e.id != ad || e.kind != ServiceEventKind::AdLoaded) return;
+    AdService* a = gameOf(*this).services().ads;
+    jflag = a && a->isLoaded(ad);
+  });
+}
+
+void OfferWindow::open() {
+  stop();
+  tc = 900;
+  flag = false;
+  stage().onTick(*this, "update", [this] { update(); });
+  gameOf(*this).onServiceEvent(*this, "reward", [this](const ServiceEvent& e) {
+    if (e.id != ad) return;
+    if (e.kind == ServiceEventKind::RewardEarned) flag = true;
+    if (e.kind == ServiceEventKind::AdDismissed) onAdEvent(0);
+  });
+  if (Node* close = child("cmwind_btn")) {
+    close->listen(PointerEvent::Click, *this, "Click_cmw", [this] {
+      reSet();
+      if (GrowthScreen* g = parentObject()) g->bton();
+      gotoAndStop(1);
+    });
+  }
+}
+
+void OfferWindow::setMovepLive(bool live) {
+  Node* movep = child("movep");
+  if (!movep) return;
+  movep->alpha = live ? 1.0 : 0.3;
+  if (live) {
+    movep->listen(PointerEvent::Release, *this, "watch", [this] { watch(); });
+  } else {
+    movep->unlisten(PointerEvent::Release, *this, "watch");
+  }
+}
+
+void OfferWindow::update() {
+  auto* ttc = childAs<Clip>("ttc");
+  if (!jflag) {
+    setMovepLive(false);
+    if (ttc) ttc->gotoAndStop(2);
+    return;
+  }
+  Game& game = gameOf(*this);
+  const double ct = game.openSave(game.config().appId).getTime("ct");
+  const double e = secondsOf(stage().wallClockMs()) - ct;
+  if (e <= tc) {
+    if (ttc) ttc->gotoAndStop(1);
+    setMovepLive(false);
+    ctime = tc - static_cast<int>(e);
+    str = TimeGetTimeString(ctime);
+    if (auto* t = ttc ? ttc->childAs<TextField>("timcount") : nullptr) t->setText(str);
+  } else {
+    setMovepLive(true);
+    if (ttc) ttc->gotoAndStop(3);
+  }
+}
+
+void OfferWindow::watch() {
+  if (auto* adMc = rootOf(*this).childAs<Clip>("adMc")) adMc->gotoAndStop(2);
+  if (AdService* a = gameOf(*this).services().ads) a->show(ad);
+}
+
+void OfferWindow::onAdEvent(int) {
+  // The video's view was closed: a boost only when the reward was earned.
+  if (!flag) return;
+  if (auto* bgmc3 = rootOf(*this).childAs<Clip>("bgmc3")) bgmc3->gotoAndStop(2);
+  if (GrowthScreen* g = parentObject()) {
+    if (auto* intro = g->childAs<Clip>("box")) intro->gotoAndPlay(2);
+  }
+  reSet();
+  gotoAndStop(1);
+}
+
+void OfferWindow::reSet() {
+  if (auto* adMc = rootOf(*this).childAs<Clip>("adMc")) adMc->gotoAndStop(1);
+  if (Node* movep = child("movep")) movep->unlisten(PointerEvent::Release, *this, "watch");
+  if (Node* close = child("cmwind_btn")) close->unlisten(PointerEvent::Click, *this, "Click_cmw");
+  gameOf(*this).offServiceEvent(*this, "reward");
+  gameOf(*this).offServiceEvent(*this, "loaded");
+  stage().offTick(*this, "update");
+}
+
+SystemPicture::SystemPicture(const ClipInit& init) : Clip(init) {
+  // Plays from frame 1 to frame 2 and stops there on iOS; elsewhere goes on to frame 3.
+  script(2, [this] {
+    if (isIosDevice(gameOf(*this).services().device->manufacturer())) stop();
+  });
+  script(3, [this] { stop(); });
+}
+
+FeverIntro::FeverIntro(const ClipInit& init) : Clip(init) {
+  script(1, [this] { stop(); });
+  script(55, [this] {
+    stop();
+    if (auto* g = dynamic_cast<GrowthScreen*>(parent())) g->fever();
+    gotoAndStop(1);
+  });
+}
+
+}  // namespace pomrin
