@@ -1,0 +1,193 @@
+// The album's picture viewer: pictures shown and replaced, the detail buttons of the
+// ending pictures, the detail page closed by the next release (not by the one that
+// opened it), the bonus page once all nine endings are reached, closing and reopening.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "collection/album_page.h"
+#include "collection/album_screen.h"
+#include "collection/picture_viewer.h"
+#include "engine/stage.h"
+#include "test_support.h"
+
+namespace pomrin {
+namespace {
+
+using nlohmann::json;
+
+// Every album flag set, plus the given record; on the album once set up.
+struct Viewer {
+  test::TempDir dir;
+  std::unique_ptr<ScenarioRunner> runner;
+
+  explicit Viewer(const std::vector<std::string>& sets = {}) {
+    runner = std::make_unique<ScenarioRunner>(test::runnerOptions(dir.str()));
+    EXPECT_EQ(runner->exec("set ft true"), "ok");
+    for (int m = 2; m <= 25; ++m) EXPECT_EQ(runner->exec("set m" + std::to_string(m) + " true"), "ok");
+    for (const std::string& s : sets) EXPECT_EQ(runner->exec("set " + s), "ok") << s;
+    runner->exec("tick 16");
+    EXPECT_EQ(runner->exec("tap game/albumBtn"), "ok");
+    runner->exec("tick 1");
+  }
+  AlbumScreen& alb() { return *dynamic_cast<AlbumScreen*>(runner->find("alb")); }
+  PictureViewer& plf() { return *dynamic_cast<PictureViewer*>(alb().plf()); }
+  Clip& stlmc() { return *plf().stlmc(); }
+  // The click the stage delivers for a tap on the entry of picture n (the pages under
+  // an open picture or off screen cannot be reached by the pointer).
+  void clickEntry(int n) {
+    AlbumPage& page = *alb().level((n - 1) / 12 + 1);
+    page.child("em" + std::to_string((n - 1) % 12 + 1))->emitPointer(PointerEvent::Click);
+  }
+  // A real tap on the entry of picture n: slide to its page first.
+  void tapEntry(int n) {
+    const int page = (n - 1) / 12 + 1;
+    while (alb().p < page) runner->exec("swipe left");
+    while (alb().p > page) runner->exec("swipe right");
+    runner->runTicks(40);
+    ASSERT_EQ(runner->exec("tap alb/level" + std::to_string(page) + "/em" + std::to_string((n - 1) % 12 + 1)), "ok");
+  }
+  // The centre of a node in stage coordinates.
+  Point centre(const Node& n) {
+    Rect b = n.stageBounds();
+    return {b.x + b.w / 2, b.y + b.h / 2};
+  }
+};
+
+std::string detailButton(int k) { return "stl" + std::to_string(k) + "Btn"; }
+
+TEST(PictureViewer, EndingPicturesAloneArmTheirOwnDetailButton) {
+  Viewer v;
+  EXPECT_EQ(v.plf().currentFrame(), 1);
+  EXPECT_EQ(v.plf().child("picture"), nullptr);
+  for (int n = 1; n <= 25; ++n) {
+    SCOPED_TRACE("m" + std::to_string(n));
+    v.clickEntry(n);
+    EXPECT_EQ(v.plf().currentFrame(), n + 1);
+    EXPECT_EQ(v.plf().currentLabel(), "m" + std::to_string(n));
+    auto* picture = v.plf().childAs<Picture>("picture");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->picture(), "album/m" + std::to_string(n));
+    EXPECT_NE(v.plf().child("backMc"), nullptr);
+    const int ending = n >= 17 ? n - 16 : 0;
+    for (int k = 1; k <= 9; ++k) {
+      Node* b = v.plf().child(detailButton(k));
+      EXPECT_EQ(b != nullptr, k == ending) << detailButton(k);
+      if (b) {
+        EXPECT_TRUE(b->listening(PointerEvent::Click, v.plf(), detailButton(k) + "Click"));
+      }
+    }
+    EXPECT_EQ(v.stlmc().currentFrame(), 1);
+  }
+}
+
+TEST(PictureViewer, DetailPageClosesOnTheNextReleaseNotOnTheOpeningOne) {
+  struct Case {
+    int picture;
+    int page;  // stlmc frame
+  };
+  const std::vector<Case> cases = {{19, 4}, {17, 2}, {25, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("m" + std::to_string(c.picture));
+    Viewer v;
+    v.tapEntry(c.picture);
+    v.runner->runTicks(1);  // the picture's back button arms
+    EXPECT_EQ(v.plf().currentFrame(), c.picture + 1);
+    Node* button = v.plf().child(detailButton(c.picture - 16));
+    ASSERT_NE(button, nullptr);
+    const Point at = v.centre(*button);
+    v.runner->stage().pointerDown(at.x, at.y);
+    EXPECT_EQ(v.stlmc().currentFrame(), 1);
+    v.runner->stage().pointerUp(at.x, at.y);
+    EXPECT_EQ(v.stlmc().currentFrame(), c.page);  // the opening release has passed
+    v.runner->runTicks(5);
+    EXPECT_EQ(v.stlmc().currentFrame(), c.page);
+    v.runner->stage().pointerDown(500, 300);
+    EXPECT_EQ(v.stlmc().currentFrame(), c.page);
+    v.runner->stage().pointerUp(500, 300);
+    EXPECT_EQ(v.stlmc().currentFrame(), 1);
+    EXPECT_EQ(v.plf().currentFrame(), c.picture + 1);  // the picture stays shown
+    // Nothing of the closed page is left listening.
+    v.runner->exec("tap alb/plf/picture");
+    EXPECT_EQ(v.stlmc().currentFrame(), 1);
+    EXPECT_EQ(v.plf().currentFrame(), c.picture + 1);
+  }
+}
+
+TEST(PictureViewer, BackWhileADetailPageIsOpenClosesThePageThenThePicture) {
+  Viewer v;
+  v.tapEntry(19);
+  v.runner->runTicks(1);
+  ASSERT_EQ(v.runner->exec("tap alb/plf/stl3Btn"), "ok");
+  ASSERT_EQ(v.stlmc().currentFrame(), 4);
+  ASSERT_EQ(v.runner->exec("tap alb/plf/backMc/backBtn"), "ok");
+  EXPECT_EQ(v.plf().currentFrame(), 1);
+  EXPECT_EQ(v.plf().child("stlmc"), nullptr);
+  EXPECT_EQ(v.runner->stage().rootClip()->currentLabel(), "album");
+}
+
+TEST(PictureViewer, BonusButtonOnlyOnceAllNineEndingsAreReached) {
+  for (int endn : {0, 1, 8, 9}) {
+    SCOPED_TRACE(endn);
+    Viewer v({"endn " + std::to_string(endn)});
+    v.tapEntry(1);
+    v.runner->runTicks(1);
+    auto* bonus = v.plf().childAs<BonusButton>("bonusMc");
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_EQ(bonus->endn, endn);
+    EXPECT_EQ(bonus->currentFrame(), endn == 9 ? 2 : 1);
+    Node* stl = bonus->child("stlBtn");
+    EXPECT_EQ(stl != nullptr, endn == 9);
+    if (!stl) continue;
+    ASSERT_EQ(v.runner->exec("tap alb/plf/bonusMc/stlBtn"), "ok");
+    EXPECT_EQ(v.stlmc().currentFrame(), 11);
+    v.runner->exec("tap alb/plf/picture");
+    EXPECT_EQ(v.stlmc().currentFrame(), 1);
+  }
+}
+
+TEST(PictureViewer, AnotherEntryReplacesThePictureShown) {
+  struct Case {
+    int first, second;
+  };
+  const std::vector<Case> cases = {{2, 5}, {5, 19}, {19, 25}, {25, 1}, {17, 18}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+    Viewer v;
+    v.clickEntry(c.first);
+    v.clickEntry(c.second);
+    EXPECT_EQ(v.plf().currentFrame(), c.second + 1);
+    EXPECT_EQ(v.plf().childAs<Picture>("picture")->picture(), "album/m" + std::to_string(c.second));
+    for (int k = 1; k <= 9; ++k) {
+      EXPECT_EQ(v.plf().child(detailButton(k)) != nullptr, c.second - 16 == k) << detailButton(k);
+    }
+    // The pages are under the open picture: a tap there does not reach them.
+    v.runner->exec("tap alb/level1/em3");
+    EXPECT_EQ(v.plf().currentFrame(), c.second + 1);
+  }
+}
+
+TEST(PictureViewer, ClosingAndReopeningArmsTheDetailButtonAgain) {
+  Viewer v;
+  v.tapEntry(19);
+  v.runner->runTicks(1);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(v.runner->exec("tap alb/plf/backMc/backBtn"), "ok");
+    EXPECT_EQ(v.plf().currentFrame(), 1);
+    EXPECT_EQ(v.plf().child("stl3Btn"), nullptr);
+    // The back button closes once: after the viewer closed nothing listens on it.
+    ASSERT_EQ(v.runner->exec("tap alb/level2/em7"), "ok");
+    EXPECT_EQ(v.plf().currentFrame(), 20);
+    v.runner->runTicks(1);
+    ASSERT_EQ(v.runner->exec("tap alb/plf/stl3Btn"), "ok");
+    EXPECT_EQ(v.stlmc().currentFrame(), 4);
+    v.runner->exec("tap alb/plf/picture");
+    EXPECT_EQ(v.stlmc().currentFrame(), 1);
+  }
+}
+
+}  // namespace
+}  // namespace pomrin
