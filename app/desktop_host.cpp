@@ -206,7 +206,16 @@ int runDesktop(const DesktopOptions& o) {
       SDL_GetRendererOutputSize(renderer, &pw, &ph);
       SDL_SetRenderDrawColor(renderer, 0x2b, 0x24, 0x22, 255);
       SDL_RenderClear(renderer);
-      stageRenderer.draw(*stage.rootClip(), letterbox(pw, ph));
+      const SDL_Rect vp = letterbox(pw, ph);
+      stageRenderer.draw(*stage.rootClip(), vp);
+      // Where a phone would show the ad network's views.
+      if (ads.bannerUp()) {
+        stageRenderer.drawNote("広告バナー（シミュレーション）", Rect{0, 880, 640, 80}, SDL_Color{90, 90, 110, 220}, vp);
+      }
+      if (ads.showing()) {
+        stageRenderer.drawNote(ads.showingKind() == AdKind::Rewarded ? "動画広告（シミュレーション）" : "広告（シミュレーション）",
+                               Rect{0, 0, 640, 960}, SDL_Color{40, 40, 60, 235}, vp);
+      }
       SDL_RenderPresent(renderer);
     }
   }

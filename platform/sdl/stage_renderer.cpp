@@ -129,6 +129,24 @@ void StageRenderer::drawDetached(const Node& node, const SDL_Rect& vp) {
   drawItems(vp);
 }
 
+void StageRenderer::drawNote(const std::string& text, const Rect& r, SDL_Color fill, const SDL_Rect& vp) {
+  const double k = vp.w / 640.0;
+  SDL_FRect box{static_cast<float>(vp.x + r.x * k), static_cast<float>(vp.y + r.y * k), static_cast<float>(r.w * k),
+                static_cast<float>(r.h * k)};
+  SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, fill.a);
+  SDL_RenderFillRectF(renderer_, &box);
+  TTF_Font* f = font("bold", std::max(8, static_cast<int>(24 * k)));
+  if (!f) return;
+  SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!s) return;
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FRect dst{box.x + (box.w - s->w) / 2, box.y + (box.h - s->h) / 2, static_cast<float>(s->w),
+                static_cast<float>(s->h)};
+  SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+  SDL_DestroyTexture(tex);
+  SDL_FreeSurface(s);
+}
+
 void StageRenderer::drawItems(const SDL_Rect& vp) {
   ++frame_;
   const double k = vp.w / 640.0;

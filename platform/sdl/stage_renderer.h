@@ -37,6 +37,9 @@ class StageRenderer {
   // Draws a node and its subtree at its own origin and scale, leaving out its own
   // position (as a capture of the node does), into a viewport.
   void drawDetached(const Node& node, const SDL_Rect& viewport);
+  // A plain panel with one centred line of text over a stage rectangle: what the
+  // desktop shows where a phone would show an ad.
+  void drawNote(const std::string& text, const Rect& stageRect, SDL_Color fill, const SDL_Rect& viewport);
 
  private:
   SDL_Texture* picture(const std::string& name, bool hiDpi);
