@@ -69,6 +69,7 @@ TEST(Epilogue, BothBranchesEndInTheStoryResetAndTheGrowthScreen) {
     auto* epi = dynamic_cast<Clip*>(main.child("ending2"));
     ASSERT_NE(epi, nullptr);
     EXPECT_EQ(epi->symbolName(), "シンボル1059_257");
+    const NodeId epiId = epi->id();
     const json start = saveOf(runner);
     auto field = [&] { return dynamic_cast<TextField*>(runner.find("ending2/textBox/myField")); };
     auto playRun = [&](const json& run, int firstFrame) {
@@ -152,7 +153,7 @@ TEST(Epilogue, BothBranchesEndInTheStoryResetAndTheGrowthScreen) {
     ASSERT_EQ(runner.exec(std::string("tap ") + c.leave), "ok");
     EXPECT_EQ(opened(runner), c.opens);
     EXPECT_EQ(screenOf(runner), "game");
-    EXPECT_FALSE(runner.stage().isAlive(epi->id()));
+    EXPECT_FALSE(runner.stage().isAlive(epiId));
   }
 }
 
