@@ -205,7 +205,7 @@ symbols["ゲーム画面_10"] = {
         {"name": "exmc", "symbol": "シンボル918_158", "x": 320, "y": 380},
         {"name": "box", "symbol": "シンボル1058_159", "x": 320, "y": 420, "mouse": False},
         {"name": "movew", "symbol": "シンボル767_152", "x": 320, "y": 480},
-        {"name": "tyu1", "symbol": "シンボル689_151", "x": 320, "y": 500},
+        {"name": "tyu1", "symbol": "シンボル689_151", "x": 320, "y": 480},
         {"name": "noise", "symbol": "シンボル316_12", "mouse": False}]}
 
 layout = {
