@@ -99,6 +99,10 @@ void Clip::enterFrame(int frame) {
   runScript(frame);
   if (!alive()) return;
   // 4. The frame-1 scripts of the new children, in child order.
+  runNewChildrenScripts();
+}
+
+void Clip::runNewChildrenScripts() {
   std::vector<NodeId> ids;
   for (const auto& c : children_) {
     if (auto* clip = dynamic_cast<Clip*>(c.get()); clip && clip->pending_) ids.push_back(clip->id());
@@ -114,16 +118,7 @@ void Clip::runPendingScripts() {
   if (!pending_ || !alive()) return;
   pending_ = false;
   runScript(current_);
-  if (!alive()) return;
-  std::vector<NodeId> ids;
-  for (const auto& c : children_) {
-    if (auto* clip = dynamic_cast<Clip*>(c.get()); clip && clip->pending_) ids.push_back(clip->id());
-  }
-  for (NodeId id : ids) {
-    Clip* clip = stage_->resolveAs<Clip>(id);
-    if (clip && clip->pending_ && clip->parent_ == this) clip->runPendingScripts();
-    if (!alive()) return;
-  }
+  if (alive()) runNewChildrenScripts();
 }
 
 void Clip::runScript(int frame) {

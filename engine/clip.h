@@ -73,6 +73,8 @@ class Clip : public Node {
 
  private:
   void enterFrame(int frame);
+  // Runs the pending frame-1 scripts of new children, in child order (step 4).
+  void runNewChildrenScripts();
   void applyTweens(int frame);
   void runScript(int frame);
   void createPlaced(const Placement& p);
