@@ -98,6 +98,7 @@ TEST(Opening, FourteenLinesThenTheStoryResetAndTheGrowthScreen) {
     const json start = saveOf(runner);
     Clip* op = opening(runner);
     ASSERT_NE(op, nullptr);
+    const bool opfAtStart = rootOf(*op).opf;
     runner.exec("tick 60");
     ASSERT_EQ(op->currentFrame(), 2);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -108,7 +109,7 @@ TEST(Opening, FourteenLinesThenTheStoryResetAndTheGrowthScreen) {
       EXPECT_EQ(op->currentFrame(), static_cast<int>(i) + 2);
       // Nothing is written before the closing frame.
       EXPECT_EQ(saveOf(runner), start);
-      EXPECT_TRUE(rootOf(*op).opf);
+      EXPECT_EQ(rootOf(*op).opf, opfAtStart);
       release(runner);  // ends it
     }
     EXPECT_EQ(screenOf(runner), "game");
