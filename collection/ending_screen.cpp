@@ -1,43 +1,19 @@
 #include "collection/ending_screen.h"
 
 #include "outside/link_settings.h"
+#include "settings/press_feedback_button.h"
 #include "shell/game.h"
 #include "shell/main_timeline.h"
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(PressLookButton, "シンボル1070_262");
-POMRIN_CLIP_CLASS(PressLookButton, "シンボル1071_263");
-POMRIN_CLIP_CLASS(PressLookButton, "シンボル1072_264");
-POMRIN_CLIP_CLASS(PressLookButton, "シンボル1073_265");
-POMRIN_CLIP_CLASS(PressLookButton, "シンボル1074_266");
+// The buttons of this screen and of the epilogue: press-feedback looks.
+POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "EndingReviewButton");
+POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "EndingLaterButton");
+POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "EndingAgainButton");
+POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "EpilogueChoiceCuButton");
+POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "EpilogueChoicePaButton");
 POMRIN_CLIP_CLASS(EndingScreen, "シンボル637_255");
-
-PressLookButton::PressLookButton(const ClipInit& init) : Clip(init) {
-  script("off", [this] { enterOff(); });
-  script("on", [this] { enterOn(); });
-}
-
-void PressLookButton::enterOff() {
-  stop();
-  listen(PointerEvent::Press, *this, "press", [this] {
-    unlisten(PointerEvent::Press, *this, "press");
-    if (AudioService* audio = gameOf(*this).services().audio) audio->playEffect("ClickSE");
-    gotoAndStop("on");
-  });
-}
-
-void PressLookButton::enterOn() {
-  stop();
-  listen(PointerEvent::Release, *this, "release", [this] { back(); });
-  listen(PointerEvent::RollOut, *this, "rollOut", [this] { back(); });
-}
-
-void PressLookButton::back() {
-  unlisten(PointerEvent::Release, *this, "release");
-  unlisten(PointerEvent::RollOut, *this, "rollOut");
-  gotoAndStop("off");
-}
 
 EndingScreen::EndingScreen(const ClipInit& init) : Clip(init) {
   script(1, [this] { reviewRequest(); });

@@ -8,11 +8,9 @@
 // play-again button `serect1Btn` stores `endf` = true, flushes and moves the root clip
 // to `op`: the opening starts the next play-through.
 //
-// PressLookButton: the look of the buttons of this screen and of the epilogue
-// (symbols `シンボル1070_262` review, `シンボル1071_263` later, `シンボル1072_264`
-// play again, `シンボル1073_265` / `シンボル1074_266` the epilogue's choices): frames
-// "off" and "on"; a press shows "on" with the click sound, a release or roll-out
-// "off". The action of a button belongs to the screen that holds it.
+// Its buttons and the epilogue's (symbols EndingReviewButton, EndingLaterButton,
+// EndingAgainButton, EpilogueChoiceCuButton, EpilogueChoicePaButton) are press-feedback
+// buttons (settings/press_feedback_button.h); their actions belong to the screens.
 
 #include <string>
 
@@ -21,16 +19,6 @@
 namespace pomrin {
 
 class SaveRecord;
-
-class PressLookButton : public Clip {
- public:
-  explicit PressLookButton(const ClipInit& init);
-
- private:
-  void enterOff();
-  void enterOn();
-  void back();
-};
 
 class EndingScreen : public Clip {
  public:

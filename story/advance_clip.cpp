@@ -5,7 +5,7 @@
 namespace pomrin {
 
 POMRIN_CLIP_CLASS(AdvanceClip, "シンボル1055_245");
-POMRIN_CLIP_CLASS(AdvanceClip, "シンボル1057_256");
+POMRIN_CLIP_CLASS(AdvanceClip, "StoryOpeningWipe");
 POMRIN_CLIP_CLASS(EpilogueClosingPicture, "シンボル1066_258");
 
 AdvanceClip::AdvanceClip(const ClipInit& init) : Clip(init) {

@@ -4,7 +4,7 @@
 // AdvanceClip: plays from its creation; on its last frame (frame 30) it stops and
 // moves the clip that holds it one frame forward. Two looks share it: the advancing
 // animation `シンボル1055_245` (three bouncing dots: the ending scenes' pause frame,
-// the epilogue's line-free frame 21) and the scene opening transition `シンボル1057_256`
+// the epilogue's line-free frame 21) and the scene opening transition `StoryOpeningWipe`
 // (soft circles closing and opening: frame 1 of the ending scenes and of the epilogue).
 //
 // EpilogueClosingPicture `シンボル1066_258`: the closing picture on frame 24 of the
