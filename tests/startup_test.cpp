@@ -44,7 +44,8 @@ TEST(Startup, RoutesByFtAndRepairsCt) {
     json s = json::parse(runner.exec("state"));
     EXPECT_EQ(s["screen"], c.screen);
     EXPECT_EQ(s["save"]["ct"], c.ctAfter);
-    EXPECT_EQ(s["flags"]["opf"], true);
+    // The promotion window of the first growth screen takes the launch's opf.
+    EXPECT_EQ(s["flags"]["opf"], std::string(c.screen) == "op");
     // The default is flushed at once: it is there after a kill.
     EXPECT_EQ(SaveRecord(SaveStore::open(dir.str())).getTime("ct"), c.ctAfter);
   }
