@@ -30,6 +30,7 @@ struct Album {
     EXPECT_EQ(runner->exec("set ft true"), "ok");
     for (const std::string& s : sets) EXPECT_EQ(runner->exec("set " + s), "ok") << s;
     runner->exec("tick 16");  // start-up and the growth screen's set-up
+    test::closePromotion(*runner);
     EXPECT_EQ(screen(), "game");
     open();
   }

@@ -29,6 +29,7 @@ struct Offer {
     runner->exec("set oldtime " + std::to_string(kNowS));
     for (const std::string& s : sets) runner->exec("set " + s);
     runner->exec("tick 20");
+    test::closePromotion(*runner);
   }
   GrowthScreen& screen() { return *dynamic_cast<GrowthScreen*>(runner->find("game")); }
   OfferWindow& window() { return *screen().childAs<OfferWindow>("movew"); }

@@ -29,6 +29,7 @@ struct Viewer {
     for (int m = 2; m <= 25; ++m) EXPECT_EQ(runner->exec("set m" + std::to_string(m) + " true"), "ok");
     for (const std::string& s : sets) EXPECT_EQ(runner->exec("set " + s), "ok") << s;
     runner->exec("tick 16");
+    test::closePromotion(*runner);
     EXPECT_EQ(runner->exec("tap game/albumBtn"), "ok");
     runner->exec("tick 1");
   }

@@ -17,6 +17,7 @@ struct Settings {
     runner = std::make_unique<ScenarioRunner>(test::runnerOptions(dir.str()));
     runner->exec("set ft true");
     runner->exec("tick 20");
+    test::closePromotion(*runner);
     EXPECT_EQ(runner->exec("tap game/setupBtn"), "ok");
     runner->exec("tick 1");
     runner->exec("events");

@@ -41,4 +41,10 @@ inline RunnerOptions runnerOptions(const std::string& dataDir, uint64_t seed = 1
   return o;
 }
 
+// Closes the cross-promotion window that the first growth screen of a launch shows, as
+// a player would, so that the growth screen's controls are there again.
+inline void closePromotion(ScenarioRunner& r) {
+  if (r.find("cm/cmwind_btn")) r.exec("tap cm/cmwind_btn");
+}
+
 }  // namespace pomrin::test
