@@ -30,6 +30,11 @@ OfferWindow::OfferWindow(const ClipInit& init) : Clip(init) {
   script(2, [this] { open(); });
 }
 
+OfferWindow::~OfferWindow() {
+  if (ad == 0) return;
+  if (AdService* a = gameOf(*this).services().ads) a->destroy(ad);
+}
+
 GrowthScreen* OfferWindow::parentObject() const { return dynamic_cast<GrowthScreen*>(parent()); }
 
 void OfferWindow::closed() {

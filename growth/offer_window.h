@@ -19,6 +19,8 @@ std::string TimeGetTimeString(int s);
 class OfferWindow : public Clip {
  public:
   explicit OfferWindow(const ClipInit& init);
+  // Lets the SDK drop the window's ad when the growth screen is left.
+  ~OfferWindow() override;
 
   std::string adUnitId;
   bool jflag = false;  // a video is loaded
