@@ -1,6 +1,6 @@
 #include "collection/ending_screen.h"
 
-#include "outside/link_settings.h"
+#include "outside/review_request.h"
 #include "settings/press_feedback_button.h"
 #include "shell/game.h"
 #include "shell/main_timeline.h"
@@ -26,20 +26,7 @@ void EndingScreen::reviewRequest() {
   appid = game.config().appId;
   so = &game.openSave(appid);
   so->storyReset();
-  child("rebBtn")->listen(PointerEvent::Click, *this, "rebBtnClick", [this] { rebBtnClick(); });
-  child("cmwd_btn")->listen(PointerEvent::Click, *this, "Click_cmwd", [this] { Click_cmwd(); });
-}
-
-void EndingScreen::rebBtnClick() {
-  openLink(*this, Link::Review);
-  if (Node* reb = child("rebBtn")) reb->unlisten(PointerEvent::Click, *this, "rebBtnClick");
-  gotoAndStop(2);
-}
-
-void EndingScreen::Click_cmwd() {
-  if (Node* later = child("cmwd_btn")) later->unlisten(PointerEvent::Click, *this, "Click_cmwd");
-  if (Node* reb = child("rebBtn")) reb->unlisten(PointerEvent::Click, *this, "rebBtnClick");
-  gotoAndStop(2);
+  armReviewRequest(*this, 2);
 }
 
 void EndingScreen::playAgain() {

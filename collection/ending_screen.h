@@ -27,8 +27,6 @@ class EndingScreen : public Clip {
   std::string appid;
   SaveRecord* so = nullptr;
 
-  void rebBtnClick();
-  void Click_cmwd();
   void Click_cmw();
 
  private:

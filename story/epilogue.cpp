@@ -1,7 +1,7 @@
 #include "story/epilogue.h"
 
 #include "engine/text_layout.h"
-#include "outside/link_settings.h"
+#include "outside/review_request.h"
 #include "shell/game.h"
 #include "shell/main_timeline.h"
 
@@ -84,20 +84,7 @@ void Epilogue::closing() {
   so = &game.openSave(appid);
   so->storyReset();
   // 5. The review request.
-  child("rebBtn")->listen(PointerEvent::Click, *this, "rebBtnClick", [this] { rebBtnClick(); });
-  child("cmwd_btn")->listen(PointerEvent::Click, *this, "Click_cmwd", [this] { Click_cmwd(); });
-}
-
-void Epilogue::rebBtnClick() {
-  openLink(*this, Link::Review);
-  if (Node* reb = child("rebBtn")) reb->unlisten(PointerEvent::Click, *this, "rebBtnClick");
-  gotoAndStop(31);
-}
-
-void Epilogue::Click_cmwd() {
-  if (Node* later = child("cmwd_btn")) later->unlisten(PointerEvent::Click, *this, "Click_cmwd");
-  if (Node* reb = child("rebBtn")) reb->unlisten(PointerEvent::Click, *this, "rebBtnClick");
-  gotoAndStop(31);
+  armReviewRequest(*this, 31);
 }
 
 }  // namespace pomrin

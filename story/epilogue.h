@@ -35,8 +35,6 @@ class Epilogue : public StoryClip {
 
   void cubtnClick();
   void pabtnClick();
-  void rebBtnClick();
-  void Click_cmwd();
 
  private:
   void lineFrames(int first, const char* section, int count);
