@@ -13,10 +13,10 @@
 #include "engine/symbol.h"
 #include "platform/desktop/desktop_services.h"
 #include "platform/headless/headless_services.h"
-#include "platform/simulated_services.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/stage_renderer.h"
+#include "platform/simulated_services.h"
 #include "shell/game.h"
 
 namespace pomrin {
@@ -57,14 +57,16 @@ int runDesktop(const DesktopOptions& o) {
   int winH = 960;
   if (SDL_GetDesktopDisplayMode(0, &dm) == 0 && dm.h > 0) winH = std::min(960, dm.h * 85 / 100);
   int winW = winH * 640 / 960;
-  SDL_Window* window = SDL_CreateWindow("育成！ポムリン２", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window =
+      SDL_CreateWindow("育成！ポムリン２", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW,
+                       winH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
     std::fprintf(stderr, "pomrin2: cannot open a window: %s\n", SDL_GetError());
     return 1;
   }
   SDL_SetWindowMinimumSize(window, 320, 480);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 
   int exitCode = 0;
@@ -78,15 +80,19 @@ int runDesktop(const DesktopOptions& o) {
     // Its full-screen ads close by themselves (a rewarded video rewards first); the window
     // shows where ads would be.
     EventLog log;
-    SimulatedAds ads(log, SimulatedAds::Options{.supported = true, .implementation = "desktop", .rewarded = true,
-                                                .autoDismissMs = 3000, .autoRewardMs = 2500});
+    SimulatedAds ads(log, SimulatedAds::Options{.supported = true,
+                                                .implementation = "desktop",
+                                                .rewarded = true,
+                                                .autoDismissMs = 3000,
+                                                .autoRewardMs = 2500});
     SimulatedWebViews web(log, false);
     SimulatedShare share(log, false);
     Services services{&audio, &opener, &device, &ads, &capture, &web, &share, {&ads, &web, &share}};
     std::unique_ptr<Game> game;
     try {
-      game = std::make_unique<Game>(GameConfig{o.assetsDir, o.artDir, o.dataDir, o.appId, o.tickRate, o.seed},
-                                    services, clock);
+      game = std::make_unique<Game>(
+          GameConfig{o.assetsDir, o.artDir, o.dataDir, o.appId, o.tickRate, o.seed}, services,
+          clock);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "pomrin2: %s\n", e.what());
       return 2;
@@ -210,10 +216,13 @@ int runDesktop(const DesktopOptions& o) {
       stageRenderer.draw(*stage.rootClip(), vp);
       // Where a phone would show the ad network's views.
       if (ads.bannerUp()) {
-        stageRenderer.drawNote("広告バナー（シミュレーション）", Rect{0, 880, 640, 80}, SDL_Color{90, 90, 110, 220}, vp);
+        stageRenderer.drawNote("広告バナー（シミュレーション）", Rect{0, 880, 640, 80},
+                               SDL_Color{90, 90, 110, 220}, vp);
       }
       if (ads.showing()) {
-        stageRenderer.drawNote(ads.showingKind() == AdKind::Rewarded ? "動画広告（シミュレーション）" : "広告（シミュレーション）",
+        stageRenderer.drawNote(ads.showingKind() == AdKind::Rewarded
+                                   ? "動画広告（シミュレーション）"
+                                   : "広告（シミュレーション）",
                                Rect{0, 0, 640, 960}, SDL_Color{40, 40, 60, 235}, vp);
       }
       SDL_RenderPresent(renderer);

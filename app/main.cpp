@@ -19,9 +19,11 @@ int main(int argc, char** argv) {
   bool seedGiven = false;
   int64_t clockMs = 0;
   cli.add_flag("--headless", headless, "Run without a window, driven by runner commands");
-  cli.add_option("--data-dir", dataDir, "Folder of the save record (default: the per-user data folder)");
+  cli.add_option("--data-dir", dataDir,
+                 "Folder of the save record (default: the per-user data folder)");
   auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator");
-  auto* clockOpt = cli.add_option("--clock", clockMs, "Headless: wall clock at start, ms since 1970");
+  auto* clockOpt =
+      cli.add_option("--clock", clockMs, "Headless: wall clock at start, ms since 1970");
   cli.add_option("--script", script, "Headless: read commands from this file instead of stdin");
   cli.add_option("--assets", assetsDir, "Folder of the game's data files");
   cli.add_option("--art", artDir, "Folder of the rendered pictures");
@@ -30,7 +32,12 @@ int main(int argc, char** argv) {
   if (dataDir.empty()) dataDir = pomrin::defaultDataDir(pomrin::build::kAppId);
 
   if (!headless) {
-    pomrin::DesktopOptions o{assetsDir, artDir, pomrin::build::kBuiltSoundDir, dataDir, pomrin::build::kAppId, pomrin::build::kTickRate,
+    pomrin::DesktopOptions o{assetsDir,
+                             artDir,
+                             pomrin::build::kBuiltSoundDir,
+                             dataDir,
+                             pomrin::build::kAppId,
+                             pomrin::build::kTickRate,
                              seedGiven ? seed : static_cast<uint64_t>(time(nullptr))};
     return pomrin::runDesktop(o);
   }
@@ -61,7 +68,9 @@ int main(int argc, char** argv) {
   std::istream& in = script.empty() ? std::cin : file;
   std::string line;
   while (std::getline(in, line)) {
-    if (line.find_first_not_of(" \t\r") == std::string::npos || line[line.find_first_not_of(" \t")] == '#') continue;
+    if (line.find_first_not_of(" \t\r") == std::string::npos ||
+        line[line.find_first_not_of(" \t")] == '#')
+      continue;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::string answer = runner->exec(line);
     if (runner->quitRequested()) break;

@@ -16,7 +16,8 @@ namespace {
 
 double realNowMs() {
   using namespace std::chrono;
-  return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+  return static_cast<double>(
+      duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
 std::vector<std::string> words(const std::string& line) {
@@ -88,11 +89,13 @@ json nodeJson(const Node& node) {
 }
 
 ScenarioRunner::ScenarioRunner(RunnerOptions options)
-    : options_(std::move(options)), clock_(options_.clockMs ? static_cast<double>(*options_.clockMs) : realNowMs()) {
-  GameConfig config{options_.assetsDir, options_.artDir, options_.dataDir, options_.appId, options_.tickRate,
-                    options_.seed};
+    : options_(std::move(options)),
+      clock_(options_.clockMs ? static_cast<double>(*options_.clockMs) : realNowMs()) {
+  GameConfig config{options_.assetsDir, options_.artDir,   options_.dataDir,
+                    options_.appId,     options_.tickRate, options_.seed};
   capture_ = std::make_unique<SoftwareCapture>(options_.artDir, loadFontFiles(options_.assetsDir));
-  Services services{&audio_, &opener_, &device_, &ads_, capture_.get(), &web_, &share_, {&ads_, &web_, &share_}};
+  Services services{&audio_,        &opener_, &device_, &ads_,
+                    capture_.get(), &web_,    &share_,  {&ads_, &web_, &share_}};
   game_ = std::make_unique<Game>(config, services, clock_);
   game_->start();
 }
@@ -141,10 +144,13 @@ std::string ScenarioRunner::cmdState() const {
   j["frame"] = root ? root->currentFrame() : 0;
   j["tick"] = stage.ticks();
   j["clock"] = stage.wallClockMs();
-  j["flags"] = {{"opf", main && main->opf}, {"cmw", main && main->cmw}, {"adCheck", main && main->adCheck}};
+  j["flags"] = {
+      {"opf", main && main->opf}, {"cmw", main && main->cmw}, {"adCheck", main && main->adCheck}};
   json save = json::object();
   for (const auto& [key, value] : game_->save().store().all()) {
-    double v = std::holds_alternative<int64_t>(value) ? static_cast<double>(std::get<int64_t>(value)) : std::get<double>(value);
+    double v = std::holds_alternative<int64_t>(value)
+                   ? static_cast<double>(std::get<int64_t>(value))
+                   : std::get<double>(value);
     bool known = false;
     for (const SaveKey& k : saveKeys()) {
       if (key == k.name) {
@@ -177,7 +183,8 @@ std::string ScenarioRunner::cmdTap(const std::string& path) {
 
 std::string ScenarioRunner::cmdScreenshot(const std::string& file) {
   if (!offscreen_) {
-    offscreen_ = std::make_unique<OffscreenStage>(options_.artDir, loadFontFiles(options_.assetsDir));
+    offscreen_ =
+        std::make_unique<OffscreenStage>(options_.artDir, loadFontFiles(options_.assetsDir));
   }
   std::string error;
   if (!offscreen_->savePng(*game_->stage().rootClip(), file, error)) return "error: " + error;
@@ -217,29 +224,46 @@ std::string ScenarioRunner::cmdService(const std::vector<std::string>& w, const 
   };
   bool on = false;
   if (cmd == "ad") {
-    if (arg == "close") ads_.close();
-    else if (arg == "reward") ads_.reward();
-    else if (arg == "fill" && flag(on)) ads_.setFill(on);
-    else if (arg == "showfail" && flag(on)) ads_.setShowFails(on);
-    else if (arg == "supported" && flag(on)) ads_.setSupported(on);
-    else return "error: ad takes close, reward, fill on|off, showfail on|off, supported on|off";
+    if (arg == "close")
+      ads_.close();
+    else if (arg == "reward")
+      ads_.reward();
+    else if (arg == "fill" && flag(on))
+      ads_.setFill(on);
+    else if (arg == "showfail" && flag(on))
+      ads_.setShowFails(on);
+    else if (arg == "supported" && flag(on))
+      ads_.setSupported(on);
+    else
+      return "error: ad takes close, reward, fill on|off, showfail on|off, supported on|off";
     return "ok";
   }
   if (cmd == "web") {
-    if (arg == "ok") web_.setLoadsFail(false);
-    else if (arg == "fail") web_.setLoadsFail(true);
-    else if (arg == "supported" && flag(on)) web_.setSupported(on);
-    else if (arg == "navigate" && w.size() > 2) web_.navigate(w[2]);
-    else return "error: web takes ok, fail, supported on|off, navigate ADDRESS";
+    if (arg == "ok")
+      web_.setLoadsFail(false);
+    else if (arg == "fail")
+      web_.setLoadsFail(true);
+    else if (arg == "supported" && flag(on))
+      web_.setSupported(on);
+    else if (arg == "navigate" && w.size() > 2)
+      web_.navigate(w[2]);
+    else
+      return "error: web takes ok, fail, supported on|off, navigate ADDRESS";
     return "ok";
   }
   (void)line;
-  if (arg == "completed") share_.setOutcome(ServiceEventKind::ShareCompleted);
-  else if (arg == "closed") share_.setOutcome(ServiceEventKind::ShareClosed);
-  else if (arg == "cancelled") share_.setOutcome(ServiceEventKind::ShareCancelled);
-  else if (arg == "failed") share_.setOutcome(ServiceEventKind::ShareFailed);
-  else if (arg == "supported" && flag(on)) share_.setSupported(on);
-  else return "error: share takes completed, closed, cancelled, failed, supported on|off";
+  if (arg == "completed")
+    share_.setOutcome(ServiceEventKind::ShareCompleted);
+  else if (arg == "closed")
+    share_.setOutcome(ServiceEventKind::ShareClosed);
+  else if (arg == "cancelled")
+    share_.setOutcome(ServiceEventKind::ShareCancelled);
+  else if (arg == "failed")
+    share_.setOutcome(ServiceEventKind::ShareFailed);
+  else if (arg == "supported" && flag(on))
+    share_.setSupported(on);
+  else
+    return "error: share takes completed, closed, cancelled, failed, supported on|off";
   return "ok";
 }
 
@@ -260,7 +284,8 @@ std::string ScenarioRunner::exec(const std::string& line) {
   try {
     if (cmd == "tick") {
       int64_t n = 1;
-      if (w.size() > 1 && (!toInt(w[1], n) || n < 0)) return "error: tick takes a count of 0 or more";
+      if (w.size() > 1 && (!toInt(w[1], n) || n < 0))
+        return "error: tick takes a count of 0 or more";
       runTicks(n);
       return "ok";
     }
@@ -288,7 +313,8 @@ std::string ScenarioRunner::exec(const std::string& line) {
       std::vector<double> c;
       if (!coords(1, 4, c)) return "error: drag takes X1 Y1 X2 Y2 [STEPS]";
       int64_t steps = 8;
-      if (w.size() > 5 && (!toInt(w[5], steps) || steps < 1)) return "error: STEPS must be 1 or more";
+      if (w.size() > 5 && (!toInt(w[5], steps) || steps < 1))
+        return "error: STEPS must be 1 or more";
       stage.pointerDown(c[0], c[1]);
       for (int64_t i = 1; i <= steps; ++i) {
         double t = static_cast<double>(i) / static_cast<double>(steps);
@@ -303,10 +329,14 @@ std::string ScenarioRunner::exec(const std::string& line) {
     }
     if (cmd == "swipe") {
       if (w.size() < 2) return "error: swipe takes left, right or none";
-      if (w[1] == "left") stage.swipe(-1);
-      else if (w[1] == "right") stage.swipe(1);
-      else if (w[1] == "none") stage.swipe(0);
-      else return "error: swipe takes left, right or none";
+      if (w[1] == "left")
+        stage.swipe(-1);
+      else if (w[1] == "right")
+        stage.swipe(1);
+      else if (w[1] == "none")
+        stage.swipe(0);
+      else
+        return "error: swipe takes left, right or none";
       return "ok";
     }
     if (cmd == "deactivate") {

@@ -30,7 +30,8 @@ std::string tempDir(const char* name) {
 // One tick of the growth screen with 21 items wandering and the girl walking.
 void BM_GrowthScreenTick(benchmark::State& state) {
   pomrin::ScenarioRunner runner(options(tempDir("pomrin-bench-tick")));
-  for (const char* s : {"set ft true", "set mod 1", "set gen 1", "set cp 1", "set num 20", "set oldtime 1700000000"}) {
+  for (const char* s : {"set ft true", "set mod 1", "set gen 1", "set cp 1", "set num 20",
+                        "set oldtime 1700000000"}) {
     runner.exec(s);
   }
   runner.exec("tick 16");
@@ -50,7 +51,8 @@ void BM_GameStart(benchmark::State& state) {
 BENCHMARK(BM_GameStart)->Unit(benchmark::kMillisecond);
 
 void BM_BreakDialogueLine(benchmark::State& state) {
-  const std::u32string line = pomrin::toU32("「ねえねえ、キミ！ きょうはね、ダンボールのおうちを ピンクのリボンで かざってみたんだ。」");
+  const std::u32string line = pomrin::toU32(
+      "「ねえねえ、キミ！ きょうはね、ダンボールのおうちを ピンクのリボンで かざってみたんだ。」");
   auto measure = [](std::u32string_view s) { return static_cast<double>(s.size()) * 26; };
   for (auto _ : state) benchmark::DoNotOptimize(pomrin::breakLines(line, 520, measure));
 }

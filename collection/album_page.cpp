@@ -14,7 +14,8 @@ namespace {
 std::string iconName(int n) { return "em" + std::to_string(n); }
 }  // namespace
 
-AlbumPage::AlbumPage(const ClipInit& init, int first, int count) : Clip(init), first_(first), count_(count) {
+AlbumPage::AlbumPage(const ClipInit& init, int first, int count)
+    : Clip(init), first_(first), count_(count) {
   script(2, [this] { setUp(); });
 }
 
@@ -52,7 +53,8 @@ void AlbumPage::ClickSound() {
 
 void AlbumPage::syoukyo() {
   for (int n = 1; n <= count_; ++n) {
-    if (Node* icon = child(iconName(n))) icon->unlisten(PointerEvent::Click, *this, iconName(n) + "Click");
+    if (Node* icon = child(iconName(n)))
+      icon->unlisten(PointerEvent::Click, *this, iconName(n) + "Click");
   }
 }
 

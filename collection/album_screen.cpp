@@ -20,7 +20,9 @@ AlbumScreen::AlbumScreen(const ClipInit& init) : Clip(init) {
   script(2, [this] { setUp(); });
 }
 
-AlbumPage* AlbumScreen::level(int k) const { return childAs<AlbumPage>("level" + std::to_string(k)); }
+AlbumPage* AlbumScreen::level(int k) const {
+  return childAs<AlbumPage>("level" + std::to_string(k));
+}
 Clip* AlbumScreen::plf() const { return childAs<Clip>("plf"); }
 PageIndicator* AlbumScreen::st() const { return childAs<PageIndicator>("st"); }
 
@@ -39,9 +41,11 @@ void AlbumScreen::setUp() {
   // 4.
   stage().onSwipe(*this, "fl_SwipeToGoToNextPreviousFrame",
                   [this](int offsetX) { fl_SwipeToGoToNextPreviousFrame(offsetX); });
-  if (Node* b = child("backBtn")) b->listen(PointerEvent::Click, *this, "backBtnClick", [this] { backBtnClick(); });
+  if (Node* b = child("backBtn"))
+    b->listen(PointerEvent::Click, *this, "backBtnClick", [this] { backBtnClick(); });
   if (PageIndicator* s = st()) {
-    if (Node* b = s->child("leftBtn")) b->listen(PointerEvent::Click, *this, "leftBtnClick", [this] { leftBtnClick(); });
+    if (Node* b = s->child("leftBtn"))
+      b->listen(PointerEvent::Click, *this, "leftBtnClick", [this] { leftBtnClick(); });
     if (Node* b = s->child("rightBtn")) {
       b->listen(PointerEvent::Click, *this, "rightBtnClick", [this] { rightBtnClick(); });
     }

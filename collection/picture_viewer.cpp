@@ -54,7 +54,8 @@ PictureBackButton::PictureBackButton(const ClipInit& init) : Clip(init) {
   script(2, [this] {
     stop();
     parentObject = dynamic_cast<PictureViewer*>(parentClip());
-    if (Node* b = child("backBtn")) b->listen(PointerEvent::Click, *this, "backBtnClick", [this] { backBtnClick(); });
+    if (Node* b = child("backBtn"))
+      b->listen(PointerEvent::Click, *this, "backBtnClick", [this] { backBtnClick(); });
   });
 }
 
@@ -85,7 +86,8 @@ BonusButton::BonusButton(const ClipInit& init) : Clip(init) {
   });
   script(2, [this] {
     stop();
-    if (Node* b = child("stlBtn")) b->listen(PointerEvent::Click, *this, "stlBtnClick", [this] { stlBtnClick(); });
+    if (Node* b = child("stlBtn"))
+      b->listen(PointerEvent::Click, *this, "stlBtnClick", [this] { stlBtnClick(); });
   });
 }
 

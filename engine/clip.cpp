@@ -19,11 +19,14 @@ void Clip::script(int frame, std::function<void()> fn) {
   scripts_[frame] = std::move(fn);
 }
 
-void Clip::script(const std::string& label, std::function<void()> fn) { script(frameOf(label), std::move(fn)); }
+void Clip::script(const std::string& label, std::function<void()> fn) {
+  script(frameOf(label), std::move(fn));
+}
 
 int Clip::frameOf(const std::string& label) const {
   int f = def_->frameOf(label);
-  if (f == 0) std::fprintf(stderr, "clip %s has no label '%s'\n", def_->name.c_str(), label.c_str());
+  if (f == 0)
+    std::fprintf(stderr, "clip %s has no label '%s'\n", def_->name.c_str(), label.c_str());
   assert(f != 0 && "unknown frame label");
   return f;
 }
@@ -105,7 +108,8 @@ void Clip::enterFrame(int frame) {
 void Clip::runNewChildrenScripts() {
   std::vector<NodeId> ids;
   for (const auto& c : children_) {
-    if (auto* clip = dynamic_cast<Clip*>(c.get()); clip && clip->pending_) ids.push_back(clip->id());
+    if (auto* clip = dynamic_cast<Clip*>(c.get()); clip && clip->pending_)
+      ids.push_back(clip->id());
   }
   for (NodeId id : ids) {
     Clip* clip = stage_->resolveAs<Clip>(id);
@@ -122,7 +126,8 @@ void Clip::runPendingScripts() {
 }
 
 void Clip::runScript(int frame) {
-  if (std::find(def_->stops.begin(), def_->stops.end(), frame) != def_->stops.end()) playing_ = false;
+  if (std::find(def_->stops.begin(), def_->stops.end(), frame) != def_->stops.end())
+    playing_ = false;
   auto it = scripts_.find(frame);
   if (it == scripts_.end()) return;
   auto fn = it->second;  // the script may replace scripts or discard this clip

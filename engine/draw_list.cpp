@@ -3,7 +3,8 @@
 namespace pomrin {
 
 namespace {
-void collect(const Node& n, const Transform& parent, double parentAlpha, std::vector<DrawItem>& out) {
+void collect(const Node& n, const Transform& parent, double parentAlpha,
+             std::vector<DrawItem>& out) {
   if (!n.visible) return;
   const double alpha = parentAlpha * n.alpha;
   if (alpha <= 0) return;

@@ -14,7 +14,7 @@ struct DrawItem {
   NodeKind kind = NodeKind::Picture;  // Picture, Text or Rect
   Transform transform;                // local -> stage
   double alpha = 1;
-  const Node* node = nullptr;         // valid until the tree next changes
+  const Node* node = nullptr;  // valid until the tree next changes
 };
 
 // Collects the draw list of a subtree (nodes invisible or with alpha 0 are skipped).

@@ -12,10 +12,13 @@ struct Point {
 struct Rect {
   double x = 0, y = 0, w = 0, h = 0;
   bool empty() const { return w <= 0 || h <= 0; }
-  bool contains(Point p) const { return !empty() && p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+  bool contains(Point p) const {
+    return !empty() && p.x >= x && p.x < x + w && p.y >= y && p.y < y + h;
+  }
   // Closed intersection: touching edges count as overlap, as a bounding-box test does.
   bool overlaps(const Rect& o) const {
-    return !empty() && !o.empty() && x <= o.x + o.w && o.x <= x + w && y <= o.y + o.h && o.y <= y + h;
+    return !empty() && !o.empty() && x <= o.x + o.w && o.x <= x + w && y <= o.y + o.h &&
+           o.y <= y + h;
   }
   Rect united(const Rect& o) const {
     if (empty()) return o;
@@ -31,7 +34,8 @@ struct Transform {
   double sx = 1, sy = 1, tx = 0, ty = 0;
   Point apply(Point p) const { return Point{p.x * sx + tx, p.y * sy + ty}; }
   Transform then(const Transform& outer) const {
-    return Transform{sx * outer.sx, sy * outer.sy, tx * outer.sx + outer.tx, ty * outer.sy + outer.ty};
+    return Transform{sx * outer.sx, sy * outer.sy, tx * outer.sx + outer.tx,
+                     ty * outer.sy + outer.ty};
   }
   Rect apply(const Rect& r) const {
     if (r.empty()) return r;

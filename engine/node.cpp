@@ -8,7 +8,9 @@
 
 namespace pomrin {
 
-Node::Node(Stage& stage, NodeKind kind) : stage_(&stage), kind_(kind) { id_ = stage.registerNode(this); }
+Node::Node(Stage& stage, NodeKind kind) : stage_(&stage), kind_(kind) {
+  id_ = stage.registerNode(this);
+}
 
 Node::~Node() {
   if (id_.valid()) stage_->unregisterNode(id_);
@@ -34,7 +36,9 @@ Node* Node::child(std::string_view name) const {
   return nullptr;
 }
 
-Node* Node::addChild(std::unique_ptr<Node> node) { return addChildAt(std::move(node), children_.size()); }
+Node* Node::addChild(std::unique_ptr<Node> node) {
+  return addChildAt(std::move(node), children_.size());
+}
 
 Node* Node::addChildAt(std::unique_ptr<Node> node, size_t index) {
   assert(node && !node->parent_);
@@ -45,7 +49,8 @@ Node* Node::addChildAt(std::unique_ptr<Node> node, size_t index) {
     return raw;
   }
   raw->parent_ = this;
-  children_.insert(children_.begin() + static_cast<long>(std::min(index, children_.size())), std::move(node));
+  children_.insert(children_.begin() + static_cast<long>(std::min(index, children_.size())),
+                   std::move(node));
   if (auto* clip = dynamic_cast<Clip*>(raw); clip && clip->pendingScripts() && raw->inTree()) {
     clip->runPendingScripts();
   }
@@ -98,7 +103,8 @@ void Node::markDiscarded() {
 
 Transform Node::localToStage() const {
   Transform t{scaleX, scaleY, x, y};
-  for (const Node* p = parent_; p; p = p->parent_) t = t.then(Transform{p->scaleX, p->scaleY, p->x, p->y});
+  for (const Node* p = parent_; p; p = p->parent_)
+    t = t.then(Transform{p->scaleX, p->scaleY, p->x, p->y});
   return t;
 }
 
@@ -120,7 +126,9 @@ Rect Node::stageBounds() const {
   return r;
 }
 
-bool Node::hitTestObject(const Node& other) const { return stageBounds().overlaps(other.stageBounds()); }
+bool Node::hitTestObject(const Node& other) const {
+  return stageBounds().overlaps(other.stageBounds());
+}
 
 void Node::listen(PointerEvent type, const Node& owner, std::string key, std::function<void()> fn) {
   if (discarded_ || !owner.alive()) return;
@@ -135,7 +143,9 @@ bool Node::listening(PointerEvent type, const Node& owner, const std::string& ke
   return owner.alive() && pointer_[static_cast<int>(type)].has(owner.id(), key);
 }
 
-bool Node::hasListeners(PointerEvent type) const { return !pointer_[static_cast<int>(type)].empty(); }
+bool Node::hasListeners(PointerEvent type) const {
+  return !pointer_[static_cast<int>(type)].empty();
+}
 
 void Node::emitPointer(PointerEvent type) {
   if (discarded_) return;
@@ -164,7 +174,8 @@ bool parseColor(std::string_view text, Color& out) {
   return true;
 }
 
-TextField::TextField(Stage& stage, TextStyle style) : Node(stage, NodeKind::Text), style_(std::move(style)) {}
+TextField::TextField(Stage& stage, TextStyle style)
+    : Node(stage, NodeKind::Text), style_(std::move(style)) {}
 
 RectShape::RectShape(Stage& stage, double w_, double h_, Color color_)
     : Node(stage, NodeKind::Rect), w(w_), h(h_), color(color_) {}

@@ -146,8 +146,8 @@ struct TextStyle {
   double size = 24;
   Color color{0x4a, 0x3a, 0x35, 255};
   TextAlign align = TextAlign::Left;
-  double width = 200;   // wrap width
-  double height = 40;   // box height (bounds only)
+  double width = 200;         // wrap width
+  double height = 40;         // box height (bounds only)
   double lineSpacing = 1.35;  // line height as a multiple of size
 };
 

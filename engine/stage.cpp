@@ -140,7 +140,8 @@ void Stage::advanceTimelines() {
     const Node* n = stack.back();
     stack.pop_back();
     if (n->kind() == NodeKind::Clip) order.push_back(n->id());
-    for (auto it = n->children().rbegin(); it != n->children().rend(); ++it) stack.push_back(it->get());
+    for (auto it = n->children().rbegin(); it != n->children().rend(); ++it)
+      stack.push_back(it->get());
   }
   for (NodeId id : order) {
     Clip* c = resolveAs<Clip>(id);
@@ -204,7 +205,9 @@ void Stage::fireTimers() {
 void Stage::onTick(const Node& owner, std::string key, std::function<void()> fn) {
   if (owner.alive()) tickSignal_.add(owner.id(), std::move(key), std::move(fn));
 }
-void Stage::offTick(const Node& owner, const std::string& key) { tickSignal_.remove(owner.id(), key); }
+void Stage::offTick(const Node& owner, const std::string& key) {
+  tickSignal_.remove(owner.id(), key);
+}
 bool Stage::hasTick(const Node& owner, const std::string& key) const {
   return owner.alive() && tickSignal_.has(owner.id(), key);
 }
@@ -214,7 +217,9 @@ bool Stage::hasTick(const Node& owner, const std::string& key) const {
 void Stage::onStageRelease(const Node& owner, std::string key, std::function<void()> fn) {
   if (owner.alive()) stageRelease_.add(owner.id(), std::move(key), std::move(fn));
 }
-void Stage::offStageRelease(const Node& owner, const std::string& key) { stageRelease_.remove(owner.id(), key); }
+void Stage::offStageRelease(const Node& owner, const std::string& key) {
+  stageRelease_.remove(owner.id(), key);
+}
 bool Stage::hasStageRelease(const Node& owner, const std::string& key) const {
   return owner.alive() && stageRelease_.has(owner.id(), key);
 }
@@ -225,11 +230,15 @@ void Stage::offSwipe(const Node& owner, const std::string& key) { swipe_.remove(
 void Stage::onActivate(const Node& owner, std::string key, std::function<void()> fn) {
   if (owner.alive()) activate_.add(owner.id(), std::move(key), std::move(fn));
 }
-void Stage::offActivate(const Node& owner, const std::string& key) { activate_.remove(owner.id(), key); }
+void Stage::offActivate(const Node& owner, const std::string& key) {
+  activate_.remove(owner.id(), key);
+}
 void Stage::onDeactivate(const Node& owner, std::string key, std::function<void()> fn) {
   if (owner.alive()) deactivate_.add(owner.id(), std::move(key), std::move(fn));
 }
-void Stage::offDeactivate(const Node& owner, const std::string& key) { deactivate_.remove(owner.id(), key); }
+void Stage::offDeactivate(const Node& owner, const std::string& key) {
+  deactivate_.remove(owner.id(), key);
+}
 
 namespace {
 Node* hitNode(Node* n, const Transform& parent, Point p) {
@@ -285,7 +294,8 @@ void Stage::pointerMove(double x, double y) {
   Scope scope(*this);
   Point p{x, y};
   updateHover(p);
-  if (down_ && inputMode_ == InputMode::TouchPoint) emitPath(pathTo(hitTest(p)), PointerEvent::TouchMove);
+  if (down_ && inputMode_ == InputMode::TouchPoint)
+    emitPath(pathTo(hitTest(p)), PointerEvent::TouchMove);
 }
 
 void Stage::pointerUp(double x, double y) {
@@ -301,12 +311,14 @@ void Stage::pointerUp(double x, double y) {
     // Click: the deepest node under both the press and the release, and its ancestors.
     std::vector<NodeId> common;
     for (NodeId id : path) {
-      if (std::find(pressPath_.begin(), pressPath_.end(), id) != pressPath_.end()) common.push_back(id);
+      if (std::find(pressPath_.begin(), pressPath_.end(), id) != pressPath_.end())
+        common.push_back(id);
     }
     emitPath(common, PointerEvent::Click);
     // A horizontal drag in gesture mode is a swipe, as a phone reports it.
     const double dx = x - downAt_.x, dy = y - downAt_.y;
-    if (inputMode_ == InputMode::Gesture && std::abs(dx) >= 60 && std::abs(dx) > 1.5 * std::abs(dy)) {
+    if (inputMode_ == InputMode::Gesture && std::abs(dx) >= 60 &&
+        std::abs(dx) > 1.5 * std::abs(dy)) {
       swipe_.emit(*this, dx > 0 ? 1 : -1);
     }
   }
@@ -383,7 +395,8 @@ int Timer::currentCount() const {
 }
 
 void Timer::on(std::string key, std::function<void()> fn) {
-  if (auto* t = id_ ? stage_->timer(id_) : nullptr) t->listeners.add(t->owner, std::move(key), std::move(fn));
+  if (auto* t = id_ ? stage_->timer(id_) : nullptr)
+    t->listeners.add(t->owner, std::move(key), std::move(fn));
 }
 
 void Timer::off(const std::string& key) {

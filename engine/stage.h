@@ -130,6 +130,7 @@ class Stage {
    public:
     explicit Scope(Stage& s) : s_(s) { ++s_.depth_; }
     ~Scope();
+
    private:
     Stage& s_;
   };

@@ -23,7 +23,9 @@ ClipClasses& ClipClasses::instance() {
   return classes;
 }
 
-void ClipClasses::add(const std::string& linkage, ClipFactory factory) { factories_[linkage] = std::move(factory); }
+void ClipClasses::add(const std::string& linkage, ClipFactory factory) {
+  factories_[linkage] = std::move(factory);
+}
 
 const ClipFactory* ClipClasses::find(const std::string& linkage) const {
   auto it = factories_.find(linkage);
@@ -65,9 +67,11 @@ struct Where {
   [[noreturn]] void fail(const std::string& what) const { throw LayoutError(str() + ": " + what); }
 };
 
-void onlyKeys(const json& obj, std::initializer_list<const char*> allowed, const Where& w, const char* what) {
+void onlyKeys(const json& obj, std::initializer_list<const char*> allowed, const Where& w,
+              const char* what) {
   for (const auto& [k, v] : obj.items()) {
-    if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }) == allowed.end()) {
+    if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }) ==
+        allowed.end()) {
       w.fail(std::string("unknown field '") + k + "' in " + what);
     }
   }
@@ -112,10 +116,12 @@ Placement parsePlacement(const json& j, int index, const SymbolDef& def, Where w
   p.depth = index;
   p.name = str(j, "name", "", w);
   w.childName = p.name;
-  onlyKeys(j, {"name", "symbol", "picture", "text", "rect", "frames", "x", "y", "scaleX", "scaleY", "scale", "alpha",
-               "visible", "mouse", "keys"},
+  onlyKeys(j,
+           {"name", "symbol", "picture", "text", "rect", "frames", "x", "y", "scaleX", "scaleY",
+            "scale", "alpha", "visible", "mouse", "keys"},
            w, "a child");
-  int kinds = int(j.contains("symbol")) + int(j.contains("picture")) + int(j.contains("text")) + int(j.contains("rect"));
+  int kinds = int(j.contains("symbol")) + int(j.contains("picture")) + int(j.contains("text")) +
+              int(j.contains("rect"));
   if (kinds != 1) w.fail("needs exactly one of 'symbol', 'picture', 'text', 'rect'");
   if (j.contains("symbol")) {
     p.kind = Placement::Kind::Symbol;
@@ -127,7 +133,8 @@ Placement parsePlacement(const json& j, int index, const SymbolDef& def, Where w
     p.kind = Placement::Kind::Text;
     const json& t = j["text"];
     if (!t.is_object()) w.fail("'text' must be an object");
-    onlyKeys(t, {"value", "font", "size", "color", "align", "width", "height", "lineSpacing"}, w, "'text'");
+    onlyKeys(t, {"value", "font", "size", "color", "align", "width", "height", "lineSpacing"}, w,
+             "'text'");
     p.value = str(t, "value", "", w);
     p.text.font = str(t, "font", p.text.font, w);
     p.text.size = num(t, "size", p.text.size, w);
@@ -136,10 +143,14 @@ Placement parsePlacement(const json& j, int index, const SymbolDef& def, Where w
     p.text.height = num(t, "height", p.text.height, w);
     p.text.lineSpacing = num(t, "lineSpacing", p.text.lineSpacing, w);
     std::string align = str(t, "align", "left", w);
-    if (align == "left") p.text.align = TextAlign::Left;
-    else if (align == "center") p.text.align = TextAlign::Center;
-    else if (align == "right") p.text.align = TextAlign::Right;
-    else w.fail("'align' must be left, center or right");
+    if (align == "left")
+      p.text.align = TextAlign::Left;
+    else if (align == "center")
+      p.text.align = TextAlign::Center;
+    else if (align == "right")
+      p.text.align = TextAlign::Right;
+    else
+      w.fail("'align' must be left, center or right");
   } else {
     p.kind = Placement::Kind::Rect;
     const json& r = j["rect"];
@@ -160,8 +171,8 @@ Placement parsePlacement(const json& j, int index, const SymbolDef& def, Where w
     p.first = f[0].get<int>();
     p.last = f[1].get<int>();
     if (p.first < 1 || p.last > def.frames || p.first > p.last) {
-      w.fail("'frames' [" + std::to_string(p.first) + ", " + std::to_string(p.last) + "] outside 1.." +
-             std::to_string(def.frames));
+      w.fail("'frames' [" + std::to_string(p.first) + ", " + std::to_string(p.last) +
+             "] outside 1.." + std::to_string(def.frames));
     }
   }
   p.x = num(j, "x", 0, w);
@@ -179,9 +190,11 @@ Placement parsePlacement(const json& j, int index, const SymbolDef& def, Where w
       if (!k.is_object()) w.fail("every key must be an object");
       onlyKeys(k, {"frame", "x", "y", "scaleX", "scaleY", "scale", "alpha"}, w, "a key");
       TweenKey key;
-      if (!k.contains("frame") || !k["frame"].is_number_integer()) w.fail("every key needs an integer 'frame'");
+      if (!k.contains("frame") || !k["frame"].is_number_integer())
+        w.fail("every key needs an integer 'frame'");
       key.frame = k["frame"].get<int>();
-      if (!p.spans(key.frame)) w.fail("key frame " + std::to_string(key.frame) + " outside the child's frames");
+      if (!p.spans(key.frame))
+        w.fail("key frame " + std::to_string(key.frame) + " outside the child's frames");
       if (key.frame <= lastFrame) w.fail("key frames must rise");
       lastFrame = key.frame;
       key.x = optNum(k, "x", w);
@@ -206,10 +219,12 @@ void SymbolLibrary::loadPictures(const std::string& manifestPath) {
   } catch (const json::exception& e) {
     throw LayoutError(manifestPath + ": not valid JSON: " + e.what());
   }
-  if (!j.contains("pictures") || !j["pictures"].is_object()) throw LayoutError(manifestPath + ": needs 'pictures'");
+  if (!j.contains("pictures") || !j["pictures"].is_object())
+    throw LayoutError(manifestPath + ": needs 'pictures'");
   for (const auto& [name, v] : j["pictures"].items()) {
     Where w(manifestPath + ": picture '" + name + "'");
-    pictures_[name] = PictureInfo{num(v, "w", 0, w), num(v, "h", 0, w), num(v, "ax", 0, w), num(v, "ay", 0, w)};
+    pictures_[name] =
+        PictureInfo{num(v, "w", 0, w), num(v, "h", 0, w), num(v, "ax", 0, w), num(v, "ay", 0, w)};
   }
 }
 
@@ -225,7 +240,9 @@ void SymbolLibrary::loadLayoutDir(const std::string& dir) {
   applyExtensions();
 }
 
-void SymbolLibrary::loadLayoutFile(const std::string& path) { loadLayoutText(readFile(path), path); }
+void SymbolLibrary::loadLayoutFile(const std::string& path) {
+  loadLayoutText(readFile(path), path);
+}
 
 void SymbolLibrary::loadLayoutText(const std::string& text, const std::string& file) {
   json j;
@@ -235,14 +252,16 @@ void SymbolLibrary::loadLayoutText(const std::string& text, const std::string& f
     throw LayoutError(file + ": not valid JSON: " + e.what());
   }
   Where w(file);
-  if (!j.is_object() || (!j.contains("symbols") && !j.contains("extend"))) w.fail("needs 'symbols' or 'extend'");
+  if (!j.is_object() || (!j.contains("symbols") && !j.contains("extend")))
+    w.fail("needs 'symbols' or 'extend'");
   if (j.contains("symbols") && !j["symbols"].is_object()) w.fail("'symbols' must be an object");
   onlyKeys(j, {"symbols", "extend", "comment"}, w, "the file");
   if (j.contains("extend")) {
     if (!j["extend"].is_object()) w.fail("'extend' must be an object");
     for (const auto& [name, e] : j["extend"].items()) {
       Where ew(file, name);
-      if (!e.is_object() || !e.contains("children") || !e["children"].is_array()) ew.fail("'extend' needs 'children'");
+      if (!e.is_object() || !e.contains("children") || !e["children"].is_array())
+        ew.fail("'extend' needs 'children'");
       onlyKeys(e, {"children", "comment"}, ew, "an extension");
       extensions_.push_back(Extension{name, file, e["children"].dump()});
     }
@@ -252,7 +271,8 @@ void SymbolLibrary::loadLayoutText(const std::string& text, const std::string& f
     Where sw(file, name);
     if (!s.is_object()) sw.fail("must be an object");
     onlyKeys(s, {"frames", "labels", "stops", "children", "comment"}, sw, "a symbol");
-    if (auto it = symbols_.find(name); it != symbols_.end()) sw.fail("already defined in " + it->second.file);
+    if (auto it = symbols_.find(name); it != symbols_.end())
+      sw.fail("already defined in " + it->second.file);
     SymbolDef def;
     def.name = name;
     def.file = file;
@@ -267,7 +287,8 @@ void SymbolLibrary::loadLayoutText(const std::string& text, const std::string& f
         if (!f.is_number_integer() || f.get<int>() < 1 || f.get<int>() > def.frames) {
           sw.fail("label '" + label + "' must name a frame 1.." + std::to_string(def.frames));
         }
-        if (!used.insert(f.get<int>()).second) sw.fail("two labels on frame " + std::to_string(f.get<int>()));
+        if (!used.insert(f.get<int>()).second)
+          sw.fail("two labels on frame " + std::to_string(f.get<int>()));
         def.labels[label] = f.get<int>();
       }
     }
@@ -308,8 +329,10 @@ void SymbolLibrary::validate() const {
   for (const auto& [name, def] : symbols_) {
     for (const Placement& p : def.children) {
       Where w(def.file, name, p.depth, p.name);
-      if (p.kind == Placement::Kind::Symbol && !symbols_.count(p.ref)) w.fail("unknown symbol '" + p.ref + "'");
-      if (p.kind == Placement::Kind::Picture && !pictures_.count(p.ref)) w.fail("unknown picture '" + p.ref + "'");
+      if (p.kind == Placement::Kind::Symbol && !symbols_.count(p.ref))
+        w.fail("unknown symbol '" + p.ref + "'");
+      if (p.kind == Placement::Kind::Picture && !pictures_.count(p.ref))
+        w.fail("unknown picture '" + p.ref + "'");
     }
   }
   // A symbol must not contain itself, directly or through others.
@@ -319,7 +342,8 @@ void SymbolLibrary::validate() const {
     for (const Placement& p : d.children) {
       if (p.kind != Placement::Kind::Symbol) continue;
       int st = state[p.ref];
-      if (st == 1) Where(d.file, d.name, p.depth, p.name).fail("symbol '" + p.ref + "' contains itself");
+      if (st == 1)
+        Where(d.file, d.name, p.depth, p.name).fail("symbol '" + p.ref + "' contains itself");
       if (st == 0) visit(symbols_.at(p.ref));
     }
     state[d.name] = 2;
@@ -331,7 +355,8 @@ void SymbolLibrary::validate() const {
 
 void SymbolLibrary::validateClipClasses() const {
   for (const std::string& cls : classes_->names()) {
-    if (!symbols_.count(cls)) throw LayoutError("layout: no symbol '" + cls + "' for the clip class registered under it");
+    if (!symbols_.count(cls))
+      throw LayoutError("layout: no symbol '" + cls + "' for the clip class registered under it");
   }
 }
 

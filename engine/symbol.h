@@ -56,13 +56,13 @@ struct TweenKey {
 struct Placement {
   enum class Kind { Symbol, Picture, Text, Rect };
   Kind kind = Kind::Symbol;
-  int depth = 0;       // index in the symbol's child list
-  std::string name;    // instance name, may be empty
-  std::string ref;     // symbol or picture name
-  TextStyle text;      // Kind::Text
-  std::string value;   // Kind::Text: initial text
-  double w = 0, h = 0; // Kind::Rect
-  Color color;         // Kind::Rect
+  int depth = 0;        // index in the symbol's child list
+  std::string name;     // instance name, may be empty
+  std::string ref;      // symbol or picture name
+  TextStyle text;       // Kind::Text
+  std::string value;    // Kind::Text: initial text
+  double w = 0, h = 0;  // Kind::Rect
+  Color color;          // Kind::Rect
   int first = 1, last = 1;
   double x = 0, y = 0, scaleX = 1, scaleY = 1, alpha = 1;
   bool visible = true, mouse = true;
@@ -117,15 +117,18 @@ class ClipClasses {
 template <class T>
 struct ClipClassRegistration {
   explicit ClipClassRegistration(const char* linkage) {
-    ClipClasses::instance().add(linkage, [](const ClipInit& init) { return std::make_unique<T>(init); });
+    ClipClasses::instance().add(linkage,
+                                [](const ClipInit& init) { return std::make_unique<T>(init); });
   }
 };
 
 #define POMRIN_CLIP_CLASS_CAT2(a, b) a##b
 #define POMRIN_CLIP_CLASS_CAT(a, b) POMRIN_CLIP_CLASS_CAT2(a, b)
 // Registers class T as the clip class of a linkage name.
-#define POMRIN_CLIP_CLASS(T, linkage) \
-  static const ::pomrin::ClipClassRegistration<T> POMRIN_CLIP_CLASS_CAT(kClipClass_, __LINE__){linkage}
+#define POMRIN_CLIP_CLASS(T, linkage)                                                            \
+  static const ::pomrin::ClipClassRegistration<T> POMRIN_CLIP_CLASS_CAT(kClipClass_, __LINE__) { \
+    linkage                                                                                      \
+  }
 
 class SymbolLibrary {
  public:

@@ -112,8 +112,8 @@ std::vector<char> breakOpportunities(std::u32string_view text) {
 // Splits a run too wide for one line between characters, keeping the rules where the
 // run allows: a character that may not start a line is pulled back onto the line
 // before together with its predecessor.
-void splitRun(std::u32string_view run, double maxWidth, const MeasureFn& measure, std::vector<std::u32string>& lines,
-              std::u32string& line) {
+void splitRun(std::u32string_view run, double maxWidth, const MeasureFn& measure,
+              std::vector<std::u32string>& lines, std::u32string& line) {
   for (size_t i = 0; i < run.size(); ++i) {
     std::u32string next = line + run[i];
     if (!line.empty() && measure(next) > maxWidth) {
@@ -121,11 +121,13 @@ void splitRun(std::u32string_view run, double maxWidth, const MeasureFn& measure
       // start or leave one at a line end.
       size_t keep = line.size();
       std::u32string carry;
-      while (keep > 1 && (noLineStart(carry.empty() ? run[i] : carry.front()) || noLineEnd(line[keep - 1]))) {
+      while (keep > 1 &&
+             (noLineStart(carry.empty() ? run[i] : carry.front()) || noLineEnd(line[keep - 1]))) {
         carry.insert(carry.begin(), line[keep - 1]);
         --keep;
       }
-      if (keep == 1 && (noLineStart(carry.empty() ? run[i] : carry.front()) || noLineEnd(line[0]))) {
+      if (keep == 1 &&
+          (noLineStart(carry.empty() ? run[i] : carry.front()) || noLineEnd(line[0]))) {
         // Nothing to move: let the forbidden character hang at the end instead.
         line = next;
         continue;
@@ -140,7 +142,8 @@ void splitRun(std::u32string_view run, double maxWidth, const MeasureFn& measure
 
 }  // namespace
 
-std::vector<std::u32string> breakLines(std::u32string_view text, double maxWidth, const MeasureFn& measure) {
+std::vector<std::u32string> breakLines(std::u32string_view text, double maxWidth,
+                                       const MeasureFn& measure) {
   std::vector<std::u32string> lines;
   std::vector<char> brks = breakOpportunities(text);
   std::u32string line;

@@ -29,6 +29,7 @@ using MeasureFn = std::function<double(std::u32string_view)>;
 // Breaks a text into lines no wider than maxWidth where the rules allow; a run that
 // cannot be broken is split between characters, still keeping the Japanese rules.
 // "\n" always breaks.
-std::vector<std::u32string> breakLines(std::u32string_view text, double maxWidth, const MeasureFn& measure);
+std::vector<std::u32string> breakLines(std::u32string_view text, double maxWidth,
+                                       const MeasureFn& measure);
 
 }  // namespace pomrin

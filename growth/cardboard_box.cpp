@@ -31,7 +31,9 @@ Clip* CardboardBox::k1() const {
 
 void CardboardBox::Pause() { stage().offTick(*this, "wander"); }
 
-void CardboardBox::unPause() { stage().onTick(*this, "wander", [this] { wander(); }); }
+void CardboardBox::unPause() {
+  stage().onTick(*this, "wander", [this] { wander(); });
+}
 
 bool CardboardBox::wandering() const { return stage().hasTick(*this, "wander"); }
 

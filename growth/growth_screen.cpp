@@ -61,13 +61,20 @@ std::string GrowthScreen::screenOfScene(int id) {
 
 int GrowthScreen::endingFor(int cu, int pa) {
   switch (cu) {
-    case 6: return 17;
-    case 5: return 19;
-    case 4: return 18;
-    case 3: return 22;
-    case 2: return 23;
-    case 1: return pa >= 3 ? 20 : 25;
-    default: break;
+    case 6:
+      return 17;
+    case 5:
+      return 19;
+    case 4:
+      return 18;
+    case 3:
+      return 22;
+    case 2:
+      return 23;
+    case 1:
+      return pa >= 3 ? 20 : 25;
+    default:
+      break;
   }
   if (pa >= 6) return 21;
   if (pa >= 4) return 20;
@@ -237,7 +244,8 @@ void GrowthScreen::displayListDepthOrder() {
     if (auto* exmc = childAs<Clip>("exmc")) exmc->gotoAndStop(2);
   } else {
     if (Node* bar1 = child("bar1")) {
-      if (Node* bar2 = bar1->child("bar2")) bar2->scaleX = std::min(1.0, static_cast<double>(expp) / expm);
+      if (Node* bar2 = bar1->child("bar2"))
+        bar2->scaleX = std::min(1.0, static_cast<double>(expp) / expm);
     }
     if (fruitMcList.empty()) {
       if (cont) {
@@ -257,7 +265,8 @@ void GrowthScreen::displayListDepthOrder() {
   updateHud();
   // 7. Depth order, back to front: bg, the top-most item, dBox, the other items by y.
   std::vector<Item*> list = items();
-  std::stable_sort(list.begin(), list.end(), [](const Item* a, const Item* b) { return a->y < b->y; });
+  std::stable_sort(list.begin(), list.end(),
+                   [](const Item* a, const Item* b) { return a->y < b->y; });
   for (size_t i = 0; i < list.size(); ++i) setChildIndex(list[i], i);
   if (Node* b = box()) setChildIndex(b, 1);
   if (Node* bg = child("bg")) setChildIndex(bg, 0);

@@ -30,9 +30,9 @@ class GrowthScreen : public Clip {
   int count = 0;                    // spawn counter
   int expp = 0, lev = 0, mod = 0, gen = 0, cu = 0, pa = 0, co = 0, cp = 0, endn = 0;
   bool ft = false;
-  int expm = 30;     // experience need of the current level
-  int cmc = 0;       // empty-field counter
-  bool cont = false; // the field has had items since the last count
+  int expm = 30;      // experience need of the current level
+  int cmc = 0;        // empty-field counter
+  bool cont = false;  // the field has had items since the last count
   // Fever boost: requested, running, seconds of the running boost.
   bool flagad = false, mon = false;
   int bstcount = 0;

@@ -13,9 +13,9 @@ class Item : public Clip {
  public:
   explicit Item(const ClipInit& init);
 
-  int eee = 2;              // experience the item gives: 4 once `endf` is set
-  int moveX = 2, moveY = 2; // units per tick, each -2 or 2
-  int count = 0;            // ticks left before the next change of direction
+  int eee = 2;               // experience the item gives: 4 once `endf` is set
+  int moveX = 2, moveY = 2;  // units per tick, each -2 or 2
+  int count = 0;             // ticks left before the next change of direction
 
   // Ends touch listening, the wander and the steering (the overlap test stays on).
   void Pause();

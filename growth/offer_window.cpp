@@ -43,7 +43,8 @@ void OfferWindow::closed() {
   Game& game = gameOf(*this);
   AdService* ads = game.services().ads;
   if (!ads) return;
-  if (ads->rewardedSupported()) adUnitId = game.settings().rewardedUnit.forImplementation(ads->implementation());
+  if (ads->rewardedSupported())
+    adUnitId = game.settings().rewardedUnit.forImplementation(ads->implementation());
   if (ad != 0) ads->destroy(ad);
   ad = ads->create(AdKind::Rewarded, adUnitId);
   if (ad == 0) return;

@@ -40,8 +40,10 @@ CrossPromotion::~CrossPromotion() {
 
 void CrossPromotion::showGrowthControls(bool shown) {
   if (auto* game = rootOf(*this).childAs<GrowthScreen>("game")) {
-    if (shown) game->bton();
-    else game->btoff();
+    if (shown)
+      game->bton();
+    else
+      game->btoff();
   }
 }
 
@@ -60,18 +62,21 @@ void CrossPromotion::open() {
       });
       web->load(view, linkAddress(*this, Link::Promotion));
       game.onServiceEvent(*this, kComplete, [this](const ServiceEvent& e) {
-        if (e.kind == ServiceEventKind::WebLoadComplete && webView != 0 && e.id == webView) onComplete9();
+        if (e.kind == ServiceEventKind::WebLoadComplete && webView != 0 && e.id == webView)
+          onComplete9();
       });
     }
   }
-  if (Node* close = child("cmwind_btn")) close->listen(PointerEvent::Click, *this, kClose, [this] { Click_cmw(); });
+  if (Node* close = child("cmwind_btn"))
+    close->listen(PointerEvent::Click, *this, kClose, [this] { Click_cmw(); });
 }
 
 void CrossPromotion::onComplete9() {
   if (webView == 0 || !web_) return;
   web_->interceptNavigations(webView);
   gameOf(*this).onServiceEvent(*this, kNavigation, [this](const ServiceEvent& e) {
-    if (e.kind == ServiceEventKind::WebNavigation && webView != 0 && e.id == webView) update9(e.address);
+    if (e.kind == ServiceEventKind::WebNavigation && webView != 0 && e.id == webView)
+      update9(e.address);
   });
 }
 

@@ -54,9 +54,11 @@ void InterstitialClip::request() {
       if (e.kind == kind && interstitial != 0 && e.id == interstitial) fn();
     };
   };
-  game.onServiceEvent(*this, kLoaded, mine(ServiceEventKind::AdLoaded, [this] { loadedHandler(); }));
+  game.onServiceEvent(*this, kLoaded,
+                      mine(ServiceEventKind::AdLoaded, [this] { loadedHandler(); }));
   game.onServiceEvent(*this, kError, mine(ServiceEventKind::AdLoadError, [this] { reSet(); }));
-  game.onServiceEvent(*this, kFailedToShow, mine(ServiceEventKind::AdFailedToShow, [this] { reSet(); }));
+  game.onServiceEvent(*this, kFailedToShow,
+                      mine(ServiceEventKind::AdFailedToShow, [this] { reSet(); }));
   game.onServiceEvent(*this, kDismissed, mine(ServiceEventKind::AdDismissed, [this] { reSet(); }));
 }
 
@@ -69,7 +71,8 @@ void InterstitialClip::loadedHandler() {
 
 void InterstitialClip::unsubscribe() {
   Game& game = gameOf(*this);
-  for (const char* key : {kLoaded, kError, kFailedToShow, kDismissed}) game.offServiceEvent(*this, key);
+  for (const char* key : {kLoaded, kError, kFailedToShow, kDismissed})
+    game.offServiceEvent(*this, key);
 }
 
 void InterstitialClip::reSet() {

@@ -16,10 +16,13 @@ namespace {
 using nlohmann::json;
 
 // A web address with a host name; path and query optional.
-const std::regex kWeb(R"(https?://[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,}(:[0-9]{1,5})?(/[^\s]*)?)");
-const std::regex kSecureWeb(R"(https://[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,}(:[0-9]{1,5})?(/[^\s]*)?)");
+const std::regex kWeb(
+    R"(https?://[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,}(:[0-9]{1,5})?(/[^\s]*)?)");
+const std::regex kSecureWeb(
+    R"(https://[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,}(:[0-9]{1,5})?(/[^\s]*)?)");
 // The app's page in the iOS app store, opening its write-a-review action.
-const std::regex kIosReview(R"(https://apps\.apple\.com/([a-z]{2}/)?app/([^/\s?#]+/)?id[0-9]{6,12}\?action=write-review)");
+const std::regex kIosReview(
+    R"(https://apps\.apple\.com/([a-z]{2}/)?app/([^/\s?#]+/)?id[0-9]{6,12}\?action=write-review)");
 // The app's page in the other system's store, addressed by its package id.
 const std::regex kOtherStore(
     R"(https://play\.google\.com/store/apps/details\?id=[A-Za-z][A-Za-z0-9_]*(\.[A-Za-z][A-Za-z0-9_]*)+)");
@@ -41,15 +44,19 @@ const Check kIosReviewCheck{&kIosReview,
 const Check kOtherStoreCheck{&kOtherStore,
                              "the app's store page by package id "
                              "(https://play.google.com/store/apps/details?id=<package id>)"};
-const Check kNoSchemeCheck{&kNoScheme, "a host and path written without scheme (www.example.jp/app/)"};
+const Check kNoSchemeCheck{&kNoScheme,
+                           "a host and path written without scheme (www.example.jp/app/)"};
 
-std::string value(const json& j, const std::string& entry, const Check& check, const std::string& file) {
+std::string value(const json& j, const std::string& entry, const Check& check,
+                  const std::string& file) {
   const json* at = &j;
   size_t start = 0;
   for (;;) {
     const size_t dot = entry.find('.', start);
-    const std::string part = entry.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-    if (!at->is_object() || !at->contains(part)) throw std::runtime_error(file + ": missing entry '" + entry + "'");
+    const std::string part =
+        entry.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    if (!at->is_object() || !at->contains(part))
+      throw std::runtime_error(file + ": missing entry '" + entry + "'");
     at = &(*at)[part];
     if (dot == std::string::npos) break;
     start = dot + 1;
@@ -60,12 +67,14 @@ std::string value(const json& j, const std::string& entry, const Check& check, c
     throw std::runtime_error(file + ": entry '" + entry + "' is '" + s + "', not " + check.what);
   }
   if (check.fresh && s.find_first_of("?#") != std::string::npos) {
-    throw std::runtime_error(file + ": entry '" + entry + "' must hold no '?' or '#': the opening appends '?' and the time");
+    throw std::runtime_error(file + ": entry '" + entry +
+                             "' must hold no '?' or '#': the opening appends '?' and the time");
   }
   return s;
 }
 
-LinkPair pair(const json& j, const std::string& entry, const Check& ios, const Check& other, const std::string& file) {
+LinkPair pair(const json& j, const std::string& entry, const Check& ios, const Check& other,
+              const std::string& file) {
   return LinkPair{value(j, entry + ".ios", ios, file), value(j, entry + ".other", other, file)};
 }
 
@@ -100,19 +109,28 @@ const LinkSettings& linkSettingsOf(const std::string& assetsDir) {
   return it->second;
 }
 
-bool isIosDevice(const std::string& manufacturer) { return manufacturer.find("iOS") != std::string::npos; }
+bool isIosDevice(const std::string& manufacturer) {
+  return manufacturer.find("iOS") != std::string::npos;
+}
 
 std::string linkAddress(const LinkSettings& s, Link which, bool ios, std::optional<int64_t> nowMs) {
   auto pick = [ios](const LinkPair& p) { return ios ? p.ios : p.other; };
   auto fresh = [&nowMs](std::string a) { return nowMs ? a + "?" + std::to_string(*nowMs) : a; };
   switch (which) {
-    case Link::Review: return pick(s.review);
-    case Link::MakerPage: return fresh(pick(s.makerPage));
-    case Link::Privacy: return pick(s.privacy);
-    case Link::Account: return s.account;
-    case Link::Promotion: return fresh(pick(s.promotion));
-    case Link::Probe: return s.probe;
-    case Link::AppPage: return s.appPage;
+    case Link::Review:
+      return pick(s.review);
+    case Link::MakerPage:
+      return fresh(pick(s.makerPage));
+    case Link::Privacy:
+      return pick(s.privacy);
+    case Link::Account:
+      return s.account;
+    case Link::Promotion:
+      return fresh(pick(s.promotion));
+    case Link::Probe:
+      return s.probe;
+    case Link::AppPage:
+      return s.appPage;
   }
   return {};
 }
@@ -121,7 +139,8 @@ std::string linkAddress(const Node& from, Link which) {
   Game& game = gameOf(from);
   const DeviceInfo* device = game.services().device;
   const bool ios = device && isIosDevice(device->manufacturer());
-  return linkAddress(linkSettingsOf(game.config().assetsDir), which, ios, from.stage().wallClockMs());
+  return linkAddress(linkSettingsOf(game.config().assetsDir), which, ios,
+                     from.stage().wallClockMs());
 }
 
 void openLink(const Node& from, Link which) {

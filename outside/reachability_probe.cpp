@@ -39,7 +39,8 @@ void ReachabilityProbe::start() {
   });
   web->load(view, linkAddress(*this, Link::Probe));
   game.onServiceEvent(*this, kComplete, [this](const ServiceEvent& e) {
-    if (e.kind == ServiceEventKind::WebLoadComplete && webView != 0 && e.id == webView) onComplete();
+    if (e.kind == ServiceEventKind::WebLoadComplete && webView != 0 && e.id == webView)
+      onComplete();
   });
 }
 

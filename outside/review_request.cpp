@@ -7,7 +7,8 @@ namespace pomrin {
 
 namespace {
 void disarm(Clip& holder) {
-  if (Node* later = holder.child("cmwd_btn")) later->unlisten(PointerEvent::Click, holder, "Click_cmwd");
+  if (Node* later = holder.child("cmwd_btn"))
+    later->unlisten(PointerEvent::Click, holder, "Click_cmwd");
   if (Node* reb = holder.child("rebBtn")) reb->unlisten(PointerEvent::Click, holder, "rebBtnClick");
 }
 }  // namespace

@@ -11,9 +11,11 @@ POMRIN_CLIP_CLASS(ShareButton, "シンボル1276_213");
 
 namespace {
 constexpr int kCaptureWidth = 640, kCaptureHeight = 820;
-constexpr ServiceEventKind kEnds[] = {ServiceEventKind::ShareCompleted, ServiceEventKind::ShareClosed,
-                                      ServiceEventKind::ShareCancelled, ServiceEventKind::ShareFailed};
-constexpr const char* kEndKeys[] = {"shareCompleted", "shareClosed", "shareCancelled", "shareFailed"};
+constexpr ServiceEventKind kEnds[] = {
+    ServiceEventKind::ShareCompleted, ServiceEventKind::ShareClosed,
+    ServiceEventKind::ShareCancelled, ServiceEventKind::ShareFailed};
+constexpr const char* kEndKeys[] = {"shareCompleted", "shareClosed", "shareCancelled",
+                                    "shareFailed"};
 }  // namespace
 
 ShareButton::ShareButton(const ClipInit& init) : Clip(init) {
@@ -22,7 +24,8 @@ ShareButton::ShareButton(const ClipInit& init) : Clip(init) {
 }
 
 std::string ShareButton::shareText(const std::string& appPage) {
-  return "ボーイッシュな女の子を可愛らしく成長させよう！アプリ「育成！ポムリン２」→ " + appPage + " #ポムリン２";
+  return "ボーイッシュな女の子を可愛らしく成長させよう！アプリ「育成！ポムリン２」→ " + appPage +
+         " #ポムリン２";
 }
 
 void ShareButton::enterOff() {

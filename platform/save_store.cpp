@@ -50,14 +50,16 @@ std::unique_ptr<SaveStore> SaveStore::open(const std::string& dataDir) {
       s->close();
       s->movedAside_ = moveAside(path);
       if (!s->movedAside_.empty()) {
-        std::fprintf(stderr, "pomrin2: the save record was damaged; kept as %s, starting a fresh one\n",
+        std::fprintf(stderr,
+                     "pomrin2: the save record was damaged; kept as %s, starting a fresh one\n",
                      s->movedAside_.c_str());
         if (s->openAt(path)) return s;
       }
     }
     s->close();
-    std::fprintf(stderr, "pomrin2: cannot write the save record in %s; progress lasts until the game ends\n",
-                 dataDir.c_str());
+    std::fprintf(
+        stderr, "pomrin2: cannot write the save record in %s; progress lasts until the game ends\n",
+        dataDir.c_str());
   }
   s->inMemory_ = true;
   s->openAt(":memory:");
@@ -69,7 +71,9 @@ bool SaveStore::openAt(const std::string& path) {
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) return false;
   sqlite3_busy_timeout(db_, 2000);
-  auto ok = [&](const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
+  auto ok = [&](const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+  };
   if (!ok("PRAGMA journal_mode=WAL") || !ok("PRAGMA synchronous=FULL") ||
       !ok("CREATE TABLE IF NOT EXISTS record(key TEXT PRIMARY KEY, value)")) {
     return false;
@@ -81,7 +85,8 @@ bool SaveStore::openAt(const std::string& path) {
                  std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
   sqlite3_finalize(check);
   if (!healthy) return false;
-  if (sqlite3_prepare_v2(db_, "SELECT value FROM record WHERE key = ?1", -1, &getStmt_, nullptr) != SQLITE_OK ||
+  if (sqlite3_prepare_v2(db_, "SELECT value FROM record WHERE key = ?1", -1, &getStmt_, nullptr) !=
+          SQLITE_OK ||
       sqlite3_prepare_v2(db_,
                          "INSERT INTO record(key, value) VALUES(?1, ?2) "
                          "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
@@ -152,7 +157,9 @@ std::map<std::string, StoredValue> SaveStore::all() const {
   std::map<std::string, StoredValue> out;
   if (!db_) return out;
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, value FROM record ORDER BY key", -1, &st, nullptr) != SQLITE_OK) return out;
+  if (sqlite3_prepare_v2(db_, "SELECT key, value FROM record ORDER BY key", -1, &st, nullptr) !=
+      SQLITE_OK)
+    return out;
   while (sqlite3_step(st) == SQLITE_ROW) {
     std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     int type = sqlite3_column_type(st, 1);

@@ -64,16 +64,19 @@ class DeviceInfo {
 // Reports of the ad SDK, web views and the share sheet, delivered on the game thread
 // between ticks (never during the call that caused them).
 enum class ServiceEventKind {
-  BannerError,              // a banner view failed
-  AdLoaded,                 // an interstitial or rewarded ad finished loading
-  AdLoadError,              // an interstitial or rewarded ad could not load
-  AdFailedToShow,           // a full-screen ad could not be shown
-  AdDismissed,              // a full-screen ad was closed
-  RewardEarned,             // a rewarded video was watched to its reward
-  WebLoadComplete,          // a web view finished loading its page
-  WebError,                 // a web view could not load its page
-  WebNavigation,            // the page in a web view starts a navigation (to `address`)
-  ShareCompleted, ShareClosed, ShareCancelled, ShareFailed,  // the share sheet's end
+  BannerError,      // a banner view failed
+  AdLoaded,         // an interstitial or rewarded ad finished loading
+  AdLoadError,      // an interstitial or rewarded ad could not load
+  AdFailedToShow,   // a full-screen ad could not be shown
+  AdDismissed,      // a full-screen ad was closed
+  RewardEarned,     // a rewarded video was watched to its reward
+  WebLoadComplete,  // a web view finished loading its page
+  WebError,         // a web view could not load its page
+  WebNavigation,    // the page in a web view starts a navigation (to `address`)
+  ShareCompleted,
+  ShareClosed,
+  ShareCancelled,
+  ShareFailed,  // the share sheet's end
 };
 
 struct ServiceEvent {

@@ -5,9 +5,12 @@ namespace pomrin {
 namespace {
 const char* kindName(AdKind k) {
   switch (k) {
-    case AdKind::Banner: return "banner";
-    case AdKind::Interstitial: return "interstitial";
-    case AdKind::Rewarded: return "rewarded";
+    case AdKind::Banner:
+      return "banner";
+    case AdKind::Interstitial:
+      return "interstitial";
+    case AdKind::Rewarded:
+      return "rewarded";
   }
   return "?";
 }
@@ -15,7 +18,9 @@ const char* kindName(AdKind k) {
 
 // [SECTION] Ads
 
-void SimulatedAds::setUp(const std::string& appId) { log_.add({{"type", "ads_setup"}, {"app_id", appId}}); }
+void SimulatedAds::setUp(const std::string& appId) {
+  log_.add({{"type", "ads_setup"}, {"app_id", appId}});
+}
 
 int SimulatedAds::create(AdKind kind, const std::string& unitId) {
   if (!o_.supported) return 0;
@@ -98,7 +103,8 @@ std::vector<ServiceEvent> SimulatedAds::takeEvents(int64_t nowMs) {
   if (showing_ != 0) {
     Ad& a = ads_[showing_];
     if (a.shownAt < 0) a.shownAt = nowMs;
-    if (a.kind == AdKind::Rewarded && o_.autoRewardMs > 0 && nowMs - a.shownAt >= o_.autoRewardMs) reward();
+    if (a.kind == AdKind::Rewarded && o_.autoRewardMs > 0 && nowMs - a.shownAt >= o_.autoRewardMs)
+      reward();
     if (o_.autoDismissMs > 0 && nowMs - a.shownAt >= o_.autoDismissMs) close();
   }
   std::vector<ServiceEvent> out = std::exchange(pending_, {});
@@ -123,7 +129,8 @@ int SimulatedWebViews::create(double left, double top, double width, double heig
 void SimulatedWebViews::load(int view, const std::string& address) {
   if (!views_.count(view)) return;
   log_.add({{"type", "web_load"}, {"view", view}, {"address", address}});
-  pending_.push_back(ServiceEvent{loadsFail_ ? ServiceEventKind::WebError : ServiceEventKind::WebLoadComplete, view, {}});
+  pending_.push_back(ServiceEvent{
+      loadsFail_ ? ServiceEventKind::WebError : ServiceEventKind::WebLoadComplete, view, {}});
 }
 
 void SimulatedWebViews::interceptNavigations(int view) {
@@ -148,18 +155,26 @@ void SimulatedWebViews::navigate(const std::string& address) {
   }
 }
 
-std::vector<ServiceEvent> SimulatedWebViews::takeEvents(int64_t) { return std::exchange(pending_, {}); }
+std::vector<ServiceEvent> SimulatedWebViews::takeEvents(int64_t) {
+  return std::exchange(pending_, {});
+}
 
 // [SECTION] Share sheet
 
 int SimulatedShare::share(const std::string& text, const Image& image, const std::string& link) {
   if (!supported_) return 0;
   const int id = next_++;
-  log_.add({{"type", "share"}, {"share", id}, {"text", text}, {"link", link}, {"image", {image.width, image.height}}});
+  log_.add({{"type", "share"},
+            {"share", id},
+            {"text", text},
+            {"link", link},
+            {"image", {image.width, image.height}}});
   pending_.push_back(ServiceEvent{outcome_, id, {}});
   return id;
 }
 
-std::vector<ServiceEvent> SimulatedShare::takeEvents(int64_t) { return std::exchange(pending_, {}); }
+std::vector<ServiceEvent> SimulatedShare::takeEvents(int64_t) {
+  return std::exchange(pending_, {});
+}
 
 }  // namespace pomrin

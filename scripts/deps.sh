@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libsqlite3-dev nlohmann-json3-dev libcli11-dev libunibreak-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-mplus librsvg2-bin imagemagick sox libsox-fmt-mp3 xvfb xauth
+  fonts-mplus librsvg2-bin imagemagick sox libsox-fmt-mp3 xvfb xauth clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -19,7 +19,8 @@ void SettingsScreen::enter() {
   sound = game.openSave(game.config().appId).getFlag("soundd");
   if (auto* myu = childAs<Clip>("myuBtn")) myu->gotoAndStop(sound ? 2 : 1);
   auto arm = [this](const char* name, const char* key, void (SettingsScreen::*fn)()) {
-    if (Node* n = child(name)) n->listen(PointerEvent::Click, *this, key, [this, fn] { (this->*fn)(); });
+    if (Node* n = child(name))
+      n->listen(PointerEvent::Click, *this, key, [this, fn] { (this->*fn)(); });
   };
   arm("myuBtn", "myuBtnClick", &SettingsScreen::myuBtnClick);
   arm("reBtn", "relink", &SettingsScreen::relink);
@@ -48,8 +49,9 @@ void SettingsScreen::relink() { openLink(*this, Link::Review); }
 void SettingsScreen::Click_link() { openLink(*this, Link::MakerPage); }
 
 void SettingsScreen::reset() {
-  for (auto [name, key] : {std::pair{"myuBtn", "myuBtnClick"}, std::pair{"reBtn", "relink"},
-                           std::pair{"link_btn1", "Click_link"}, std::pair{"backBtn", "backBtnClick"}}) {
+  for (auto [name, key] :
+       {std::pair{"myuBtn", "myuBtnClick"}, std::pair{"reBtn", "relink"},
+        std::pair{"link_btn1", "Click_link"}, std::pair{"backBtn", "backBtnClick"}}) {
     if (Node* n = child(name)) n->unlisten(PointerEvent::Click, *this, key);
   }
 }

@@ -6,7 +6,6 @@
 #include <regex>
 #include <stdexcept>
 
-
 namespace pomrin {
 
 namespace {
@@ -16,8 +15,10 @@ std::string need(const nlohmann::json& j, const std::string& path, const std::st
   size_t start = 0;
   while (start <= path.size()) {
     size_t dot = path.find('.', start);
-    std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-    if (!at->is_object() || !at->contains(part)) throw std::runtime_error(file + ": missing '" + path + "'");
+    std::string part =
+        path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    if (!at->is_object() || !at->contains(part))
+      throw std::runtime_error(file + ": missing '" + path + "'");
     at = &(*at)[part];
     if (dot == std::string::npos) break;
     start = dot + 1;
@@ -43,16 +44,20 @@ AppSettings loadAppSettings(const std::string& assetsDir) {
   s.adAppIdAndroid = need(j, "ads.app_id.android", file);
   s.adAppIdIos = need(j, "ads.app_id.ios", file);
   for (const std::string* id : {&s.adAppIdAndroid, &s.adAppIdIos}) {
-    if (!std::regex_match(*id, appId)) throw std::runtime_error(file + ": ad app id '" + *id + "' is not of the form ca-app-pub-<16 digits>~<10 digits>");
+    if (!std::regex_match(*id, appId))
+      throw std::runtime_error(file + ": ad app id '" + *id +
+                               "' is not of the form ca-app-pub-<16 digits>~<10 digits>");
   }
   static const std::regex unitId(R"(ca-app-pub-[0-9]{16}/[0-9]{10})");
-  for (auto [name, ids] : {std::pair{"banner", &s.bannerUnit}, std::pair{"interstitial", &s.interstitialUnit},
-                           std::pair{"rewarded", &s.rewardedUnit}}) {
+  for (auto [name, ids] :
+       {std::pair{"banner", &s.bannerUnit}, std::pair{"interstitial", &s.interstitialUnit},
+        std::pair{"rewarded", &s.rewardedUnit}}) {
     for (auto [system, out] : {std::pair{"android", &ids->android}, std::pair{"ios", &ids->ios}}) {
       const std::string path = std::string("ads.") + name + "_unit." + system;
       *out = need(j, path, file);
       if (!std::regex_match(*out, unitId)) {
-        throw std::runtime_error(file + ": '" + path + "' is not of the form ca-app-pub-<16 digits>/<10 digits>");
+        throw std::runtime_error(file + ": '" + path +
+                                 "' is not of the form ca-app-pub-<16 digits>/<10 digits>");
       }
     }
   }

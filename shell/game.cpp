@@ -9,12 +9,15 @@
 namespace pomrin {
 
 Game::Game(GameConfig config, Services services, const WallClock& clock)
-    : config_(std::move(config)), services_(services), settings_(loadAppSettings(config_.assetsDir)) {
+    : config_(std::move(config)),
+      services_(services),
+      settings_(loadAppSettings(config_.assetsDir)) {
   library_.loadPictures((std::filesystem::path(config_.artDir) / "pictures.json").string());
   library_.loadLayoutDir((std::filesystem::path(config_.assetsDir) / "layout").string());
   library_.validate();
   library_.validateClipClasses();
-  if (!library_.find(kRootSymbol)) throw LayoutError("layout: no root symbol '" + std::string(kRootSymbol) + "'");
+  if (!library_.find(kRootSymbol))
+    throw LayoutError("layout: no root symbol '" + std::string(kRootSymbol) + "'");
   checkStoryLines(*this);
   linkSettingsOf(config_.assetsDir);  // links.json is checked at load
   save_ = std::make_unique<SaveRecord>(SaveStore::open(config_.dataDir));
@@ -31,13 +34,18 @@ void Game::onMusicFinished(const Node& owner, std::string key, std::function<voi
   if (owner.alive()) musicFinished_.add(owner.id(), std::move(key), std::move(fn));
 }
 
-void Game::offMusicFinished(const Node& owner, const std::string& key) { musicFinished_.remove(owner.id(), key); }
+void Game::offMusicFinished(const Node& owner, const std::string& key) {
+  musicFinished_.remove(owner.id(), key);
+}
 
-void Game::onServiceEvent(const Node& owner, std::string key, std::function<void(const ServiceEvent&)> fn) {
+void Game::onServiceEvent(const Node& owner, std::string key,
+                          std::function<void(const ServiceEvent&)> fn) {
   if (owner.alive()) serviceEvent_.add(owner.id(), std::move(key), std::move(fn));
 }
 
-void Game::offServiceEvent(const Node& owner, const std::string& key) { serviceEvent_.remove(owner.id(), key); }
+void Game::offServiceEvent(const Node& owner, const std::string& key) {
+  serviceEvent_.remove(owner.id(), key);
+}
 
 void Game::deliverServiceEvents() {
   Stage::Scope scope(*stage_);
@@ -45,7 +53,8 @@ void Game::deliverServiceEvents() {
     for (int playback : services_.audio->takeFinished()) musicFinished_.emit(*stage_, playback);
   }
   for (ServiceEventSource* source : services_.eventSources) {
-    for (const ServiceEvent& e : source->takeEvents(stage_->wallClockMs())) serviceEvent_.emit(*stage_, e);
+    for (const ServiceEvent& e : source->takeEvents(stage_->wallClockMs()))
+      serviceEvent_.emit(*stage_, e);
   }
 }
 

@@ -47,7 +47,8 @@ class Game : public StageContext {
   void offMusicFinished(const Node& owner, const std::string& key);
   // Reports of the ad SDK, web views and share sheet go to these listeners, which pick
   // the reports of their own ids.
-  void onServiceEvent(const Node& owner, std::string key, std::function<void(const ServiceEvent&)> fn);
+  void onServiceEvent(const Node& owner, std::string key,
+                      std::function<void(const ServiceEvent&)> fn);
   void offServiceEvent(const Node& owner, const std::string& key);
   // Hands the services' pending events to the game (the host calls it between ticks).
   void deliverServiceEvents();

@@ -9,9 +9,9 @@ namespace pomrin {
 const std::vector<SaveKey>& saveKeys() {
   static const std::vector<SaveKey> keys = [] {
     std::vector<SaveKey> k = {
-        {"ft", KeyKind::Flag},     {"lev", KeyKind::Whole}, {"expp", KeyKind::Whole}, {"exppp", KeyKind::Whole},
-        {"mod", KeyKind::Whole},   {"gen", KeyKind::Whole}, {"cu", KeyKind::Whole},   {"pa", KeyKind::Whole},
-        {"co", KeyKind::Whole},
+        {"ft", KeyKind::Flag},     {"lev", KeyKind::Whole}, {"expp", KeyKind::Whole},
+        {"exppp", KeyKind::Whole}, {"mod", KeyKind::Whole}, {"gen", KeyKind::Whole},
+        {"cu", KeyKind::Whole},    {"pa", KeyKind::Whole},  {"co", KeyKind::Whole},
     };
     // Album flags of the event scenes m2..m16 and of the endings m17..m25.
     static const char* const album[] = {"m2",  "m3",  "m4",  "m5",  "m6",  "m7",  "m8",  "m9",
@@ -20,8 +20,9 @@ const std::vector<SaveKey>& saveKeys() {
     for (const char* m : album) k.push_back({m, KeyKind::Flag});
     for (SaveKey s : {SaveKey{"endn", KeyKind::Whole}, SaveKey{"endf", KeyKind::Flag},
                       SaveKey{"oldtime", KeyKind::Time}, SaveKey{"num", KeyKind::Whole},
-                      SaveKey{"count", KeyKind::Whole}, SaveKey{"cp", KeyKind::Whole}, SaveKey{"ct", KeyKind::Time},
-                      SaveKey{"mcunt", KeyKind::Whole}, SaveKey{"soundd", KeyKind::Flag}}) {
+                      SaveKey{"count", KeyKind::Whole}, SaveKey{"cp", KeyKind::Whole},
+                      SaveKey{"ct", KeyKind::Time}, SaveKey{"mcunt", KeyKind::Whole},
+                      SaveKey{"soundd", KeyKind::Flag}}) {
       k.push_back(s);
     }
     return k;
@@ -44,14 +45,17 @@ double asDouble(const StoredValue& v) {
 }
 }  // namespace
 
-bool SaveRecord::has(std::string_view key) const { return store_->get(std::string(key)).has_value(); }
+bool SaveRecord::has(std::string_view key) const {
+  return store_->get(std::string(key)).has_value();
+}
 
 int32_t SaveRecord::getInt(std::string_view key) const {
   assert(keyKind(key) == KeyKind::Whole);
   auto v = store_->get(std::string(key));
   if (!v) return 0;
   double d = std::trunc(asDouble(*v));
-  if (!(d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max())) return 0;
+  if (!(d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max()))
+    return 0;
   return static_cast<int32_t>(d);
 }
 

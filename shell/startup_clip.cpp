@@ -10,7 +10,9 @@ namespace pomrin {
 
 POMRIN_CLIP_CLASS(StartupClip, "シンボル768_1");
 
-StartupClip::StartupClip(const ClipInit& init) : Clip(init) { script(15, [this] { finish(); }); }
+StartupClip::StartupClip(const ClipInit& init) : Clip(init) {
+  script(15, [this] { finish(); });
+}
 
 void StartupClip::finish() {
   stop();
@@ -21,7 +23,8 @@ void StartupClip::finish() {
   // 2. The ad SDK, where the device has it, with the app id of the system it runs on.
   if (sv.ads && sv.ads->supported()) {
     const AppSettings& settings = game.settings();
-    sv.ads->setUp(sv.ads->implementation() == "Android" ? settings.adAppIdAndroid : settings.adAppIdIos);
+    sv.ads->setUp(sv.ads->implementation() == "Android" ? settings.adAppIdAndroid
+                                                        : settings.adAppIdIos);
   }
   // 3. The offer's cool-down start defaults to long ago.
   SaveRecord& so = game.openSave(game.config().appId);

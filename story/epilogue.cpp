@@ -20,10 +20,11 @@ constexpr Run kRuns[] = {{"before", 2, 12}, {"cu", 15, 6}, {"cu_after", 22, 2}, 
 
 const bool kEpilogueLinesChecked = addStoryLineCheck([](const Game& game) {
   const SymbolDef* def = game.library().find("シンボル1059_257");
-  if (!def || def->frames != Epilogue::kFrames || def->frameOf("end1") != 15 || def->frameOf("end2") != 25 ||
-      def->frameOf("end3") != 30)
+  if (!def || def->frames != Epilogue::kFrames || def->frameOf("end1") != 15 ||
+      def->frameOf("end2") != 25 || def->frameOf("end3") != 30)
     throw StoryLinesError(
-        "scene 'ending2': the layout's epilogue シンボル1059_257 must have 31 frames and the labels end1 15, end2 25, "
+        "scene 'ending2': the layout's epilogue シンボル1059_257 must have 31 frames and the "
+        "labels end1 15, end2 25, "
         "end3 30");
   StoryLines lines = loadStoryLines(game.config().assetsDir, "ending2");
   for (const Run& r : kRuns) lines.expectCount(r.section, static_cast<size_t>(r.count));

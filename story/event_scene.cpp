@@ -9,12 +9,14 @@ namespace pomrin {
 
 const std::vector<EventSceneInfo>& eventScenes() {
   static const std::vector<EventSceneInfo> scenes = {
-      {"def", "シンボル560_220", 1, 0},  {"cu1", "シンボル563_228", 2, 1},  {"pa1", "シンボル571_233", 3, 1},
-      {"co1", "シンボル594_238", 4, 1},  {"cu2", "シンボル565_229", 5, 2},  {"pa2", "シンボル583_234", 6, 2},
-      {"co2", "シンボル595_239", 7, 2},  {"cu3", "シンボル567_230", 8, 3},  {"pa3", "シンボル587_235", 9, 3},
-      {"co3", "シンボル598_240", 10, 3}, {"cu4", "シンボル575_231", 11, 4}, {"pa4", "シンボル590_236", 12, 4},
-      {"co4", "シンボル599_241", 13, 4}, {"cu5", "シンボル578_232", 14, 5}, {"pa5", "シンボル591_237", 15, 5},
-      {"co5", "シンボル640_242", 16, 5},
+      {"def", "シンボル560_220", 1, 0},  {"cu1", "シンボル563_228", 2, 1},
+      {"pa1", "シンボル571_233", 3, 1},  {"co1", "シンボル594_238", 4, 1},
+      {"cu2", "シンボル565_229", 5, 2},  {"pa2", "シンボル583_234", 6, 2},
+      {"co2", "シンボル595_239", 7, 2},  {"cu3", "シンボル567_230", 8, 3},
+      {"pa3", "シンボル587_235", 9, 3},  {"co3", "シンボル598_240", 10, 3},
+      {"cu4", "シンボル575_231", 11, 4}, {"pa4", "シンボル590_236", 12, 4},
+      {"co4", "シンボル599_241", 13, 4}, {"cu5", "シンボル578_232", 14, 5},
+      {"pa5", "シンボル591_237", 15, 5}, {"co5", "シンボル640_242", 16, 5},
   };
   return scenes;
 }
@@ -38,7 +40,8 @@ namespace {
 // One class behind all sixteen linkage names.
 const bool kRegistered = [] {
   for (const EventSceneInfo& s : eventScenes()) {
-    ClipClasses::instance().add(s.linkage, [](const ClipInit& init) { return std::make_unique<EventScene>(init); });
+    ClipClasses::instance().add(
+        s.linkage, [](const ClipInit& init) { return std::make_unique<EventScene>(init); });
   }
   return true;
 }();
@@ -56,12 +59,14 @@ const bool kChecked = addStoryLineCheck([](const Game& game) {
 });
 
 std::string lineAt(const std::vector<std::string>& run, int index) {
-  return index >= 0 && static_cast<size_t>(index) < run.size() ? run[static_cast<size_t>(index)] : std::string();
+  return index >= 0 && static_cast<size_t>(index) < run.size() ? run[static_cast<size_t>(index)]
+                                                               : std::string();
 }
 
 }  // namespace
 
-EventScene::EventScene(const ClipInit& init) : StoryClip(init), info_(eventSceneByLinkage(init.def.name)) {
+EventScene::EventScene(const ClipInit& init)
+    : StoryClip(init), info_(eventSceneByLinkage(init.def.name)) {
   (void)kRegistered;
   (void)kChecked;
   const int cu = def().frameOf("cu"), pa = def().frameOf("pa"), co = def().frameOf("co");
@@ -108,7 +113,8 @@ void EventScene::setUp() {
   // She shows the look she had before this scene until she chooses.
   int gen = so->getInt("gen");
   if (gen < 1 || gen > 16) gen = 1;
-  if (auto* chara = childAs<Picture>("chara")) chara->setPicture("chara/portrait_m" + std::to_string(gen));
+  if (auto* chara = childAs<Picture>("chara"))
+    chara->setPicture("chara/portrait_m" + std::to_string(gen));
 }
 
 void EventScene::choiceFrame_() {
@@ -130,7 +136,8 @@ void EventScene::choiceFrame_() {
     auto handler = b.handler;
     // A completed click: reacting on the press would let its release, which follows at
     // once, complete the first reaction line before it is ever seen typing.
-    btn->listen(PointerEvent::Click, *this, std::string(b.button) + "Click", [this, handler] { (this->*handler)(); });
+    btn->listen(PointerEvent::Click, *this, std::string(b.button) + "Click",
+                [this, handler] { (this->*handler)(); });
   }
 }
 

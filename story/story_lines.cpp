@@ -82,7 +82,8 @@ StoryLines loadStoryLines(const std::string& assetsDir, const std::string& scree
   text << in.rdbuf();
   json doc = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_object()) fail(out.file, screen, "not a JSON object");
-  if (!doc.contains("scene") || !doc["scene"].is_string() || doc["scene"].get<std::string>() != screen)
+  if (!doc.contains("scene") || !doc["scene"].is_string() ||
+      doc["scene"].get<std::string>() != screen)
     fail(out.file, screen, "\"scene\" does not name this scene");
 
   auto readChoices = [&](std::initializer_list<const char*> buttons) {
@@ -120,12 +121,14 @@ StoryLines loadStoryLines(const std::string& assetsDir, const std::string& scree
 
 const std::vector<std::string>& storyScreens() {
   static const std::vector<std::string> screens = {
-      "op",  "def", "cu1", "pa1", "co1", "cu2", "pa2", "co2", "cu3", "pa3", "co3", "cu4",  "pa4", "co4",
-      "cu5", "pa5", "co5", "end1", "end2", "end3", "end4", "end5", "end6", "end7", "end8", "end9", "ending2"};
+      "op",   "def",  "cu1",  "pa1",  "co1",  "cu2",  "pa2",  "co2",  "cu3",
+      "pa3",  "co3",  "cu4",  "pa4",  "co4",  "cu5",  "pa5",  "co5",  "end1",
+      "end2", "end3", "end4", "end5", "end6", "end7", "end8", "end9", "ending2"};
   return screens;
 }
 
-SceneFrames sceneFramesOf(const SymbolLibrary& library, const std::string& linkage, const std::string& screen) {
+SceneFrames sceneFramesOf(const SymbolLibrary& library, const std::string& linkage,
+                          const std::string& screen) {
   const SymbolDef* def = library.find(linkage);
   if (!def) throw StoryLinesError("scene '" + screen + "': the layout has no symbol " + linkage);
   SceneFrames f;
@@ -134,8 +137,10 @@ SceneFrames sceneFramesOf(const SymbolLibrary& library, const std::string& linka
   f.pa = def->frameOf("pa");
   f.co = def->frameOf("co");
   f.choice = f.cu - 1;
-  if (f.cu == 0 || f.pa == 0 || f.co == 0 || !(f.choice >= 2 && f.cu < f.pa && f.pa < f.co && f.co < f.frames))
-    throw StoryLinesError("scene '" + screen + "': layout " + def->file + " lacks the labels cu, pa, co in order");
+  if (f.cu == 0 || f.pa == 0 || f.co == 0 ||
+      !(f.choice >= 2 && f.cu < f.pa && f.pa < f.co && f.co < f.frames))
+    throw StoryLinesError("scene '" + screen + "': layout " + def->file +
+                          " lacks the labels cu, pa, co in order");
   return f;
 }
 

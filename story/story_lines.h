@@ -69,7 +69,8 @@ struct SceneFrames {
   size_t paLines() const { return static_cast<size_t>(co - pa - 1); }
   size_t coLines() const { return static_cast<size_t>(frames - co); }
 };
-SceneFrames sceneFramesOf(const SymbolLibrary& library, const std::string& linkage, const std::string& screen);
+SceneFrames sceneFramesOf(const SymbolLibrary& library, const std::string& linkage,
+                          const std::string& screen);
 
 // A further check run by checkStoryLines (other story clips register the line counts
 // their own layouts need). Returns true so that it can initialise a static.

@@ -57,7 +57,8 @@ TEST(Banner, UpFromTheFirstScreenAfterTheSdkSetUp) {
     const char* record;
     const char* screen;
   };
-  for (const Case& c : {Case{"fresh install", "set lev 0", "op"}, Case{"returning player", "set ft true", "game"}}) {
+  for (const Case& c : {Case{"fresh install", "set lev 0", "op"},
+                        Case{"returning player", "set ft true", "game"}}) {
     SCOPED_TRACE(c.name);
     Ads a({c.record});
     EXPECT_EQ(json::parse(a.runner->exec("state"))["screen"], c.screen);
@@ -65,7 +66,8 @@ TEST(Banner, UpFromTheFirstScreenAfterTheSdkSetUp) {
     size_t setup = all.size(), create = all.size();
     for (size_t i = 0; i < all.size(); ++i) {
       if (all[i]["type"] == "ads_setup") setup = i;
-      if (all[i]["type"] == "ad_create" && all[i]["kind"] == "banner" && create == all.size()) create = i;
+      if (all[i]["type"] == "ad_create" && all[i]["kind"] == "banner" && create == all.size())
+        create = i;
     }
     ASSERT_LT(create, all.size());
     EXPECT_LT(setup, create);
@@ -73,7 +75,9 @@ TEST(Banner, UpFromTheFirstScreenAfterTheSdkSetUp) {
     const int id = all[create]["ad"];
     // Sized for the clip's slot, loaded and shown, in that order, right after it is made.
     ASSERT_GE(all.size(), create + 4);
-    EXPECT_EQ(all[create + 1], (json{{"type", "ad_size"}, {"ad", id}, {"width", 640.0}, {"orientation", "portrait"}}));
+    EXPECT_EQ(
+        all[create + 1],
+        (json{{"type", "ad_size"}, {"ad", id}, {"width", 640.0}, {"orientation", "portrait"}}));
     EXPECT_EQ(all[create + 2], (json{{"type", "ad_load"}, {"ad", id}}));
     EXPECT_EQ(all[create + 3], (json{{"type", "ad_show"}, {"ad", id}}));
     EXPECT_EQ(Ads::ofType(all, "ad_create", "banner").size(), 1u);
@@ -127,7 +131,8 @@ TEST(Banner, AnErrorDestroysItAndOnlyAMoveFromTwoToOneBringsANewOne) {
     const std::vector<json> all = a.take();
     const std::vector<json> made = Ads::ofType(all, "ad_create", "banner");
     ASSERT_EQ(made.size(), 1u);
-    EXPECT_EQ(Ads::ofType(all, "ad_destroy"), (std::vector<json>{{{"type", "ad_destroy"}, {"ad", made[0]["ad"]}}}));
+    EXPECT_EQ(Ads::ofType(all, "ad_destroy"),
+              (std::vector<json>{{{"type", "ad_destroy"}, {"ad", made[0]["ad"]}}}));
     a.runner->exec("ad fill on");
     for (int f : c.moves) a.adMc().gotoAndStop(f);
     a.runner->exec("tick 30");
@@ -189,7 +194,8 @@ TEST(Interstitial, EveryEndOfAnAttemptComesBackToRestWithMusicAndBanner) {
     EXPECT_EQ(Ads::ofType(next, "music_stop").size(), c.musicStops);
     EXPECT_EQ(a.runner->ads().showing() == ad, c.shows);
     if (c.shows) {
-      EXPECT_EQ(Ads::ofType(next, "ad_show"), (std::vector<json>{{{"type", "ad_show"}, {"ad", ad}}}));
+      EXPECT_EQ(Ads::ofType(next, "ad_show"),
+                (std::vector<json>{{{"type", "ad_show"}, {"ad", ad}}}));
       EXPECT_EQ(a.instMc().currentFrame(), 2);  // open until the player closes it
       EXPECT_TRUE(a.root().cmw);
       if (c.background != 0) a.runner->exec("deactivate");
@@ -260,8 +266,9 @@ TEST(Interstitial, WithoutAConnectionSeenStillRequestsButShowsNoWaitingLook) {
     const char* web;
     bool adCheck;
   };
-  for (const Case& c : {Case{"probe loaded", "web ok", true}, Case{"probe failed", "web fail", false},
-                        Case{"no web views", "web supported off", false}}) {
+  for (const Case& c :
+       {Case{"probe loaded", "web ok", true}, Case{"probe failed", "web fail", false},
+        Case{"no web views", "web supported off", false}}) {
     SCOPED_TRACE(c.name);
     Ads a({"set ft true", c.web});
     ASSERT_EQ(a.root().adCheck, c.adCheck);
@@ -308,7 +315,8 @@ TEST(Interstitial, RequestedByTheEleventhEmptyingAndByTheEndOfAnEventScene) {
     EXPECT_EQ(a.instMc().currentFrame(), 2);
   }
   for (bool openBefore : {false, true}) {
-    SCOPED_TRACE(openBefore ? "the end of an event scene while an attempt is open" : "the end of an event scene");
+    SCOPED_TRACE(openBefore ? "the end of an event scene while an attempt is open"
+                            : "the end of an event scene");
     Ads a({"set ft true", "set lev 0", "set mod 1", "set gen 1", "set exppp 0"});
     a.root().gotoScreen("def");
     auto* scene = dynamic_cast<EventScene*>(a.runner->find("def"));

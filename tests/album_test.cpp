@@ -77,7 +77,8 @@ TEST(AlbumEntries, OpenExactlyWithTheirFlags) {
       {"first of page 2", {13}},
       {"page 3", {25}},
       {"scattered", {2, 12, 14, 24}},
-      {"all", {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}},
+      {"all",
+       {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,7 +114,8 @@ TEST(AlbumEntries, OpenEntriesShowTheirPictureClosedOnesIgnoreTaps) {
       ASSERT_EQ(a.runner->exec("tap alb/level1/em" + std::to_string(n)), "ok");
       const bool open = n == 1 || flagged;
       EXPECT_EQ(a.viewer().currentLabel(), open ? "m" + std::to_string(n) : "");
-      EXPECT_EQ(a.effects(), open ? std::vector<std::string>{"ClickSE"} : std::vector<std::string>{});
+      EXPECT_EQ(a.effects(),
+                open ? std::vector<std::string>{"ClickSE"} : std::vector<std::string>{});
     }
     // Pages 2 and 3 are off screen: the click the stage delivers for a tap.
     for (const Entry& e : allEntries()) {
@@ -142,14 +144,20 @@ TEST(AlbumPaging, SwipesAndArrowsMoveThePageWithTheIndicatorAndArrows) {
   };
   const std::vector<Case> cases = {
       {"right on page 1", {{"swipe right", 1, false, 1}}},
-      {"none does nothing", {{"swipe none", 1, false, 1}, {"swipe left", 2, true, 2}, {"swipe none", 2, true, 2}}},
-      {"two left reach page 3", {{"swipe left", 2, true, 2}, {"swipe left", 3, true, 3}, {"swipe left", 3, false, 3}}},
+      {"none does nothing",
+       {{"swipe none", 1, false, 1}, {"swipe left", 2, true, 2}, {"swipe none", 2, true, 2}}},
+      {"two left reach page 3",
+       {{"swipe left", 2, true, 2}, {"swipe left", 3, true, 3}, {"swipe left", 3, false, 3}}},
       {"back and past page 1 ends the slide",
        {{"swipe left", 2, true, 2}, {"swipe right", 1, true, 1}, {"swipe right", 1, false, 1}}},
-      {"arrows: leftBtn is next", {{"tap alb/st/leftBtn", 2, true, 2}, {"tap alb/st/leftBtn", 3, true, 3}}},
+      {"arrows: leftBtn is next",
+       {{"tap alb/st/leftBtn", 2, true, 2}, {"tap alb/st/leftBtn", 3, true, 3}}},
       {"arrows: rightBtn is previous",
        {{"tap alb/st/leftBtn", 2, true, 2}, {"tap alb/st/rightBtn", 1, true, 1}}},
-      {"swipe after arrows", {{"tap alb/st/leftBtn", 2, true, 2}, {"swipe left", 3, true, 3}, {"swipe right", 2, true, 2}}},
+      {"swipe after arrows",
+       {{"tap alb/st/leftBtn", 2, true, 2},
+        {"swipe left", 3, true, 3},
+        {"swipe right", 2, true, 2}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

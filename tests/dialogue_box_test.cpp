@@ -2,6 +2,8 @@
 // release that ends a line not reaching the next line. Driven on a bare stage with the
 // game's own box layout and a small story clip whose frames carry the lines of each case
 // (so that one-character and empty lines can be tried), and once through the real `def`.
+#include "story/dialogue_box.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,6 @@
 #include "engine/stage.h"
 #include "engine/text_layout.h"
 #include "shell/main_timeline.h"
-#include "story/dialogue_box.h"
 #include "story/story_clip.h"
 #include "test_support.h"
 
@@ -49,12 +50,14 @@ struct BoxRig {
     classes.add("TestStory", factory<TestStory>());
     lib.useClasses(classes);
     lib.loadPictures((std::filesystem::path(build::kBuiltArtDir) / "pictures.json").string());
-    lib.loadLayoutFile((std::filesystem::path(build::kSourceAssetsDir) / "layout" / "story_box.json").string());
+    lib.loadLayoutFile(
+        (std::filesystem::path(build::kSourceAssetsDir) / "layout" / "story_box.json").string());
     const std::string n = std::to_string(frames);
-    lib.loadLayoutText(R"({"symbols": {"TestStory": {"frames": )" + n +
-                           R"(, "children": [{"name": "textBox", "symbol": "シンボル526_5", "frames": [2, )" + n +
-                           "]}]}}}",
-                       "test_story.json");
+    lib.loadLayoutText(
+        R"({"symbols": {"TestStory": {"frames": )" + n +
+            R"(, "children": [{"name": "textBox", "symbol": "シンボル526_5", "frames": [2, )" + n +
+            "]}]}}}",
+        "test_story.json");
     lib.applyExtensions();
     lib.validate();
     stage = std::make_unique<Stage>(lib, 30, 1);
@@ -84,7 +87,8 @@ struct BoxRig {
 };
 
 TEST(DialogueBox, TypesTwentyCharactersASecond) {
-  const std::vector<std::string> lines = {"「あ」", "「ボク、ポムリン。」", "a", "「見て見て！ボク、ちょっとだけ背がのびたよ！」"};
+  const std::vector<std::string> lines = {"「あ」", "「ボク、ポムリン。」", "a",
+                                          "「見て見て！ボク、ちょっとだけ背がのびたよ！」"};
   for (const std::string& line : lines) {
     SCOPED_TRACE(line);
     BoxRig rig({{2, line}});
@@ -99,7 +103,8 @@ TEST(DialogueBox, TypesTwentyCharactersASecond) {
       const int expected = std::min(n, static_cast<int>(std::floor(elapsed / 50.0 + 1e-9)));
       ASSERT_EQ(rig.box()->cnt, expected) << "after " << elapsed << " ms";
       ASSERT_EQ(rig.shown(), firstChars(line, static_cast<size_t>(expected)));
-      ASSERT_EQ(rig.indicator(), elapsed + 1e-9 >= n * 50.0 ? 2 : 1) << "after " << elapsed << " ms";
+      ASSERT_EQ(rig.indicator(), elapsed + 1e-9 >= n * 50.0 ? 2 : 1)
+          << "after " << elapsed << " ms";
     }
     // Complete: the timer is done, the line stays and waits for a release.
     EXPECT_EQ(rig.box()->cnt, n);
@@ -136,7 +141,7 @@ TEST(DialogueBox, EmptyLineIsCompleteOnTheFirstTimerEvent) {
 TEST(DialogueBox, OneReleaseIsOneStep) {
   struct Case {
     const char* name;
-    int ticksBefore;  // ticks between the start of the line and the release
+    int ticksBefore;     // ticks between the start of the line and the release
     bool completesOnly;  // the release shows the whole line and does not advance
   };
   const std::vector<Case> cases = {

@@ -17,7 +17,9 @@ using nlohmann::json;
 json stateOf(ScenarioRunner& runner) { return json::parse(runner.exec("state")); }
 json saveOf(ScenarioRunner& runner) { return stateOf(runner)["save"]; }
 std::string screenOf(ScenarioRunner& runner) { return stateOf(runner)["screen"]; }
-MainTimeline& mainOf(ScenarioRunner& runner) { return static_cast<MainTimeline&>(*runner.stage().rootClip()); }
+MainTimeline& mainOf(ScenarioRunner& runner) {
+  return static_cast<MainTimeline&>(*runner.stage().rootClip());
+}
 
 void release(ScenarioRunner& runner) {
   runner.stage().pointerDown(320, 300);
@@ -41,9 +43,9 @@ std::vector<std::string> opened(ScenarioRunner& runner) {
 // leaves it before an ending.
 std::unique_ptr<ScenarioRunner> finishedRun(const test::TempDir& dir, int endn) {
   auto runner = std::make_unique<ScenarioRunner>(test::runnerOptions(dir.str()));
-  for (const char* set : {"set ft true", "set lev 6", "set expp 400", "set cu 4", "set pa 2", "set co 0",
-                          "set mod 18", "set gen 14", "set m18 true", "set m5 true", "set endf true", "set exppp 3",
-                          "set soundd true", "set mcunt 2"}) {
+  for (const char* set : {"set ft true", "set lev 6", "set expp 400", "set cu 4", "set pa 2",
+                          "set co 0", "set mod 18", "set gen 14", "set m18 true", "set m5 true",
+                          "set endf true", "set exppp 3", "set soundd true", "set mcunt 2"}) {
     EXPECT_EQ(runner->exec(set), "ok") << set;
   }
   runner->exec("set endn " + std::to_string(endn));
@@ -57,16 +59,18 @@ struct Ending {
   int frames, pause;
 };
 const std::vector<Ending> kEndings = {
-    {"end1", "シンボル684_244", 9, 5},   {"end2", "シンボル685_247", 12, 9}, {"end3", "シンボル686_248", 11, 6},
-    {"end4", "シンボル687_249", 10, 7},  {"end5", "シンボル688_250", 9, 6},  {"end6", "シンボル602_251", 10, 8},
-    {"end7", "シンボル604_252", 13, 11}, {"end8", "シンボル606_253", 13, 11}, {"end9", "シンボル1026_254", 10, 6},
+    {"end1", "シンボル684_244", 9, 5},   {"end2", "シンボル685_247", 12, 9},
+    {"end3", "シンボル686_248", 11, 6},  {"end4", "シンボル687_249", 10, 7},
+    {"end5", "シンボル688_250", 9, 6},   {"end6", "シンボル602_251", 10, 8},
+    {"end7", "シンボル604_252", 13, 11}, {"end8", "シンボル606_253", 13, 11},
+    {"end9", "シンボル1026_254", 10, 6},
 };
 
 TEST(Endings, EveryEndingPlaysItsRunsPauseAndClosingClipThenRoutesByEndn) {
   // endn when the scene is left -> the screen that follows.
-  const std::vector<std::pair<int, const char*>> routes = {{1, "ending"}, {9, "ending2"}, {0, "ending"},
-                                                           {8, "ending"}, {9, "ending2"}, {5, "ending"},
-                                                           {9, "ending2"}, {10, "ending"}, {2, "ending"}};
+  const std::vector<std::pair<int, const char*>> routes = {
+      {1, "ending"}, {9, "ending2"}, {0, "ending"},  {8, "ending"}, {9, "ending2"},
+      {5, "ending"}, {9, "ending2"}, {10, "ending"}, {2, "ending"}};
   for (size_t n = 0; n < kEndings.size(); ++n) {
     const Ending& e = kEndings[n];
     const auto [endn, next] = routes[n];
@@ -80,7 +84,9 @@ TEST(Endings, EveryEndingPlaysItsRunsPauseAndClosingClipThenRoutesByEndn) {
     EXPECT_EQ(scene->totalFrames(), e.frames);
     const json start = saveOf(*runner);
     const NodeId sceneId = scene->id();
-    auto field = [&] { return dynamic_cast<TextField*>(runner->find(std::string(e.screen) + "/textBox/myField")); };
+    auto field = [&] {
+      return dynamic_cast<TextField*>(runner->find(std::string(e.screen) + "/textBox/myField"));
+    };
 
     // The opening transition: releases do nothing; the 30th frame moves to frame 2.
     for (int t = 0; t < 29; ++t) {

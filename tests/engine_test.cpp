@@ -62,7 +62,10 @@ const char* kNested = R"({"symbols": {
 }})";
 
 TEST_F(StageTest, FrameEntryRunsParentScriptBeforeNewChildrenAndChildrenInOrder) {
-  hooks()["root"][1] = [&](Clip& c) { log.push_back("root1"); c.stop(); };
+  hooks()["root"][1] = [&](Clip& c) {
+    log.push_back("root1");
+    c.stop();
+  };
   hooks()["root"][2] = [&](Clip& c) {
     // The new children are there already, on their frame 1, before any of their scripts.
     auto* a = c.childAs<HookedClip>("a");
@@ -289,17 +292,20 @@ TEST_F(StageTest, PointerEventsBubbleClickNeedsPressAndReleaseOnTheNode) {
   Node* left = root.child("left");
   Node* right = root.child("right");
   for (Node* n : {left, right}) {
-    for (auto [type, tag] : {std::pair{PointerEvent::Press, "press"}, std::pair{PointerEvent::Release, "release"},
-                             std::pair{PointerEvent::Click, "click"}, std::pair{PointerEvent::RollOut, "out"},
-                             std::pair{PointerEvent::TouchMove, "move"}}) {
-      n->listen(type, *n, tag, [&, n, t = std::string(tag)] { log.push_back(n->name() + ":" + t); });
+    for (auto [type, tag] :
+         {std::pair{PointerEvent::Press, "press"}, std::pair{PointerEvent::Release, "release"},
+          std::pair{PointerEvent::Click, "click"}, std::pair{PointerEvent::RollOut, "out"},
+          std::pair{PointerEvent::TouchMove, "move"}}) {
+      n->listen(type, *n, tag,
+                [&, n, t = std::string(tag)] { log.push_back(n->name() + ":" + t); });
     }
   }
   stage->pointerDown(50, 50);
   stage->pointerMove(60, 50);
   stage->pointerMove(250, 50);
   stage->pointerUp(250, 50);
-  EXPECT_EQ(log, (std::vector<std::string>{"left:press", "left:move", "left:out", "right:move", "right:release"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"left:press", "left:move", "left:out", "right:move",
+                                           "right:release"}));
   log.clear();
   stage->setInputMode(InputMode::Gesture);  // no touch moves in gesture mode
   stage->pointerDown(250, 50);

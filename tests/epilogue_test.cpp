@@ -57,9 +57,10 @@ TEST(Epilogue, BothBranchesEndInTheStoryResetAndTheGrowthScreen) {
     SCOPED_TRACE(std::string(c.choice) + ", " + c.leave + " on " + c.device);
     test::TempDir dir;
     ScenarioRunner runner(test::runnerOptions(dir.str()));
-    for (const char* set : {"set ft true", "set endn 9", "set endf true", "set lev 6", "set expp 410", "set cu 0",
-                            "set pa 6", "set co 0", "set mod 21", "set gen 15", "set m21 true", "set m3 true",
-                            "set exppp 5", "set soundd true"}) {
+    for (const char* set :
+         {"set ft true", "set endn 9", "set endf true", "set lev 6", "set expp 410", "set cu 0",
+          "set pa 6", "set co 0", "set mod 21", "set gen 15", "set m21 true", "set m3 true",
+          "set exppp 5", "set soundd true"}) {
       ASSERT_EQ(runner.exec(set), "ok");
     }
     runner.exec(std::string("device ") + c.device);
@@ -96,7 +97,8 @@ TEST(Epilogue, BothBranchesEndInTheStoryResetAndTheGrowthScreen) {
     ASSERT_EQ(epi->currentFrame(), 14);
     EXPECT_FALSE(epi->child("textBox")->visible);
     for (const char* b : {"cubtn", "pabtn"}) {
-      auto* caption = dynamic_cast<TextField*>(runner.find(std::string("ending2/") + b + "/caption"));
+      auto* caption =
+          dynamic_cast<TextField*>(runner.find(std::string("ending2/") + b + "/caption"));
       ASSERT_NE(caption, nullptr);
       EXPECT_EQ(caption->text(), lines["choices"][std::string(b, 2)].get<std::string>());
     }
@@ -161,7 +163,8 @@ TEST(Epilogue, TheAppClosedBeforeTheClosingFrameKeepsTheFinishedPlayThrough) {
   test::TempDir dir;
   {
     ScenarioRunner runner(test::runnerOptions(dir.str()));
-    for (const char* set : {"set ft true", "set endn 9", "set lev 6", "set expp 400", "set mod 24"}) runner.exec(set);
+    for (const char* set : {"set ft true", "set endn 9", "set lev 6", "set expp 400", "set mod 24"})
+      runner.exec(set);
     runner.exec("tick 20");
     static_cast<MainTimeline&>(*runner.stage().rootClip()).gotoScreen("ending2");
     runner.exec("tick 29");

@@ -1,6 +1,8 @@
 // The sixteen event scenes: their frames, the story graph written by each button, the
 // branch lines and the return to the growth screen, the def help panel, the opening
 // transition and the branch effect, and the start-up check of the story files.
+#include "story/event_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 
 #include "shell/main_timeline.h"
 #include "story/dialogue_box.h"
-#include "story/event_scene.h"
 #include "test_support.h"
 
 namespace pomrin {
@@ -49,7 +50,9 @@ const std::vector<SceneRow>& sceneTable() {
   return rows;
 }
 
-MainTimeline& mainOf(ScenarioRunner& runner) { return static_cast<MainTimeline&>(*runner.stage().rootClip()); }
+MainTimeline& mainOf(ScenarioRunner& runner) {
+  return static_cast<MainTimeline&>(*runner.stage().rootClip());
+}
 
 json saveOf(ScenarioRunner& runner) { return json::parse(runner.exec("state"))["save"]; }
 
@@ -69,7 +72,8 @@ void finishLine(ScenarioRunner& runner) {
 // to enter `row`'s scene.
 struct SceneRun {
   SceneRun(const SceneRow& row, int gen) : runner(test::runnerOptions(dir.str())) {
-    for (const std::string cmd : {"set ft true", "set cu 1", "set pa 2", "set co 0", "set exppp 13"})
+    for (const std::string cmd :
+         {"set ft true", "set cu 1", "set pa 2", "set co 0", "set exppp 13"})
       runner.exec(cmd);
     runner.exec("set mod " + std::to_string(row.id));
     runner.exec("set gen " + std::to_string(gen));
@@ -188,7 +192,8 @@ TEST(EventScene, StoryGraphEverySceneAndButton) {
       // The reaction lines stored nothing more.
       const json after = saveOf(runner);
       for (const auto& [key, value] : expected.items()) {
-        if (key == "gen" || key == "lev" || key == "mod" || key[0] == 'm' || key == "cu" || key == "pa" || key == "co") {
+        if (key == "gen" || key == "lev" || key == "mod" || key[0] == 'm' || key == "cu" ||
+            key == "pa" || key == "co") {
           EXPECT_EQ(after[key], value) << key;
         }
       }
@@ -287,7 +292,8 @@ TEST(EventScene, OpeningTransitionSoundAndBranchEffect) {
     runner.exec("tick 8");  // the transition shows its 9th frame
     EXPECT_EQ(runner.exec("events"), "[]");
     runner.exec("tick");  // its 10th
-    EXPECT_EQ(runner.exec("events"), std::string(R"([{"sound":")") + c.sound + R"(","type":"effect"}])");
+    EXPECT_EQ(runner.exec("events"),
+              std::string(R"([{"sound":")") + c.sound + R"(","type":"effect"}])");
     runner.exec("tick 19");  // its 29th
     EXPECT_EQ(scene->currentFrame(), 1);
     EXPECT_EQ(bgmc->currentFrame(), 2);
@@ -316,17 +322,20 @@ TEST(EventScene, StoryFileThatDoesNotFitItsSceneStopsTheStart) {
     const char* name;
     const char* screen;
     std::function<void(json&)> damage;  // nullptr: the file is removed
-    const char* raw;                     // written as is when set
+    const char* raw;                    // written as is when set
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"a line too few before the choice", "def", [](json& d) { d["before"].erase(d["before"].begin()); }, nullptr,
+      {"a line too few before the choice", "def",
+       [](json& d) { d["before"].erase(d["before"].begin()); }, nullptr,
        "\"before\" has 4 lines but the scene's frames hold 5"},
-      {"a line too many in a branch", "pa3", [](json& d) { d["co"].push_back("「もう一行」"); }, nullptr,
-       "\"co\" has 5 lines but the scene's frames hold 4"},
+      {"a line too many in a branch", "pa3", [](json& d) { d["co"].push_back("「もう一行」"); },
+       nullptr, "\"co\" has 5 lines but the scene's frames hold 4"},
       {"a branch missing", "cu4", [](json& d) { d.erase("pa"); }, nullptr, "no \"pa\" lines"},
-      {"a caption missing", "co2", [](json& d) { d["choices"].erase("co"); }, nullptr, "no caption for choice \"co\""},
-      {"another scene's file", "cu1", [](json& d) { d["scene"] = "cu2"; }, nullptr, "\"scene\" does not name"},
+      {"a caption missing", "co2", [](json& d) { d["choices"].erase("co"); }, nullptr,
+       "no caption for choice \"co\""},
+      {"another scene's file", "cu1", [](json& d) { d["scene"] = "cu2"; }, nullptr,
+       "\"scene\" does not name"},
       {"malformed", "co5", nullptr, "{ \"scene\": \"co5\", ", "not a JSON object"},
       {"missing", "pa5", nullptr, nullptr, "missing"},
   };
@@ -334,7 +343,8 @@ TEST(EventScene, StoryFileThatDoesNotFitItsSceneStopsTheStart) {
     SCOPED_TRACE(c.name);
     test::TempDir dir;
     const auto assets = dir.path() / "assets";
-    std::filesystem::copy(build::kSourceAssetsDir, assets, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(build::kSourceAssetsDir, assets,
+                          std::filesystem::copy_options::recursive);
     const auto file = assets / "story" / (std::string(c.screen) + ".json");
     if (c.damage) {
       json doc = json::parse(std::ifstream(file));

@@ -25,7 +25,8 @@ struct Offer {
   std::unique_ptr<ScenarioRunner> runner;
   explicit Offer(std::vector<std::string> sets = {}) {
     runner = std::make_unique<ScenarioRunner>(test::runnerOptions(dir.str()));
-    for (const char* s : {"ft true", "mod 1", "gen 1", "cp 1", "num 0"}) runner->exec(std::string("set ") + s);
+    for (const char* s : {"ft true", "mod 1", "gen 1", "cp 1", "num 0"})
+      runner->exec(std::string("set ") + s);
     runner->exec("set oldtime " + std::to_string(kNowS));
     for (const std::string& s : sets) runner->exec("set " + s);
     runner->exec("tick 20");
@@ -80,7 +81,8 @@ TEST(Fever, WindowShowsReadyNoVideoOrTheCoolDown) {
     int status;
     std::string text;
   };
-  for (Case c : {Case{0, 1, " 15:00 "}, Case{835, 1, " 01:05 "}, Case{900, 1, " 00:00 "}, Case{901, 3, ""}}) {
+  for (Case c : {Case{0, 1, " 15:00 "}, Case{835, 1, " 01:05 "}, Case{900, 1, " 00:00 "},
+                 Case{901, 3, ""}}) {
     SCOPED_TRACE(c.sinceCt);
     Offer o({"ct " + std::to_string(kNowS - c.sinceCt)});
     o.runner->exec("tap game/movead");

@@ -40,7 +40,8 @@ struct Growth {
 };
 
 std::vector<std::string> afterOpening(std::vector<std::string> more = {}) {
-  std::vector<std::string> base = {"ft true", "lev 0", "expp 0", "cu 0", "pa 0", "co 0", "mod 1", "gen 1"};
+  std::vector<std::string> base = {"ft true", "lev 0", "expp 0", "cu 0",
+                                   "pa 0",    "co 0",  "mod 1",  "gen 1"};
   base.insert(base.end(), more.begin(), more.end());
   return base;
 }
@@ -113,8 +114,8 @@ TEST(GrowthField, ResumeAddsTheItemsAccruedAway) {
 // Drags across an item from left to right, well inside the item area.
 void swipeAcross(ScenarioRunner& r, const Item& item) {
   const int x = static_cast<int>(item.x), y = static_cast<int>(item.y);
-  r.exec("drag " + std::to_string(x - 50) + " " + std::to_string(y) + " " + std::to_string(x + 50) + " " +
-         std::to_string(y) + " 20");
+  r.exec("drag " + std::to_string(x - 50) + " " + std::to_string(y) + " " + std::to_string(x + 50) +
+         " " + std::to_string(y) + " 20");
 }
 
 Item* lowestItem(GrowthScreen& screen) {
@@ -235,17 +236,20 @@ TEST(GrowthScreenHud, ShowsLevelExperienceAndCounters) {
     const char* levText;
     const char* expText;
   };
-  for (const Case& c : {Case{0, 12, "0", "12/30"}, Case{3, 7, "3", "7/120"}, Case{6, 0, "MAX", "0/400"}}) {
+  for (const Case& c :
+       {Case{0, 12, "0", "12/30"}, Case{3, 7, "3", "7/120"}, Case{6, 0, "MAX", "0/400"}}) {
     SCOPED_TRACE(c.expText);
     Growth g({"ft true", "mod 2", "gen 2", "cu 2", "pa 1", "co 3", "lev " + std::to_string(c.lev),
-              "expp " + std::to_string(c.expp), "cp 1", "num 0", "oldtime " + std::to_string(kNowS)});
+              "expp " + std::to_string(c.expp), "cp 1", "num 0",
+              "oldtime " + std::to_string(kNowS)});
     g.ticks(1);
     Node* bar1 = g.screen().child("bar1");
     EXPECT_EQ(bar1->childAs<TextField>("levTextField")->text(), c.levText);
     EXPECT_EQ(bar1->childAs<TextField>("expmTextField")->text(), c.expText);
     EXPECT_EQ(bar1->childAs<TextField>("cutext")->text(), "2");
     EXPECT_EQ(bar1->childAs<TextField>("cotext")->text(), "3");
-    EXPECT_NEAR(bar1->child("bar2")->scaleX, static_cast<double>(c.expp) / GrowthScreen::needOf(c.lev), 1e-9);
+    EXPECT_NEAR(bar1->child("bar2")->scaleX,
+                static_cast<double>(c.expp) / GrowthScreen::needOf(c.lev), 1e-9);
   }
 }
 

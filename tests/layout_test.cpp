@@ -11,7 +11,8 @@ TEST(Layout, BrokenFilesAreRejectedWithFileAndEntry) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"{", "bad.json: not valid JSON"},
       {R"({"symbols": {"A": {}}})", "bad.json: symbol 'A': needs 'frames'"},
-      {R"({"symbols": {"A": {"frames": 2, "labels": {"x": 3}}}})", "symbol 'A': label 'x' must name a frame 1..2"},
+      {R"({"symbols": {"A": {"frames": 2, "labels": {"x": 3}}}})",
+       "symbol 'A': label 'x' must name a frame 1..2"},
       {R"({"symbols": {"A": {"frames": 2, "children": [{"name": "bg"}]}}})",
        "symbol 'A', child 1 ('bg'): needs exactly one of"},
       {R"({"symbols": {"A": {"frames": 2, "children": [{"name": "bg", "picture": "p", "frames": [1, 3]}]}}})",
@@ -50,7 +51,8 @@ TEST(Layout, TwoFilesDefiningOneSymbolAreRejected) {
     lib.loadLayoutText(R"({"symbols": {"A": {"frames": 1}}})", "two.json");
     ADD_FAILURE() << "accepted";
   } catch (const LayoutError& e) {
-    EXPECT_NE(std::string(e.what()).find("two.json: symbol 'A': already defined in one.json"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("two.json: symbol 'A': already defined in one.json"),
+              std::string::npos);
   }
 }
 
@@ -70,9 +72,12 @@ namespace {
 
 TEST(Layout, ExtendAddsChildrenToASymbolOfAnotherFile) {
   SymbolLibrary lib;
-  lib.loadLayoutText(R"({"symbols": {"Root": {"frames": 3, "children": [{"name": "a", "symbol": "S"}]}, "S": {"frames": 1}}})",
-                     "a.json");
-  lib.loadLayoutText(R"({"extend": {"Root": {"children": [{"name": "b", "symbol": "S", "frames": [2, 3]}]}}})", "b.json");
+  lib.loadLayoutText(
+      R"({"symbols": {"Root": {"frames": 3, "children": [{"name": "a", "symbol": "S"}]}, "S": {"frames": 1}}})",
+      "a.json");
+  lib.loadLayoutText(
+      R"({"extend": {"Root": {"children": [{"name": "b", "symbol": "S", "frames": [2, 3]}]}}})",
+      "b.json");
   lib.applyExtensions();
   lib.validate();
   const SymbolDef* root = lib.find("Root");
@@ -87,7 +92,8 @@ TEST(Layout, ExtendAddsChildrenToASymbolOfAnotherFile) {
     bad.applyExtensions();
     ADD_FAILURE() << "accepted";
   } catch (const LayoutError& e) {
-    EXPECT_NE(std::string(e.what()).find("c.json: symbol 'Nobody': extends a symbol that no file defines"),
+    EXPECT_NE(std::string(e.what()).find(
+                  "c.json: symbol 'Nobody': extends a symbol that no file defines"),
               std::string::npos);
   }
 }

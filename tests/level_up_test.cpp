@@ -23,7 +23,8 @@ struct LevelUp {
 
   explicit LevelUp(const std::vector<std::string>& sets) {
     runner = std::make_unique<ScenarioRunner>(test::runnerOptions(dir.str()));
-    for (const char* s : {"ft true", "cp 1", "num 0", "oldtime 1700000000"}) runner->exec(std::string("set ") + s);
+    for (const char* s : {"ft true", "cp 1", "num 0", "oldtime 1700000000"})
+      runner->exec(std::string("set ") + s);
     for (const std::string& s : sets) EXPECT_EQ(runner->exec("set " + s), "ok") << s;
     runner->exec("tick 16");
   }
@@ -45,9 +46,9 @@ TEST(LevelUpEndings, EndingTableIncludingItsTraps) {
     int cu, pa, id;
   };
   const std::vector<Case> cases = {
-      {6, 0, 17}, {5, 0, 19}, {5, 1, 19}, {4, 0, 18}, {4, 2, 18}, {3, 0, 22}, {3, 3, 22}, {2, 4, 23},
-      {2, 0, 23}, {1, 5, 20}, {1, 3, 20}, {1, 2, 25}, {1, 0, 25}, {0, 6, 21}, {0, 5, 20}, {0, 4, 20},
-      {0, 3, 22}, {0, 2, 25}, {0, 1, 25}, {0, 0, 24},
+      {6, 0, 17}, {5, 0, 19}, {5, 1, 19}, {4, 0, 18}, {4, 2, 18}, {3, 0, 22}, {3, 3, 22},
+      {2, 4, 23}, {2, 0, 23}, {1, 5, 20}, {1, 3, 20}, {1, 2, 25}, {1, 0, 25}, {0, 6, 21},
+      {0, 5, 20}, {0, 4, 20}, {0, 3, 22}, {0, 2, 25}, {0, 1, 25}, {0, 0, 24},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GrowthScreen::endingFor(c.cu, c.pa), c.id) << "cu " << c.cu << " pa " << c.pa;
@@ -56,8 +57,8 @@ TEST(LevelUpEndings, EndingTableIncludingItsTraps) {
 
 TEST(LevelUpEndings, SceneIdsNameTheirScreens) {
   const std::vector<std::pair<int, std::string>> cases = {
-      {1, "def"},  {2, "cu1"},  {3, "pa1"},  {4, "co1"},  {7, "co2"},  {11, "cu4"}, {16, "co5"},
-      {17, "end1"}, {21, "end5"}, {25, "end9"}, {0, "def"}, {26, "def"},
+      {1, "def"},  {2, "cu1"},   {3, "pa1"},   {4, "co1"},   {7, "co2"}, {11, "cu4"},
+      {16, "co5"}, {17, "end1"}, {21, "end5"}, {25, "end9"}, {0, "def"}, {26, "def"},
   };
   for (const auto& [id, screen] : cases) EXPECT_EQ(GrowthScreen::screenOfScene(id), screen) << id;
 }
@@ -76,7 +77,8 @@ TEST(LevelUpSequence, FullBarLeadsToTheSceneOfTheSceneId) {
   json st = l.state();
   EXPECT_EQ(st["screen"], "def");
   EXPECT_EQ(st["save"]["exppp"], 4);
-  EXPECT_EQ(st["save"]["expp"], 34);  // saved at the hold's end and at the routing, still above the need
+  EXPECT_EQ(st["save"]["expp"],
+            34);  // saved at the hold's end and at the routing, still above the need
   // The hold (15 ticks), the glide from (320, 800) (about 20 steps), 10 blinks of 13 ticks.
   EXPECT_GT(ticks, 15 + 130);
   EXPECT_LT(ticks, 15 + 130 + 40);
@@ -88,8 +90,9 @@ TEST(LevelUpSequence, GlideArrivalWindow) {
     double x, y;
     int maxSteps;
   };
-  for (const Case& c : {Case{"from the far corner", 100, 900, 40}, Case{"already inside", 325, 715, 1},
-                        Case{"at the window's edge", 331, 720, 1}}) {
+  for (const Case& c :
+       {Case{"from the far corner", 100, 900, 40}, Case{"already inside", 325, 715, 1},
+        Case{"at the window's edge", 331, 720, 1}}) {
     SCOPED_TRACE(c.name);
     LevelUp l({"lev 0", "expp 0", "mod 1", "gen 1"});
     GrowthScreen* s = l.screen();
@@ -133,9 +136,11 @@ TEST(LevelUpSequence, TenBlinksFromTheCurrentLookToTheNext) {
   for (int t = 0; t < 130; ++t) {
     l.runner->runTicks(1);
     visible += box->visible ? 'v' : '-';
-    looks += box->zm()->currentLabel() == "m2" ? 'a' : (box->zm()->currentLabel() == "m5" ? 'b' : '?');
+    looks +=
+        box->zm()->currentLabel() == "m2" ? 'a' : (box->zm()->currentLabel() == "m5" ? 'b' : '?');
   }
-  // First blink: visible until its 13th tick hides it; later blinks: 5 hidden, 7 shown, hidden at the 13th.
+  // First blink: visible until its 13th tick hides it; later blinks: 5 hidden, 7 shown, hidden at
+  // the 13th.
   std::string expected = std::string(12, 'v') + "-";
   for (int b = 1; b < 10; ++b) expected += std::string(5, '-') + std::string(7, 'v') + "-";
   EXPECT_EQ(visible, expected);
@@ -148,7 +153,8 @@ TEST(LevelUpSequence, TenBlinksFromTheCurrentLookToTheNext) {
 TEST(LevelUpSequence, LevelSixChoosesTheEndingAndCountsOnlyAFirstArrival) {
   for (bool seenBefore : {false, true}) {
     SCOPED_TRACE(seenBefore ? "seen before" : "first arrival");
-    std::vector<std::string> record = {"lev 6", "expp 400", "mod 14", "gen 14", "cu 5", "pa 0", "co 1", "endn 3"};
+    std::vector<std::string> record = {"lev 6", "expp 400", "mod 14", "gen 14",
+                                       "cu 5",  "pa 0",     "co 1",   "endn 3"};
     if (seenBefore) record.push_back("m19 true");
     LevelUp l(record);
     GrowthScreen* s = l.screen();

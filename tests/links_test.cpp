@@ -34,17 +34,18 @@ TEST(Links, EachLinkTakesTheValueOfTheRunningSystem) {
     const char* manufacturer;
     bool ios;
   };
-  const std::vector<Device> devices = {
-      {"iOS", true}, {"Apple iOS 17.4", true}, {"Android", false}, {"Linux", false}, {"ios", false}, {"IOS", false}};
+  const std::vector<Device> devices = {{"iOS", true},      {"Apple iOS 17.4", true},
+                                       {"Android", false}, {"Linux", false},
+                                       {"ios", false},     {"IOS", false}};
   struct Entry {
     Link link;
     const char* key;
     bool perSystem, fresh;
   };
   const std::vector<Entry> entries = {
-      {Link::Review, "review", true, false},    {Link::MakerPage, "maker_page", true, true},
-      {Link::Privacy, "privacy", true, false},  {Link::Promotion, "promotion", true, true},
-      {Link::Account, "account", false, false}, {Link::Probe, "probe", false, false},
+      {Link::Review, "review", true, false},     {Link::MakerPage, "maker_page", true, true},
+      {Link::Privacy, "privacy", true, false},   {Link::Promotion, "promotion", true, true},
+      {Link::Account, "account", false, false},  {Link::Probe, "probe", false, false},
       {Link::AppPage, "app_page", false, false},
   };
   test::TempDir dir;
@@ -65,7 +66,8 @@ TEST(Links, EachLinkTakesTheValueOfTheRunningSystem) {
     }
   }
   // The two values of every per-system link differ, so the choice is visible.
-  for (const char* key : {"review", "maker_page", "privacy", "promotion"}) EXPECT_NE(cfg[key]["ios"], cfg[key]["other"]) << key;
+  for (const char* key : {"review", "maker_page", "privacy", "promotion"})
+    EXPECT_NE(cfg[key]["ios"], cfg[key]["other"]) << key;
 }
 
 TEST(Links, FreshAddressesDifferOnEveryOpening) {
@@ -74,7 +76,8 @@ TEST(Links, FreshAddressesDifferOnEveryOpening) {
   ScenarioRunner runner(test::runnerOptions(dir.str()));
   runner.exec("tick 20");
   const Node& from = *runner.stage().rootClip();
-  for (auto [link, key] : {std::pair{Link::MakerPage, "maker_page"}, std::pair{Link::Promotion, "promotion"}}) {
+  for (auto [link, key] :
+       {std::pair{Link::MakerPage, "maker_page"}, std::pair{Link::Promotion, "promotion"}}) {
     SCOPED_TRACE(key);
     const int64_t t0 = runner.stage().wallClockMs();
     openLink(from, link);
@@ -100,7 +103,8 @@ TEST(Links, FreshAddressesDifferOnEveryOpening) {
 class BrokenAssets {
  public:
   explicit BrokenAssets(const std::string& links) {
-    std::filesystem::copy(build::kSourceAssetsDir, dir_.path() / "assets", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(build::kSourceAssetsDir, dir_.path() / "assets",
+                          std::filesystem::copy_options::recursive);
     std::ofstream(dir_.path() / "assets" / "config" / "links.json") << links;
   }
   std::string assets() const { return (dir_.path() / "assets").string(); }
@@ -123,14 +127,19 @@ TEST(Links, MissingOrMalformedEntriesStopTheGameAtStart) {
       {with([](json& j) { j["review"] = "https://apps.apple.com/app/id1?action=write-review"; }),
        "links.json: missing entry 'review.ios'"},
       {with([](json& j) { j["probe"] = 5; }), "links.json: entry 'probe' must be a string"},
-      {with([](json& j) { j["probe"] = "http://www.example.com/"; }), "entry 'probe' is 'http://www.example.com/', not a secure"},
-      {with([](json& j) { j["review"]["ios"] = "https://apps.apple.com/app/id0000000000"; }), "entry 'review.ios'"},
-      {with([](json& j) { j["review"]["other"] = "https://www.example.jp/app"; }), "entry 'review.other'"},
+      {with([](json& j) { j["probe"] = "http://www.example.com/"; }),
+       "entry 'probe' is 'http://www.example.com/', not a secure"},
+      {with([](json& j) { j["review"]["ios"] = "https://apps.apple.com/app/id0000000000"; }),
+       "entry 'review.ios'"},
+      {with([](json& j) { j["review"]["other"] = "https://www.example.jp/app"; }),
+       "entry 'review.other'"},
       {with([](json& j) { j["maker_page"]["other"] = "https://www.example.jp/?from=app"; }),
        "entry 'maker_page.other' must hold no '?'"},
-      {with([](json& j) { j["promotion"]["ios"] = "www.example.jp/promo"; }), "entry 'promotion.ios'"},
+      {with([](json& j) { j["promotion"]["ios"] = "www.example.jp/promo"; }),
+       "entry 'promotion.ios'"},
       {with([](json& j) { j["account"] = "https://exa mple.com/x"; }), "entry 'account'"},
-      {with([](json& j) { j["app_page"] = "https://www.example.jp/apps/pomrin2/"; }), "entry 'app_page'"},
+      {with([](json& j) { j["app_page"] = "https://www.example.jp/apps/pomrin2/"; }),
+       "entry 'app_page'"},
   };
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(message);

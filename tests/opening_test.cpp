@@ -27,7 +27,9 @@ std::vector<std::string> openingLines() {
   return json::parse(in)["lines"].get<std::vector<std::string>>();
 }
 
-Clip* opening(ScenarioRunner& runner) { return dynamic_cast<Clip*>(runner.stage().rootClip()->child("op")); }
+Clip* opening(ScenarioRunner& runner) {
+  return dynamic_cast<Clip*>(runner.stage().rootClip()->child("op"));
+}
 
 std::string shownLine(ScenarioRunner& runner) {
   auto* field = dynamic_cast<TextField*>(runner.find("op/textBox/myField"));
@@ -76,11 +78,31 @@ TEST(Opening, FourteenLinesThenTheStoryResetAndTheGrowthScreen) {
   };
   const std::vector<Case> cases = {
       {"fresh install", {}},
-      {"replay before the hint was closed", {{"ft", "false"}, {"lev", "2"}, {"expp", "31"}, {"cu", "1"}, {"pa", "1"},
-                                             {"mod", "6"}, {"gen", "6"}}},
-      {"after an ending", {{"ft", "true"}, {"endf", "true"}, {"endn", "4"}, {"m19", "true"}, {"m7", "true"},
-                           {"lev", "6"}, {"expp", "420"}, {"cu", "5"}, {"pa", "1"}, {"co", "0"}, {"mod", "19"},
-                           {"gen", "16"}, {"exppp", "12"}, {"soundd", "true"}, {"mcunt", "3"}, {"num", "7"}}},
+      {"replay before the hint was closed",
+       {{"ft", "false"},
+        {"lev", "2"},
+        {"expp", "31"},
+        {"cu", "1"},
+        {"pa", "1"},
+        {"mod", "6"},
+        {"gen", "6"}}},
+      {"after an ending",
+       {{"ft", "true"},
+        {"endf", "true"},
+        {"endn", "4"},
+        {"m19", "true"},
+        {"m7", "true"},
+        {"lev", "6"},
+        {"expp", "420"},
+        {"cu", "5"},
+        {"pa", "1"},
+        {"co", "0"},
+        {"mod", "19"},
+        {"gen", "16"},
+        {"exppp", "12"},
+        {"soundd", "true"},
+        {"mcunt", "3"},
+        {"num", "7"}}},
   };
   const std::set<std::string> reset = {"lev", "expp", "cu", "pa", "co", "mod", "gen"};
   for (const Case& c : cases) {

@@ -1,6 +1,8 @@
 // The album's picture viewer: pictures shown and replaced, the detail buttons of the
 // ending pictures, the detail page closed by the next release (not by the one that
 // opened it), the bonus page once all nine endings are reached, closing and reopening.
+#include "collection/picture_viewer.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -9,7 +11,6 @@
 
 #include "collection/album_page.h"
 #include "collection/album_screen.h"
-#include "collection/picture_viewer.h"
 #include "engine/stage.h"
 #include "test_support.h"
 
@@ -26,7 +27,8 @@ struct Viewer {
   explicit Viewer(const std::vector<std::string>& sets = {}) {
     runner = std::make_unique<ScenarioRunner>(test::runnerOptions(dir.str()));
     EXPECT_EQ(runner->exec("set ft true"), "ok");
-    for (int m = 2; m <= 25; ++m) EXPECT_EQ(runner->exec("set m" + std::to_string(m) + " true"), "ok");
+    for (int m = 2; m <= 25; ++m)
+      EXPECT_EQ(runner->exec("set m" + std::to_string(m) + " true"), "ok");
     for (const std::string& s : sets) EXPECT_EQ(runner->exec("set " + s), "ok") << s;
     runner->exec("tick 16");
     test::closePromotion(*runner);
@@ -48,7 +50,9 @@ struct Viewer {
     while (alb().p < page) runner->exec("swipe left");
     while (alb().p > page) runner->exec("swipe right");
     runner->runTicks(40);
-    ASSERT_EQ(runner->exec("tap alb/level" + std::to_string(page) + "/em" + std::to_string((n - 1) % 12 + 1)), "ok");
+    ASSERT_EQ(runner->exec("tap alb/level" + std::to_string(page) + "/em" +
+                           std::to_string((n - 1) % 12 + 1)),
+              "ok");
   }
   // The centre of a node in stage coordinates.
   Point centre(const Node& n) {

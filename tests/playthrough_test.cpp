@@ -73,10 +73,22 @@ TEST(Playthrough, FromAFreshRecordThroughSixChoicesToTheirEndingAndTheNextOpenin
     std::string ending;
   };
   const std::vector<Case> cases = {
-      {"all cute", {"cu", "cu", "cu", "cu", "cu", "cu"}, {"def", "cu1", "cu2", "cu3", "cu4", "cu5"}, "end1"},
-      {"five cute", {"pa", "cu", "cu", "cu", "cu", "cu"}, {"def", "pa1", "cu2", "cu3", "cu4", "cu5"}, "end3"},
-      {"mixed", {"co", "pa", "cu", "co", "pa", "pa"}, {"def", "co1", "pa2", "cu3", "co4", "pa5"}, "end4"},
-      {"all cool", {"co", "co", "co", "co", "co", "co"}, {"def", "co1", "co2", "co3", "co4", "co5"}, "end8"},
+      {"all cute",
+       {"cu", "cu", "cu", "cu", "cu", "cu"},
+       {"def", "cu1", "cu2", "cu3", "cu4", "cu5"},
+       "end1"},
+      {"five cute",
+       {"pa", "cu", "cu", "cu", "cu", "cu"},
+       {"def", "pa1", "cu2", "cu3", "cu4", "cu5"},
+       "end3"},
+      {"mixed",
+       {"co", "pa", "cu", "co", "pa", "pa"},
+       {"def", "co1", "pa2", "cu3", "co4", "pa5"},
+       "end4"},
+      {"all cool",
+       {"co", "co", "co", "co", "co", "co"},
+       {"def", "co1", "co2", "co3", "co4", "co5"},
+       "end8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,8 +129,9 @@ TEST(Playthrough, FromAFreshRecordThroughSixChoicesToTheirEndingAndTheNextOpenin
 TEST(Playthrough, TheNinthDistinctEndingLeadsToTheEpilogueAndBackToTheGrowthScreen) {
   Player p;
   for (int m = 17; m <= 24; ++m) p.runner().exec("set m" + std::to_string(m) + " true");
-  for (const char* s : {"set endn 8", "set ft true", "set lev 6", "set mod 14", "set gen 14", "set cu 1",
-                        "set pa 1", "set co 4", "set cp 1", "set num 0", "set oldtime 1700000000"}) {
+  for (const char* s :
+       {"set endn 8", "set ft true", "set lev 6", "set mod 14", "set gen 14", "set cu 1",
+        "set pa 1", "set co 4", "set cp 1", "set num 0", "set oldtime 1700000000"}) {
     p.runner().exec(s);
   }
   p.runner().exec("tick 18");
@@ -128,7 +141,8 @@ TEST(Playthrough, TheNinthDistinctEndingLeadsToTheEpilogueAndBackToTheGrowthScre
   ASSERT_EQ(p.screen(), "ending2");
   // Through the epilogue: its lines, the pa reply, the closing frame's "later" button.
   for (int i = 0; i < 400 && p.screen() == "ending2"; ++i) {
-    if (p.runner().exec("tap ending2/pabtn") == "ok" || p.runner().exec("tap ending2/cmwd_btn") == "ok") {
+    if (p.runner().exec("tap ending2/pabtn") == "ok" ||
+        p.runner().exec("tap ending2/cmwd_btn") == "ok") {
       p.runner().exec("tick 2");
     } else {
       p.release();

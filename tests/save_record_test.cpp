@@ -1,5 +1,7 @@
 // The save record: absent values, kinds, durability across reopen, unflushed writes
 // lost when the process is killed, damaged files kept aside, unwritable folders.
+#include "shell/save_record.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,7 +10,6 @@
 #include <cmath>
 #include <fstream>
 
-#include "shell/save_record.h"
 #include "test_support.h"
 
 namespace pomrin {
@@ -94,7 +95,8 @@ TEST(SaveRecord, DamagedFilesAreKeptAsideAndAFreshRecordStarts) {
     std::function<void(const std::filesystem::path&)> damage;
   };
   const std::vector<Case> cases = {
-      {"not a database", [](const auto& file) { std::ofstream(file) << "this is not a save record at all\n"; }},
+      {"not a database",
+       [](const auto& file) { std::ofstream(file) << "this is not a save record at all\n"; }},
       {"a damaged page",
        [](const auto& file) {
          {

@@ -23,7 +23,8 @@ struct Launch {
   std::unique_ptr<ScenarioRunner> runner;
   // A launch on a data folder (its own unless given); `before` are runner commands
   // given before the first tick.
-  explicit Launch(const std::vector<std::string>& before = {"set ft true"}, int ticks = 20, std::string dataDir = "")
+  explicit Launch(const std::vector<std::string>& before = {"set ft true"}, int ticks = 20,
+                  std::string dataDir = "")
       : dir(dataDir.empty() ? ownDir.str() : dataDir) {
     runner = std::make_unique<ScenarioRunner>(test::runnerOptions(dir));
     for (const std::string& c : before) EXPECT_EQ(runner->exec(c), "ok") << c;
@@ -34,7 +35,9 @@ struct Launch {
   GrowthScreen* game() { return root().childAs<GrowthScreen>("game"); }
   ReachabilityProbe& probe() { return *root().childAs<ReachabilityProbe>("probe"); }
   std::string screen() { return root().currentLabel(); }
-  bool controlsShown() { return game()->child("albumBtn")->visible && game()->child("movead")->visible; }
+  bool controlsShown() {
+    return game()->child("albumBtn")->visible && game()->child("movead")->visible;
+  }
   const LinkSettings& links() { return linkSettingsOf(test::runnerOptions(dir).assetsDir); }
   std::vector<json> take(const std::string& type = "") {
     std::vector<json> out;
@@ -47,7 +50,8 @@ struct Launch {
   static std::vector<json> promoViews(const std::vector<json>& all) {
     std::vector<json> out;
     for (const json& e : all) {
-      if (e["type"] == "web_create" && e["rect"] == json::array({52.0, 320.0, 540.0, 450.0})) out.push_back(e);
+      if (e["type"] == "web_create" && e["rect"] == json::array({52.0, 320.0, 540.0, 450.0}))
+        out.push_back(e);
     }
     return out;
   }
@@ -60,10 +64,11 @@ struct Launch {
 // [SECTION] Share
 
 struct AlbumRun : Launch {
-  explicit AlbumRun(std::vector<std::string> before = {}) : Launch([&] {
-    before.insert(before.begin(), "set ft true");
-    return before;
-  }()) {
+  explicit AlbumRun(std::vector<std::string> before = {})
+      : Launch([&] {
+          before.insert(before.begin(), "set ft true");
+          return before;
+        }()) {
     runner->exec("tap cm/cmwind_btn");
     EXPECT_EQ(runner->exec("tap game/albumBtn"), "ok");
     runner->exec("tick 1");
@@ -84,7 +89,8 @@ struct AlbumRun : Launch {
 };
 
 std::string expectedShareText(const std::string& appPage) {
-  return "ボーイッシュな女の子を可愛らしく成長させよう！アプリ「育成！ポムリン２」→ " + appPage + " #ポムリン２";
+  return "ボーイッシュな女の子を可愛らしく成長させよう！アプリ「育成！ポムリン２」→ " + appPage +
+         " #ポムリン２";
 }
 
 TEST(Share, SendsTheAlbumPictureAndTheFixedTextAndEveryEndLetsGo) {
@@ -108,7 +114,9 @@ TEST(Share, SendsTheAlbumPictureAndTheFixedTextAndEveryEndLetsGo) {
     ASSERT_EQ(a.button->bmd.height, 820);
     size_t coloured = 0;
     for (size_t i = 0; i + 3 < a.button->bmd.rgba.size(); i += 4) {
-      if (a.button->bmd.rgba[i] != 255 || a.button->bmd.rgba[i + 1] != 255 || a.button->bmd.rgba[i + 2] != 255) ++coloured;
+      if (a.button->bmd.rgba[i] != 255 || a.button->bmd.rgba[i + 1] != 255 ||
+          a.button->bmd.rgba[i + 2] != 255)
+        ++coloured;
     }
     EXPECT_GT(coloured, 640u * 820u / 2);
     EXPECT_NE(a.button->sharing, 0);
@@ -207,7 +215,8 @@ TEST(Promotion, NotInALaunchThatPlayedTheOpeningButInTheNextLaunch) {
     a.runner->exec("tick 30");
     EXPECT_EQ(a.cm()->currentFrame(), 1);
     EXPECT_TRUE(Launch::promoViews(a.take()).empty());
-    ASSERT_EQ(a.runner->exec("tap game/tyu1/cmwind_btn"), "ok");  // the first-run hint ends the first run
+    ASSERT_EQ(a.runner->exec("tap game/tyu1/cmwind_btn"),
+              "ok");  // the first-run hint ends the first run
   }
   Launch next({}, 20, dir.str());
   ASSERT_EQ(next.screen(), "game");
@@ -284,7 +293,8 @@ TEST(Promotion, LinksTappedAfterTheLoadOpenInTheSystemRedirectsBeforeStayInside)
   EXPECT_EQ(inside[0]["type"], "web_navigate_inside");
   a.runner->exec("tick 1");  // loaded
   EXPECT_EQ(a.take("web_intercept").size(), 1u);
-  for (const char* address : {"https://www.example.jp/app/one", "market://details?id=jp.example.two"}) {
+  for (const char* address :
+       {"https://www.example.jp/app/one", "market://details?id=jp.example.two"}) {
     SCOPED_TRACE(address);
     a.runner->exec(std::string("web navigate ") + address);
     a.runner->exec("tick 1");
@@ -331,7 +341,9 @@ TEST(Probe, TheAnswerOfTheProbePageSetsAdCheck) {
       ASSERT_EQ(web.size(), 2u);
       EXPECT_EQ(web[0]["type"], "web_create");
       EXPECT_EQ(web[0]["rect"], json::array({1000.0, -500.0, 10.0, 10.0}));
-      EXPECT_EQ(web[1], (json{{"type", "web_load"}, {"view", web[0]["view"]}, {"address", a.links().probe}}));
+      EXPECT_EQ(
+          web[1],
+          (json{{"type", "web_load"}, {"view", web[0]["view"]}, {"address", a.links().probe}}));
     } else {
       EXPECT_TRUE(web.empty());
     }

@@ -28,14 +28,19 @@ struct Sound {
     }
     return out;
   }
-  MainMusicPlayer& bgmc() { return *rootOf(*runner->stage().rootClip()).childAs<MainMusicPlayer>("bgmc"); }
-  FeverMusicPlayer& bgmc3() { return *rootOf(*runner->stage().rootClip()).childAs<FeverMusicPlayer>("bgmc3"); }
+  MainMusicPlayer& bgmc() {
+    return *rootOf(*runner->stage().rootClip()).childAs<MainMusicPlayer>("bgmc");
+  }
+  FeverMusicPlayer& bgmc3() {
+    return *rootOf(*runner->stage().rootClip()).childAs<FeverMusicPlayer>("bgmc3");
+  }
 };
 
 TEST(Sound, MainMusicStartsAtTenPlaysAndVolumeFollowsTheSetting) {
   for (bool muted : {false, true}) {
     SCOPED_TRACE(muted ? "soundd true" : "fresh install");
-    Sound s(muted ? std::vector<std::string>{"ft true", "soundd true"} : std::vector<std::string>{"ft true"});
+    Sound s(muted ? std::vector<std::string>{"ft true", "soundd true"}
+                  : std::vector<std::string>{"ft true"});
     EXPECT_DOUBLE_EQ(s.runner->audio().volume(), muted ? 0.0 : 0.4);
     auto plays = s.take("music_play");
     ASSERT_EQ(plays.size(), 1u);

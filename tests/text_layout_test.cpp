@@ -1,7 +1,7 @@
 // Line breaking with the Japanese rules, as one table of (text, width) -> lines.
-#include <gtest/gtest.h>
-
 #include "engine/text_layout.h"
+
+#include <gtest/gtest.h>
 
 namespace pomrin {
 namespace {
@@ -20,7 +20,8 @@ TEST(TextLayout, BreaksByTheRulesWithJapaneseTailoring) {
       {"「こんにちは」", 20, {"「こんにちは」"}},
       // Ideographs and kana break anywhere...
       {"あいうえおかきくけこ", 5, {"あいうえお", "かきくけこ"}},
-      // ...but no line starts with 、 。 」 ！ ？ ー or a small kana: the character before goes along.
+      // ...but no line starts with 、 。 」 ！ ？ ー or a small kana: the character before goes
+      // along.
       {"あいうえ、かきく", 4, {"あいう", "え、かき", "く"}},
       {"あいうえ。かきく", 4, {"あいう", "え。かき", "く"}},
       {"「あいう」かき", 4, {"「あい", "う」かき"}},
@@ -39,7 +40,8 @@ TEST(TextLayout, BreaksByTheRulesWithJapaneseTailoring) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text + " @" + std::to_string(c.width));
     std::vector<std::string> got;
-    for (const auto& line : breakLines(toU32(c.text), c.width, oneEach)) got.push_back(toUtf8(line));
+    for (const auto& line : breakLines(toU32(c.text), c.width, oneEach))
+      got.push_back(toUtf8(line));
     EXPECT_EQ(got, c.lines);
     for (const std::string& line : got) {
       std::u32string l = toU32(line);

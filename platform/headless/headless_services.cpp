@@ -15,7 +15,9 @@ void HeadlessAudio::stopMusic(int playback) {
   if (playing_.erase(playback)) log_.add({{"type", "music_stop"}, {"playback", playback}});
 }
 
-void HeadlessAudio::playEffect(const std::string& sound) { log_.add({{"type", "effect"}, {"sound", sound}}); }
+void HeadlessAudio::playEffect(const std::string& sound) {
+  log_.add({{"type", "effect"}, {"sound", sound}});
+}
 
 void HeadlessAudio::setVolume(double volume) {
   volume_ = volume;
@@ -26,6 +28,8 @@ void HeadlessAudio::finish(int playback) {
   if (playing_.erase(playback)) finished_.push_back(playback);
 }
 
-void HeadlessOpener::open(const std::string& address) { log_.add({{"type", "open"}, {"address", address}}); }
+void HeadlessOpener::open(const std::string& address) {
+  log_.add({{"type", "open"}, {"address", address}});
+}
 
 }  // namespace pomrin

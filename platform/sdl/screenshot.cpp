@@ -9,7 +9,8 @@ namespace pomrin {
 OffscreenStage::OffscreenStage(std::string artDir, FontFiles fonts, int width, int height) {
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-  if (renderer_) stage_ = std::make_unique<StageRenderer>(renderer_, std::move(artDir), std::move(fonts));
+  if (renderer_)
+    stage_ = std::make_unique<StageRenderer>(renderer_, std::move(artDir), std::move(fonts));
 }
 
 OffscreenStage::~OffscreenStage() {
@@ -42,7 +43,8 @@ namespace pomrin {
 Image SoftwareCapture::capture(const Node& node, int width, int height) {
   Image img;
   if (width <= 0 || height <= 0) return img;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return img;
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   if (renderer) {
@@ -60,7 +62,8 @@ Image SoftwareCapture::capture(const Node& node, int width, int height) {
     img.height = height;
     img.rgba.resize(static_cast<size_t>(width) * height * 4);
     for (int row = 0; row < height; ++row) {
-      const auto* src = static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(row) * surface->pitch;
+      const auto* src =
+          static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(row) * surface->pitch;
       std::copy(src, src + width * 4, img.rgba.begin() + static_cast<long>(row) * width * 4);
     }
     // Opaque: the capture has no see-through parts.

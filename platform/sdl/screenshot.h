@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/node.h"
-#include "platform/services.h"
 #include "platform/sdl/stage_renderer.h"
+#include "platform/services.h"
 
 namespace pomrin {
 
@@ -32,7 +32,8 @@ namespace pomrin {
 // Node capture on SDL's software renderer, for the desktop and the headless runner.
 class SoftwareCapture : public NodeCapture {
  public:
-  SoftwareCapture(std::string artDir, FontFiles fonts) : artDir_(std::move(artDir)), fonts_(std::move(fonts)) {}
+  SoftwareCapture(std::string artDir, FontFiles fonts)
+      : artDir_(std::move(artDir)), fonts_(std::move(fonts)) {}
   Image capture(const Node& node, int width, int height) override;
 
  private:

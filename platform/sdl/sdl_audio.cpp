@@ -80,7 +80,8 @@ void SdlAudio::playEffect(const std::string& sound) {
 }
 
 void SdlAudio::setVolume(double volume) {
-  if (open_) Mix_MasterVolume(static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)));
+  if (open_)
+    Mix_MasterVolume(static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)));
 }
 
 std::vector<int> SdlAudio::takeFinished() {

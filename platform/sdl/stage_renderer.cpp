@@ -67,7 +67,8 @@ TTF_Font* StageRenderer::font(const std::string& name, int px) {
   return f;
 }
 
-void StageRenderer::drawText(const TextField& text, const Transform& t, double alpha, double k, const SDL_Rect& vp) {
+void StageRenderer::drawText(const TextField& text, const Transform& t, double alpha, double k,
+                             const SDL_Rect& vp) {
   const TextStyle& st = text.style();
   const double scale = std::abs(t.sx) * k;
   const int px = std::max(4, static_cast<int>(std::lround(st.size * scale)));
@@ -82,7 +83,8 @@ void StageRenderer::drawText(const TextField& text, const Transform& t, double a
   const double wrap = st.width * scale;
   std::vector<std::u32string> lines = breakLines(toU32(text.text()), wrap, measure);
   const double lineH = st.size * st.lineSpacing * scale;
-  const uint32_t rgba = (uint32_t(st.color.r) << 24) | (uint32_t(st.color.g) << 16) | (uint32_t(st.color.b) << 8) | st.color.a;
+  const uint32_t rgba = (uint32_t(st.color.r) << 24) | (uint32_t(st.color.g) << 16) |
+                        (uint32_t(st.color.b) << 8) | st.color.a;
   double y = vp.y + t.ty * k;
   for (const std::u32string& line : lines) {
     if (!line.empty()) {
@@ -105,9 +107,10 @@ void StageRenderer::drawText(const TextField& text, const Transform& t, double a
       if (st.align == TextAlign::Center) x += (wrap - tt.w) / 2;
       if (st.align == TextAlign::Right) x += wrap - tt.w;
       // Centre the glyphs in the line box.
-      SDL_FRect dst{static_cast<float>(x), static_cast<float>(y + (lineH - tt.h) / 2), static_cast<float>(tt.w),
-                    static_cast<float>(tt.h)};
-      SDL_SetTextureAlphaMod(tt.tex, static_cast<Uint8>(std::clamp(alpha * st.color.a, 0.0, 255.0)));
+      SDL_FRect dst{static_cast<float>(x), static_cast<float>(y + (lineH - tt.h) / 2),
+                    static_cast<float>(tt.w), static_cast<float>(tt.h)};
+      SDL_SetTextureAlphaMod(tt.tex,
+                             static_cast<Uint8>(std::clamp(alpha * st.color.a, 0.0, 255.0)));
       SDL_RenderCopyF(renderer_, tt.tex, nullptr, &dst);
     }
     y += lineH;
@@ -129,10 +132,11 @@ void StageRenderer::drawDetached(const Node& node, const SDL_Rect& vp) {
   drawItems(vp);
 }
 
-void StageRenderer::drawNote(const std::string& text, const Rect& r, SDL_Color fill, const SDL_Rect& vp) {
+void StageRenderer::drawNote(const std::string& text, const Rect& r, SDL_Color fill,
+                             const SDL_Rect& vp) {
   const double k = vp.w / 640.0;
-  SDL_FRect box{static_cast<float>(vp.x + r.x * k), static_cast<float>(vp.y + r.y * k), static_cast<float>(r.w * k),
-                static_cast<float>(r.h * k)};
+  SDL_FRect box{static_cast<float>(vp.x + r.x * k), static_cast<float>(vp.y + r.y * k),
+                static_cast<float>(r.w * k), static_cast<float>(r.h * k)};
   SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, fill.a);
   SDL_RenderFillRectF(renderer_, &box);
   TTF_Font* f = font("bold", std::max(8, static_cast<int>(24 * k)));
@@ -167,7 +171,8 @@ void StageRenderer::drawItems(const SDL_Rect& vp) {
         if (t.sx < 0) flip |= SDL_FLIP_HORIZONTAL;
         if (t.sy < 0) flip |= SDL_FLIP_VERTICAL;
         SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::clamp(item.alpha * 255.0, 0.0, 255.0)));
-        SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
         break;
       }
       case NodeKind::Rect: {
@@ -175,8 +180,9 @@ void StageRenderer::drawItems(const SDL_Rect& vp) {
         Rect r = t.apply(rect.ownBounds());
         SDL_FRect dst{static_cast<float>(vp.x + r.x * k), static_cast<float>(vp.y + r.y * k),
                       static_cast<float>(r.w * k), static_cast<float>(r.h * k)};
-        SDL_SetRenderDrawColor(renderer_, rect.color.r, rect.color.g, rect.color.b,
-                               static_cast<Uint8>(std::clamp(item.alpha * rect.color.a, 0.0, 255.0)));
+        SDL_SetRenderDrawColor(
+            renderer_, rect.color.r, rect.color.g, rect.color.b,
+            static_cast<Uint8>(std::clamp(item.alpha * rect.color.a, 0.0, 255.0)));
         SDL_RenderFillRectF(renderer_, &dst);
         break;
       }

@@ -39,13 +39,15 @@ class StageRenderer {
   void drawDetached(const Node& node, const SDL_Rect& viewport);
   // A plain panel with one centred line of text over a stage rectangle: what the
   // desktop shows where a phone would show an ad.
-  void drawNote(const std::string& text, const Rect& stageRect, SDL_Color fill, const SDL_Rect& viewport);
+  void drawNote(const std::string& text, const Rect& stageRect, SDL_Color fill,
+                const SDL_Rect& viewport);
 
  private:
   SDL_Texture* picture(const std::string& name, bool hiDpi);
   TTF_Font* font(const std::string& name, int pixelSize);
   void drawItems(const SDL_Rect& viewport);
-  void drawText(const TextField& text, const Transform& t, double alpha, double k, const SDL_Rect& vp);
+  void drawText(const TextField& text, const Transform& t, double alpha, double k,
+                const SDL_Rect& vp);
 
   SDL_Renderer* renderer_;
   std::string artDir_;
