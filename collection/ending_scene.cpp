@@ -48,6 +48,7 @@ EndingScene::EndingScene(const ClipInit& init, const EndingForm& form)
   script(1, [this] {
     stop();
     loadLines(form_.screen);
+    showPortrait(form_.look(), lines().section("first").front().face);
   });
   // 2. The first run of lines.
   for (int i = 0; i < form_.firstLines(); ++i) {

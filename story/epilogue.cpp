@@ -37,6 +37,8 @@ Epilogue::Epilogue(const ClipInit& init) : StoryClip(init) {
   script(1, [this] {
     stop();
     loadLines("ending2");
+    // She wakes in her box as the small girl of the first look again.
+    showPortrait(1, lines().section("before").front().face);
   });
   for (const Run& r : kRuns) lineFrames(r.first, r.section, r.count);
   script(14, [this] { choice(); });

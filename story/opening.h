@@ -21,6 +21,8 @@ class Opening : public StoryClip {
 
   static constexpr int kLines = 14;
   static constexpr int kFrames = 16;
+  // Her look in the opening: the small girl of the box.
+  static constexpr int kLook = 1;
 
   std::string appid;
   SaveRecord* so = nullptr;

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Check every story file in assets/story: line counts, length, brackets.
+"""Check every story file in assets/story: line counts, length, brackets, faces.
 
 Usage: tools/story/check_lines.py [story_dir]
 Prints one problem per line as  file:key[index]: message  and exits 1 if any.
@@ -9,6 +9,8 @@ import os
 import sys
 
 MIN_LEN, MAX_LEN = 7, 60
+# The faces every portrait has (chara/portrait_m<look>_<face>); the game knows the same.
+FACES = ("smile", "surprise", "tears", "embarrassed", "determined", "laughing")
 CAPTION_MIN, CAPTION_MAX = 4, 14
 
 # scene -> (before, cu, pa, co)
@@ -64,6 +66,25 @@ def check_line(text):
     return problems
 
 
+def split_line(entry):
+    """Return (text, face, problems) of one entry: a string, or {"text", "face"}.
+
+    Every line of our files names its face, so a line without one is a problem here
+    (the game itself would show the file's default face).
+    """
+    if isinstance(entry, str):
+        return entry, None, ["no face"]
+    if not isinstance(entry, dict):
+        return None, None, ["not a line: a string or an object with text and face"]
+    problems = ["unknown field %r" % k for k in sorted(set(entry) - {"text", "face"})]
+    face = entry.get("face")
+    if face is None:
+        problems.append("no face")
+    elif face not in FACES:
+        problems.append("unknown face %r, must be one of %s" % (face, ", ".join(FACES)))
+    return entry.get("text"), face, problems
+
+
 def check_caption(text):
     if not isinstance(text, str):
         return ["not a string"]
@@ -93,7 +114,9 @@ def check_file(path):
     if layout is None:
         return out + ["%s: unknown scene %r" % (name, scene)]
     counts, choice_keys = layout
-    allowed = set(counts) | {"scene"} | ({"choices"} if choice_keys else set())
+    allowed = set(counts) | {"scene", "face"} | ({"choices"} if choice_keys else set())
+    if "face" in data and data["face"] not in FACES:
+        out.append("%s:face: unknown default face %r" % (name, data["face"]))
     for key in sorted(set(data) - allowed):
         out.append("%s: unexpected key %r" % (name, key))
     for key, want in counts.items():
@@ -103,8 +126,9 @@ def check_file(path):
             continue
         if len(lines) != want:
             out.append("%s:%s: %d lines, expected %d" % (name, key, len(lines), want))
-        for i, text in enumerate(lines):
-            for p in check_line(text):
+        for i, entry in enumerate(lines):
+            text, _, problems = split_line(entry)
+            for p in problems + check_line(text):
                 out.append("%s:%s[%d]: %s" % (name, key, i, p))
     if choice_keys:
         choices = data.get("choices")
@@ -143,7 +167,8 @@ def main(argv):
             continue
         for key, val in data.items() if isinstance(data, dict) else []:
             if isinstance(val, list):
-                for i, text in enumerate(val):
+                for i, entry in enumerate(val):
+                    text = entry.get("text") if isinstance(entry, dict) else entry
                     if isinstance(text, str):
                         where.setdefault(text, []).append("%s:%s[%d]" % (f, key, i))
     for text, places in sorted(where.items()):
