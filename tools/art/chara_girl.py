@@ -477,57 +477,177 @@ def front_hair(lk, sw):
     return stroke_group(*parts, sw=sw)
 
 
+FACES = ("smile", "surprise", "tears", "embarrassed", "determined", "laughing")
+# older picture code asked for these names
+FACE_ALIAS = {None: "smile", "open": "smile", "happy": "laughing", "wow": "surprise"}
+BROW = "#4f3226"
+TEAR = "#bfe6ff"
+
+
+def face_name(expr):
+    f = FACE_ALIAS.get(expr, expr)
+    if f not in FACES:
+        raise ValueError("unknown face %r" % (expr,))
+    return f
+
+
+def eye_open(parts, cx, cy, rx, ry, side, sw, look_dx=0.0, small=False):
+    """One open eye: dark eye, warm iris, two highlights; small pupils for surprise."""
+    if small:
+        parts.append(ellipse(cx, cy, rx * 1.05, ry * 1.05, fill=WHITE, stroke=OUT, stroke_width=sw * 0.55))
+        px = cx + look_dx
+        parts.append(ellipse(px, cy + ry * 0.08, rx * 0.62, ry * 0.66, fill=EYE))
+        parts.append(ellipse(px, cy + ry * 0.3, rx * 0.44, ry * 0.36, fill=IRIS))
+        parts.append(circle(px + rx * 0.2, cy - ry * 0.22, rx * 0.26, fill=WHITE))
+        return
+    px = cx + look_dx
+    parts.append(ellipse(cx, cy, rx, ry, fill=EYE))
+    parts.append(ellipse(px, cy + ry * 0.35, rx * 0.72, ry * 0.5, fill=IRIS))
+    parts.append(ellipse(px - rx * 0.2, cy + ry * 0.2, rx * 0.45, ry * 0.35, fill=EYE))
+    parts.append(circle(px + rx * 0.28, cy - ry * 0.38, rx * 0.42, fill=WHITE))
+    parts.append(circle(px - rx * 0.35, cy + ry * 0.45, rx * 0.2, fill=WHITE))
+
+
+def lash(parts, cx, cy, rx, ry, side, sw, gr, lift=2.6):
+    ox = cx + side * (rx + 2.5)
+    parts.append(path("M%s,%s Q%s,%s %s,%s L%s,%s" % tuple(n(v) for v in (
+        cx - side * (rx + 0.5), cy - ry * 0.45, cx, cy - ry - lift, cx + side * (rx + 0.8), cy - ry * 0.5,
+        ox, cy - ry * 0.42)), stroke=OUT, stroke_width=sw * 1.1, stroke_linecap="round",
+        stroke_linejoin="round"))
+    if gr >= 0.45:
+        parts.append(path("M%s,%s l%s,%s" % (n(cx + side * (rx + 0.5)), n(cy - ry * 0.6), n(side * 3.2), n(-2.6)),
+                          stroke=OUT, stroke_width=sw * 0.7, stroke_linecap="round"))
+
+
+def lid(parts, cx, cy, rx, ry, side, sw, y_out, y_in):
+    """Covers the top of an eye with skin down to a straight lid line (outer end y_out,
+    inner end y_in) and draws the lash along it."""
+    xo, xi = cx + side * (rx + 1.5), cx - side * (rx + 1.5)
+    parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (
+        xo, y_out, xi, y_in, xi, cy - ry - 4, xo, cy - ry - 4)), fill=SKIN))
+    parts.append(path("M%s,%s Q%s,%s %s,%s l%s,%s" % tuple(n(v) for v in (
+        xi, y_in, cx, (y_in + y_out) / 2.0 - 1.2, xo, y_out, side * 2.2, -0.6)),
+        stroke=OUT, stroke_width=sw * 1.15, stroke_linecap="round", stroke_linejoin="round"))
+
+
+def brows(parts, eyes, sw, fc):
+    """Eyebrows over the fringe (drawn last, thin): their slant carries most of the face."""
+    # (outer lift, inner lift, arch) above the eye top, in head units
+    shape = {"smile": (6.5, 6.5, 1.6), "surprise": (10, 11, 3.2), "tears": (5, 10, 0.4),
+             "embarrassed": (5.5, 9, 0.6), "determined": (9, 4.5, -0.4), "laughing": (8, 8, 2.2)}[fc]
+    out_l, in_l, arch = shape
+    for cx, cy, rx, ry, side in eyes:
+        top = cy - ry
+        xo, xi = cx + side * (rx + 2.5), cx - side * (rx - 0.5)
+        yo, yi = top - out_l, top - in_l
+        parts.append(path("M%s,%s Q%s,%s %s,%s" % tuple(n(v) for v in (
+            xi, yi, (xo + xi) / 2.0, (yo + yi) / 2.0 - arch, xo, yo)),
+            stroke=BROW, stroke_width=sw * 1.35, stroke_linecap="round"))
+
+
 def face(lk, sw, expr):
+    fc = face_name(expr)
     parts = []
     s2 = sw * 0.7
-    # blush
-    parts.append(ellipse(-27, 17, 7, 4, fill=BLUSH, opacity=0.85))
-    parts.append(ellipse(15, 17, 8, 4.2, fill=BLUSH, opacity=0.85))
     gr = lk.g or 0.0
+    # blush (stronger when she is embarrassed)
+    if fc == "embarrassed":
+        parts.append(ellipse(-27, 16, 9.5, 5.2, fill="#ff8fa0", opacity=0.8))
+        parts.append(ellipse(15, 16, 10.5, 5.4, fill="#ff8fa0", opacity=0.8))
+        for bx in (-27, 15):
+            parts.append(path("M%s,%s l-2.4,4 M%s,%s l-2.4,4 M%s,%s l-2.4,4" % (
+                n(bx - 4), n(13.5), n(bx + 0.5), n(13.5), n(bx + 5), n(13.5)),
+                stroke="#e0607a", stroke_width=sw * 0.45, stroke_linecap="round"))
+    else:
+        parts.append(ellipse(-27, 17, 7, 4, fill=BLUSH, opacity=0.85))
+        parts.append(ellipse(15, 17, 8, 4.2, fill=BLUSH, opacity=0.85))
     # she grows up: slightly narrower, more almond eyes and small lashes
-    k = 1.0 - 0.13 * gr
-    eyes = [(-19, 5 + gr, 5.8, 8.8 * k, -1), (9, 5 + gr, 6.6, 9.4 * k, 1)]
-    if expr == "happy":
+    k = 1.0 - 0.16 * gr
+    eyes = [(-19, 5 + gr, 5.8 - 0.3 * gr, 8.8 * k, -1), (9, 5 + gr, 6.6 - 0.3 * gr, 9.4 * k, 1)]
+    if fc == "laughing":
         for cx, cy, rx, ry, side in eyes:
             parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(cx - rx - 1), n(cy + 3), n(cx), n(cy - 9), n(cx + rx + 1), n(cy + 3)),
                               stroke=OUT, stroke_width=sw * 1.15, stroke_linecap="round"))
-        parts.append(path("M-14,18 Q-7,19 0,18 Q-1,29 -7,29 Q-13,29 -14,18 Z", fill=MOUTH, stroke=OUT,
+        parts.append(path("M-15,17.5 Q-7,19 1,17.5 Q0,31 -7,31 Q-14,31 -15,17.5 Z", fill=MOUTH, stroke=OUT,
                           stroke_width=s2, stroke_linejoin="round"))
-        parts.append(path("M-11,26 Q-7,23 -3,26 Q-5,28.5 -7,28.5 Q-10,28.5 -11,26 Z", fill=TONGUE))
+        parts.append(path("M-11.5,27.5 Q-7,24 -2.5,27.5 Q-5,30.5 -7,30.5 Q-10,30.5 -11.5,27.5 Z", fill=TONGUE))
+        parts.append(path("M-13.5,18.3 Q-7,19.6 -0.5,18.3 L-1.2,20.4 Q-7,21.4 -12.8,20.4 Z", fill=WHITE))
     else:
         for cx, cy, rx, ry, side in eyes:
-            parts.append(ellipse(cx, cy, rx, ry, fill=EYE))
-            parts.append(ellipse(cx, cy + ry * 0.35, rx * 0.72, ry * 0.5, fill=IRIS))
-            parts.append(ellipse(cx - rx * 0.2, cy + ry * 0.2, rx * 0.45, ry * 0.35, fill=EYE))
-            parts.append(circle(cx + rx * 0.28, cy - ry * 0.38, rx * 0.42, fill=WHITE))
-            parts.append(circle(cx - rx * 0.35, cy + ry * 0.45, rx * 0.2, fill=WHITE))
-            # upper lash line with a small flick at the outer corner
-            ox = cx + side * (rx + 2.5)
-            parts.append(path("M%s,%s Q%s,%s %s,%s L%s,%s" % tuple(n(v) for v in (
-                cx - side * (rx + 0.5), cy - ry * 0.45, cx, cy - ry - 2.6, cx + side * (rx + 0.8), cy - ry * 0.5,
-                ox, cy - ry * 0.42)), stroke=OUT, stroke_width=sw * 1.1, stroke_linecap="round",
-                stroke_linejoin="round"))
-            if gr >= 0.45:
-                parts.append(path("M%s,%s l%s,%s" % (n(cx + side * (rx + 0.5)), n(cy - ry * 0.6), n(side * 3.2), n(-2.6)),
-                                  stroke=OUT, stroke_width=sw * 0.7, stroke_linecap="round"))
-        m = "wow" if expr == "wow" else ("smile" if expr == "smile" else lk.mouth)
-        if m == "wow":
-            parts.append(ellipse(-7, 23, 3.6, 4.4, fill=MOUTH, stroke=OUT, stroke_width=s2))
-        elif m == "cheeky":
-            parts.append(path("M-15,20 Q-8,26 -1,19", stroke=OUT, stroke_width=s2, stroke_linecap="round"))
-            parts.append(path("M-5,22 L-4,25 L-2.5,21.5 Z", fill=WHITE, stroke=OUT, stroke_width=sw * 0.4,
-                              stroke_linejoin="round"))
-        elif m == "calm":
-            parts.append(path("M-12,21 Q-8,23.5 -3,21", stroke=OUT, stroke_width=s2, stroke_linecap="round"))
+            if fc == "surprise":
+                eye_open(parts, cx, cy - 0.5, rx * 1.05, ry * 1.08, side, sw, small=True)
+                lash(parts, cx, cy - 0.5, rx * 1.05, ry * 1.12, side, sw, gr, lift=2.0)
+            elif fc == "embarrassed":
+                # glancing away and a little down
+                eye_open(parts, cx - rx * 0.12, cy + 0.8, rx * 0.96, ry * 0.9, side, sw, look_dx=-rx * 0.3)
+                lash(parts, cx - rx * 0.12, cy + 0.8, rx * 0.96, ry * 0.9, side, sw, gr, lift=1.6)
+            elif fc == "determined":
+                eye_open(parts, cx, cy, rx, ry, side, sw)
+                lid(parts, cx, cy, rx, ry, side, sw, cy - ry * 0.72, cy - ry * 0.5)
+            else:
+                eye_open(parts, cx, cy, rx, ry, side, sw)
+                lash(parts, cx, cy, rx, ry, side, sw, gr)
+            if fc == "tears":
+                # tears held back: a shining pool along the lower lid and one drop at the outer corner
+                parts.append(path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % tuple(n(v) for v in (
+                    cx - rx * 0.95, cy + ry * 0.35, cx, cy + ry * 0.75, cx + rx * 0.95, cy + ry * 0.35,
+                    cx, cy + ry * 1.25, cx - rx * 0.95, cy + ry * 0.35)), fill=TEAR, opacity=0.85))
+                parts.append(circle(cx - rx * 0.1, cy + ry * 0.62, rx * 0.22, fill=WHITE))
+                parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(cx - rx * 0.9), n(cy + ry * 1.02), n(cx), n(cy + ry * 1.3),
+                                                           n(cx + rx * 0.9), n(cy + ry * 1.02)),
+                                  stroke="#7fb8e0", stroke_width=sw * 0.45, stroke_linecap="round"))
+        tx, ty = (9 + 6.6 + 1.5, 5 + gr + 7)   # a tear at her near eye's outer corner
+        if fc == "tears":
+            parts.append(path("M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" % tuple(n(v) for v in (
+                tx, ty, tx + 1.6, ty + 3.5, tx + 3.2, ty + 5.5, tx + 3.2, ty + 7.2,
+                tx + 3.2, ty + 9.4, tx - 2.6, ty + 9.4, tx - 2.2, ty + 6.6)), fill=TEAR, stroke="#7fb8e0",
+                stroke_width=sw * 0.45))
+        # mouths
+        if fc == "surprise":
+            parts.append(ellipse(-7, 24, 3.8, 4.8, fill=MOUTH, stroke=OUT, stroke_width=s2))
+            parts.append(ellipse(-7, 26.2, 2.3, 1.8, fill=TONGUE))
+        elif fc == "tears":
+            # a brave little smile that wobbles
+            parts.append(path("M-14,21.5 Q-12,19.6 -10.2,21.4 Q-8.4,23.2 -6.6,21.4 Q-4.8,19.6 -3,21.4 Q-1.6,22.8 -0.5,21",
+                              stroke=OUT, stroke_width=s2, stroke_linecap="round", stroke_linejoin="round"))
+        elif fc == "embarrassed":
+            parts.append(path("M-13,22.5 Q-11,20.5 -9,22.2 Q-7,24 -5,22.2 Q-3,20.5 -1,22",
+                              stroke=OUT, stroke_width=s2, stroke_linecap="round", stroke_linejoin="round"))
+        elif fc == "determined":
+            parts.append(path("M-14,19.5 L-0.5,19 Q-1.5,25.5 -7.5,25.5 Q-13,25.5 -14,19.5 Z", fill=MOUTH, stroke=OUT,
+                              stroke_width=s2, stroke_linejoin="round"))
+            parts.append(path("M-13,20 L-1.5,19.6 L-2,21.6 L-12.6,21.9 Z", fill=WHITE))
         else:
-            parts.append(path("M-13,20 Q-10,24 -7,21 Q-4,24 -1,20", stroke=OUT, stroke_width=s2,
-                              stroke_linecap="round", stroke_linejoin="round"))
+            m = lk.mouth
+            if m == "cheeky":
+                parts.append(path("M-15,20 Q-8,26 -1,19", stroke=OUT, stroke_width=s2, stroke_linecap="round"))
+                parts.append(path("M-5,22 L-4,25 L-2.5,21.5 Z", fill=WHITE, stroke=OUT, stroke_width=sw * 0.4,
+                                  stroke_linejoin="round"))
+            elif m == "calm":
+                parts.append(path("M-13,20.5 Q-8,24.5 -2.5,20.5", stroke=OUT, stroke_width=s2, stroke_linecap="round"))
+            else:
+                parts.append(path("M-13,20 Q-10,24 -7,21 Q-4,24 -1,20", stroke=OUT, stroke_width=s2,
+                                  stroke_linecap="round", stroke_linejoin="round"))
     # tiny nose
     parts.append(path("M-9,13 L-8,14.5", stroke=OUT, stroke_width=sw * 0.5, stroke_linecap="round", opacity=0.6))
     if "plaster" in (lk.acc or []):
         parts.append(g(rect(-5, -3.5, 14, 7, fill="#ffe3b8", rx=3.5, stroke=OUT, stroke_width=sw * 0.55),
                        rect(0, -2, 4, 4, fill="#f3c892", rx=1),
                        transform="translate(16 24) rotate(-25)"))
+    return g(*parts)
+
+
+def face_brows(lk, sw, expr):
+    """Brows drawn over the fringe; laughing eyes keep them raised."""
+    fc = face_name(expr)
+    gr = lk.g or 0.0
+    k = 1.0 - 0.16 * gr
+    eyes = [(-19, 5 + gr, 5.8 - 0.3 * gr, 8.8 * k, -1), (9, 5 + gr, 6.6 - 0.3 * gr, 9.4 * k, 1)]
+    parts = []
+    brows(parts, eyes, sw, fc)
+    if fc == "embarrassed":   # a bead of sweat by her temple
+        parts.append(path("M47,-22 C49,-17 52,-14 52,-11 C52,-8 50,-6.5 47,-6.5 C44,-6.5 42,-8 42,-11 C42,-14 45,-17 47,-22 Z",
+                          fill=TEAR, stroke="#7fb8e0", stroke_width=sw * 0.5))
     return g(*parts)
 
 
@@ -649,6 +769,7 @@ def head(lk, sw, expr):
     parts.append(path(HEAD_D, fill=SKIN, stroke=OUT, stroke_width=sw, stroke_linejoin="round"))
     parts.append(face(lk, sw, expr))
     parts.append(front_hair(lk, sw))
+    parts.append(face_brows(lk, sw, expr))
     for a in lk.acc or []:
         if a not in ("plaster", "scarf", "veil", "straps", "armband", "knee"):
             parts.append(hat(lk, sw, a))

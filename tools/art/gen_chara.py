@@ -8,11 +8,12 @@ Usage: gen_chara.py [group ...]   (groups: chara item album scene; default all)"
 import os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chara_svg import *
-from chara_girl import girl, girl_parts, BOX_TOP
+from chara_girl import girl, girl_parts, BOX_TOP, FACES
 from chara_looks import look, SCENE_KEYS
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "art", "svg")
 
+SPRITE_FACES = ("surprise", "laughing")
 POSES = [("ls", "s", 1), ("lm1", "m", 1), ("lm2", "m", 2), ("la1", "a", 1), ("la2", "a", 2)]
 
 
@@ -21,6 +22,9 @@ def sprites():
         lk = look(N)
         for name, pose, fr in POSES:
             write(ROOT, "chara/m%d_%s" % (N, name), svg_doc(180, 240, girl(lk, pose, fr), anchor=(90, 240)))
+        # faces for the growth screen's reactions, on the standing sprite
+        for face in SPRITE_FACES:
+            write(ROOT, "chara/m%d_ls_%s" % (N, face), svg_doc(180, 240, girl(lk, "s", 1, expr=face), anchor=(90, 240)))
 
 
 def portrait_body(lk, k, sw_stage=4.0, expr="open"):
@@ -29,16 +33,25 @@ def portrait_body(lk, k, sw_stage=4.0, expr="open"):
     return g(hair_b, body, head_g), geo
 
 
-def portraits():
+def portrait(N, face):
     W, H, k = 400, 520, 2.7
-    for N in range(1, 17):
-        lk = look(N)
-        body, geo = portrait_body(lk, k)
-        # torso bottom (box rim + 14) at the bottom edge, body centre at the middle
-        tx = W / 2.0 - k * geo["tc"] + 12
-        ty = H - k * (BOX_TOP + 22)
-        pic = g(body, transform="translate(%s %s) scale(%s)" % (n(tx), n(ty), n(k)))
-        write(ROOT, "chara/portrait_m%d" % N, svg_doc(W, H, pic, anchor=(W / 2, H)))
+    lk = look(N)
+    body, geo = portrait_body(lk, k, expr=face)
+    # torso bottom (box rim + 14) at the bottom edge, body centre at the middle
+    tx = W / 2.0 - k * geo["tc"] + 12
+    ty = H - k * (BOX_TOP + 22)
+    pic = g(body, transform="translate(%s %s) scale(%s)" % (n(tx), n(ty), n(k)))
+    return svg_doc(W, H, pic, anchor=(W / 2, H))
+
+
+def portraits():
+    """portrait_m{N}_{face} for every look and face; portrait_m{N} is the smile."""
+    for N in range(1, 26):
+        for face in FACES:
+            doc = portrait(N, face)
+            write(ROOT, "chara/portrait_m%d_%s" % (N, face), doc)
+            if face == "smile":
+                write(ROOT, "chara/portrait_m%d" % N, doc)
 
 
 POSE_DESC = {"ls": "standing", "lm1": "walking frame 1", "lm2": "walking frame 2",
@@ -75,14 +88,19 @@ def inventory():
 
 def describe(grp, name, chara_album, ENDINGS):
     import re
+    m = re.fullmatch(r"m(\d+)_ls_(\w+)", name)
+    if grp == "chara" and m:
+        N = int(m.group(1))
+        return "Pomrin in her box, look %d (`%s`), standing, %s face (growth-screen reactions)" % (N, SCENE_KEYS[N], m.group(2))
     m = re.fullmatch(r"m(\d+)_(l\w+)", name)
     if grp == "chara" and m:
         N = int(m.group(1))
         return "Pomrin in her box, look %d (`%s`: %s), %s" % (N, SCENE_KEYS[N], look(N).desc, POSE_DESC[m.group(2)])
-    m = re.fullmatch(r"portrait_m(\d+)", name)
+    m = re.fullmatch(r"portrait_m(\d+)(?:_(\w+))?", name)
     if m:
         N = int(m.group(1))
-        return "bust-up for the story scene, look %d (`%s`: %s)" % (N, SCENE_KEYS[N], look(N).desc)
+        return "bust-up for the story scene, look %d (`%s`: %s), %s face" % (N, SCENE_KEYS[N], look(N).desc,
+                                                                            m.group(2) or "smile")
     items = {"cosu1": "pink heart candy with a ribbon (cute item)", "cosu2": "coral star fruit with a flame glint (passion item)",
              "cosu3": "sky-blue crystal drop with a crescent shine (cool item)"}
     m = re.fullmatch(r"(cosu\d)_lm(\d)", name)
