@@ -17,6 +17,11 @@ class Look(dict):
     def __getattr__(self, k):
         return self.get(k)
 
+    def copy_with(self, **kw):
+        c = Look(self)
+        c.update(kw)
+        return c
+
 
 def base_look(**kw):
     lk = Look(g=0.0, hair="short", hair_len=0, top="tee", top_col=CREAM, top_col2=HAIR_HI,
@@ -30,15 +35,17 @@ def base_look(**kw):
 
 def frame_geo(lk):
     gr = lk.g
-    hr = 46 - 10 * gr                 # head radius in sprite units
-    torso_len = 30 + 18 * gr
+    # she grows up: the head gets smaller against a longer body, the neck longer,
+    # the shoulders broader; at 1.0 (her futures) she is a grown woman
+    hr = 48 - 15 * gr                 # head radius in sprite units
+    torso_len = 28 + 27 * gr
     sy = BOX_TOP - torso_len          # shoulder line
-    neck = 2 + 7 * gr
+    neck = 2 + 9 * gr
     tc = 84                           # body centre line
     hx = tc - 2
     hy = sy - neck - hr * 0.86
-    return dict(hr=hr, sy=sy, tc=tc, hx=hx, hy=hy, neck=neck,
-                hw=22 + 5 * gr, bw=26 + 4 * gr)
+    return dict(hr=hr, sy=sy, tc=tc, hx=hx, hy=hy, neck=neck, g=gr, torso=torso_len,
+                hw=20 + 12 * gr, bw=24 + 7 * gr)
 
 
 # ---------------------------------------------------------------- box
@@ -190,7 +197,7 @@ def feet(sw, lk, pose, frame):
 
 # ---------------------------------------------------------------- body and outfit
 
-def torso(sw, lk, geo, bot=BOX_TOP + 14):
+def torso(sw, lk, geo, bot=BOX_TOP + 14, digits=True):
     tc, sy, hw, bw = geo["tc"], geo["sy"], geo["hw"], geo["bw"]
     col = lk.top_col
     parts = []
@@ -198,10 +205,14 @@ def torso(sw, lk, geo, bot=BOX_TOP + 14):
     parts.append(rect(tc - 8, sy - geo["neck"] - 8, 13, geo["neck"] + 14, fill=SKIN, stroke_width=sw))
     parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - 8), n(sy - 2), n(tc - 1), n(sy + 3), n(tc + 5), n(sy - 2)),
                       stroke="none", fill=SKIN_SH))
-    body_d = ("M%s,%s C%s,%s %s,%s %s,%s L%s,%s C%s,%s %s,%s %s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (
+    # from about half-grown a waist shows under the chest
+    pinch = max(0.0, geo.get("g", 0.0) - 0.4) * 14
+    wy = sy + geo.get("torso", 40) * 0.78
+    body_d = ("M%s,%s C%s,%s %s,%s %s,%s L%s,%s C%s,%s %s,%s %s,%s Q%s,%s %s,%s L%s,%s L%s,%s L%s,%s Q%s,%s %s,%s Z" % tuple(n(v) for v in (
         tc - hw, sy + 14, tc - hw, sy + 2, tc - hw + 6, sy, tc - hw + 14, sy,
         tc + hw - 14, sy, tc + hw - 6, sy, tc + hw, sy + 2, tc + hw, sy + 14,
-        tc + bw, bot, tc - bw, bot)))
+        tc + hw - pinch, wy, tc + bw, max(bot, wy + 1), tc + bw, bot, tc - bw, bot,
+        tc - bw, max(bot, wy + 1), tc - hw + pinch, wy, tc - hw, sy + 14)))
     t = lk.top
     parts.append(path(body_d, fill=col))
     s2 = sw * 0.67
@@ -240,8 +251,11 @@ def torso(sw, lk, geo, bot=BOX_TOP + 14):
                               fill=WHITE, stroke_width=s2))
             parts.append(path("M%s,%s L%s,%s" % (n(tc - hw + 4), n(sy + 4), n(tc - bw + 3), n(bot)),
                               stroke=WHITE, stroke_width=4))
-            parts.append(text(tc + 4, sy + 36, lk.number or "10", 16, fill=WHITE, weight=800,
-                              stroke=OUT, stroke_width=s2 * 0.8, paint_order="stroke"))
+            if digits:
+                parts.append(text(tc + 4, sy + 36, lk.number or "10", 16, fill=WHITE, weight=800,
+                                  stroke=OUT, stroke_width=s2 * 0.8, paint_order="stroke"))
+            else:   # the walking sprite is mirrored: a team star reads the same both ways
+                parts.append(star(tc + 3, sy + 30, 8, fill=WHITE, sw=s2 * 0.8))
     elif t in ("jacket", "coat", "labcoat", "chef", "suit"):
         inner = lk.top_col2
         parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (n(tc - 12), n(sy), n(tc - 2), n(bot), n(tc + 8), n(bot), n(tc + 8), n(sy)),
@@ -393,6 +407,17 @@ def hands(sw, lk, spots, pose):
 
 HEAD_D = ("M0,-38 C24,-38 40,-22 40,0 C40,20 28,33 6,37 C-2,38.5 -10,38.5 -17,35.5 "
           "C-33,29 -40,15 -40,0 C-40,-22 -24,-38 0,-38 Z")
+
+
+def head_d(gr):
+    """The head outline; the cheeks slim and the chin grows longer and finer with age."""
+    c = 1.0 + 0.12 * gr       # chin length
+    w = 1.0 - 0.05 * gr       # cheek width
+    return ("M0,-38 C24,-38 40,-22 40,0 C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s "
+            "C%s,%s %s,%s -40,0 C-40,-22 -24,-38 0,-38 Z") % tuple(n(v) for v in (
+                40 * w, 20 * c, 28 * w - 3 * gr, 33 * c, 6 - 2 * gr, 37 * c,
+                -2 - 2 * gr, 38.5 * c, -10 - 2 * gr, 38.5 * c, -17 + 1 * gr, 35.5 * c,
+                -33 * w, 29 * c, -40 * w, 15 * c))
 
 
 def back_hair(lk, sw):
@@ -766,7 +791,7 @@ def head(lk, sw, expr):
         pass
     # ear (near side)
     parts.append(stroke_group(ellipse(36, 6, 7, 9, fill=SKIN), path("M36,2 Q39,6 36,10", stroke_width=sw * 0.5), sw=sw))
-    parts.append(path(HEAD_D, fill=SKIN, stroke=OUT, stroke_width=sw, stroke_linejoin="round"))
+    parts.append(path(head_d(lk.g or 0.0), fill=SKIN, stroke=OUT, stroke_width=sw, stroke_linejoin="round"))
     parts.append(face(lk, sw, expr))
     parts.append(front_hair(lk, sw))
     parts.append(face_brows(lk, sw, expr))
@@ -795,10 +820,15 @@ def football(cx, cy, r, sw):
                                circle(cx, cy, r, fill="none"), sw=sw)
 
 
-def props(sw, lk, spots, pose):
+def props(sw, lk, spots, pose, scale=1.0):
     p = lk.prop
     if not p:
         return ""
+    if scale != 1.0:   # bigger in a portrait: scale about the point between the hands
+        (lx, ly), (rx, ry) = spots
+        cx, cy = (lx + rx) / 2.0, (ly + ry) / 2.0
+        inner = props(sw / scale, lk, ((cx + (lx - cx) / scale, cy + (ly - cy) / scale), (cx + (rx - cx) / scale, cy + (ry - cy) / scale)), pose)
+        return g(inner, transform="translate(%s %s) scale(%s) translate(%s %s)" % (n(cx), n(cy), n(scale), n(-cx), n(-cy)))
     (lx, ly), (rx, ry) = spots
     s2 = sw * 0.67
     if p == "mic":
@@ -871,7 +901,7 @@ def head_top(lk):
 
 # ---------------------------------------------------------------- the whole girl
 
-def girl(lk, pose="s", frame=1, sw=3.0, with_box=True, with_fx=True, expr=None):
+def girl(lk, pose="s", frame=1, sw=3.0, with_box=True, with_fx=True, expr=None, digits=True):
     """Pose: s (standing), m (walking), a (happy). Returns an SVG group in the 180x240 frame.
     expr overrides the face: open, happy (eyes ^ ^), wow (surprised), smile."""
     geo = frame_geo(lk)
@@ -890,7 +920,7 @@ def girl(lk, pose="s", frame=1, sw=3.0, with_box=True, with_fx=True, expr=None):
     hair_behind = g(back_hair(lk, sw / hs), transform="translate(%s %s) scale(%s)" % (n(geo["hx"]), n(geo["hy"]), n(hs)))
     arm_g, spots = arms(sw, lk, geo, pose)
     upper = [box_back(sw, lk) if with_box else "",
-             hair_behind, torso(sw, lk, geo), arm_g,
+             hair_behind, torso(sw, lk, geo, digits=digits), arm_g,
              head_g.replace(back_hair(lk, sw / hs), "", 1),
              box_front(sw, lk) if with_box else "",
              hands(sw, lk, spots, pose), props(sw, lk, spots, pose),
@@ -912,7 +942,27 @@ def hanging_arms(sw, lk, geo, bot):
              capsule(tc + hw - 6, sy + 10, tc + hw + 4, bot + 10, aw, sleeve, sw))
 
 
-def girl_parts(lk, sw=3.0, expr="open", bot=BOX_TOP + 14, broad=1.0):
+def holding_arms(sw, lk, geo, bot):
+    """Both arms bent, the hands in front of her chest holding her prop; returns
+    (arms, hands and prop in front)."""
+    tc, sy, hw = geo["tc"], geo["sy"], geo["hw"]
+    sleeve = lk.sleeve or lk.top_col
+    aw = 12 + 1.5 * lk.g
+    t = geo.get("torso", 40)
+    hy = sy + t * 0.72 + 6
+    lh, rh = (tc - 16, hy), (tc + 14, hy - 2)
+    parts = []
+    for side, (hx, hy2) in ((-1, lh), (1, rh)):
+        sx, sy2 = tc + side * (hw - 6), sy + 10
+        ex, ey = tc + side * (hw + 1), sy + t * 0.95 + 8
+        parts.append(capsule(ex, ey, hx, hy2, aw * 0.8, SKIN, sw))
+        parts.append(capsule(ex, ey, ex + (hx - ex) * 0.45, ey + (hy2 - ey) * 0.45, aw, sleeve, sw))
+        parts.append(capsule(sx, sy2, ex, ey, aw, sleeve, sw))
+    front = hands(sw, lk, (lh, rh), "s") + props(sw, lk.copy_with(prop=lk.pprop or lk.prop), (lh, rh), "s", scale=1.5)
+    return g(*parts), front
+
+
+def girl_parts(lk, sw=3.0, expr="open", bot=BOX_TOP + 14, broad=1.0, hold=False):
     """Head and body without the box (for portraits, icons and album pictures), in the
     sprite frame: (geo, hair behind, body with arms hanging, head)."""
     geo = frame_geo(lk)
@@ -922,4 +972,7 @@ def girl_parts(lk, sw=3.0, expr="open", bot=BOX_TOP + 14, broad=1.0):
     tr = "translate(%s %s) scale(%s)" % (n(geo["hx"]), n(geo["hy"]), n(hs))
     hair_behind = g(back_hair(lk, sw / hs), transform=tr)
     head_g = g(head(lk, sw / hs, expr).replace(back_hair(lk, sw / hs), "", 1), transform=tr)
+    if hold and (lk.pprop or lk.prop):
+        arms_g, front = holding_arms(sw, lk, geo, bot)
+        return geo, hair_behind, g(torso(sw, lk, geo, bot), arms_g, front), head_g
     return geo, hair_behind, g(torso(sw, lk, geo, bot), hanging_arms(sw, lk, geo, bot)), head_g

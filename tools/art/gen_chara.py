@@ -21,25 +21,35 @@ def sprites():
     for N in range(1, 26):
         lk = look(N)
         for name, pose, fr in POSES:
-            write(ROOT, "chara/m%d_%s" % (N, name), svg_doc(180, 240, girl(lk, pose, fr), anchor=(90, 240)))
+            write(ROOT, "chara/m%d_%s" % (N, name), svg_doc(180, 240, girl(lk, pose, fr, digits=False), anchor=(90, 240)))
         # faces for the growth screen's reactions, on the standing sprite
         for face in SPRITE_FACES:
-            write(ROOT, "chara/m%d_ls_%s" % (N, face), svg_doc(180, 240, girl(lk, "s", 1, expr=face), anchor=(90, 240)))
+            write(ROOT, "chara/m%d_ls_%s" % (N, face), svg_doc(180, 240, girl(lk, "s", 1, expr=face, digits=False), anchor=(90, 240)))
 
 
-def portrait_body(lk, k, sw_stage=4.0, expr="open"):
+def portrait_body(lk, k, sw_stage=4.0, expr="open", bot=BOX_TOP + 40):
     """Bust-up of look lk in the sprite frame scaled by k; returns (group, geo)."""
-    geo, hair_b, body, head_g = girl_parts(lk, sw=sw_stage / k, expr=expr, bot=BOX_TOP + 40, broad=1.4)
+    geo, hair_b, body, head_g = girl_parts(lk, sw=sw_stage / k, expr=expr, bot=bot, broad=1.4, hold=True)
     return g(hair_b, body, head_g), geo
+
+
+def portrait_frame(lk, W=400, H=520, k=2.7):
+    """(tx, ty, bottom in sprite units): one scale for every look, so the child is small
+    in the frame and the grown woman fills it; the top of her head goes up as she grows."""
+    from chara_girl import frame_geo
+    geo = frame_geo(lk)
+    head_top = geo["hy"] - geo["hr"] * 1.28          # top of the hair, in sprite units
+    top_y = 150 - 92 * (lk.g or 0.0)                 # where it sits in the portrait
+    ty = top_y - k * head_top
+    tx = W / 2.0 - k * geo["tc"] + 12
+    return tx, ty, (H - ty) / k + 4
 
 
 def portrait(N, face):
     W, H, k = 400, 520, 2.7
     lk = look(N)
-    body, geo = portrait_body(lk, k, expr=face)
-    # torso bottom (box rim + 14) at the bottom edge, body centre at the middle
-    tx = W / 2.0 - k * geo["tc"] + 12
-    ty = H - k * (BOX_TOP + 22)
+    tx, ty, bot = portrait_frame(lk, W, H, k)
+    body, geo = portrait_body(lk, k, expr=face, bot=bot)
     pic = g(body, transform="translate(%s %s) scale(%s)" % (n(tx), n(ty), n(k)))
     return svg_doc(W, H, pic, anchor=(W / 2, H))
 
