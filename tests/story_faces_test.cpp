@@ -10,6 +10,8 @@
 
 #include "collection/ending_scene.h"
 #include "engine/node.h"
+#include "engine/symbol.h"
+#include "shell/game.h"
 #include "shell/main_timeline.h"
 #include "story/story_clip.h"
 #include "test_support.h"
@@ -134,6 +136,27 @@ TEST(StoryFaces, ABrokenFaceStopsTheStartNamingTheFileAndLine) {
           << what;
       EXPECT_NE(what.find(std::string("scene '") + c.screen + "'"), std::string::npos) << what;
       EXPECT_NE(what.find(c.message), std::string::npos) << what;
+    }
+  }
+}
+
+// Each of her 25 looks has a portrait for every face, all of one size and anchor, so a
+// change of face never moves her.
+TEST(StoryFaces, EveryLookHasEveryFaceInOneFrame) {
+  test::TempDir dir;
+  ScenarioRunner runner(test::runnerOptions(dir.str()));
+  const SymbolLibrary& library = runner.game().library();
+  for (int look = 1; look <= 25; ++look) {
+    const PictureInfo* first = library.picture(portraitOf(look, kDefaultFace));
+    ASSERT_NE(first, nullptr) << portraitOf(look, kDefaultFace);
+    for (const std::string& face : storyFaces()) {
+      SCOPED_TRACE(portraitOf(look, face));
+      const PictureInfo* info = library.picture(portraitOf(look, face));
+      ASSERT_NE(info, nullptr);
+      EXPECT_EQ(info->w, first->w);
+      EXPECT_EQ(info->h, first->h);
+      EXPECT_EQ(info->ax, first->ax);
+      EXPECT_EQ(info->ay, first->ay);
     }
   }
 }
