@@ -1,6 +1,7 @@
 #include "story/event_scene.h"
 
 #include "engine/stage.h"
+#include "settings/press_feedback_button.h"
 #include "shell/game.h"
 #include "shell/main_timeline.h"
 #include "story/dialogue_box.h"
@@ -34,6 +35,11 @@ const EventSceneInfo* eventSceneByScreen(const std::string& screen) {
   }
   return nullptr;
 }
+
+// The choice buttons show their pressed look while held.
+POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "cubtnMc");
+POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "pabtnMc");
+POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "cobtnMc");
 
 namespace {
 

@@ -313,6 +313,8 @@ TEST(EventScene, OpeningTransitionSoundAndBranchEffect) {
     while (scene->currentFrame() != scene->choiceFrame()) finishLine(runner);
     runner.exec("events");
     runner.exec(std::string("tap ") + c.screen + "/pabtn");
+    // The button's press clicks, as every pressable button does.
+    EXPECT_EQ(runner.exec("events"), R"([{"sound":"ClickSE","type":"effect"}])");
     auto* effect = dynamic_cast<Clip*>(runner.find(std::string(c.screen) + "/upMc"));
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->symbolName(), "シンボル974_225");
