@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -48,6 +49,16 @@ class StageRenderer {
   void drawItems(const SDL_Rect& viewport);
   void drawText(const TextField& text, const Transform& t, double alpha, double k,
                 const SDL_Rect& vp);
+  // A line cut where ellipses (…, ‥) start and stop: runs of one ellipsis alternate
+  // with the rest.
+  struct LineRun {
+    std::u32string text;
+    char32_t ellipsis;  // the run's ellipsis, 0 for other text
+  };
+  static std::vector<LineRun> splitEllipses(std::u32string_view line);
+  // Pixels to raise an ellipsis of the font so that its dots stand mid-line (at the
+  // katakana middle dot); 0 when the font lacks either glyph or already centres it.
+  double ellipsisRaise(TTF_Font* f, char32_t ellipsis);
 
   SDL_Renderer* renderer_;
   std::string artDir_;
@@ -65,7 +76,11 @@ class StageRenderer {
     int w, h;
     uint64_t lastUsed;
   };
+  // The texture of a run of text (made once, kept in texts_), or nullptr.
+  TextTex* lineTexture(TTF_Font* f, const std::string& text, const TextStyle& st, int px,
+                       uint32_t rgba);
   std::map<TextKey, TextTex> texts_;
+  std::map<std::pair<TTF_Font*, char32_t>, double> ellipsisRaise_;
   uint64_t frame_ = 0;
   std::vector<DrawItem> items_;
 };
