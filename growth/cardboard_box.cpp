@@ -4,8 +4,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(CardboardBox, "ダンボール箱_19");
-
 namespace {
 // Margins of her band.
 constexpr double kTop = 550, kBottom = 900, kLeft = 100, kRight = 540;

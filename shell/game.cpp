@@ -3,7 +3,9 @@
 #include <cassert>
 #include <filesystem>
 
+#include "collection/ending_scene.h"
 #include "outside/link_settings.h"
+#include "shell/clip_classes.h"
 #include "story/story_lines.h"
 
 namespace pomrin {
@@ -15,10 +17,12 @@ Game::Game(GameConfig config, Services services, const WallClock& clock)
   library_.loadPictures((std::filesystem::path(config_.artDir) / "pictures.json").string());
   library_.loadLayoutDir((std::filesystem::path(config_.assetsDir) / "layout").string());
   library_.validate();
+  library_.useClasses(gameClipClasses());
   library_.validateClipClasses();
   if (!library_.find(kRootSymbol))
     throw LayoutError("layout: no root symbol '" + std::string(kRootSymbol) + "'");
   checkStoryLines(*this);
+  checkEndingLines(*this);
   linkSettingsOf(config_.assetsDir);  // links.json is checked at load
   save_ = std::make_unique<SaveRecord>(SaveStore::open(config_.dataDir));
   stage_ = std::make_unique<Stage>(library_, config_.tickRate, config_.seed);

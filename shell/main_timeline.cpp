@@ -6,8 +6,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(MainTimeline, "MainTimeline");
-
 MainTimeline::MainTimeline(const ClipInit& init) : Clip(init) {
   // Frame 1 and one frame per screen; each stops the root clip where it is.
   script(1, [this] {
