@@ -1,9 +1,9 @@
 #include "shell/game.h"
 
-#include <cassert>
 #include <filesystem>
 
 #include "collection/ending_scene.h"
+#include "engine/check.h"
 #include "outside/link_settings.h"
 #include "shell/clip_classes.h"
 #include "story/story_lines.h"
@@ -63,7 +63,7 @@ void Game::deliverServiceEvents() {
 }
 
 SaveRecord& Game::openSave(const std::string& appId) {
-  assert(appId == config_.appId && "the save record is opened by the application identifier");
+  POMRIN_ASSERT(appId == config_.appId, "the save record is opened by the application identifier");
   (void)appId;
   return *save_;
 }
