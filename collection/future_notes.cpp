@@ -5,25 +5,13 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "shell/game.h"
-#include "story/story_lines.h"
-
 namespace pomrin {
-
-namespace {
-
-// At start, with the story files: every ending has its note.
-const bool kFutureNotesChecked =
-    addStoryLineCheck([](const Game& game) { loadFutureNotes(game.config().assetsDir); });
-
-}  // namespace
 
 std::string futureNotesPath(const std::string& assetsDir) {
   return (std::filesystem::path(assetsDir) / "album" / "futures.json").string();
 }
 
 FutureNotes loadFutureNotes(const std::string& assetsDir) {
-  (void)kFutureNotesChecked;
   const std::string file = futureNotesPath(assetsDir);
   auto fail = [&](const std::string& what) {
     throw std::runtime_error("album notes " + file + ": " + what);

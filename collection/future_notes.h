@@ -15,7 +15,7 @@ std::string futureNotesPath(const std::string& assetsDir);
 
 // Reads the notes; throws std::runtime_error naming the file (and the ending) when the file
 // is missing, malformed, or lacks a note for one of the nine endings. The game checks the
-// file at start with the story files.
+// file at start with the endings' lines (checkEndingLines).
 FutureNotes loadFutureNotes(const std::string& assetsDir);
 
 }  // namespace pomrin

@@ -1,7 +1,6 @@
 #include "story/event_scene.h"
 
 #include "engine/stage.h"
-#include "settings/press_feedback_button.h"
 #include "shell/game.h"
 #include "shell/main_timeline.h"
 #include "story/dialogue_box.h"
@@ -36,24 +35,8 @@ const EventSceneInfo* eventSceneByScreen(const std::string& screen) {
   return nullptr;
 }
 
-// The choice buttons show their pressed look while held.
-POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "cubtnMc");
-POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "pabtnMc");
-POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "cobtnMc");
-
-namespace {
-
-// One class behind all sixteen linkage names.
-const bool kRegistered = [] {
-  for (const EventSceneInfo& s : eventScenes()) {
-    ClipClasses::instance().add(
-        s.linkage, [](const ClipInit& init) { return std::make_unique<EventScene>(init); });
-  }
-  return true;
-}();
-
 // At start: every scene's lines fill exactly the line frames of its layout.
-const bool kChecked = addStoryLineCheck([](const Game& game) {
+void checkEventSceneLines(const Game& game) {
   for (const EventSceneInfo& s : eventScenes()) {
     const SceneFrames f = sceneFramesOf(game.library(), s.linkage, s.screen);
     const StoryLines lines = loadStoryLines(game.config().assetsDir, s.screen);
@@ -62,7 +45,9 @@ const bool kChecked = addStoryLineCheck([](const Game& game) {
     lines.expectCount("pa", f.paLines());
     lines.expectCount("co", f.coLines());
   }
-});
+}
+
+namespace {
 
 StoryLine lineAt(const std::vector<StoryLine>& run, int index) {
   return index >= 0 && static_cast<size_t>(index) < run.size() ? run[static_cast<size_t>(index)]
@@ -73,8 +58,6 @@ StoryLine lineAt(const std::vector<StoryLine>& run, int index) {
 
 EventScene::EventScene(const ClipInit& init)
     : StoryClip(init), info_(eventSceneByLinkage(init.def.name)) {
-  (void)kRegistered;
-  (void)kChecked;
   const int cu = def().frameOf("cu"), pa = def().frameOf("pa"), co = def().frameOf("co");
   choice_ = cu - 1;
   if (!info_ || cu == 0 || pa == 0 || co == 0) return;  // the start-up check reports such a layout

@@ -146,11 +146,6 @@ std::vector<StoryLine> readRun(const json& doc, const std::string& key, const st
   return out;
 }
 
-std::vector<std::function<void(const Game&)>>& extraChecks() {
-  static std::vector<std::function<void(const Game&)>> checks;
-  return checks;
-}
-
 }  // namespace
 
 const std::vector<std::string>& storyFaces() {
@@ -269,14 +264,11 @@ SceneFrames sceneFramesOf(const SymbolLibrary& library, const std::string& linka
   return f;
 }
 
-bool addStoryLineCheck(std::function<void(const Game&)> check) {
-  extraChecks().push_back(std::move(check));
-  return true;
-}
-
 void checkStoryLines(const Game& game) {
   for (const std::string& screen : storyScreens()) loadStoryLines(game.config().assetsDir, screen);
-  for (const auto& check : extraChecks()) check(game);
+  checkEventSceneLines(game);
+  checkOpeningLines(game);
+  checkEpilogueLines(game);
 }
 
 }  // namespace pomrin
