@@ -1,9 +1,9 @@
 #include "engine/clip.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdio>
 
+#include "engine/check.h"
 #include "engine/stage.h"
 
 namespace pomrin {
@@ -15,7 +15,7 @@ Clip::Clip(const ClipInit& init) : Node(init.stage, NodeKind::Clip), def_(&init.
 Clip::~Clip() = default;
 
 void Clip::script(int frame, std::function<void()> fn) {
-  assert(frame >= 1 && frame <= def_->frames);
+  POMRIN_ASSERT(frame >= 1 && frame <= def_->frames, "frame within 1..frames");
   scripts_[frame] = std::move(fn);
 }
 
@@ -27,7 +27,7 @@ int Clip::frameOf(const std::string& label) const {
   int f = def_->frameOf(label);
   if (f == 0)
     std::fprintf(stderr, "clip %s has no label '%s'\n", def_->name.c_str(), label.c_str());
-  assert(f != 0 && "unknown frame label");
+  POMRIN_ASSERT(f != 0, "unknown frame label");
   return f;
 }
 
@@ -60,7 +60,7 @@ void Clip::advance() {
 }
 
 void Clip::buildFirstFrame() {
-  assert(current_ == 0);
+  POMRIN_ASSERT(current_ == 0, "a clip builds its first frame once");
   current_ = 1;
   pending_ = true;
   for (const Placement& p : def_->children) {
@@ -82,7 +82,7 @@ void Clip::createPlaced(const Placement& p) {
 }
 
 void Clip::enterFrame(int frame) {
-  assert(frame >= 1 && frame <= def_->frames);
+  POMRIN_ASSERT(frame >= 1 && frame <= def_->frames, "frame within 1..frames");
   const int prev = current_;
   current_ = frame;
   // 1. Discard what the layout places only on frames being left.

@@ -1,8 +1,8 @@
 #include "engine/node.h"
 
-#include <cassert>
 #include <charconv>
 
+#include "engine/check.h"
 #include "engine/clip.h"
 #include "engine/stage.h"
 
@@ -25,7 +25,7 @@ bool Node::inTree() const {
 Clip* Node::parentClip() const { return dynamic_cast<Clip*>(parent_); }
 
 Clip& Node::root() const {
-  assert(stage_->rootClip());
+  POMRIN_ASSERT(stage_->rootClip(), "the node is on a stage with a root clip");
   return *stage_->rootClip();
 }
 
@@ -41,7 +41,7 @@ Node* Node::addChild(std::unique_ptr<Node> node) {
 }
 
 Node* Node::addChildAt(std::unique_ptr<Node> node, size_t index) {
-  assert(node && !node->parent_);
+  POMRIN_ASSERT(node && !node->parent_, "a child is added once, to one parent");
   Node* raw = node.get();
   if (discarded_) {
     raw->markDiscarded();
@@ -61,7 +61,7 @@ size_t Node::childIndex(const Node* node) const {
   for (size_t i = 0; i < children_.size(); ++i) {
     if (children_[i].get() == node) return i;
   }
-  assert(false && "not a child");
+  POMRIN_ASSERT(false, "not a child");
   return children_.size();
 }
 

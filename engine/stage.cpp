@@ -1,9 +1,9 @@
 #include "engine/stage.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
+#include "engine/check.h"
 #include "engine/timer.h"
 
 namespace pomrin {
@@ -87,7 +87,7 @@ void Stage::bury(std::unique_ptr<Node> node) {
 
 std::unique_ptr<Clip> Stage::create(const std::string& symbol) {
   const SymbolDef* def = library_.find(symbol);
-  assert(def && "unknown symbol");
+  POMRIN_ASSERT(def, "unknown symbol");
   ClipInit init{*this, *def};
   std::unique_ptr<Clip> clip;
   if (const ClipFactory* f = library_.classes().find(symbol)) {
@@ -132,7 +132,7 @@ std::unique_ptr<Node> Stage::instantiate(const Placement& p) {
 
 Clip& Stage::createRoot(const std::string& symbol) {
   Scope scope(*this);
-  assert(!root_);
+  POMRIN_ASSERT(!root_, "the stage has one root clip");
   root_ = create(symbol);
   root_->runPendingScripts();
   return *root_;

@@ -18,10 +18,7 @@ std::string SymbolDef::labelAt(int frame) const {
   return "";
 }
 
-ClipClasses& ClipClasses::instance() {
-  static ClipClasses classes;
-  return classes;
-}
+const ClipClasses SymbolLibrary::kNoClasses;
 
 void ClipClasses::add(const std::string& linkage, ClipFactory factory) {
   factories_[linkage] = std::move(factory);

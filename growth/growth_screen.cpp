@@ -12,8 +12,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(GrowthScreen, "ゲーム画面_10");
-
 namespace {
 
 // Moves a named child of the root clip to a frame, when the root has such a child.
