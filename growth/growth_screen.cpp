@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/saturate.h"
 #include "engine/stage.h"
 #include "growth/cardboard_box.h"
 #include "growth/item.h"
@@ -124,7 +125,7 @@ void GrowthScreen::setUp() {
   boostTimer_ = Timer(*this, 1000);
   boostTimer_.on("boost", [this] { ++bstcount; });
   spawnTimer_ = Timer(*this, fruitTime);
-  spawnTimer_.on("spawn", [this] { ++count; });
+  spawnTimer_.on("spawn", [this] { count = satAdd(count, 1); });
   spawnTimer_.start();
   // 7.
   stage().onTick(*this, "displayListDepthOrder", [this] { displayListDepthOrder(); });
@@ -180,15 +181,17 @@ void GrowthScreen::loadAndFill() {
     fruitSet(15);
     return;
   }
-  // 6. The saved number (10 if no item was ever absorbed) plus one per 5 s away.
+  // 6. The saved number (10 if no item was ever absorbed) plus one per 5 s away. The
+  // count of items due is clamped to a whole number before it is added, so any time
+  // away (a hand-edited oldtime, a wild clock) fills the field up to 20.
   const double elapsed = now - oldtime;
-  const int n = cp == 0 ? 10 : num;
+  const int n = cp == 0 ? 10 : std::max(num, 0);
   if (n >= maxFruitCount) {
     fruitSet(maxFruitCount);
     return;
   }
-  const int a = static_cast<int>(std::trunc(elapsed / ttime));
-  fruitSet(n + a < maxFruitCount ? n + a : maxFruitCount);
+  const int a = clampToInt(std::trunc(elapsed / ttime));
+  fruitSet(satAdd(n, a) < maxFruitCount ? satAdd(n, a) : maxFruitCount);
 }
 
 void GrowthScreen::fruitSet(int k) {
@@ -208,11 +211,12 @@ void GrowthScreen::AddSet() {
   SaveRecord& s = so();
   count = s.getInt("count");
   const double oldtime = s.getTime("oldtime");
-  const int num = s.getInt("num");
+  // A negative saved number is no number of items: it counts as none.
+  const int num = std::max(s.getInt("num"), 0);
   if (num > maxFruitCount) return;
   const double elapsed = secondsOf(stage().wallClockMs()) - oldtime;
-  const int a = std::isnan(elapsed) ? 0 : static_cast<int>(std::trunc(elapsed / ttime));
-  fruitSet(num + a < maxFruitCount ? a : maxFruitCount - num);
+  const int a = clampToInt(std::trunc(elapsed / ttime));
+  fruitSet(satAdd(num, a) < maxFruitCount ? a : maxFruitCount - num);
 }
 
 // [SECTION] Per tick
@@ -328,8 +332,8 @@ void GrowthScreen::btoff() { setControlsVisible(false); }
 void GrowthScreen::bton() { setControlsVisible(true); }
 
 void GrowthScreen::itemAbsorbed(Item& item) {
-  expp += item.eee;
-  cp += 1;
+  expp = satAdd(expp, item.eee);
+  cp = satAdd(cp, 1);
   std::erase(fruitMcList, item.id());
   removeChild(&item);
 }
@@ -338,7 +342,7 @@ void GrowthScreen::itemAbsorbed(Item& item) {
 
 void GrowthScreen::fever() {
   SaveRecord& s = so();
-  const int u = s.getInt("mcunt") + 1;
+  const int u = satAdd(s.getInt("mcunt"), 1);
   bton();
   if (u >= 5) {
     s.setTime("ct", secondsOf(stage().wallClockMs()));
@@ -371,7 +375,7 @@ void GrowthScreen::exmove() {
     mon = false;
   }
   SaveRecord& s = so();
-  s.setInt("exppp", expp - needOf(lev));
+  s.setInt("exppp", satSub(expp, needOf(lev)));
   s.flush();
   stage().onTick(*this, "glide", [this] { glide(); });
 }
@@ -421,7 +425,7 @@ void GrowthScreen::routing() {
   if (scene >= 17 && scene <= 25) {
     const std::string flag = "m" + std::to_string(scene);
     if (!s.getFlag(flag)) {
-      s.setInt("endn", endn + 1);
+      s.setInt("endn", satAdd(endn, 1));
       s.setFlag(flag, true);
       s.flush();
     }

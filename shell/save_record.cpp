@@ -86,7 +86,7 @@ void SaveRecord::setTime(std::string_view key, double seconds) {
   store_->set(std::string(key), std::floor(seconds));
 }
 
-void SaveRecord::flush() { store_->flush(); }
+bool SaveRecord::flush() { return store_->flush(); }
 
 void SaveRecord::storyReset() {
   setInt("lev", 0);

@@ -1,5 +1,6 @@
 #include "story/event_scene.h"
 
+#include "engine/saturate.h"
 #include "engine/stage.h"
 #include "shell/game.h"
 #include "shell/main_timeline.h"
@@ -147,7 +148,7 @@ void EventScene::cobtnClick() { choose("co", info_->nextCo(), "co"); }
 
 void EventScene::choose(const char* counter, int nextScene, const char* label) {
   if (!so || currentFrame() != choice_) return;
-  so->setInt(counter, so->getInt(counter) + 1);
+  so->setInt(counter, satAdd(so->getInt(counter), 1));
   so->setInt("expp", exppp);
   if (nextScene != 0) so->setInt("mod", nextScene);
   so->setInt("gen", info_->id);
