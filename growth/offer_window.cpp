@@ -97,11 +97,11 @@ void OfferWindow::update() {
   Game& game = gameOf(*this);
   SaveRecord& so = game.openSave(game.config().appId);
   const double now = secondsOf(stage().wallClockMs());
-  double e = now - so.getTime("ct");
+  double e = now - so.getTime(key::ct);
   if (e < 0) {
     // The cool-down's start lies ahead of the clock (the clock went back, or a record
     // edited by hand): it starts again from now, so it ends within one cool-down.
-    so.setTime("ct", now);
+    so.setTime(key::ct, now);
     so.flush();
     e = 0;
   }

@@ -265,7 +265,10 @@ TEST(TimeAway, ItemCountThatDoesNotFitAnIntFillsTheFieldWithTwentyNotZero) {
     test::TempDir dir;
     {
       SaveRecord so(SaveStore::open(dir.str()));
-      for (auto [k, v] : {std::pair{"mod", 1}, {"gen", 1}, {"cp", 5}, {"lev", 0}}) so.setInt(k, v);
+      so.setInt(key::mod, 1);
+      so.setInt(key::gen, 1);
+      so.setInt(key::cp, 5);
+      so.setInt(key::lev, 0);
       so.setInt("num", c.num);
       so.setFlag("ft", true);
       so.setTime("oldtime", c.oldtime);
