@@ -192,22 +192,19 @@ std::string ScenarioRunner::cmdScreenshot(const std::string& file) {
 }
 
 std::string ScenarioRunner::cmdSet(const std::string& key, const std::string& value) {
-  const SaveKey* k = nullptr;
-  for (const SaveKey& s : saveKeys()) {
-    if (key == s.name) k = &s;
-  }
+  const SaveKey* k = findSaveKey(key);
   if (!k) return "error: no save key '" + key + "'";
   SaveRecord& so = game_->save();
   double v;
   if (k->kind == KeyKind::Flag) {
     if (value != "true" && value != "false") return "error: a flag is true or false";
-    so.setFlag(key, value == "true");
+    so.setFlag(*KeyLookup::flag(key), value == "true");
   } else if (!toDouble(value, v)) {
     return "error: '" + value + "' is not a number";
   } else if (k->kind == KeyKind::Whole) {
-    so.setInt(key, static_cast<int32_t>(v));
+    so.setInt(*KeyLookup::whole(key), static_cast<int32_t>(v));
   } else {
-    so.setTime(key, v);
+    so.setTime(*KeyLookup::time(key), v);
   }
   so.flush();
   return "ok";

@@ -36,7 +36,7 @@ void EndingScreen::playAgain() {
 
 void EndingScreen::Click_cmw() {
   if (Node* again = child("serect1Btn")) again->unlisten(PointerEvent::Click, *this, "Click_cmw");
-  so->setFlag("endf", true);
+  so->setFlag(key::endf, true);
   so->flush();
   rootOf(*this).gotoScreen("op");
 }

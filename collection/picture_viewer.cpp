@@ -81,7 +81,7 @@ BonusButton::BonusButton(const ClipInit& init) : Clip(init) {
     stop();
     Game& game = gameOf(*this);
     so = &game.openSave(game.config().appId);
-    endn = so->getInt("endn");
+    endn = so->getInt(key::endn);
     if (endn == 9) gotoAndStop(2);
   });
   script(2, [this] {

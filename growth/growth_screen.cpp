@@ -130,7 +130,7 @@ void GrowthScreen::setUp() {
   stage().onTick(*this, "displayListDepthOrder", [this] { displayListDepthOrder(); });
   // 8.
   mflag = true;
-  sin = "m" + std::to_string(mod);
+  sin = mName(mod);
   tcount = 0;
   t2count = 10;
   // 9.
@@ -151,31 +151,31 @@ void GrowthScreen::setUp() {
 void GrowthScreen::loadAndFill() {
   SaveRecord& s = so();
   // 1.
-  count = s.getInt("count");
-  const double oldtime = s.getTime("oldtime");
-  const int num = s.getInt("num");
-  expp = s.getInt("expp");
-  lev = s.getInt("lev");
-  mod = s.getInt("mod");
-  cp = s.getInt("cp");
-  ft = s.getFlag("ft");
-  gen = s.getInt("gen");
-  cu = s.getInt("cu");
-  pa = s.getInt("pa");
-  co = s.getInt("co");
-  endn = s.getInt("endn");
+  count = s.getInt(key::count);
+  const double oldtime = s.getTime(key::oldtime);
+  const int num = s.getInt(key::num);
+  expp = s.getInt(key::expp);
+  lev = s.getInt(key::lev);
+  mod = s.getInt(key::mod);
+  cp = s.getInt(key::cp);
+  ft = s.getFlag(key::ft);
+  gen = s.getInt(key::gen);
+  cu = s.getInt(key::cu);
+  pa = s.getInt(key::pa);
+  co = s.getInt(key::co);
+  endn = s.getInt(key::endn);
   // 2.
   if (!ft) {
     if (auto* hint = childAs<Clip>("tyu1")) hint->gotoAndStop(2);
   }
   // 3.
-  sin2 = "m" + std::to_string(gen);
+  sin2 = mName(gen);
   if (CardboardBox* b = box()) showLook(b->zm(), sin2);
   // 4.
   const double now = secondsOf(stage().wallClockMs());
   // 5. Never set up before: 15 items and nothing else.
   if (std::isnan(oldtime) || oldtime == 0) {
-    s.setTime("oldtime", now);
+    s.setTime(key::oldtime, now);
     s.flush();
     fruitSet(15);
     return;
@@ -206,9 +206,9 @@ void GrowthScreen::fruitSet(int k) {
 
 void GrowthScreen::AddSet() {
   SaveRecord& s = so();
-  count = s.getInt("count");
-  const double oldtime = s.getTime("oldtime");
-  const int num = s.getInt("num");
+  count = s.getInt(key::count);
+  const double oldtime = s.getTime(key::oldtime);
+  const int num = s.getInt(key::num);
   if (num > maxFruitCount) return;
   const double elapsed = secondsOf(stage().wallClockMs()) - oldtime;
   const int a = std::isnan(elapsed) ? 0 : static_cast<int>(std::trunc(elapsed / ttime));
@@ -289,11 +289,11 @@ void GrowthScreen::updateHud() {
 
 void GrowthScreen::pauseControl() {
   SaveRecord& s = so();
-  s.setInt("num", static_cast<int32_t>(fruitMcList.size()));
-  s.setInt("count", count);
-  s.setTime("oldtime", secondsOf(stage().wallClockMs()));
-  s.setInt("expp", expp);
-  s.setInt("cp", cp);
+  s.setInt(key::num, static_cast<int32_t>(fruitMcList.size()));
+  s.setInt(key::count, count);
+  s.setTime(key::oldtime, secondsOf(stage().wallClockMs()));
+  s.setInt(key::expp, expp);
+  s.setInt(key::cp, cp);
   s.flush();
   if (CardboardBox* b = box()) b->Pause();
   for (Item* item : items()) item->Pause();
@@ -338,13 +338,13 @@ void GrowthScreen::itemAbsorbed(Item& item) {
 
 void GrowthScreen::fever() {
   SaveRecord& s = so();
-  const int u = s.getInt("mcunt") + 1;
+  const int u = s.getInt(key::mcunt) + 1;
   bton();
   if (u >= 5) {
-    s.setTime("ct", secondsOf(stage().wallClockMs()));
-    s.setInt("mcunt", 0);
+    s.setTime(key::ct, secondsOf(stage().wallClockMs()));
+    s.setInt(key::mcunt, 0);
   } else {
-    s.setInt("mcunt", u);
+    s.setInt(key::mcunt, u);
   }
   s.flush();
   flagad = true;
@@ -354,9 +354,9 @@ void GrowthScreen::fever() {
 
 void GrowthScreen::endkeisan() {
   mod = endingFor(cu, pa);
-  sin = "m" + std::to_string(mod);
+  sin = mName(mod);
   SaveRecord& s = so();
-  s.setInt("mod", mod);
+  s.setInt(key::mod, mod);
   s.flush();
 }
 
@@ -371,7 +371,7 @@ void GrowthScreen::exmove() {
     mon = false;
   }
   SaveRecord& s = so();
-  s.setInt("exppp", expp - needOf(lev));
+  s.setInt(key::exppp, expp - needOf(lev));
   s.flush();
   stage().onTick(*this, "glide", [this] { glide(); });
 }
@@ -415,13 +415,13 @@ void GrowthScreen::blink() {
 
 void GrowthScreen::routing() {
   SaveRecord& s = so();
-  const int scene = s.getInt("mod");
+  const int scene = s.getInt(key::mod);
   if (auto* bg = childAs<Clip>("bg")) bg->gotoAndStop(1);
   Reset();
   if (scene >= 17 && scene <= 25) {
-    const std::string flag = "m" + std::to_string(scene);
+    const FlagKey flag = albumFlag(scene);
     if (!s.getFlag(flag)) {
-      s.setInt("endn", endn + 1);
+      s.setInt(key::endn, endn + 1);
       s.setFlag(flag, true);
       s.flush();
     }

@@ -27,7 +27,7 @@ GrowthScreen* Item::parentObject() const { return dynamic_cast<GrowthScreen*>(pa
 void Item::create() {
   stop();
   Game& game = gameOf(*this);
-  eee = game.openSave(game.config().appId).getFlag("endf") ? 4 : 2;
+  eee = game.openSave(game.config().appId).getFlag(key::endf) ? 4 : 2;
   moveX = 2;
   moveY = 2;
   count = 0;

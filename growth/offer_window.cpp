@@ -94,7 +94,7 @@ void OfferWindow::update() {
     return;
   }
   Game& game = gameOf(*this);
-  const double ct = game.openSave(game.config().appId).getTime("ct");
+  const double ct = game.openSave(game.config().appId).getTime(key::ct);
   const double e = secondsOf(stage().wallClockMs()) - ct;
   if (e <= tc) {
     if (ttc) ttc->gotoAndStop(1);

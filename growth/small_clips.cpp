@@ -48,7 +48,7 @@ FirstRunHint::FirstRunHint(const ClipInit& init) : Clip(init) {
       close->listen(PointerEvent::Click, *this, "close", [this] {
         Game& game = gameOf(*this);
         SaveRecord& so = game.openSave(game.config().appId);
-        so.setFlag("ft", true);
+        so.setFlag(key::ft, true);
         so.flush();
         if (auto* screen = dynamic_cast<GrowthScreen*>(parent())) screen->bton();
         gotoAndStop(1);

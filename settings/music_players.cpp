@@ -16,7 +16,7 @@ AudioService* audioOf(const Node& n) { return gameOf(n).services().audio; }
 
 void MusicPlayerBase::SoundSwich() {
   Game& game = gameOf(*this);
-  sound = game.openSave(game.config().appId).getFlag("soundd");
+  sound = game.openSave(game.config().appId).getFlag(key::soundd);
   if (AudioService* a = audioOf(*this)) a->setVolume(sound ? 0.0 : 0.4);
 }
 
