@@ -7,6 +7,9 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libcli11-dev libunibreak-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-mplus librsvg2-bin imagemagick sox libsox-fmt-mp3 xvfb xauth clang-format
+  # the reliability harness: libFuzzer targets (clang and its runtime), running the game
+  # as another user for the read-only cases (setpriv)
+  clang libclang-rt-14-dev util-linux
 )
 missing=()
 for p in "${packages[@]}"; do
