@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/autoplay.h"
 #include "app/desktop_host.h"
 #include "app/paths.h"
 #include "app/scenario_runner.h"
@@ -12,13 +13,16 @@
 
 int main(int argc, char** argv) {
   CLI::App cli{"育成！ポムリン２"};
-  bool headless = false;
+  bool headless = false, autoplay = false;
   std::string dataDir, script;
   std::string assetsDir = pomrin::build::kSourceAssetsDir, artDir = pomrin::build::kBuiltArtDir;
   uint64_t seed = 0;
   bool seedGiven = false;
   int64_t clockMs = 0;
   cli.add_flag("--headless", headless, "Run without a window, driven by runner commands");
+  cli.add_flag("--autoplay", autoplay,
+               "Headless: play the record through all nine endings and the epilogue, then "
+               "print one line of JSON (exit code 1 when an ending was missed)");
   cli.add_option("--data-dir", dataDir,
                  "Folder of the save record (default: the per-user data folder)");
   auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator");
@@ -62,6 +66,11 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::cerr << "pomrin2: " << e.what() << "\n";
     return 2;
+  }
+  if (autoplay) {
+    pomrin::AutoplayResult result = pomrin::autoplay(*runner);
+    std::cout << result.json() << "\n" << std::flush;
+    _exit(result.complete() ? 0 : 1);
   }
   std::ifstream file;
   if (!script.empty()) {

@@ -13,8 +13,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(GrowthScreen, "ゲーム画面_10");
-
 namespace {
 
 // Moves a named child of the root clip to a frame, when the root has such a child.
@@ -84,7 +82,7 @@ int GrowthScreen::endingFor(int cu, int pa) {
   return 24;
 }
 
-CardboardBox* GrowthScreen::box() const { return childAs<CardboardBox>("dBox"); }
+CardboardBox* GrowthScreen::box() const { return box_.get(*this); }
 
 std::vector<Item*> GrowthScreen::items() const {
   std::vector<Item*> out;
@@ -245,10 +243,10 @@ void GrowthScreen::displayListDepthOrder() {
   expm = needOf(lev);
   // 4. A full bar starts the level-up; 5. otherwise the fill and the empty-field counter.
   if (expp >= expm) {
-    if (auto* exmc = childAs<Clip>("exmc")) exmc->gotoAndStop(2);
+    if (Clip* exmc = exmc_.get(*this)) exmc->gotoAndStop(2);
   } else {
-    if (Node* bar1 = child("bar1")) {
-      if (Node* bar2 = bar1->child("bar2"))
+    if (Node* bar1 = bar1_.get(*this)) {
+      if (Node* bar2 = bar2_.get(*bar1))
         bar2->scaleX = std::min(1.0, static_cast<double>(expp) / expm);
     }
     if (fruitMcList.empty()) {
@@ -267,26 +265,67 @@ void GrowthScreen::displayListDepthOrder() {
   }
   // 6.
   updateHud();
-  // 7. Depth order, back to front: bg, the top-most item, dBox, the other items by y.
-  std::vector<Item*> list = items();
-  std::stable_sort(list.begin(), list.end(),
-                   [](const Item* a, const Item* b) { return a->y < b->y; });
-  for (size_t i = 0; i < list.size(); ++i) setChildIndex(list[i], i);
+  // 7. Depth order, back to front: bg, the top-most item, dBox, the other items by y
+  // (items of equal y in the order they were created). One sort, one reorder.
+  sortItemsByDepth();
+  depthOrder_.clear();
+  for (const DepthKey& k : depthKeys_) depthOrder_.push_back(k.item);
+  moveToBack(depthOrder_);
   if (Node* b = box()) setChildIndex(b, 1);
-  if (Node* bg = child("bg")) setChildIndex(bg, 0);
+  if (Node* bg = bg_.get(*this)) setChildIndex(bg, 0);
+}
+
+void GrowthScreen::sortItemsByDepth() {
+  // The items move a little each tick, so last tick's order is nearly right: while the
+  // same items are alive, their keys are sorted again from that order by insertion
+  // (close to linear); a new or gone item makes the keys anew.
+  size_t alive = 0;
+  bool same = true;
+  for (size_t i = 0; i < fruitMcList.size(); ++i) {
+    if (stage().resolve(fruitMcList[i])) ++alive;
+  }
+  same = alive == depthKeys_.size();
+  for (DepthKey& k : depthKeys_) {
+    if (!same) break;
+    Node* n = stage().resolve(k.id);
+    if (!n || k.seq >= fruitMcList.size() || !(fruitMcList[k.seq] == k.id)) {
+      same = false;
+    } else {
+      k.item = n;
+      k.y = n->y;
+    }
+  }
+  auto before = [](const DepthKey& a, const DepthKey& b) {
+    return a.y < b.y || (a.y == b.y && a.seq < b.seq);
+  };
+  if (!same) {
+    depthKeys_.clear();
+    for (size_t i = 0; i < fruitMcList.size(); ++i) {
+      if (Node* n = stage().resolve(fruitMcList[i]))
+        depthKeys_.push_back(DepthKey{n->y, i, fruitMcList[i], n});
+    }
+    std::sort(depthKeys_.begin(), depthKeys_.end(), before);
+    return;
+  }
+  for (size_t i = 1; i < depthKeys_.size(); ++i) {
+    DepthKey k = depthKeys_[i];
+    size_t j = i;
+    for (; j > 0 && before(k, depthKeys_[j - 1]); --j) depthKeys_[j] = depthKeys_[j - 1];
+    depthKeys_[j] = k;
+  }
 }
 
 void GrowthScreen::updateHud() {
-  Node* bar1 = child("bar1");
+  Node* bar1 = bar1_.get(*this);
   if (!bar1) return;
-  auto set = [bar1](const char* name, const std::string& text) {
-    if (auto* t = bar1->childAs<TextField>(name)) t->setText(text);
+  auto set = [bar1](const ChildRef<TextField>& field, const std::string& text) {
+    if (TextField* t = field.get(*bar1)) t->setText(text);
   };
-  set("cutext", std::to_string(cu));
-  set("patext", std::to_string(pa));
-  set("cotext", std::to_string(co));
-  set("levTextField", lev == 6 ? "MAX" : std::to_string(lev));
-  set("expmTextField", std::to_string(expp) + "/" + std::to_string(expm));
+  set(cutext_, std::to_string(cu));
+  set(patext_, std::to_string(pa));
+  set(cotext_, std::to_string(co));
+  set(levText_, lev == 6 ? "MAX" : std::to_string(lev));
+  set(expmText_, std::to_string(expp) + "/" + std::to_string(expm));
 }
 
 // [SECTION] Pause, resume, leave

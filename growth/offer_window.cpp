@@ -11,10 +11,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(OfferWindow, "シンボル767_152");
-POMRIN_CLIP_CLASS(SystemPicture, "シンボル970_154");
-POMRIN_CLIP_CLASS(FeverIntro, "シンボル1058_159");
-
 std::string TimeGetTimeString(int s) {
   const int m = s / 60;
   const int r = s - 60 * m;

@@ -1,10 +1,12 @@
 #include "shell/game.h"
 
 #include <algorithm>
-#include <cassert>
 #include <filesystem>
 
+#include "collection/ending_scene.h"
+#include "engine/check.h"
 #include "outside/link_settings.h"
+#include "shell/clip_classes.h"
 #include "story/story_lines.h"
 
 namespace pomrin {
@@ -67,11 +69,13 @@ Game::Game(GameConfig config, Services services, const WallClock& clock)
   checkLayoutFiles(std::filesystem::path(config_.assetsDir) / "layout");
   library_.loadLayoutDir((std::filesystem::path(config_.assetsDir) / "layout").string());
   library_.validate();
+  library_.useClasses(gameClipClasses());
   library_.validateClipClasses();
   if (!library_.find(kRootSymbol))
     throw LayoutError("layout: no root symbol '" + std::string(kRootSymbol) + "'");
   checkScreens(library_);
   checkStoryLines(*this);
+  checkEndingLines(*this);
   linkSettingsOf(config_.assetsDir);  // links.json is checked at load
   save_ = std::make_unique<SaveRecord>(SaveStore::open(config_.dataDir));
   stage_ = std::make_unique<Stage>(library_, config_.tickRate, config_.seed);
@@ -112,7 +116,7 @@ void Game::deliverServiceEvents() {
 }
 
 SaveRecord& Game::openSave(const std::string& appId) {
-  assert(appId == config_.appId && "the save record is opened by the application identifier");
+  POMRIN_ASSERT(appId == config_.appId, "the save record is opened by the application identifier");
   (void)appId;
   return *save_;
 }
