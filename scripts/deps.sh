@@ -9,6 +9,9 @@ packages=(
   libicu-dev unicode-data
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-mplus librsvg2-bin imagemagick sox libsox-fmt-mp3 xvfb xauth clang-format
+  # the reliability harness: libFuzzer targets (clang and its runtime), running the game
+  # as another user for the read-only cases (setpriv)
+  clang libclang-rt-14-dev util-linux
 )
 missing=()
 for p in "${packages[@]}"; do
