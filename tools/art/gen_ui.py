@@ -677,10 +677,12 @@ def gen_ending():
             d.add(heart(x, y, rnd.uniform(14, 26), fill=rnd.choice([PINK, PINK_L, CORAL_L]), sw=1.5))
         else:
             d.add(sparkle(x, y, rnd.uniform(8, 15), fill=WHITE))
-    d.add(path("M-10,800 Q320,740 650,800 V960 H-10Z", fill=mix(PINK_L, WHITE, 0.3), stroke=OUT, sw=3))
-    d.add(cardboard_box(110, 850, 110, 70))
-    d.add(bd.flower(540, 800, 1.1, PINK))
-    d.add(bd.flower(585, 815, 0.9, LEMON, CORAL))
+    # the meadow she stands on (the game places her in the middle, her box on the ground)
+    d.add(path("M-10,712 Q320,670 650,712 V960 H-10Z", fill=mix(PINK_L, WHITE, 0.3), stroke=OUT, sw=3))
+    d.add(ellipse(320, 716, 150, 18, fill=OUT, stroke=None, extra='opacity="0.13"'))
+    d.add(bd.flower(70, 730, 1.1, PINK))
+    d.add(bd.flower(560, 726, 1.1, PINK))
+    d.add(bd.flower(600, 745, 0.9, LEMON, CORAL))
     d.save(out(g, "ending_bg"))
 
     d = Doc(540, 480, anchor=(270, 240))
