@@ -6,8 +6,9 @@
 # Reads the 1x PNGs under BUILD_DIR/assets/art/<group>/ (the @2x copies are skipped)
 # and writes labelled sheets to BUILD_DIR/contact/:
 #   <group>_<n>.png   every group, a few dozen pictures per sheet, big pictures shrunk
-#   chara_<n>.png     the character: one row per look (m1, m2, ...), its poses (and any
-#                     other picture of that look) side by side, a few looks per sheet
+#   chara_<n>.png     the character: one row per look (m1, m2, ...), its poses and faces
+#                     (and any other picture of that look) side by side, a few looks per sheet
+#   looks.png         every look's smiling portrait, m1..m25, to see her grow up
 set -euo pipefail
 
 BUILD=${1:-build}
@@ -95,5 +96,12 @@ for dir in "$ART"/*/; do
     count=$((count + 1))
   done
 done
+
+# the whole growing-up row at a glance: every look's smiling portrait, m1..m25 in order
+mapfile -t row < <(find "$ART/chara" -maxdepth 1 -name 'portrait_m*_smile.png' 2>/dev/null | sort -V)
+if [ "${#row[@]}" -gt 0 ]; then
+  sheet "$OUT/looks.png" "looks m1..m25 (smile)" 9x "${row[@]}"
+  count=$((count + 1))
+fi
 
 echo "contact_sheet: wrote $count sheets to $OUT"

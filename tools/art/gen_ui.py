@@ -501,12 +501,13 @@ def gen_story():
     d.add(heart(320, 300, 220, fill=PINK, sw=4))
     d.add(heart(320, 300, 160, fill=PINK_L, stroke=None))
     d.add(heart(320, 300, 90, fill=WHITE, stroke=None))
-    d.add(title_ribbon(320, 500, 380, "また あした！", fill=CORAL, size=50))
-    d.add(ellipse(320, 770, 190, 34, fill=mix(PINK_L, CREAM, 0.4), sw=3))
-    d.add(cardboard_box(320, 770, 190, 115))
+    d.add(title_ribbon(320, 230, 380, "また あした！", fill=CORAL, size=50))
+    d.add(ellipse(320, 800, 190, 34, fill=mix(PINK_L, CREAM, 0.4), sw=3))
     rnd = random.Random(12)
     for _ in range(20):
         d.add(sparkle(rnd.uniform(20, 620), rnd.uniform(20, 820), rnd.uniform(8, 16), fill=rnd.choice([WHITE, LEMON, SKY_L])))
+    # a new day: little Pomrin again, laughing in her box
+    d.add(heroine(1, 320, 812, 1.45, "a", 2))
     d.add(rect(0, 860, 640, 100, 0, fill=PINK_L, stroke=None, extra='opacity="0.5"'))
     d.save(out(g, "epi_close"))
 
