@@ -127,12 +127,12 @@ def ending(e):
     G = 1.0
     if e == 1:
         return base_look(g=G, hair="twin", hair_len=64, acc=["idol_hat", "star_pin"], top="idol", top_col=PINK,
-                         top_col2=WHITE, bow_col=LEMON, mouth="smile", prop="mic", box_deco=["mic", "frill"],
+                         top_col2=WHITE, bow_col=LEMON, mouth="smile", prop="mic", ppose=("raise", "wave"), box_deco=["mic", "frill"],
                          shoes="#e37fa6", no_cowlick=True,
                          desc="idol: twin tails, little top hat, frilly stage dress, microphone")
     if e == 2:
         return base_look(g=G, hair="bob", hair_len=20, acc=["toque", "scarf"], top="chef", top_col=WHITE,
-                         top_col2=WHITE, scarf_col=PINK, mouth="smile", prop="whisk", box_deco=["cake"],
+                         top_col2=WHITE, scarf_col=PINK, mouth="smile", prop="whisk", ppose=("chest", "wave"), box_deco=["cake"],
                          desc="pastry chef: chef's hat, white jacket, pink neckerchief, whisk")
     if e == 3:
         return base_look(g=G, hair="long", hair_len=76, acc=["veil", "tiara"], top="gown", top_col=WHITE,
@@ -141,17 +141,17 @@ def ending(e):
                          desc="bride: veil, tiara, white dress, bouquet")
     if e == 4:
         return base_look(g=G, hair="pony", hair_len=50, acc=["hairtie", "sweatband", "plaster"], top="jersey",
-                         top_col=CORAL, number="10", mouth="cheeky", prop="ball", box_deco=["stripe", "ball"],
+                         top_col=CORAL, number="10", mouth="cheeky", prop="ball", pprop="boxpose", box_deco=["stripe", "ball"],
                          shoes=CORAL, socks=CORAL_L, tie_col=LEMON,
                          desc="football player: jersey no. 10, sweatband, ball")
     if e == 5:
         return base_look(g=G, hair="pony_low", hair_len=40, acc=["hairtie_low", "explorer", "plaster"],
-                         top="explorer", top_col="#e8d3a6", top_col2="#d9b477", mouth="cheeky", prop="map",
+                         top="explorer", top_col="#e8d3a6", top_col2="#d9b477", mouth="cheeky", prop="map", ppose=("chest", "wave"),
                          box_deco=["straps"], shoes="#8e5f40", no_cowlick=True,
                          desc="adventurer: explorer hat, safari shirt, map, box with backpack straps")
     if e == 6:
         return base_look(g=G, hair="long", hair_len=46, acc=["bandana"], top="apron", top_col=MINT,
-                         top_col2=CREAM, band_col=PINK, mouth="smile", prop="tray", box_deco=["cup"],
+                         top_col2=CREAM, band_col=PINK, mouth="smile", prop="tray", ppose=("wave", "chest"), box_deco=["cup"],
                          no_cowlick=True,
                          desc="cafe girl: headscarf, apron, tray with a cup")
     if e == 7:
@@ -159,9 +159,9 @@ def ending(e):
                          top_col2=LEMON, mouth="smile", prop="book", box_deco=["crayon", "star2"],
                          desc="picture-book author: beret, pencil, her own picture book")
     if e == 8:
-        return base_look(g=G, hair="short", acc=["glasses_band", "helmet"], top="space", top_col=WHITE, sleeve=WHITE,
+        return base_look(g=G, hair="short", acc=["glasses_band", "helmet"], ppose=("wave", "raise"), top="space", top_col=WHITE, sleeve=WHITE,
                          glove=WHITE, mouth="cheeky", box_deco=["window"], shoes=WHITE, socks=WHITE,
                          desc="astronaut: bubble helmet, glasses on a band, the box is her rocket")
     return base_look(g=G, hair="bob", hair_len=22, acc=["glasses"], top="labcoat", top_col=WHITE,
-                     top_col2=SKY_L, mouth="calm", prop="flask", box_deco=["atom"],
+                     top_col2=SKY_L, mouth="calm", prop="flask", ppose=("low", "raise"), box_deco=["atom"],
                      desc="scientist: lab coat, glasses, a bubbling flask")
