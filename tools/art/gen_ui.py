@@ -485,12 +485,15 @@ def gen_story():
         d.save(out(g, f"adv_{i + 1}"))
 
     # the closing card of an ending
-    d = Doc(520, 300, anchor=(260, 150))
-    d.add(circle(260, 140, 120, fill=PINK_L, stroke=None, extra='opacity="0.7"'))
-    d.add(title_ribbon(260, 150, 340, "おしまい", fill=PINK, size=52))
-    for x, y, r in ((90, 60, 18), (440, 70, 14), (400, 250, 16), (120, 240, 12)):
+    # a low card: it sits under her portrait's face, the game writes タップしてね on its lower band
+    d = Doc(520, 200, anchor=(260, 100))
+    d.add(rect(40, 30, 440, 160, 40, fill=OUT, stroke=None, extra='opacity="0.18"'))
+    d.add(rect(36, 22, 448, 160, 40, fill=CREAM, sw=3))
+    d.add(rect(48, 34, 424, 136, 32, fill=None, stroke=PINK_L, sw=3, extra='stroke-dasharray="2 10"'))
+    d.add(title_ribbon(260, 78, 340, "おしまい", fill=PINK, size=48))
+    for x, y, r in ((64, 40, 16), (458, 44, 13), (440, 160, 12), (82, 158, 10)):
         d.add(sparkle(x, y, r, fill=LEMON, stroke=OUT, sw=1.5))
-    d.add(heart(260, 60, 40, fill=PINK))
+    d.add(heart(260, 22, 30, fill=PINK))
     d.save(out(g, "fin"))
 
     # the epilogue's closing picture
