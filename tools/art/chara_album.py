@@ -600,7 +600,7 @@ def scene(N, p, sw):
         front = cake(20, 226, 0.7, sw)
         opt.update(expr="smile", dx=0.06)
     elif N == 19:   # bride
-        bg = g(rect(0, 0, W, H, fill="#fdf0f4"), arch(p, W / 2, H * 0.1, W * 0.7, WHITE), petals(p, 26, 19),
+        bg = g(rect(0, 0, W, H, fill="#fdf0f4"), arch(p, W / 2, H * 0.1, W * 0.7, "#ffeaf1"), petals(p, 26, 19),
                rect(0, H * 0.8, W, H * 0.2, fill=PINK_L), path("M0,%s L%s,%s" % (n(H * 0.8), n(W), n(H * 0.8)), stroke=OUT, stroke_width=BG_SW))
         opt.update(expr="smile")
     elif N == 20:   # football player

@@ -670,6 +670,9 @@ def face(lk, sw, expr):
                                   stroke_linejoin="round"))
             elif m == "calm":
                 parts.append(path("M-13,20.5 Q-8,24.5 -2.5,20.5", stroke=OUT, stroke_width=s2, stroke_linecap="round"))
+            elif gr >= 0.7:   # a grown-up's soft smile, a touch of lip colour
+                parts.append(path("M-13.5,20.5 Q-7.5,25.5 -1.5,20.5 Q-7.5,23.2 -13.5,20.5 Z", fill=MOUTH, opacity=0.55))
+                parts.append(path("M-14,20.2 Q-7.5,25.2 -1,20.2", stroke=OUT, stroke_width=s2, stroke_linecap="round"))
             else:
                 parts.append(path("M-13,20 Q-10,24 -7,21 Q-4,24 -1,20", stroke=OUT, stroke_width=s2,
                                   stroke_linecap="round", stroke_linejoin="round"))
