@@ -891,6 +891,31 @@ def props(sw, lk, spots, pose, scale=1.0):
                               transform="translate(%s %s) rotate(24)" % (n(rx + 2), n(ry - 6))), sw=s2)
     if p == "ball_r":
         return football(rx + 12, ry - 8, 13, s2)
+    if p == "sewn_dress":   # the dress she sewed herself, held up against her
+        cx, cy = (lx + rx) / 2.0, (ly + ry) / 2.0 - 10
+        return stroke_group(
+            path("M%s,%s L%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % tuple(n(v) for v in (
+                cx - 7, cy - 14, cx + 7, cy - 14, cx + 8, cy - 2, cx + 22, cy + 26, cx, cy + 32, cx - 22, cy + 26,
+                cx - 8, cy - 2, cx - 7, cy - 14)), fill=PINK_L),
+            path("M%s,%s Q%s,%s %s,%s" % (n(cx - 22), n(cy + 26), n(cx), n(cy + 36), n(cx + 22), n(cy + 26)), fill=WHITE),
+            path("M%s,%s L%s,%s" % (n(cx - 14), n(cy + 14), n(cx + 14), n(cy + 14)), stroke=WHITE, stroke_width=1.6,
+                 stroke_dasharray="2 2"),
+            bow(cx, cy - 2, 4.5, LEMON, sw * 0.6),
+            path("M%s,%s Q%s,%s %s,%s" % (n(cx - 5), n(cy - 14), n(cx), n(cy - 22), n(cx + 5), n(cy - 14)), stroke_width=sw * 0.8),
+            sw=sw * 0.67)
+    if p == "rocket":   # her little bottle rocket with cardboard wings, held up in her right hand
+        cx, cy = rx, ry - 18
+        return stroke_group(
+            path("M%s,%s L%s,%s L%s,%s Z" % (n(cx - 6), n(cy + 2), n(cx - 15), n(cy + 14), n(cx - 6), n(cy + 12)), fill=BOX),
+            path("M%s,%s L%s,%s L%s,%s Z" % (n(cx + 6), n(cy + 2), n(cx + 15), n(cy + 14), n(cx + 6), n(cy + 12)), fill=BOX),
+            path("M%s,%s C%s,%s %s,%s %s,%s L%s,%s L%s,%s C%s,%s %s,%s %s,%s Z" % tuple(n(v) for v in (
+                cx, cy - 24, cx + 7, cy - 20, cx + 7, cy - 12, cx + 6.5, cy - 8, cx + 6.5, cy + 14, cx - 6.5, cy + 14,
+                cx - 6.5, cy - 8, cx - 7, cy - 12, cx, cy - 24)), fill=WHITE),
+            path("M%s,%s C%s,%s %s,%s %s,%s L%s,%s Z" % tuple(n(v) for v in (
+                cx, cy - 24, cx + 7, cy - 20, cx + 7, cy - 14, cx + 6.8, cy - 14, cx - 6.8, cy - 14)), fill=CORAL),
+            circle(cx, cy - 8, 2.6, fill=WHITE),
+            path("M%s,%s L%s,%s" % (n(cx - 3), n(cy - 16), n(cx - 3), n(cy + 8)), stroke=SKY_L, stroke_width=1.8),
+            sw=sw * 0.67)
     if p == "boxpose":   # her goal celebration: thumbs and fingers make a little box
         x0, x1 = lx + 2, rx - 2
         y0, y1 = min(ly, ry) - 16, max(ly, ry) - 2
@@ -988,15 +1013,16 @@ def pose_arms(sw, lk, geo, bot):
     for side, what in ((-1, poses[0]), (1, poses[1])):
         sx, sy2 = tc + side * (hw - 6), sy + 10 + sl * 0.8
         if what == "chest":
-            hy = sy + t * (0.3 if lk.pprop == "boxpose" else 0.72)   # the box pose is held up high
+            # the box pose is held up high, the dress she sewed a little higher
+            hy = sy + t * {"boxpose": 0.3, "sewn_dress": 0.5}.get(lk.pprop, 0.72)
             h = (tc - 16, hy + 6) if side < 0 else (tc + 14, hy + 4)
             e = (tc + side * (hw + 1), sy + t * 0.95 + 8)
-        elif what == "raise":
-            h = (tc + side * (hw + 4), sy - 12)
-            e = (tc + side * (hw + 14), sy + t * 0.42)
+        elif what == "raise":   # beside her head, never in front of it
+            h = (tc + side * (max(hw + 4, geo["hr"] + 14)), sy - 12)
+            e = (tc + side * (max(hw, geo["hr"]) + 14), sy + t * 0.42)
         elif what == "wave":
-            h = (tc + side * (hw + 12), sy - 2)
-            e = (tc + side * (hw + 12), sy + t * 0.5)
+            h = (tc + side * (max(hw, geo["hr"]) + 12), sy - 2)
+            e = (tc + side * (max(hw, geo["hr"]) + 12), sy + t * 0.5)
         else:
             h = (tc + side * (hw + 4), bot + 10)
             e = None
@@ -1011,7 +1037,8 @@ def pose_arms(sw, lk, geo, bot):
             waves.append(open_palm(sw, lk, h[0], h[1], side))
     holding = [(x, y) for (x, y), w in zip(spots, poses) if w not in ("wave", "low")]
     fists = hands(sw, lk, holding, "s") if holding else ""
-    prop = props(sw, lk.copy_with(prop=lk.pprop or lk.prop), (spots[0], spots[1]), "s", scale=1.5)
+    big = {"rocket": 1.6, "sewn_dress": 2.1}.get(lk.pprop, 1.5)
+    prop = props(sw, lk.copy_with(prop=lk.pprop or lk.prop), (spots[0], spots[1]), "s", scale=big)
     return g(*back), g(fists, prop, *waves)
 
 

@@ -73,8 +73,8 @@ def cute(lv, gr):
                          desc="cute 4: pastel pink one-piece, long hair tied with a big ribbon")
     return base_look(g=gr, hair="long", hair_len=72, acc=["ribbon_m", "clip_pink"], top="dress", top_col=PINK,
                      top_col2=WHITE, bow_col=LEMON, mouth="smile", box_deco=["ribbon", "frill", "heart2"],
-                     shoes="#e37fa6", socks=PINK_L, no_cowlick=True,
-                     desc="cute 5: loosely curled long hair, pink dress-like one-piece, grown-up smile")
+                     shoes="#e37fa6", socks=PINK_L, no_cowlick=True, pprop="sewn_dress",
+                     desc="cute 5: loosely curled long hair, pink dress-like one-piece, grown-up smile (her portrait holds the dress she sewed)")
 
 
 def passion(lv, gr):
@@ -94,9 +94,9 @@ def passion(lv, gr):
         return base_look(g=gr, hair="pony", hair_len=46, acc=["hairtie", "sweatband", "armband"], top="jersey", top_col=CORAL,
                          number="7", box_deco=["stripe", "star"], shoes=CORAL, tie_col=LEMON,
                          desc="passion 4: team jersey no. 7 with the captain's armband")
-    return base_look(g=gr, hair="pony", hair_len=58, acc=["hairtie"], top="track", top_col=CORAL,
-                     top_col2=CORAL_L, box_deco=["stripe", "star", "star2"], shoes=CORAL, tie_col=LEMON,
-                     desc="passion 5: well-worn coral track jacket, high ponytail")
+    return base_look(g=gr, hair="pony", hair_len=58, acc=["hairtie", "scarf"], top="track", top_col=CORAL,
+                     top_col2=CORAL_L, box_deco=["stripe", "star", "star2"], shoes=CORAL, tie_col=LEMON, scarf_col=LEMON,
+                     desc="passion 5: well-worn coral track jacket, a lemon towel round her neck, high ponytail")
 
 
 def cool(lv, gr):
@@ -110,8 +110,8 @@ def cool(lv, gr):
                          desc="cool 2: navy vest over a sky shirt, glasses, a screwdriver")
     if lv == 3:
         return base_look(g=gr, hair="bob", hair_len=22, acc=["glasses", "goggles"], top="vest", top_col=SKY_L,
-                         top_col2=NAVY, mouth="calm", box_deco=["drop", "snow", "navyline"], shoes=NAVY,
-                         desc="cool 3: round glasses, goggles pushed up on her forehead, navy vest")
+                         top_col2=NAVY, mouth="calm", box_deco=["drop", "snow", "navyline"], shoes=NAVY, pprop="rocket", ppose=("low", "raise"),
+                         desc="cool 3: round glasses, goggles pushed up on her forehead, navy vest (her portrait holds a bottle rocket)")
     if lv == 4:
         return base_look(g=gr, hair="bob", hair_len=32, acc=["glasses_thin", "scarf", "hairpin"], top="jacket", top_col=NAVY,
                          top_col2=WHITE, tie=SKY, mouth="calm", box_deco=["drop", "snow", "navyline"], shoes=NAVY,
