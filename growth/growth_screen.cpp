@@ -387,7 +387,11 @@ void GrowthScreen::glide() {
   b->x -= std::trunc(b->x - 320) / 10;
   b->y -= std::trunc(b->y - 720) / 10;
   if (b->x >= 310 && b->x <= 330 && b->y >= 710 && b->y <= 730) {
-    if (auto* kira = childAs<Clip>("kira")) kira->gotoAndPlay(2);
+    if (auto* kira = childAs<Clip>("kira")) {
+      // the burst of light shines from behind her
+      setChildIndex(kira, childIndex(b));
+      kira->gotoAndPlay(2);
+    }
     if (auto* bg = childAs<Clip>("bg")) bg->gotoAndStop(2);
     stage().offTick(*this, "glide");
     stage().onTick(*this, "blink", [this] { blink(); });

@@ -200,7 +200,7 @@ symbols["ゲーム画面_10"] = {
     "children": [
         {"name": "bg", "symbol": "GrowthBg"},
         {"name": "dBox", "symbol": "ダンボール箱_19", "x": 320, "y": 800},
-        {"name": "kira", "symbol": "GrowthKira", "x": 320, "y": 600, "mouse": False},
+        {"name": "kira", "symbol": "GrowthKira", "x": 320, "y": 500, "mouse": False},
         {"name": "bar1", "symbol": "HudBar", "x": 20, "y": 14},
         {"name": "matmc", "picture": "growth/matmc", "x": 112, "y": 254},
         {"name": "albumBtn", "symbol": "GrowthAlbumButton", "x": 92, "y": 184},
