@@ -6,10 +6,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(AlbumPage1, "シンボル651_166");
-POMRIN_CLIP_CLASS(AlbumPage2, "シンボル652_179");
-POMRIN_CLIP_CLASS(AlbumPage3, "シンボル667_192");
-
 namespace {
 std::string iconName(int n) { return "em" + std::to_string(n); }
 }  // namespace

@@ -5,8 +5,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(ClosingClip, "シンボル984_246");
-
 ClosingClip::ClosingClip(const ClipInit& init) : Clip(init) {
   script(90, [this] {
     stop();

@@ -10,13 +10,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(PictureViewer, "シンボル376_198");
-POMRIN_CLIP_CLASS(PictureBackButton, "シンボル675_212");
-POMRIN_CLIP_CLASS(DetailCloser, "シンボル1044_200");
-POMRIN_CLIP_CLASS(BonusButton, "シンボル1064_210");
-POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "AlbumDetailButton");
-POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "AlbumBonusPress");
-
 namespace {
 // The picture of ending K is on frame 17 + K.
 constexpr int kFirstEndingFrame = 18;

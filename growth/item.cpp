@@ -9,10 +9,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(Item, "cosu1Mc");
-POMRIN_CLIP_CLASS(Item, "cosu2Mc");
-POMRIN_CLIP_CLASS(Item, "cosu3Mc");
-
 namespace {
 // Margins of the items' wander.
 constexpr double kTop = 280, kBottom = 750, kLeft = 50, kRight = 590;
@@ -22,7 +18,7 @@ Item::Item(const ClipInit& init) : Clip(init) {
   script(1, [this] { create(); });
 }
 
-Clip* Item::app() const { return childAs<Clip>("app"); }
+Clip* Item::app() const { return app_.get(*this); }
 
 GrowthScreen* Item::parentObject() const { return dynamic_cast<GrowthScreen*>(parent()); }
 

@@ -8,12 +8,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(AbsorbClip, "シンボル58_270");
-POMRIN_CLIP_CLASS(ReactionClip, "シンボル112_35");
-POMRIN_CLIP_CLASS(FirstRunHint, "シンボル689_151");
-POMRIN_CLIP_CLASS(LevelUpClip, "シンボル918_158");
-POMRIN_CLIP_CLASS(EntryShimmer, "シンボル316_12");
-
 namespace {
 template <class T>
 T* ancestor(const Node& n) {

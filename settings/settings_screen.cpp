@@ -7,8 +7,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(SettingsScreen, "シンボル197_214");
-
 SettingsScreen::SettingsScreen(const ClipInit& init) : Clip(init) {
   script(1, [this] { enter(); });
 }

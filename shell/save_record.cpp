@@ -1,8 +1,9 @@
 #include "shell/save_record.h"
 
-#include <cassert>
 #include <cmath>
 #include <limits>
+
+#include "engine/check.h"
 
 namespace pomrin {
 
@@ -51,9 +52,9 @@ std::optional<TimeKey> KeyLookup::time(std::string_view name) {
 }
 
 FlagKey albumFlag(int id) {
-  assert(id >= 2 && id <= 25 && "album flags are m2..m25");
+  POMRIN_ASSERT(id >= 2 && id <= 25, "album flags are m2..m25");
   std::optional<FlagKey> k = KeyLookup::flag(mName(id));
-  assert(k);
+  POMRIN_ASSERT(k, "every album flag is declared");
   return *k;
 }
 
@@ -99,7 +100,7 @@ void SaveRecord::setTime(TimeKey key, double seconds) {
   store_->set(std::string(key.name()), std::floor(seconds));
 }
 
-void SaveRecord::flush() { store_->flush(); }
+bool SaveRecord::flush() { return store_->flush(); }
 
 void SaveRecord::storyReset() {
   setInt(key::lev, 0);

@@ -8,8 +8,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(StartupClip, "シンボル768_1");
-
 StartupClip::StartupClip(const ClipInit& init) : Clip(init) {
   script(15, [this] { finish(); });
 }

@@ -1,5 +1,6 @@
 #include "story/event_scene.h"
 
+#include "engine/saturate.h"
 #include "engine/stage.h"
 #include "shell/game.h"
 #include "shell/main_timeline.h"
@@ -35,19 +36,8 @@ const EventSceneInfo* eventSceneByScreen(const std::string& screen) {
   return nullptr;
 }
 
-namespace {
-
-// One class behind all sixteen linkage names.
-const bool kRegistered = [] {
-  for (const EventSceneInfo& s : eventScenes()) {
-    ClipClasses::instance().add(
-        s.linkage, [](const ClipInit& init) { return std::make_unique<EventScene>(init); });
-  }
-  return true;
-}();
-
 // At start: every scene's lines fill exactly the line frames of its layout.
-const bool kChecked = addStoryLineCheck([](const Game& game) {
+void checkEventSceneLines(const Game& game) {
   for (const EventSceneInfo& s : eventScenes()) {
     const SceneFrames f = sceneFramesOf(game.library(), s.linkage, s.screen);
     const StoryLines lines = loadStoryLines(game.config().assetsDir, s.screen);
@@ -56,7 +46,9 @@ const bool kChecked = addStoryLineCheck([](const Game& game) {
     lines.expectCount("pa", f.paLines());
     lines.expectCount("co", f.coLines());
   }
-});
+}
+
+namespace {
 
 std::string lineAt(const std::vector<std::string>& run, int index) {
   return index >= 0 && static_cast<size_t>(index) < run.size() ? run[static_cast<size_t>(index)]
@@ -67,8 +59,6 @@ std::string lineAt(const std::vector<std::string>& run, int index) {
 
 EventScene::EventScene(const ClipInit& init)
     : StoryClip(init), info_(eventSceneByLinkage(init.def.name)) {
-  (void)kRegistered;
-  (void)kChecked;
   const int cu = def().frameOf("cu"), pa = def().frameOf("pa"), co = def().frameOf("co");
   choice_ = cu - 1;
   if (!info_ || cu == 0 || pa == 0 || co == 0) return;  // the start-up check reports such a layout
@@ -148,7 +138,7 @@ void EventScene::cobtnClick() { choose(key::co, info_->nextCo(), "co"); }
 
 void EventScene::choose(WholeKey counter, int nextScene, const char* label) {
   if (!so || currentFrame() != choice_) return;
-  so->setInt(counter, so->getInt(counter) + 1);
+  so->setInt(counter, satAdd(so->getInt(counter), 1));
   so->setInt(key::expp, exppp);
   if (nextScene != 0) so->setInt(key::mod, nextScene);
   so->setInt(key::gen, info_->id);
