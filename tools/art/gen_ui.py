@@ -130,7 +130,7 @@ def gen_growth():
     # her name written on the wall like a pinned paper tag: flat, no raised face, no shadow,
     # so it does not read as a button
     d = Doc(200, 60, anchor=(100, 30))
-    d.add(path("M14,10 L186,6 L182,52 L18,54 Z", fill=CREAM, stroke=OUT, sw=2, extra='opacity="0.92"'))
+    d.add(path("M14,10 L186,6 L182,52 L18,54 Z", fill=CREAM, stroke=OUT, sw=2))
     d.add(path("M22,44 Q100,40 178,44", stroke=PINK_L, sw=2, extra='stroke-dasharray="2 6"'))
     d.add(circle(100, 9, 4.5, fill=PINK, sw=1.5))
     d.add(heart(36, 31, 14, fill=PINK, sw=1.5))
