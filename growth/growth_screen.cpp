@@ -456,7 +456,7 @@ void GrowthScreen::blink() {
   // Her transformation fills the screen: over the first four blinks she grows from her
   // place to the middle of the burst, and stays that big while the new look is revealed.
   const double t = std::min(1.0, ((10 - t2count) * 13 + tcount) / 52.0);
-  b->scaleX = b->scaleY = 1 + 1.2 * t * (2 - t);
+  b->scaleX = b->scaleY = 1 + 1.4 * t * (2 - t);
   if (tcount > 12) {
     --t2count;
     b->visible = false;

@@ -207,7 +207,7 @@ symbols["ゲーム画面_10"] = {
         {"name": "setupBtn", "symbol": "GrowthSetupButton", "x": 244, "y": 184},
         {"name": "movead", "symbol": "GrowthOfferButton", "x": 396, "y": 184},
         {"name": "lineBtn", "symbol": "シンボル1553コピー_18", "x": 548, "y": 184},
-        {"name": "exmc", "symbol": "シンボル918_158", "x": 320, "y": 160},
+        {"name": "exmc", "symbol": "シンボル918_158", "x": 320, "y": 112},
         {"name": "box", "symbol": "シンボル1058_159", "x": 320, "y": 420, "mouse": False},
         {"name": "movew", "symbol": "シンボル767_152", "x": 320, "y": 480},
         {"name": "tyu1", "symbol": "シンボル689_151", "x": 320, "y": 480},
