@@ -7,6 +7,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libcli11-dev libunibreak-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-mplus librsvg2-bin imagemagick sox libsox-fmt-mp3 xvfb xauth clang-format
+  fluidsynth musescore-general-soundfont-small ffmpeg  # sound: renders the scores, encodes, measures loudness
 )
 missing=()
 for p in "${packages[@]}"; do
