@@ -8,6 +8,7 @@
 #   <group>_<n>.png   every group, a few dozen pictures per sheet, big pictures shrunk
 #   chara_<n>.png     the character: one row per look (m1, m2, ...), its poses (and any
 #                     other picture of that look) side by side, a few looks per sheet
+#   sound.png         waveform and spectrogram of every track and effect (tools/sound/sound_sheet.py)
 set -euo pipefail
 
 BUILD=${1:-build}
@@ -39,6 +40,7 @@ sheet() {  # sheet OUTFILE TITLE TILE FILE...
 }
 
 count=0
+python3 "$(dirname "$0")/../sound/sound_sheet.py" "$BUILD" && count=$((count + 1))  # sound.png: every track and effect
 for dir in "$ART"/*/; do
   [ -d "$dir" ] || continue
   group=$(basename "$dir")
