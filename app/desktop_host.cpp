@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -118,6 +119,10 @@ int runDesktop(const DesktopOptions& o) {
     // costs almost nothing), or when the window asks for it (shown, exposed, resized).
     bool redraw = true;
     uint64_t shown = 0;
+    // For the benchmark (bench/bench.py): the first presented frame and, at the end, the
+    // frames presented against the ticks run, on stderr.
+    const bool report = std::getenv("POMRIN_FRAME_REPORT") != nullptr;
+    int64_t presented = 0;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
     while (running) {
@@ -237,6 +242,12 @@ int runDesktop(const DesktopOptions& o) {
                                Rect{0, 0, 640, 960}, SDL_Color{40, 40, 60, 235}, vp);
       }
       SDL_RenderPresent(renderer);
+      if (report && presented == 0) std::fprintf(stderr, "first-frame\n");
+      ++presented;
+    }
+    if (report) {
+      std::fprintf(stderr, "frames %lld ticks %lld\n", static_cast<long long>(presented),
+                   static_cast<long long>(stage.ticks()));
     }
   }
   SDL_DestroyRenderer(renderer);
