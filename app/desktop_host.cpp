@@ -5,6 +5,9 @@
 #include <SDL_ttf.h>
 
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +45,12 @@ SDL_Rect letterbox(int outW, int outH) {
 }  // namespace
 
 int runDesktop(const DesktopOptions& o) {
+#if defined(__GLIBC__)
+  // Decoded pictures are large and short-lived (a surface until its texture is made):
+  // blocks this large always come from and go back to the system, so the memory of a
+  // loaded screen's pictures is not kept after they are uploaded.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   // One stream of pointer events: no mouse events made from touches, no touches from the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

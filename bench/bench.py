@@ -9,7 +9,8 @@ The window figures run both programs under their own Xvfb (1280 x 1200, so the
 640 x 960 window is drawn 1:1) with SDL's dummy audio driver, one after the other:
 
 - start-up to first frame: from starting the process to its first presented frame
-  (both write "first-frame" on stderr with POMRIN_FRAME_REPORT set); median of 3;
+  (both write "first-frame" on stderr with POMRIN_FRAME_REPORT set); median of 7,
+  the two programs started in turn;
 - peak memory: VmHWM of /proc/<pid>/status at the end of the idle run;
 - CPU per frame: utime + stime of /proc/<pid>/stat over N seconds, over the frames the
   tick rate asks for in that time (30 a second). The game shows its growth screen with
@@ -150,7 +151,7 @@ def window_figures(build, seconds):
     figures = {}
     try:
         starts = {"game": [], "floor": []}
-        for _ in range(3):
+        for _ in range(7):
             with tempfile.TemporaryDirectory() as d:
                 growth_record(game, d)
                 p, s = launch([str(game), "--data-dir", d], env)
