@@ -49,7 +49,13 @@ int main(int argc, char** argv) {
   pomrin::RunnerOptions o;
   o.dataDir = dataDir;
   o.seed = seedGiven ? seed : 1;
-  if (clockOpt->count()) o.clockMs = clockMs;
+  if (clockOpt->count()) {
+    if (static_cast<double>(clockMs < 0 ? -(clockMs + 1) : clockMs) >= pomrin::kMaxClockMs) {
+      std::cerr << "pomrin2: --clock stays within 1e15 ms of 1970\n";
+      return 2;
+    }
+    o.clockMs = clockMs;
+  }
   o.assetsDir = assetsDir;
   o.artDir = artDir;
   o.appId = pomrin::build::kAppId;
@@ -81,9 +87,8 @@ int main(int argc, char** argv) {
         line[line.find_first_not_of(" \t")] == '#')
       continue;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string answer = runner->exec(line);
+    std::cout << runner->exec(line) << "\n" << std::flush;
     if (runner->quitRequested()) break;
-    std::cout << answer << "\n" << std::flush;
   }
   // The end of input, or quit: end at once, as if the app were killed.
   std::cout.flush();

@@ -75,7 +75,7 @@ void Stage::giveIdList(std::vector<NodeId>* list) {
       return;
     }
   }
-  POMRIN_ASSERT(false, "an id list is handed back once, to the stage that gave it");
+  POMRIN_ASSERT(false, "not a list of takeIdList");
 }
 
 void Stage::bury(std::unique_ptr<Node> node) {

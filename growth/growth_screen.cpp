@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/saturate.h"
 #include "engine/stage.h"
 #include "growth/cardboard_box.h"
 #include "growth/item.h"
@@ -122,7 +123,7 @@ void GrowthScreen::setUp() {
   boostTimer_ = Timer(*this, 1000);
   boostTimer_.on("boost", [this] { ++bstcount; });
   spawnTimer_ = Timer(*this, fruitTime);
-  spawnTimer_.on("spawn", [this] { ++count; });
+  spawnTimer_.on("spawn", [this] { count = satAdd(count, 1); });
   spawnTimer_.start();
   // 7.
   stage().onTick(*this, "displayListDepthOrder", [this] { displayListDepthOrder(); });
@@ -178,15 +179,17 @@ void GrowthScreen::loadAndFill() {
     fruitSet(15);
     return;
   }
-  // 6. The saved number (10 if no item was ever absorbed) plus one per 5 s away.
+  // 6. The saved number (10 if no item was ever absorbed) plus one per 5 s away. The
+  // count of items due is clamped to a whole number before it is added, so any time
+  // away (a hand-edited oldtime, a wild clock) fills the field up to 20.
   const double elapsed = now - oldtime;
-  const int n = cp == 0 ? 10 : num;
+  const int n = cp == 0 ? 10 : std::max(num, 0);
   if (n >= maxFruitCount) {
     fruitSet(maxFruitCount);
     return;
   }
-  const int a = static_cast<int>(std::trunc(elapsed / ttime));
-  fruitSet(n + a < maxFruitCount ? n + a : maxFruitCount);
+  const int a = clampToInt(std::trunc(elapsed / ttime));
+  fruitSet(satAdd(n, a) < maxFruitCount ? satAdd(n, a) : maxFruitCount);
 }
 
 void GrowthScreen::fruitSet(int k) {
@@ -206,11 +209,12 @@ void GrowthScreen::AddSet() {
   SaveRecord& s = so();
   count = s.getInt(key::count);
   const double oldtime = s.getTime(key::oldtime);
-  const int num = s.getInt(key::num);
+  // A negative saved number is no number of items: it counts as none.
+  const int num = std::max(s.getInt(key::num), 0);
   if (num > maxFruitCount) return;
   const double elapsed = secondsOf(stage().wallClockMs()) - oldtime;
-  const int a = std::isnan(elapsed) ? 0 : static_cast<int>(std::trunc(elapsed / ttime));
-  fruitSet(num + a < maxFruitCount ? a : maxFruitCount - num);
+  const int a = clampToInt(std::trunc(elapsed / ttime));
+  fruitSet(satAdd(num, a) < maxFruitCount ? a : maxFruitCount - num);
 }
 
 // [SECTION] Per tick
@@ -367,8 +371,8 @@ void GrowthScreen::btoff() { setControlsVisible(false); }
 void GrowthScreen::bton() { setControlsVisible(true); }
 
 void GrowthScreen::itemAbsorbed(Item& item) {
-  expp += item.eee;
-  cp += 1;
+  expp = satAdd(expp, item.eee);
+  cp = satAdd(cp, 1);
   std::erase(fruitMcList, item.id());
   removeChild(&item);
 }
@@ -377,7 +381,7 @@ void GrowthScreen::itemAbsorbed(Item& item) {
 
 void GrowthScreen::fever() {
   SaveRecord& s = so();
-  const int u = s.getInt(key::mcunt) + 1;
+  const int u = satAdd(s.getInt(key::mcunt), 1);
   bton();
   if (u >= 5) {
     s.setTime(key::ct, secondsOf(stage().wallClockMs()));
@@ -410,7 +414,7 @@ void GrowthScreen::exmove() {
     mon = false;
   }
   SaveRecord& s = so();
-  s.setInt(key::exppp, expp - needOf(lev));
+  s.setInt(key::exppp, satSub(expp, needOf(lev)));
   s.flush();
   stage().onTick(*this, "glide", [this] { glide(); });
 }
@@ -460,7 +464,7 @@ void GrowthScreen::routing() {
   if (scene >= 17 && scene <= 25) {
     const FlagKey flag = albumFlag(scene);
     if (!s.getFlag(flag)) {
-      s.setInt(key::endn, endn + 1);
+      s.setInt(key::endn, satAdd(endn, 1));
       s.setFlag(flag, true);
       s.flush();
     }
