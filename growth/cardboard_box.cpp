@@ -5,8 +5,8 @@
 namespace pomrin {
 
 namespace {
-// Margins of her band.
-constexpr double kTop = 550, kBottom = 900, kLeft = 100, kRight = 540;
+// Margins of her band; the bottom one keeps her box above the banner strip (the bottom 100).
+constexpr double kTop = 550, kBottom = 850, kLeft = 100, kRight = 540;
 }  // namespace
 
 CardboardBox::CardboardBox(const ClipInit& init) : Clip(init) {
