@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/game.h"
 #include "shell/main_timeline.h"
 #include "test_support.h"
 
@@ -107,6 +108,34 @@ TEST(Runner, CommandsAnswerOneLineAndReportErrors) {
   // 5 ticks of 1000/30 ms, minus 30 s away.
   EXPECT_EQ(s["clock"], 1'700'000'000'000 + 166 - 30'000);
   EXPECT_EQ(runner.device().manufacturer(), "iOS");
+}
+
+// A host that has none of the services (no audio, links, ads, web views, share sheet,
+// capture) still runs the game: the game fills each with a silent stand-in, so no game
+// code meets a missing service.
+TEST(Startup, AHostWithNoServicesRunsTheGameOnSilentStandIns) {
+  struct FixedClock : WallClock {
+    int64_t nowMs() const override { return 1'700'000'000'000; }
+  } clock;
+  test::TempDir dir;
+  const RunnerOptions o = test::runnerOptions(dir.str());
+  Game game(GameConfig{o.assetsDir, o.artDir, o.dataDir, o.appId, o.tickRate, o.seed}, Services{},
+            clock);
+  const Services& sv = game.services();
+  for (const void* s : {static_cast<const void*>(sv.audio), static_cast<const void*>(sv.links),
+                        static_cast<const void*>(sv.device), static_cast<const void*>(sv.ads),
+                        static_cast<const void*>(sv.capture), static_cast<const void*>(sv.web),
+                        static_cast<const void*>(sv.share)})
+    EXPECT_NE(s, nullptr);
+  EXPECT_FALSE(sv.ads->supported());
+  game.start();
+  game.save().setFlag(key::ft, true);
+  // Through the opening's start, then onto the growth screen with its ads and windows.
+  for (int i = 0; i < 300; ++i) game.step();
+  auto& root = dynamic_cast<MainTimeline&>(*game.stage().rootClip());
+  root.gotoScreen("game");
+  for (int i = 0; i < 300; ++i) game.step();
+  EXPECT_EQ(root.currentLabel(), "game");
 }
 
 }  // namespace
