@@ -38,11 +38,11 @@ TEST(Startup, RoutesByFtAndRepairsCt) {
       so.flush();
     }
     ScenarioRunner runner(test::runnerOptions(dir.str()));
-    json before = json::parse(runner.exec("state"));
+    json before = test::query(runner, "state");
     EXPECT_EQ(before["screen"], "");
     EXPECT_EQ(before["frame"], 1);
     EXPECT_EQ(runner.exec("tick 30"), "ok");
-    json s = json::parse(runner.exec("state"));
+    json s = test::query(runner, "state");
     EXPECT_EQ(s["screen"], c.screen);
     EXPECT_EQ(s["save"]["ct"], c.ctAfter);
     // The promotion window of the first growth screen takes the launch's opf.
@@ -55,13 +55,13 @@ TEST(Startup, RoutesByFtAndRepairsCt) {
 TEST(Startup, StartupClipTakesItsFifteenFramesThenSetsTheAudioMode) {
   test::TempDir dir;
   ScenarioRunner runner(test::runnerOptions(dir.str()));
-  runner.exec("tick 13");
-  EXPECT_EQ(json::parse(runner.exec("state"))["frame"], 1);
+  test::ok(runner, "tick 13");
+  EXPECT_EQ(test::query(runner, "state")["frame"], 1);
   EXPECT_EQ(runner.exec("events"), "[]");
-  runner.exec("tick 1");
-  EXPECT_EQ(json::parse(runner.exec("state"))["screen"], "op");
+  test::ok(runner, "tick 1");
+  EXPECT_EQ(test::query(runner, "state")["screen"], "op");
   // The ambient mode comes before anything plays.
-  json events = json::parse(runner.exec("events"));
+  json events = test::query(runner, "events");
   ASSERT_GE(events.size(), 1u);
   EXPECT_EQ(events[0]["type"], "audio_mode");
   for (size_t i = 1; i < events.size(); ++i) EXPECT_NE(events[i]["type"], "audio_mode");
@@ -103,7 +103,7 @@ TEST(Runner, CommandsAnswerOneLineAndReportErrors) {
       {"device iOS", "ok"},
   };
   for (const auto& [cmd, answer] : cases) EXPECT_EQ(runner.exec(cmd), answer) << cmd;
-  json s = json::parse(runner.exec("state"));
+  json s = test::query(runner, "state");
   EXPECT_EQ(s["tick"], 5);  // 2 + the three ticks of 100 ms
   // 5 ticks of 1000/30 ms, minus 30 s away.
   EXPECT_EQ(s["clock"], 1'700'000'000'000 + 166 - 30'000);
