@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "engine/symbol.h"
 #include "platform/desktop/desktop_services.h"
@@ -146,6 +147,7 @@ class EventPump {
         comeBack();
         break;
       case SDL_WINDOWEVENT:
+        windowChanged_ = true;
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) goAway();
         if (e.window.event == SDL_WINDOWEVENT_RESTORED) comeBack();
         break;
@@ -171,6 +173,9 @@ class EventPump {
     }
     return true;
   }
+
+  // Whether the window was shown, exposed or resized since the last call.
+  bool takeWindowChanged() { return std::exchange(windowChanged_, false); }
 
  private:
   void goAway() {
@@ -215,18 +220,42 @@ class EventPump {
   const Window& window_;
   Stage& stage_;
   bool away_ = false;
+  bool windowChanged_ = true;
   SDL_FingerID finger_ = 0;
   bool fingerDown_ = false;
 };
 
 // Draws the stage letterboxed, and where a phone would show the ad network's views.
-void drawFrame(const Window& w, StageRenderer& stageRenderer, Clip& root, const SimulatedAds& ads) {
+// The frame is drawn and presented only when what it shows changed (a still screen
+// costs almost nothing), or when the window asks for it (shown, exposed, resized).
+class FramePainter {
+ public:
+  FramePainter(const Window& w, StageRenderer& stageRenderer, const SimulatedAds& ads)
+      : w_(w), stageRenderer_(stageRenderer), ads_(ads) {}
+  void paint(Clip& root, bool windowChanged);
+
+ private:
+  const Window& w_;
+  StageRenderer& stageRenderer_;
+  const SimulatedAds& ads_;
+  uint64_t shown_ = 0;
+};
+
+void FramePainter::paint(Clip& root, bool windowChanged) {
+  const Window& w = w_;
+  StageRenderer& stageRenderer = stageRenderer_;
+  const SimulatedAds& ads = ads_;
   int pw, ph;
   SDL_GetRendererOutputSize(w.renderer, &pw, &ph);
+  const SDL_Rect vp = letterbox(pw, ph);
+  uint64_t digest = stageRenderer.collect(root);
+  const int adShown = ads.showing() ? 1 + static_cast<int>(ads.showingKind()) : 0;
+  for (int v : {pw, ph, ads.bannerUp() ? 1 : 0, adShown}) digest = digest * 31 + v;
+  if (!windowChanged && digest == shown_) return;
+  shown_ = digest;
   SDL_SetRenderDrawColor(w.renderer, 0x2b, 0x24, 0x22, 255);
   SDL_RenderClear(w.renderer);
-  const SDL_Rect vp = letterbox(pw, ph);
-  stageRenderer.draw(root, vp);
+  stageRenderer.drawCollected(vp);
   if (ads.bannerUp()) {
     stageRenderer.drawNote("広告バナー（シミュレーション）", Rect{0, 880, 640, 80},
                            SDL_Color{90, 90, 110, 220}, vp);
@@ -262,6 +291,7 @@ int runDesktop(const DesktopOptions& o) {
   StageRenderer stageRenderer(window.renderer, o.artDir, loadFontFiles(o.assetsDir));
   game->start();
   EventPump pump(window, game->stage());
+  FramePainter painter(window, stageRenderer, services.ads);
 
   const double tickMs = 1000.0 / game->stage().tickRate();
   double next = static_cast<double>(SDL_GetTicks64());
@@ -281,7 +311,7 @@ int runDesktop(const DesktopOptions& o) {
       next += tickMs;
     }
     if (now >= next) next = now + tickMs;
-    drawFrame(window, stageRenderer, *game->stage().rootClip(), services.ads);
+    painter.paint(*game->stage().rootClip(), pump.takeWindowChanged());
   }
 }
 

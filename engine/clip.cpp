@@ -86,12 +86,15 @@ void Clip::enterFrame(int frame) {
   const int prev = current_;
   current_ = frame;
   // 1. Discard what the layout places only on frames being left.
-  std::vector<Node*> leaving;
+  // (No script runs while they are removed, so the stage's kept list can hold them.)
+  std::vector<Node*>& leaving = stage_->scratchNodes();
+  leaving.clear();
   for (const auto& c : children_) {
     const Placement* p = c->placement();
     if (p && !p->spans(frame)) leaving.push_back(c.get());
   }
   for (Node* n : leaving) removeChild(n);
+  leaving.clear();
   // 2. Create what is new on this frame, without scripts.
   for (const Placement& p : def_->children) {
     if (p.spans(frame) && !p.spans(prev)) createPlaced(p);
@@ -106,16 +109,18 @@ void Clip::enterFrame(int frame) {
 }
 
 void Clip::runNewChildrenScripts() {
-  std::vector<NodeId> ids;
+  std::vector<NodeId>* ids = stage_->takeIdList();
   for (const auto& c : children_) {
-    if (auto* clip = dynamic_cast<Clip*>(c.get()); clip && clip->pending_)
-      ids.push_back(clip->id());
+    if (c->kind() == NodeKind::Clip && static_cast<Clip*>(c.get())->pending_)
+      ids->push_back(c->id());
   }
-  for (NodeId id : ids) {
-    Clip* clip = stage_->resolveAs<Clip>(id);
+  for (NodeId id : *ids) {
+    Node* n = stage_->resolve(id);
+    Clip* clip = n ? static_cast<Clip*>(n) : nullptr;
     if (clip && clip->pending_ && clip->parent_ == this) clip->runPendingScripts();
-    if (!alive()) return;
+    if (!alive()) break;
   }
+  stage_->giveIdList(ids);
 }
 
 void Clip::runPendingScripts() {

@@ -74,6 +74,24 @@ void Node::setChildIndex(const Node* node, size_t index) {
   children_.insert(children_.begin() + static_cast<long>(index), std::move(owned));
 }
 
+void Node::moveToBack(std::span<Node* const> nodes) {
+  const uint32_t mark = stage_->nextMark();
+  std::vector<Node*>& order = stage_->scratchNodes();
+  order.clear();
+  for (Node* n : nodes) {
+    POMRIN_ASSERT(n->parent_ == this && n->mark_ != mark, "not a distinct child");
+    n->mark_ = mark;
+    order.push_back(n);
+  }
+  for (const auto& c : children_) {
+    if (c->mark_ != mark) order.push_back(c.get());
+  }
+  POMRIN_ASSERT(order.size() == children_.size(), "the new order holds every child once");
+  // The same nodes in a new order: ownership passes from slot to slot.
+  for (auto& c : children_) static_cast<void>(c.release());
+  for (size_t i = 0; i < order.size(); ++i) children_[i].reset(order[i]);
+}
+
 std::unique_ptr<Node> Node::detach(Node* node) {
   for (size_t i = 0; i < children_.size(); ++i) {
     if (children_[i].get() == node) {

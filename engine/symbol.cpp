@@ -220,8 +220,8 @@ void SymbolLibrary::loadPictures(const std::string& manifestPath) {
     throw LayoutError(manifestPath + ": needs 'pictures'");
   for (const auto& [name, v] : j["pictures"].items()) {
     Where w(manifestPath + ": picture '" + name + "'");
-    pictures_[name] =
-        PictureInfo{num(v, "w", 0, w), num(v, "h", 0, w), num(v, "ax", 0, w), num(v, "ay", 0, w)};
+    pictures_[name] = PictureInfo{num(v, "w", 0, w), num(v, "h", 0, w), num(v, "ax", 0, w),
+                                  num(v, "ay", 0, w), flag(v, "opaque", false, w)};
   }
 }
 

@@ -90,6 +90,7 @@ struct SymbolDef {
 
 struct PictureInfo {
   double w = 0, h = 0, ax = 0, ay = 0;
+  bool opaque = false;  // every pixel opaque: drawn without blending
 };
 
 // Everything a clip's constructor needs; passed through by the library.

@@ -20,11 +20,11 @@ CardboardBox::CardboardBox(const ClipInit& init) : Clip(init) {
   });
 }
 
-Clip* CardboardBox::zm() const { return childAs<Clip>("zm"); }
+Clip* CardboardBox::zm() const { return zm_.get(*this); }
 
 Clip* CardboardBox::k1() const {
   Clip* look = zm();
-  return look ? look->childAs<Clip>("k1") : nullptr;
+  return look ? k1_.get(*look) : nullptr;
 }
 
 void CardboardBox::Pause() { stage().offTick(*this, "wander"); }

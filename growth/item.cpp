@@ -16,7 +16,7 @@ Item::Item(const ClipInit& init) : Clip(init) {
   script(1, [this] { create(); });
 }
 
-Clip* Item::app() const { return childAs<Clip>("app"); }
+Clip* Item::app() const { return app_.get(*this); }
 
 GrowthScreen* Item::parentObject() const { return dynamic_cast<GrowthScreen*>(parent()); }
 

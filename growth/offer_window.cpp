@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/saturate.h"
 #include "engine/stage.h"
 #include "growth/growth_screen.h"
 #include "outside/link_settings.h"
@@ -88,12 +89,20 @@ void OfferWindow::update() {
     return;
   }
   Game& game = gameOf(*this);
-  const double ct = game.openSave(game.config().appId).getTime(key::ct);
-  const double e = secondsOf(stage().wallClockMs()) - ct;
+  SaveRecord& so = game.openSave(game.config().appId);
+  const double now = secondsOf(stage().wallClockMs());
+  double e = now - so.getTime(key::ct);
+  if (e < 0) {
+    // The cool-down's start lies ahead of the clock (the clock went back, or a record
+    // edited by hand): it starts again from now, so it ends within one cool-down.
+    so.setTime(key::ct, now);
+    so.flush();
+    e = 0;
+  }
   if (e <= tc) {
     if (ttc) ttc->gotoAndStop(1);
     setMovepLive(false);
-    ctime = tc - static_cast<int>(e);
+    ctime = tc - clampToInt(e);
     str = TimeGetTimeString(ctime);
     if (auto* t = ttc ? ttc->childAs<TextField>("timcount") : nullptr) t->setText(str);
   } else {

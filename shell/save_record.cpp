@@ -100,7 +100,7 @@ void SaveRecord::setTime(TimeKey key, double seconds) {
   store_->set(std::string(key.name()), std::floor(seconds));
 }
 
-void SaveRecord::flush() { store_->flush(); }
+bool SaveRecord::flush() { return store_->flush(); }
 
 void SaveRecord::storyReset() {
   setInt(key::lev, 0);

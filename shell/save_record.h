@@ -127,7 +127,8 @@ class SaveRecord {
   void setFlag(FlagKey key, bool value);
   // Stores whole seconds (any fraction is dropped toward negative infinity).
   void setTime(TimeKey key, double seconds);
-  void flush();
+  // True when the writes reached the file (see SaveStore::flush).
+  bool flush();
 
   // The story reset: lev 0, expp 0, cu 0, pa 0, co 0, mod 1, gen 1, then a flush.
   void storyReset();
@@ -140,8 +141,10 @@ class SaveRecord {
 };
 
 // Whole seconds of a wall clock in ms (rounded down), the form of every time stamp.
+// Division rounds toward zero; one is taken off below zero, so no value is negated.
 inline double secondsOf(int64_t wallMs) {
-  return static_cast<double>(wallMs >= 0 ? wallMs / 1000 : -((-wallMs + 999) / 1000));
+  const int64_t q = wallMs / 1000;
+  return static_cast<double>(wallMs % 1000 < 0 ? q - 1 : q);
 }
 
 }  // namespace pomrin

@@ -1,5 +1,6 @@
 #include "story/event_scene.h"
 
+#include "engine/saturate.h"
 #include "engine/stage.h"
 #include "shell/game.h"
 #include "shell/main_timeline.h"
@@ -137,7 +138,7 @@ void EventScene::cobtnClick() { choose(key::co, info_->nextCo(), "co"); }
 
 void EventScene::choose(WholeKey counter, int nextScene, const char* label) {
   if (!so || currentFrame() != choice_) return;
-  so->setInt(counter, so->getInt(counter) + 1);
+  so->setInt(counter, satAdd(so->getInt(counter), 1));
   so->setInt(key::expp, exppp);
   if (nextScene != 0) so->setInt(key::mod, nextScene);
   so->setInt(key::gen, info_->id);
