@@ -15,6 +15,7 @@ SdlAudio::SdlAudio(std::string soundDir) : dir_(std::move(soundDir)) {
   open_ = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
   if (open_) {
     Mix_AllocateChannels(24);
+    Mix_MasterVolume(0);  // silent until the game applies the saved volume
     Mix_ChannelFinished(&SdlAudio::channelDone);
   }
 }
