@@ -228,11 +228,8 @@ void GrowthScreen::displayListDepthOrder() {
     mon = true;
   }
   if (bstcount > 10) {
-    boostTimer_.stop();
-    resetRootChild(*this, "bgmc3");
+    endBoost();
     ttime = 50;
-    bstcount = 0;
-    mon = false;
   }
   // 2. Timed spawn: while 20 or fewer are alive, so the field can reach 21.
   if (count >= ttime) {
@@ -359,6 +356,16 @@ void GrowthScreen::Reset() {
   stage().offDeactivate(*this, "pauseControl");
   stage().offActivate(*this, "unPauseControl");
   pauseControl();
+  // The boost belongs to this screen: its fever music stops when the screen goes.
+  if (mon || flagad) endBoost();
+}
+
+void GrowthScreen::endBoost() {
+  boostTimer_.stop();
+  resetRootChild(*this, "bgmc3");
+  bstcount = 0;
+  flagad = false;
+  mon = false;
 }
 
 void GrowthScreen::setControlsVisible(bool shown) {
@@ -407,12 +414,7 @@ void GrowthScreen::exmove() {
   if (!mflag) return;
   // The cross-promotion window closes; its web view goes with it.
   if (rootOf(*this).cmw) resetRootChild(*this, "cm");
-  if (mon) {
-    boostTimer_.stop();
-    resetRootChild(*this, "bgmc3");
-    bstcount = 0;
-    mon = false;
-  }
+  if (mon) endBoost();
   SaveRecord& s = so();
   s.setInt(key::exppp, satSub(expp, needOf(lev)));
   s.flush();
