@@ -244,7 +244,8 @@ void GrowthScreen::displayListDepthOrder() {
   } else {
     if (Node* bar1 = bar1_.get(*this)) {
       if (Node* bar2 = bar2_.get(*bar1))
-        bar2->scaleX = std::min(1.0, static_cast<double>(expp) / expm);
+        // Kept in [0, 1]: a negative value (a hand-edited record) would draw it mirrored.
+        bar2->scaleX = std::clamp(static_cast<double>(expp) / expm, 0.0, 1.0);
     }
     if (fruitMcList.empty()) {
       if (cont) {
