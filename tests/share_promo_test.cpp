@@ -9,6 +9,7 @@
 #include "outside/link_settings.h"
 #include "outside/reachability_probe.h"
 #include "outside/share_button.h"
+#include "platform/sdl/screenshot.h"
 #include "shell/main_timeline.h"
 #include "test_support.h"
 
@@ -133,6 +134,37 @@ TEST(Share, SendsTheAlbumPictureAndTheFixedTextAndEveryEndLetsGo) {
     EXPECT_EQ(a.take("share").size(), 1u);
     test::ok(*a.runner, "tick 1");
     EXPECT_EQ(a.button->sharing, 0);
+  }
+}
+
+// The shared picture holds no half buttons: the controls its lower edge would cut (the
+// album's back and share buttons, the viewer's back button) are left out of it, and are
+// back on the screen after the capture. With a picture shown and without.
+TEST(Share, ThePictureHoldsNoHalfButtons) {
+  for (bool viewing : {false, true}) {
+    SCOPED_TRACE(viewing ? "a picture shown" : "the pages");
+    AlbumRun a({"share completed"});
+    if (viewing) {
+      test::ok(*a.runner, "tap alb/level1/em1");
+      test::ok(*a.runner, "tick 10");
+      ASSERT_GT(a.runner->find("alb/plf")->visible ? 1 : 0, 0);
+    }
+    a.press();
+    ASSERT_EQ(a.button->bmd.height, 820);
+    const Image shared = a.button->bmd;
+    std::vector<std::string> cut = {"alb/backBtn", "alb/shareBtn"};
+    if (viewing) cut.push_back("alb/plf/backMc");
+    // The same capture with those controls taken away by hand is the same picture.
+    for (const std::string& path : cut) {
+      Node* n = a.runner->find(path);
+      ASSERT_NE(n, nullptr) << path;
+      EXPECT_TRUE(n->visible) << path << " is back after the capture";
+      n->visible = false;
+    }
+    SoftwareCapture capture(build::kBuiltArtDir, loadFontFiles(build::kSourceAssetsDir));
+    const Image without = capture.capture(*a.runner->find("alb"), 640, 820);
+    EXPECT_TRUE(shared.rgba == without.rgba);
+    for (const std::string& path : cut) a.runner->find(path)->visible = true;
   }
 }
 
