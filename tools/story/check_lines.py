@@ -122,6 +122,9 @@ def check_file(path):
 
 
 def main(argv):
+    if any(a in ("-h", "--help") for a in argv[1:]):
+        print(__doc__)
+        return 0
     here = os.path.dirname(os.path.abspath(__file__))
     story_dir = argv[1] if len(argv) > 1 else os.path.join(here, "..", "..", "assets", "story")
     files = sorted(f for f in os.listdir(story_dir) if f.endswith(".json"))
