@@ -23,11 +23,6 @@ ShareButton::ShareButton(const ClipInit& init) : Clip(init) {
   script("on", [this] { enterOn(); });
 }
 
-std::string ShareButton::shareText(const std::string& appPage) {
-  return "ボーイッシュな女の子を可愛らしく成長させよう！アプリ「育成！ポムリン２」→ " + appPage +
-         " #ポムリン２";
-}
-
 void ShareButton::enterOff() {
   stop();
   listen(PointerEvent::Press, *this, "press", [this] {
@@ -90,7 +85,7 @@ void ShareButton::twdd() {
     bmd = sv.capture->capture(*alb, kCaptureWidth, kCaptureHeight);
     for (Node* n : hidden) n->visible = true;
   }
-  const std::string text = shareText(linkAddress(*this, Link::AppPage));
+  const std::string text = game.settings().shareTextWith(linkAddress(*this, Link::AppPage));
   sharing = sv.share->share(text, bmd, text);
   if (sharing == 0) ended();  // the sheet did not open: nothing will report
 }

@@ -2,6 +2,8 @@
 // reachability probe, on the simulated share sheet and web views.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "growth/growth_screen.h"
@@ -10,6 +12,7 @@
 #include "outside/reachability_probe.h"
 #include "outside/share_button.h"
 #include "platform/sdl/screenshot.h"
+#include "shell/app_settings.h"
 #include "shell/main_timeline.h"
 #include "test_support.h"
 
@@ -165,6 +168,41 @@ TEST(Share, ThePictureHoldsNoHalfButtons) {
     const Image without = capture.capture(*a.runner->find("alb"), 640, 820);
     EXPECT_TRUE(shared.rgba == without.rgba);
     for (const std::string& path : cut) a.runner->find(path)->visible = true;
+  }
+}
+
+// The share text is data (settings.json's share.text), checked at load.
+TEST(Share, TheTextComesFromTheSettingsWithTheAppPagePutIn) {
+  const AppSettings game = loadAppSettings(build::kSourceAssetsDir);
+  EXPECT_EQ(game.shareTextWith("www.example.jp/apps/pomrin2/"),
+            expectedShareText("www.example.jp/apps/pomrin2/"));
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"Grow her! {app_page} #tag", true},
+      {"{app_page}", true},
+      {"no page here", false},
+      {"{app_page} twice {app_page}", false},
+  };
+  for (const auto& [text, good] : cases) {
+    SCOPED_TRACE(text);
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "config");
+    std::ifstream in(std::string(build::kSourceAssetsDir) + "/config/settings.json");
+    json j = json::parse(in);
+    j["share"]["text"] = text;
+    std::ofstream(dir.path() / "config" / "settings.json") << j.dump();
+    if (good) {
+      std::string expected = text;
+      expected.replace(expected.find("{app_page}"), 10, "P");
+      EXPECT_EQ(loadAppSettings(dir.str()).shareTextWith("P"), expected);
+    } else {
+      try {
+        loadAppSettings(dir.str());
+        ADD_FAILURE() << "accepted";
+      } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("settings.json: 'share.text'"), std::string::npos)
+            << e.what();
+      }
+    }
   }
 }
 
