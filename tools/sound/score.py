@@ -9,8 +9,8 @@ A score is a text file (assets/sound/*.score). A '#' after a space starts a comm
   part kit drums volume 90 reverb 30      the percussion channel
   pattern NAME TOKEN ...      one bar of accompaniment (see below)
   section NAME bars N [like OTHER] [key D minor]
-    chords | F | Bb | Gm7 C7 | F/A |        chords of each bar (a bar may hold several: equal
-                                            shares, or NAME:BEATS)
+    chords | F | Bb | Gm7 C7 | F/A |        chords of each bar (a bar may hold several: NAME:BEATS,
+                                            or equal shares of what is left)
     PART [vel V] | A4/4 C5/8 F5/8 ... |     notes, one '|' group per bar (or several bars
                                             written as one long group); r/4 is a rest
     PART [vel V] pattern NAME from C4       the pattern on every bar, voiced on the chords
@@ -263,7 +263,10 @@ def section_chords(score, sec, source):
         raise ScoreError(f"{source}: section {sec.name}: {len(bars)} bars of chords, {sec.bars} expected")
     out = []
     for group in bars:
-        share = Fraction(score.meter, len(group))
+        # chords without :BEATS share what the others leave of the bar
+        given = sum(Fraction(c.partition(":")[2]) for c in group if ":" in c)
+        free = sum(1 for c in group if ":" not in c)
+        share = (score.meter - given) / free if free else Fraction(0)
         chords = [parse_chord(c, share) for c in group]
         if sum(c.beats for c in chords) != score.meter:
             raise ScoreError(f"{source}: section {sec.name}: chords {' '.join(group)} do not fill a bar")
