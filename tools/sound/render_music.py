@@ -13,11 +13,11 @@ usage: render_music.py SCORE SOUNDFONT OUT.mp3 WORK_DIR
    fade into the first cycle's end, so the wrap is the render's own continuous flow.
 4. Scales the cycle to the loudness target (audio.TARGET_LUFS), checks the true peak, encodes
    the MP3 and measures the MP3 again.
-Writes WORK_DIR/<name>.json with the section start times and the measured figures."""
+Writes WORK_DIR/<name>.json with the section start times and the measured figures, and does
+nothing when OUT.mp3 was built from the same score, tools and soundfont (WORK_DIR/<name>.digest)."""
 import subprocess
 import sys
 import tempfile
-from array import array
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))

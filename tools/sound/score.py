@@ -28,7 +28,6 @@ Pattern tokens are chord tones instead of pitches: 0 1 2 ... count the chord's t
 from the part's 'from' note; b is the chord's bass note, f its fifth (above the bass), each
 with ' for an octave up; r is a rest. e.g. pattern arp b/8 0/8 1/8 2/8 3/8 2/8 1/8 0/8
 """
-import hashlib
 import random
 import re
 import struct
@@ -542,9 +541,3 @@ def midi_bytes(score, cycles, tail_seconds):
     header = b"MThd" + struct.pack(">IHHH", 6, 1, len(tracks), PPQ)
     return header + b"".join(tracks)
 
-
-def digest(*texts):
-    h = hashlib.sha256()
-    for t in texts:
-        h.update(t if isinstance(t, bytes) else t.encode())
-    return h.hexdigest()[:16]
