@@ -99,7 +99,7 @@ void Item::overlapTest() {
   CardboardBox* b = screen ? screen->box() : nullptr;
   Node* mine = child("hitMc");
   if (!b || !mine || !b->hitMc() || !mine->hitTestObject(*b->hitMc())) return;
-  if (AudioService* audio = gameOf(*this).services().audio) audio->playEffect("kira2SE");
+  gameOf(*this).services().audio->playEffect("kira2SE");
   if (Clip* a = app()) a->gotoAndStop("la");
   stage().offTick(*this, "overlap");
 }

@@ -137,15 +137,14 @@ std::string linkAddress(const LinkSettings& s, Link which, bool ios, std::option
 
 std::string linkAddress(const Node& from, Link which) {
   Game& game = gameOf(from);
-  const DeviceInfo* device = game.services().device;
-  const bool ios = device && isIosDevice(device->manufacturer());
+  const bool ios = isIosDevice(game.services().device->manufacturer());
   return linkAddress(linkSettingsOf(game.config().assetsDir), which, ios,
                      from.stage().wallClockMs());
 }
 
 void openLink(const Node& from, Link which) {
   const std::string address = linkAddress(from, which);
-  if (LinkOpener* links = gameOf(from).services().links) links->open(address);
+  gameOf(from).services().links->open(address);
 }
 
 }  // namespace pomrin

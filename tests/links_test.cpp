@@ -50,7 +50,7 @@ TEST(Links, EachLinkTakesTheValueOfTheRunningSystem) {
   };
   test::TempDir dir;
   ScenarioRunner runner(test::runnerOptions(dir.str()));
-  runner.exec("tick 20");
+  test::ok(runner, "tick 20");
   const Node& from = *runner.stage().rootClip();
   for (const Device& d : devices) {
     SCOPED_TRACE(d.manufacturer);
@@ -74,14 +74,14 @@ TEST(Links, FreshAddressesDifferOnEveryOpening) {
   const json cfg = configuredLinks();
   test::TempDir dir;
   ScenarioRunner runner(test::runnerOptions(dir.str()));
-  runner.exec("tick 20");
+  test::ok(runner, "tick 20");
   const Node& from = *runner.stage().rootClip();
   for (auto [link, key] :
        {std::pair{Link::MakerPage, "maker_page"}, std::pair{Link::Promotion, "promotion"}}) {
     SCOPED_TRACE(key);
     const int64_t t0 = runner.stage().wallClockMs();
     openLink(from, link);
-    runner.exec("tick 1");
+    test::ok(runner, "tick 1");
     const int64_t t1 = runner.stage().wallClockMs();
     openLink(from, link);
     const std::vector<std::string> opened = openedAddresses(runner);
@@ -177,8 +177,8 @@ TEST(Links, LinkButtonsOpenOnPressAndShowThePressedLookUntilReleaseOrRollOut) {
     SCOPED_TRACE(std::string(c.symbol) + " on " + c.device);
     test::TempDir dir;
     ScenarioRunner runner(test::runnerOptions(dir.str()));
-    runner.exec("tick 20");
-    runner.exec(std::string("device ") + c.device);
+    test::ok(runner, "tick 20");
+    test::ok(runner, std::string("device ") + c.device);
     Stage& stage = runner.stage();
     auto* button = static_cast<Clip*>(stage.rootClip()->addChild(stage.create(c.symbol)));
     button->x = 320;
@@ -192,7 +192,7 @@ TEST(Links, LinkButtonsOpenOnPressAndShowThePressedLookUntilReleaseOrRollOut) {
     std::vector<json> events = runner.events().take();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], (json{{"type", "open"}, {"address", c.address}}));
-    runner.exec("tick 5");
+    test::ok(runner, "tick 5");
     EXPECT_EQ(button->currentLabel(), "on");
     // Release on the button: back to "off".
     stage.pointerUp(320, 300);

@@ -17,13 +17,13 @@ struct Sound {
   std::unique_ptr<ScenarioRunner> runner;
   explicit Sound(const std::vector<std::string>& sets = {"ft true"}) {
     runner = std::make_unique<ScenarioRunner>(test::runnerOptions(dir.str()));
-    for (const std::string& s : sets) runner->exec("set " + s);
-    runner->exec("tick 20");
+    for (const std::string& s : sets) test::ok(*runner, "set " + s);
+    test::ok(*runner, "tick 20");
   }
   // The events of one kind since the last call.
   std::vector<json> take(const std::string& type) {
     std::vector<json> out;
-    for (const json& e : json::parse(runner->exec("events"))) {
+    for (const json& e : test::query(*runner, "events")) {
       if (e["type"] == type) out.push_back(e);
     }
     return out;
@@ -55,18 +55,18 @@ TEST(Sound, BackgroundRestartsTheMainMusicAndLeavesTheFeverMusic) {
   s.bgmc3().gotoAndStop(2);
   s.take("music_play");
   const int main = s.bgmc().bgm_channel, fever = s.bgmc3().bgm_channel;
-  s.runner->exec("deactivate");
+  test::ok(*s.runner, "deactivate");
   auto stops = s.take("music_stop");
   ASSERT_EQ(stops.size(), 1u);
   EXPECT_EQ(stops[0]["playback"], main);
   EXPECT_FALSE(s.bgmc().sflag);
-  s.runner->exec("activate");
+  test::ok(*s.runner, "activate");
   auto plays = s.take("music_play");
   ASSERT_EQ(plays.size(), 1u);
   EXPECT_EQ(plays[0]["file"], "bgm1.mp3");
   EXPECT_TRUE(s.runner->audio().playing().count(fever));
   // A second activate while the music plays starts no second copy.
-  s.runner->exec("activate");
+  test::ok(*s.runner, "activate");
   EXPECT_TRUE(s.take("music_play").empty());
 }
 
@@ -74,7 +74,7 @@ TEST(Sound, ACompletedPlaybackStartsAgainFromTheBeginning) {
   Sound s;
   s.take("music_play");
   s.runner->audio().finish(s.bgmc().bgm_channel);
-  s.runner->exec("tick 1");
+  test::ok(*s.runner, "tick 1");
   auto plays = s.take("music_play");
   ASSERT_EQ(plays.size(), 1u);
   EXPECT_EQ(plays[0]["file"], "bgm1.mp3");
