@@ -253,6 +253,17 @@ TEST(GrowthScreenHud, ShowsLevelExperienceAndCounters) {
   }
 }
 
+// A hand-edited record with a negative experience draws an empty bar, not a mirrored one.
+TEST(GrowthHud, NegativeExperienceDrawsAnEmptyBar) {
+  for (const char* expp : {"-1", "-29", "-400", "-2147483648"}) {
+    SCOPED_TRACE(expp);
+    Growth g({"ft true", "lev 0", std::string("expp ") + expp, "cp 1", "num 0",
+              "oldtime " + std::to_string(kNowS)});
+    g.ticks(1);
+    EXPECT_EQ(g.screen().child("bar1")->child("bar2")->scaleX, 0.0);
+  }
+}
+
 TEST(GrowthGirl, StaysInHerBandDrawnSmallerNearItsTop) {
   Growth g(afterOpening({"cp 1", "num 0", "oldtime " + std::to_string(kNowS)}), 42);
   CardboardBox* box = g.screen().box();

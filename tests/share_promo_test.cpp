@@ -303,6 +303,15 @@ TEST(Promotion, LinksTappedAfterTheLoadOpenInTheSystemRedirectsBeforeStayInside)
     EXPECT_EQ(a.cm()->currentFrame(), 3);  // the page stays as it was
     EXPECT_EQ(a.runner->web().openViews(), 1u);
   }
+  // What the settings do not allow is not opened, and the page stays.
+  for (const char* address : {"file:///data/local/tmp/x.html", "intent://scan/#Intent;end",
+                              "http://www.example.jp/app/plain", "javascript:alert(1)"}) {
+    SCOPED_TRACE(address);
+    test::ok(*a.runner, std::string("web navigate ") + address);
+    test::ok(*a.runner, "tick 1");
+    EXPECT_TRUE(a.take("open").empty());
+    EXPECT_EQ(a.cm()->currentFrame(), 3);
+  }
   // Once closed, nothing more is opened.
   test::ok(*a.runner, "tap cm/cmwind_btn");
   a.take();
