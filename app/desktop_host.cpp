@@ -5,8 +5,12 @@
 #include <SDL_ttf.h>
 
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -41,11 +45,17 @@ SDL_Rect letterbox(int outW, int outH) {
 }  // namespace
 
 int runDesktop(const DesktopOptions& o) {
+#if defined(__GLIBC__)
+  // Decoded pictures are large and short-lived (a surface until its texture is made):
+  // blocks this large always come from and go back to the system, so the memory of a
+  // loaded screen's pictures is not kept after they are uploaded.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   // One stream of pointer events: no mouse events made from touches, no touches from the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "pomrin2: cannot start SDL: %s\n", SDL_GetError());
     return 1;
   }
@@ -118,6 +128,10 @@ int runDesktop(const DesktopOptions& o) {
     // costs almost nothing), or when the window asks for it (shown, exposed, resized).
     bool redraw = true;
     uint64_t shown = 0;
+    // For the benchmark (bench/bench.py): the first presented frame and, at the end, the
+    // frames presented against the ticks run, on stderr.
+    const bool report = std::getenv("POMRIN_FRAME_REPORT") != nullptr;
+    int64_t presented = 0;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
     while (running) {
@@ -237,6 +251,12 @@ int runDesktop(const DesktopOptions& o) {
                                Rect{0, 0, 640, 960}, SDL_Color{40, 40, 60, 235}, vp);
       }
       SDL_RenderPresent(renderer);
+      if (report && presented == 0) std::fprintf(stderr, "first-frame\n");
+      ++presented;
+    }
+    if (report) {
+      std::fprintf(stderr, "frames %lld ticks %lld\n", static_cast<long long>(presented),
+                   static_cast<long long>(stage.ticks()));
     }
   }
   SDL_DestroyRenderer(renderer);

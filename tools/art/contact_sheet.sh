@@ -10,6 +10,7 @@
 #                     (and any other picture of that look) side by side, a few looks per sheet
 #   looks.png         every look's smiling portrait, m1..m25, to see her grow up
 #   endings.png       the nine ending pictures: each place with her portrait over it
+#   sound.png         waveform and spectrogram of every track and effect (tools/sound/sound_sheet.py)
 set -euo pipefail
 
 BUILD=${1:-build}
@@ -54,6 +55,7 @@ sheet() {  # sheet OUTFILE TITLE TILE FILE...
 }
 
 count=0
+python3 "$(dirname "$0")/../sound/sound_sheet.py" "$BUILD" && count=$((count + 1))  # sound.png: every track and effect
 for dir in "$ART"/*/; do
   [ -d "$dir" ] || continue
   group=$(basename "$dir")
