@@ -456,6 +456,8 @@ void GrowthScreen::blink() {
   if (tcount > 4) b->visible = true;
   ++tcount;
   if (t2count < 6) showLook(b->zm(), sin);
+  // surprised while she changes, laughing once the new look is hers
+  if (Clip* k = b->k1()) k->gotoAndStop(t2count < 6 ? "joy" : "wow");
   // Her transformation fills the screen: over the first four blinks she grows from her
   // place to the middle of the burst, and stays that big while the new look is revealed.
   const double t = std::min(1.0, ((10 - t2count) * 13 + tcount) / 52.0);
