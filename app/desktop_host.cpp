@@ -5,8 +5,12 @@
 #include <SDL_ttf.h>
 
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -48,7 +52,7 @@ struct SdlLibraries {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       std::fprintf(stderr, "pomrin2: cannot start SDL: %s\n", SDL_GetError());
       return;
     }
@@ -233,12 +237,18 @@ class FramePainter {
   FramePainter(const Window& w, StageRenderer& stageRenderer, const SimulatedAds& ads)
       : w_(w), stageRenderer_(stageRenderer), ads_(ads) {}
   void paint(Clip& root, bool windowChanged);
+  // Frames presented so far.
+  int64_t presented() const { return presented_; }
 
  private:
   const Window& w_;
   StageRenderer& stageRenderer_;
   const SimulatedAds& ads_;
   uint64_t shown_ = 0;
+  int64_t presented_ = 0;
+  // For the benchmark (bench/bench.py): "first-frame" on stderr when the first frame is
+  // presented.
+  const bool report_ = std::getenv("POMRIN_FRAME_REPORT") != nullptr;
 };
 
 void FramePainter::paint(Clip& root, bool windowChanged) {
@@ -266,11 +276,19 @@ void FramePainter::paint(Clip& root, bool windowChanged) {
                            Rect{0, 0, 640, 960}, SDL_Color{40, 40, 60, 235}, vp);
   }
   SDL_RenderPresent(w.renderer);
+  if (report_ && presented_ == 0) std::fprintf(stderr, "first-frame\n");
+  ++presented_;
 }
 
 }  // namespace
 
 int runDesktop(const DesktopOptions& o) {
+#if defined(__GLIBC__)
+  // Decoded pictures are large and short-lived (a surface until its texture is made):
+  // blocks this large always come from and go back to the system, so the memory of a
+  // loaded screen's pictures is not kept after they are uploaded.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   SdlLibraries sdl;
   if (!sdl.ok) return 1;
   std::signal(SIGCHLD, SIG_IGN);  // the address opener's processes reap themselves
@@ -303,7 +321,14 @@ int runDesktop(const DesktopOptions& o) {
   for (;;) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-      if (!pump.handle(e)) return 0;
+      if (pump.handle(e)) continue;
+      // For the benchmark: the frames presented against the ticks run.
+      if (std::getenv("POMRIN_FRAME_REPORT")) {
+        std::fprintf(stderr, "frames %lld ticks %lld\n",
+                     static_cast<long long>(painter.presented()),
+                     static_cast<long long>(game->stage().ticks()));
+      }
+      return 0;
     }
     const double now = static_cast<double>(SDL_GetTicks64());
     if (now < next) {

@@ -433,7 +433,11 @@ void GrowthScreen::glide() {
   b->x -= std::trunc(b->x - 320) / 10;
   b->y -= std::trunc(b->y - 720) / 10;
   if (b->x >= 310 && b->x <= 330 && b->y >= 710 && b->y <= 730) {
-    if (auto* kira = childAs<Clip>("kira")) kira->gotoAndPlay(2);
+    if (auto* kira = childAs<Clip>("kira")) {
+      // the burst of light shines from behind her
+      setChildIndex(kira, childIndex(b));
+      kira->gotoAndPlay(2);
+    }
     if (auto* bg = childAs<Clip>("bg")) bg->gotoAndStop(2);
     stage().offTick(*this, "glide");
     stage().onTick(*this, "blink", [this] { blink(); });
@@ -452,10 +456,19 @@ void GrowthScreen::blink() {
   if (tcount > 4) b->visible = true;
   ++tcount;
   if (t2count < 6) showLook(b->zm(), sin);
+  // surprised while she changes, laughing once the new look is hers
+  if (Clip* k = b->k1()) k->gotoAndStop(t2count < 6 ? "joy" : "wow");
+  // Her transformation fills the screen: over the first four blinks she grows from her
+  // place to the middle of the burst, and stays that big while the new look is revealed.
+  const double t = std::min(1.0, ((10 - t2count) * 13 + tcount) / 52.0);
+  b->scaleX = b->scaleY = 1 + 1.4 * t * (2 - t);
   if (tcount > 12) {
     --t2count;
     b->visible = false;
     tcount = 0;
+    // a fresh burst of light as the new look appears
+    if (t2count == 5)
+      if (auto* kira = childAs<Clip>("kira")) kira->gotoAndPlay(2);
   }
 }
 
@@ -463,6 +476,7 @@ void GrowthScreen::routing() {
   SaveRecord& s = so();
   const int scene = s.getInt(key::mod);
   if (auto* bg = childAs<Clip>("bg")) bg->gotoAndStop(1);
+  if (CardboardBox* b = box()) b->scaleX = b->scaleY = 1;
   Reset();
   if (scene >= 17 && scene <= 25) {
     const FlagKey flag = albumFlag(scene);

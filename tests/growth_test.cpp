@@ -230,6 +230,27 @@ TEST(GrowthScreenOrder, DepthOrderPutsHerBehindAllButTheTopmostItem) {
   EXPECT_EQ(s.childAt(2 + items.size())->name(), "kira");  // then the layout's order
 }
 
+// The order is kept from tick to tick and sorted again from the last one: it must stay
+// the order a full stable sort by y gives, as items pass each other, meet on the same y
+// (the older first) and leave. (No item is spawned: one spawned during the game wanders
+// after the order is made, so its place is a tick behind by design.)
+TEST(GrowthScreenOrder, DepthOrderStaysRightAsItemsPassEachOtherAndLeave) {
+  Growth g(afterOpening({"cp 3", "num 20", "oldtime " + std::to_string(kNowS)}), 9);
+  GrowthScreen& s = g.screen();
+  s.ttime = 1 << 30;
+  for (int tick = 0; tick < 600; ++tick) {
+    if (tick == 200 || tick == 400) s.itemAbsorbed(*s.items()[5]);  // one leaves
+    g.ticks(1);
+    std::vector<Item*> items = s.items();
+    std::stable_sort(items.begin(), items.end(), [](Item* a, Item* b) { return a->y < b->y; });
+    ASSERT_EQ(s.childAt(0)->name(), "bg") << "tick " << tick;
+    ASSERT_EQ(s.childAt(1), items[0]) << "tick " << tick;
+    ASSERT_EQ(s.childAt(2)->name(), "dBox") << "tick " << tick;
+    for (size_t i = 1; i < items.size(); ++i)
+      ASSERT_EQ(s.childAt(2 + i), items[i]) << "tick " << tick;
+  }
+}
+
 TEST(GrowthScreenHud, ShowsLevelExperienceAndCounters) {
   struct Case {
     int lev, expp;

@@ -293,6 +293,7 @@ void StageRenderer::drawItems(const SDL_Rect& vp) {
         PictureTex* p = picture(pic, hiDpi);
         Rect b = pic.ownBounds();
         if (!p || b.empty()) break;
+        p->lastUsed = frame_;
         Rect r = t.apply(b);
         SDL_FRect dst{static_cast<float>(vp.x + r.x * k), static_cast<float>(vp.y + r.y * k),
                       static_cast<float>(r.w * k), static_cast<float>(r.h * k)};
@@ -337,6 +338,18 @@ void StageRenderer::drawItems(const SDL_Rect& vp) {
 }
 
 void StageRenderer::dropUnused() {
+  // Pictures of screens left a while ago: their memory goes back, and they load again
+  // when shown again.
+  for (auto& set : pictures_) {
+    for (auto it = set.begin(); it != set.end();) {
+      if (it->second.tex && frame_ - it->second.lastUsed > 120) {
+        SDL_DestroyTexture(it->second.tex);
+        it = set.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
   // Layouts and line textures not drawn for a while (typed lines leave many behind). A
   // layout drawn recently marks its lines as drawn with it, so none of its lines goes.
   for (auto it = layouts_.begin(); it != layouts_.end();) {

@@ -61,6 +61,7 @@ class StageRenderer {
     bool opaque = false;  // marked in the picture manifest at build time
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    uint64_t lastUsed = 0;
   };
   struct TextTex {
     SDL_Texture* tex;

@@ -46,19 +46,27 @@ symbols["PomrinLook"] = {
     "children": [{"name": "k1", "symbol": f"PomrinPose_m{n}", "frames": [n, n]} for n in range(1, looks + 1)]}
 for n in range(1, looks + 1):
     symbols[f"PomrinPose_m{n}"] = {
-        "comment": f"Poses of look {n}: standing, walking, reacting.",
-        "frames": 3, "labels": {"ls": 1, "lm": 2, "la": 3}, "stops": [1, 2, 3],
+        "comment": f"Poses of look {n}: standing, walking, reacting; standing surprised (wow) and laughing (joy), "
+                   "which her level-up shows.",
+        "frames": 5, "labels": {"ls": 1, "lm": 2, "la": 3, "wow": 4, "joy": 5}, "stops": [1, 2, 3, 4, 5],
         "children": [
             {"picture": f"chara/m{n}_ls", "frames": [1, 1]},
             {"symbol": f"PomrinWalk_m{n}", "frames": [2, 2]},
             {"symbol": f"PomrinReact_m{n}", "frames": [3, 3]},
-            {"name": "reaction", "symbol": "シンボル112_35", "frames": [3, 3]}]}
+            {"name": "reaction", "symbol": "シンボル112_35", "frames": [3, 3]},
+            {"picture": f"chara/m{n}_ls_surprise", "frames": [4, 4]},
+            {"picture": f"chara/m{n}_ls_laughing", "frames": [5, 5]}]}
     symbols[f"PomrinWalk_m{n}"] = {"frames": 8, "children": [
         {"picture": f"chara/m{n}_lm1", "frames": [1, 4]},
         {"picture": f"chara/m{n}_lm2", "frames": [5, 8]}]}
-    symbols[f"PomrinReact_m{n}"] = {"frames": 8, "children": [
-        {"picture": f"chara/m{n}_la1", "frames": [1, 4]},
-        {"picture": f"chara/m{n}_la2", "frames": [5, 8]}]}
+    # the reaction to a swipe: a surprised look as the item flies at her, then happy hops
+    symbols[f"PomrinReact_m{n}"] = {"frames": 24, "stops": [24], "children": [
+        {"picture": f"chara/m{n}_ls_surprise", "frames": [1, 4]},
+        {"picture": f"chara/m{n}_la1", "frames": [5, 8]},
+        {"picture": f"chara/m{n}_la2", "frames": [9, 12]},
+        {"picture": f"chara/m{n}_la1", "frames": [13, 16]},
+        {"picture": f"chara/m{n}_la2", "frames": [17, 20]},
+        {"picture": f"chara/m{n}_ls_laughing", "frames": [21, 24]}]}
 
 symbols["シンボル112_35"] = {
     "comment": "Reaction clip: frame 20 lets the girl choose a new action; frame 21 returns to 20.",
@@ -208,14 +216,14 @@ symbols["ゲーム画面_10"] = {
     "children": [
         {"name": "bg", "symbol": "GrowthBg"},
         {"name": "dBox", "symbol": "ダンボール箱_19", "x": 320, "y": 800},
-        {"name": "kira", "symbol": "GrowthKira", "x": 320, "y": 600, "mouse": False},
+        {"name": "kira", "symbol": "GrowthKira", "x": 320, "y": 500, "mouse": False},
         {"name": "bar1", "symbol": "HudBar", "x": 20, "y": 14},
         {"name": "matmc", "picture": "growth/matmc", "x": 112, "y": 254},
         {"name": "albumBtn", "symbol": "GrowthAlbumButton", "x": 92, "y": 184},
         {"name": "setupBtn", "symbol": "GrowthSetupButton", "x": 244, "y": 184},
         {"name": "movead", "symbol": "GrowthOfferButton", "x": 396, "y": 184},
         {"name": "lineBtn", "symbol": "シンボル1553コピー_18", "x": 548, "y": 184},
-        {"name": "exmc", "symbol": "シンボル918_158", "x": 320, "y": 380},
+        {"name": "exmc", "symbol": "シンボル918_158", "x": 320, "y": 112},
         {"name": "box", "symbol": "シンボル1058_159", "x": 320, "y": 420, "mouse": False},
         {"name": "movew", "symbol": "シンボル767_152", "x": 320, "y": 480},
         {"name": "tyu1", "symbol": "シンボル689_151", "x": 320, "y": 480},
