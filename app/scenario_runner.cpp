@@ -108,11 +108,7 @@ ScenarioRunner::~ScenarioRunner() = default;
 
 void ScenarioRunner::runTicks(int64_t n) {
   const double step = 1000.0 / game_->stage().tickRate();
-  for (int64_t i = 0; i < n; ++i) {
-    game_->deliverServiceEvents();
-    clock_.advance(step);
-    game_->stage().tick();
-  }
+  for (int64_t i = 0; i < n; ++i) game_->step([&] { clock_.advance(step); });
 }
 
 Node* ScenarioRunner::find(const std::string& path) const {

@@ -29,7 +29,7 @@ std::string ShareButton::shareText(const std::string& appPage) {
 void ShareButton::enterOff() {
   stop();
   listen(PointerEvent::Press, *this, "press", [this] {
-    if (AudioService* a = gameOf(*this).services().audio) a->playEffect("ClickSE");
+    gameOf(*this).services().audio->playEffect("ClickSE");
     unlisten(PointerEvent::Press, *this, "press");
     twdd();
     gotoAndStop("on");
@@ -51,7 +51,7 @@ void ShareButton::back() {
 void ShareButton::twdd() {
   Game& game = gameOf(*this);
   const Services& sv = game.services();
-  if (!sv.share || !sv.share->initialise()) return;
+  if (!sv.share->initialise()) return;
   if (sharing != 0) ended();  // a sheet still counted open is let go first
   for (size_t i = 0; i < std::size(kEnds); ++i) {
     const ServiceEventKind kind = kEnds[i];
@@ -60,7 +60,7 @@ void ShareButton::twdd() {
     });
   }
   Node* alb = rootOf(*this).child("alb");
-  if (alb && sv.capture) bmd = sv.capture->capture(*alb, kCaptureWidth, kCaptureHeight);
+  if (alb) bmd = sv.capture->capture(*alb, kCaptureWidth, kCaptureHeight);
   const std::string text = shareText(linkAddress(*this, Link::AppPage));
   sharing = sv.share->share(text, bmd, text);
   if (sharing == 0) ended();  // the sheet did not open: nothing will report

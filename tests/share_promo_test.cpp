@@ -28,7 +28,7 @@ struct Launch {
       : dir(dataDir.empty() ? ownDir.str() : dataDir) {
     runner = std::make_unique<ScenarioRunner>(test::runnerOptions(dir));
     for (const std::string& c : before) EXPECT_EQ(runner->exec(c), "ok") << c;
-    runner->exec("tick " + std::to_string(ticks));
+    test::ok(*runner, "tick " + std::to_string(ticks));
   }
   MainTimeline& root() { return static_cast<MainTimeline&>(*runner->stage().rootClip()); }
   CrossPromotion* cm() { return root().childAs<CrossPromotion>("cm"); }
@@ -56,8 +56,8 @@ struct Launch {
     return out;
   }
   void release() {
-    runner->exec("down 20 320");
-    runner->exec("up 20 320");
+    test::ok(*runner, "down 20 320");
+    test::ok(*runner, "up 20 320");
   }
 };
 
@@ -69,9 +69,9 @@ struct AlbumRun : Launch {
           before.insert(before.begin(), "set ft true");
           return before;
         }()) {
-    runner->exec("tap cm/cmwind_btn");
+    test::ok(*runner, "tap cm/cmwind_btn");
     EXPECT_EQ(runner->exec("tap game/albumBtn"), "ok");
-    runner->exec("tick 1");
+    test::ok(*runner, "tick 1");
     EXPECT_EQ(screen(), "album");
     button = dynamic_cast<ShareButton*>(runner->find("alb/shareBtn"));
     EXPECT_NE(button, nullptr);
@@ -121,7 +121,7 @@ TEST(Share, SendsTheAlbumPictureAndTheFixedTextAndEveryEndLetsGo) {
     EXPECT_GT(coloured, 640u * 820u / 2);
     EXPECT_NE(a.button->sharing, 0);
 
-    a.runner->exec("tick 1");  // the sheet's end
+    test::ok(*a.runner, "tick 1");  // the sheet's end
     EXPECT_TRUE(a.button->bmd.empty());
     EXPECT_EQ(a.button->sharing, 0);
     EXPECT_EQ(a.screen(), "album");
@@ -131,17 +131,17 @@ TEST(Share, SendsTheAlbumPictureAndTheFixedTextAndEveryEndLetsGo) {
     EXPECT_EQ(a.button->currentLabel(), "off");
     a.press();
     EXPECT_EQ(a.take("share").size(), 1u);
-    a.runner->exec("tick 1");
+    test::ok(*a.runner, "tick 1");
     EXPECT_EQ(a.button->sharing, 0);
   }
 }
 
 TEST(Share, ChangesNoSaveKey) {
   AlbumRun a;
-  const json before = json::parse(a.runner->exec("state"))["save"];
+  const json before = test::query(*a.runner, "state")["save"];
   a.press();
-  a.runner->exec("tick 3");
-  EXPECT_EQ(json::parse(a.runner->exec("state"))["save"], before);
+  test::ok(*a.runner, "tick 3");
+  EXPECT_EQ(test::query(*a.runner, "state")["save"], before);
 }
 
 TEST(Share, WithoutAShareSheetOnlyTheClickAndThePressedLook) {
@@ -179,7 +179,7 @@ TEST(Promotion, OpensOncePerLaunchOnTheFirstGrowthScreen) {
       ASSERT_EQ(address.substr(0, page.size()), page);
       const int64_t at = std::stoll(address.substr(page.size()));
       EXPECT_GT(at, 1'700'000'000'000);
-      EXPECT_LE(at, json::parse(a.runner->exec("state"))["clock"].get<int64_t>());
+      EXPECT_LE(at, test::query(*a.runner, "state")["clock"].get<int64_t>());
       loaded = true;
     }
   }
@@ -195,10 +195,10 @@ TEST(Promotion, OpensOncePerLaunchOnTheFirstGrowthScreen) {
 
   // Leaving the growth screen and coming back in the same launch: not again.
   ASSERT_EQ(a.runner->exec("tap game/albumBtn"), "ok");
-  a.runner->exec("tick 1");
+  test::ok(*a.runner, "tick 1");
   ASSERT_EQ(a.screen(), "album");
   a.root().gotoScreen("game");
-  a.runner->exec("tick 30");
+  test::ok(*a.runner, "tick 30");
   EXPECT_EQ(a.cm()->currentFrame(), 1);
   EXPECT_TRUE(Launch::promoViews(a.take()).empty());
   EXPECT_TRUE(a.controlsShown());
@@ -209,10 +209,10 @@ TEST(Promotion, NotInALaunchThatPlayedTheOpeningButInTheNextLaunch) {
   {
     Launch a({"set lev 0"}, 20, dir.str());
     ASSERT_EQ(a.screen(), "op");
-    a.runner->exec("tick 60");
+    test::ok(*a.runner, "tick 60");
     for (int i = 0; i < 100 && a.screen() == "op"; ++i) a.release();
     ASSERT_EQ(a.screen(), "game");
-    a.runner->exec("tick 30");
+    test::ok(*a.runner, "tick 30");
     EXPECT_EQ(a.cm()->currentFrame(), 1);
     EXPECT_TRUE(Launch::promoViews(a.take()).empty());
     ASSERT_EQ(a.runner->exec("tap game/tyu1/cmwind_btn"),
@@ -252,7 +252,7 @@ TEST(Promotion, EveryWayItClosesAndWhatItGivesBack) {
     } else if (name.find("Reset") != std::string::npos) {
       a.cm()->Reset();
     }
-    a.runner->exec("tick 1");
+    test::ok(*a.runner, "tick 1");
     EXPECT_EQ(a.cm()->currentFrame(), 1);
     EXPECT_FALSE(a.root().cmw);
     EXPECT_EQ(a.controlsShown(), c.controlsAfter);
@@ -260,7 +260,7 @@ TEST(Promotion, EveryWayItClosesAndWhatItGivesBack) {
     EXPECT_EQ(a.runner->web().openViews(), 0u);
     EXPECT_EQ(a.runner->find("cm/cmwind_btn"), nullptr);
     // Nothing reopens it in this launch.
-    a.runner->exec("tick 30");
+    test::ok(*a.runner, "tick 30");
     EXPECT_EQ(a.cm()->currentFrame(), 1);
   }
 }
@@ -271,7 +271,7 @@ TEST(Promotion, ALevelUpWhileItIsOpenClosesItAndLeavesTheControlsHidden) {
   a.take();
   bool closed = false;
   for (int i = 0; i < 400 && a.screen() == "game"; ++i) {
-    a.runner->exec("tick 1");
+    test::ok(*a.runner, "tick 1");
     if (!closed && a.cm()->currentFrame() == 1) {
       closed = true;
       EXPECT_FALSE(a.controlsShown());
@@ -287,27 +287,36 @@ TEST(Promotion, LinksTappedAfterTheLoadOpenInTheSystemRedirectsBeforeStayInside)
   ASSERT_EQ(a.cm()->currentFrame(), 3);
   a.take();
   // Before its load completes: the page's own redirect stays in the view.
-  a.runner->exec("web navigate https://www.example.jp/promo/redirected.html");
+  test::ok(*a.runner, "web navigate https://www.example.jp/promo/redirected.html");
   std::vector<json> inside = a.take();
   ASSERT_EQ(inside.size(), 1u);
   EXPECT_EQ(inside[0]["type"], "web_navigate_inside");
-  a.runner->exec("tick 1");  // loaded
+  test::ok(*a.runner, "tick 1");  // loaded
   EXPECT_EQ(a.take("web_intercept").size(), 1u);
   for (const char* address :
        {"https://www.example.jp/app/one", "market://details?id=jp.example.two"}) {
     SCOPED_TRACE(address);
-    a.runner->exec(std::string("web navigate ") + address);
-    a.runner->exec("tick 1");
+    test::ok(*a.runner, std::string("web navigate ") + address);
+    test::ok(*a.runner, "tick 1");
     const std::vector<json> after = a.take();
     EXPECT_EQ(after, (std::vector<json>{{{"type", "open"}, {"address", address}}}));
     EXPECT_EQ(a.cm()->currentFrame(), 3);  // the page stays as it was
     EXPECT_EQ(a.runner->web().openViews(), 1u);
   }
+  // What the settings do not allow is not opened, and the page stays.
+  for (const char* address : {"file:///data/local/tmp/x.html", "intent://scan/#Intent;end",
+                              "http://www.example.jp/app/plain", "javascript:alert(1)"}) {
+    SCOPED_TRACE(address);
+    test::ok(*a.runner, std::string("web navigate ") + address);
+    test::ok(*a.runner, "tick 1");
+    EXPECT_TRUE(a.take("open").empty());
+    EXPECT_EQ(a.cm()->currentFrame(), 3);
+  }
   // Once closed, nothing more is opened.
-  a.runner->exec("tap cm/cmwind_btn");
+  test::ok(*a.runner, "tap cm/cmwind_btn");
   a.take();
-  a.runner->exec("web navigate https://www.example.jp/app/three");
-  a.runner->exec("tick 1");
+  test::ok(*a.runner, "web navigate https://www.example.jp/app/three");
+  test::ok(*a.runner, "tick 1");
   EXPECT_TRUE(a.take("open").empty());
 }
 
@@ -347,13 +356,13 @@ TEST(Probe, TheAnswerOfTheProbePageSetsAdCheck) {
     } else {
       EXPECT_TRUE(web.empty());
     }
-    a.runner->exec("tick 1");
+    test::ok(*a.runner, "tick 1");
     EXPECT_EQ(a.root().adCheck, c.adCheck);
     EXPECT_EQ(a.probe().currentFrame(), c.view ? 2 : 1);
     EXPECT_EQ(a.probe().webView, 0);
     EXPECT_EQ(a.take("web_dispose").size(), c.view ? 1u : 0u);
     EXPECT_EQ(a.runner->web().openViews(), 0u);
-    a.runner->exec("tick 30");
+    test::ok(*a.runner, "tick 30");
     EXPECT_EQ(a.root().adCheck, c.adCheck);
   }
 }

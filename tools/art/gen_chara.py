@@ -155,6 +155,8 @@ if __name__ == "__main__":
         GROUPS["album"] = [lambda: chara_album.album(ROOT)]
         GROUPS["scene"] = [lambda: chara_album.scenes(ROOT)]
     want = sys.argv[1:] or list(GROUPS)
+    # the inventory reads the SVGs back: write every picture first
+    want.sort(key=lambda grp: grp == "doc")
     for grp in want:
         for fn in GROUPS[grp]:
             fn()

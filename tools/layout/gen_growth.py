@@ -33,13 +33,16 @@ symbols["PomrinLook"] = {
     "children": [{"name": "k1", "symbol": f"PomrinPose_m{n}", "frames": [n, n]} for n in range(1, looks + 1)]}
 for n in range(1, looks + 1):
     symbols[f"PomrinPose_m{n}"] = {
-        "comment": f"Poses of look {n}: standing, walking, reacting.",
-        "frames": 3, "labels": {"ls": 1, "lm": 2, "la": 3}, "stops": [1, 2, 3],
+        "comment": f"Poses of look {n}: standing, walking, reacting; standing surprised (wow) and laughing (joy), "
+                   "which her level-up shows.",
+        "frames": 5, "labels": {"ls": 1, "lm": 2, "la": 3, "wow": 4, "joy": 5}, "stops": [1, 2, 3, 4, 5],
         "children": [
             {"picture": f"chara/m{n}_ls", "frames": [1, 1]},
             {"symbol": f"PomrinWalk_m{n}", "frames": [2, 2]},
             {"symbol": f"PomrinReact_m{n}", "frames": [3, 3]},
-            {"name": "reaction", "symbol": "シンボル112_35", "frames": [3, 3]}]}
+            {"name": "reaction", "symbol": "シンボル112_35", "frames": [3, 3]},
+            {"picture": f"chara/m{n}_ls_surprise", "frames": [4, 4]},
+            {"picture": f"chara/m{n}_ls_laughing", "frames": [5, 5]}]}
     symbols[f"PomrinWalk_m{n}"] = {"frames": 8, "children": [
         {"picture": f"chara/m{n}_lm1", "frames": [1, 4]},
         {"picture": f"chara/m{n}_lm2", "frames": [5, 8]}]}
