@@ -126,8 +126,8 @@ struct DesktopServiceSet {
   SimulatedWebViews web{log, false};
   SimulatedShare share{log, false};
 
-  explicit DesktopServiceSet(const DesktopOptions& o)
-      : audio(o.soundDir), capture(o.artDir, loadFontFiles(o.assetsDir)) {}
+  DesktopServiceSet(const DesktopOptions& o, const FontFiles& fonts)
+      : audio(o.soundDir), capture(o.artDir, fonts) {}
   Services services() {
     return Services{&audio, &opener, &device, &ads, &capture, &web, &share, {&ads, &web, &share}};
   }
@@ -295,21 +295,26 @@ int runDesktop(const DesktopOptions& o) {
   Window window;
   if (!window.open()) return 1;
 
-  DesktopServiceSet services(o);
+  // A missing font or a broken data file stops the game here, with its name.
+  FontFiles fonts;
+  std::unique_ptr<DesktopServiceSet> services;
   SystemClock clock;
   std::unique_ptr<Game> game;
   try {
+    fonts = loadFontFiles(o.assetsDir);
+    services = std::make_unique<DesktopServiceSet>(o, fonts);
     game = std::make_unique<Game>(
         GameConfig{o.assetsDir, o.artDir, o.dataDir, o.appId, o.tickRate, o.seed},
-        services.services(), clock);
+        services->services(), clock);
+    checkLayoutFonts(game->library(), fonts);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "pomrin2: %s\n", e.what());
     return 2;
   }
-  StageRenderer stageRenderer(window.renderer, o.artDir, loadFontFiles(o.assetsDir));
+  StageRenderer stageRenderer(window.renderer, o.artDir, fonts);
   game->start();
   EventPump pump(window, game->stage());
-  FramePainter painter(window, stageRenderer, services.ads);
+  FramePainter painter(window, stageRenderer, services->ads);
 
   const double tickMs = 1000.0 / game->stage().tickRate();
   double next = static_cast<double>(SDL_GetTicks64());

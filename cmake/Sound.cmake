@@ -2,7 +2,8 @@
 # bgm1.mp3 and bgm2.mp3 for the two music players, <effect>.ogg for the effects, all at
 # 44.1 kHz stereo, mastered to one loudness. Each file is rebuilt only when its score, the
 # sound tools or the soundfont change (and the tools skip the work when the inputs' digest
-# is unchanged). The test sound_mastering checks the built files.
+# is unchanged). The test sound_mastering checks the built files, sound_score_format the
+# score reader.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(FFMPEG ffmpeg REQUIRED)
 find_program(FLUIDSYNTH fluidsynth REQUIRED)
@@ -51,3 +52,4 @@ add_custom_target(pomrin_sound ALL DEPENDS ${SOUND_FILES})
 enable_testing()
 add_test(NAME sound_mastering
   COMMAND ${Python3_EXECUTABLE} ${SOUND_TOOLS}/check_sounds.py ${SOUND_OUT_DIR} --json ${SOUND_WORK_DIR}/figures.json)
+add_test(NAME sound_score_format COMMAND ${Python3_EXECUTABLE} ${SOUND_TOOLS}/test_score.py)

@@ -8,7 +8,7 @@
 namespace pomrin {
 
 std::string futureNotesPath(const std::string& assetsDir) {
-  return (std::filesystem::path(assetsDir) / "album" / "futures.json").string();
+  return (std::filesystem::path(assetsDir) / "story" / "futures.json").string();
 }
 
 FutureNotes loadFutureNotes(const std::string& assetsDir) {

@@ -1,6 +1,6 @@
 #pragma once
 // The few lines about each of her nine futures that the album's detail pages show, read
-// from assets/album/futures.json: { "futures": { "end1": "...", ..., "end9": "..." } }.
+// from assets/story/futures.json: { "futures": { "end1": "...", ..., "end9": "..." } }.
 
 #include <array>
 #include <string>

@@ -6,7 +6,7 @@
 // The nine ending pictures (frames 18 .. 26) stop and arm their detail button
 // `stl1Btn` .. `stl9Btn`, which moves the detail clip `stlmc` (frame 1 empty, frames
 // 2 .. 10 the pages of endings 1 .. 9, frame 11 the bonus page) to its page and writes
-// that future's note (assets/album/futures.json) into its field `about`; the picture
+// that future's note (assets/story/futures.json) into its field `about`; the picture
 // stays shown under it.
 //
 //   PictureBackButton (`シンボル675_212`): on the picture frames; frame 1 plays on, frame 2

@@ -228,11 +228,8 @@ void GrowthScreen::displayListDepthOrder() {
     mon = true;
   }
   if (bstcount > 10) {
-    boostTimer_.stop();
-    resetRootChild(*this, "bgmc3");
+    endBoost();
     ttime = 50;
-    bstcount = 0;
-    mon = false;
   }
   // 2. Timed spawn: while 20 or fewer are alive, so the field can reach 21.
   if (count >= ttime) {
@@ -247,7 +244,8 @@ void GrowthScreen::displayListDepthOrder() {
   } else {
     if (Node* bar1 = bar1_.get(*this)) {
       if (Node* bar2 = bar2_.get(*bar1))
-        bar2->scaleX = std::min(1.0, static_cast<double>(expp) / expm);
+        // Kept in [0, 1]: a negative value (a hand-edited record) would draw it mirrored.
+        bar2->scaleX = std::clamp(static_cast<double>(expp) / expm, 0.0, 1.0);
     }
     if (fruitMcList.empty()) {
       if (cont) {
@@ -359,6 +357,16 @@ void GrowthScreen::Reset() {
   stage().offDeactivate(*this, "pauseControl");
   stage().offActivate(*this, "unPauseControl");
   pauseControl();
+  // The boost belongs to this screen: its fever music stops when the screen goes.
+  if (mon || flagad) endBoost();
+}
+
+void GrowthScreen::endBoost() {
+  boostTimer_.stop();
+  resetRootChild(*this, "bgmc3");
+  bstcount = 0;
+  flagad = false;
+  mon = false;
 }
 
 void GrowthScreen::setControlsVisible(bool shown) {
@@ -407,12 +415,7 @@ void GrowthScreen::exmove() {
   if (!mflag) return;
   // The cross-promotion window closes; its web view goes with it.
   if (rootOf(*this).cmw) resetRootChild(*this, "cm");
-  if (mon) {
-    boostTimer_.stop();
-    resetRootChild(*this, "bgmc3");
-    bstcount = 0;
-    mon = false;
-  }
+  if (mon) endBoost();
   SaveRecord& s = so();
   s.setInt(key::exppp, satSub(expp, needOf(lev)));
   s.flush();
@@ -453,6 +456,8 @@ void GrowthScreen::blink() {
   if (tcount > 4) b->visible = true;
   ++tcount;
   if (t2count < 6) showLook(b->zm(), sin);
+  // surprised while she changes, laughing once the new look is hers
+  if (Clip* k = b->k1()) k->gotoAndStop(t2count < 6 ? "joy" : "wow");
   // Her transformation fills the screen: over the first four blinks she grows from her
   // place to the middle of the burst, and stays that big while the new look is revealed.
   const double t = std::min(1.0, ((10 - t2count) * 13 + tcount) / 52.0);

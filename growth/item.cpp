@@ -97,7 +97,7 @@ void Item::steer() {
 void Item::overlapTest() {
   GrowthScreen* screen = parentObject();
   CardboardBox* b = screen ? screen->box() : nullptr;
-  Node* mine = child("hitMc");
+  Node* mine = hitMc_.get(*this);
   if (!b || !mine || !b->hitMc() || !mine->hitTestObject(*b->hitMc())) return;
   gameOf(*this).services().audio->playEffect("kira2SE");
   if (Clip* a = app()) a->gotoAndStop("la");

@@ -82,7 +82,7 @@ void OfferWindow::setMovepLive(bool live) {
 }
 
 void OfferWindow::update() {
-  auto* ttc = childAs<Clip>("ttc");
+  Clip* ttc = ttc_.get(*this);
   if (!jflag) {
     setMovepLive(false);
     if (ttc) ttc->gotoAndStop(2);
@@ -104,7 +104,7 @@ void OfferWindow::update() {
     setMovepLive(false);
     ctime = tc - clampToInt(e);
     str = TimeGetTimeString(ctime);
-    if (auto* t = ttc ? ttc->childAs<TextField>("timcount") : nullptr) t->setText(str);
+    if (TextField* t = ttc ? timcount_.get(*ttc) : nullptr) t->setText(str);
   } else {
     setMovepLive(true);
     if (ttc) ttc->gotoAndStop(3);

@@ -79,7 +79,10 @@ void CrossPromotion::onComplete9() {
 }
 
 void CrossPromotion::update9(const std::string& address) {
-  gameOf(*this).services().links->open(address);
+  Game& game = gameOf(*this);
+  // The page is outside our hands: only the addresses the settings allow reach the system.
+  if (!pageAddressAllowed(linkSettingsOf(game.config().assetsDir), address)) return;
+  game.services().links->open(address);
 }
 
 void CrossPromotion::onError9() {

@@ -14,7 +14,7 @@ AudioService* audioOf(const Node& n) { return gameOf(n).services().audio; }
 void MusicPlayerBase::SoundSwich() {
   Game& game = gameOf(*this);
   sound = game.openSave(game.config().appId).getFlag(key::soundd);
-  audioOf(*this)->setVolume(sound ? 0.0 : 0.4);
+  audioOf(*this)->setVolume(volumeOf(sound));
 }
 
 void MusicPlayerBase::open(const char* file) { bgm = file; }

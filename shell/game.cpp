@@ -85,7 +85,10 @@ Game::Game(GameConfig config, Services services, const WallClock& clock)
 
 Game::~Game() { stage_.reset(); }
 
-void Game::start() { stage_->createRoot(kRootSymbol); }
+void Game::start() {
+  services_.audio->setVolume(volumeOf(save_->getFlag(key::soundd)));
+  stage_->createRoot(kRootSymbol);
+}
 
 void Game::onMusicFinished(const Node& owner, std::string key, std::function<void(int)> fn) {
   if (owner.alive()) musicFinished_.add(owner.id(), std::move(key), std::move(fn));

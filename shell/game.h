@@ -29,7 +29,8 @@ class Game : public StageContext {
   Game(GameConfig config, Services services, const WallClock& clock);
   ~Game() override;
 
-  // Creates the root clip: the game starts.
+  // Creates the root clip: the game starts. The saved volume is applied first, so that
+  // nothing plays louder than the player set it (the audio back ends start silent).
   void start();
 
   Stage& stage() { return *stage_; }
@@ -70,6 +71,10 @@ class Game : public StageContext {
   Signal<int> musicFinished_;
   Signal<const ServiceEvent&> serviceEvent_;
 };
+
+// The one volume of the game's sound: 0 when the player switched the sound off (the
+// save record's soundd), else 0.4.
+inline double volumeOf(bool soundOff) { return soundOff ? 0.0 : 0.4; }
 
 inline Game& gameOf(const Node& node) { return node.stage().context<Game>(); }
 

@@ -6,6 +6,8 @@
 
 #include "growth/growth_screen.h"
 #include "growth/offer_window.h"
+#include "settings/music_players.h"
+#include "shell/main_timeline.h"
 #include "test_support.h"
 
 namespace pomrin {
@@ -154,6 +156,39 @@ TEST(Fever, BoostSpawnsEveryTwoHundredMsForElevenSecondsAndDoesNotStack) {
   EXPECT_EQ(g.ttime, 50);
   EXPECT_EQ(g.fruitMcList.size(), 21u);  // the field fills to 21
   EXPECT_EQ(o.save()["mcunt"], 2);
+}
+
+// The fever music belongs to the boost of the growth screen: leaving the screen while
+// the boost runs stops it, and the screen's own music comes back alone on return.
+TEST(Fever, LeavingTheGrowthScreenDuringABoostStopsTheFeverMusic) {
+  struct Case {
+    const char* leave;
+    const char* back;
+  };
+  for (const Case& c :
+       {Case{"tap game/albumBtn", "tap alb/backBtn"}, Case{"tap game/setupBtn", "tap backBtn"}}) {
+    SCOPED_TRACE(c.leave);
+    Offer o;
+    o.watchToTheEnd();
+    ASSERT_TRUE(o.screen().mon);
+    auto& fever = *rootOf(*o.runner->stage().rootClip()).childAs<FeverMusicPlayer>("bgmc3");
+    const int playback = fever.bgm_channel;
+    ASSERT_NE(playback, 0);
+    test::query(*o.runner, "events");
+    test::ok(*o.runner, c.leave);
+    test::ok(*o.runner, "tick 30");
+    EXPECT_EQ(fever.bgm_channel, 0);
+    EXPECT_EQ(fever.currentFrame(), 1);
+    bool stopped = false;
+    for (const json& e : test::query(*o.runner, "events")) {
+      if (e["type"] == "music_stop" && e["playback"] == playback) stopped = true;
+    }
+    EXPECT_TRUE(stopped);
+    test::ok(*o.runner, c.back);
+    test::ok(*o.runner, "tick 400");  // longer than a boost: nothing ends it late
+    EXPECT_EQ(fever.bgm_channel, 0);
+    EXPECT_FALSE(o.screen().mon);
+  }
 }
 
 }  // namespace

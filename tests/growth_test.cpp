@@ -230,6 +230,27 @@ TEST(GrowthScreenOrder, DepthOrderPutsHerBehindAllButTheTopmostItem) {
   EXPECT_EQ(s.childAt(2 + items.size())->name(), "kira");  // then the layout's order
 }
 
+// The order is kept from tick to tick and sorted again from the last one: it must stay
+// the order a full stable sort by y gives, as items pass each other, meet on the same y
+// (the older first) and leave. (No item is spawned: one spawned during the game wanders
+// after the order is made, so its place is a tick behind by design.)
+TEST(GrowthScreenOrder, DepthOrderStaysRightAsItemsPassEachOtherAndLeave) {
+  Growth g(afterOpening({"cp 3", "num 20", "oldtime " + std::to_string(kNowS)}), 9);
+  GrowthScreen& s = g.screen();
+  s.ttime = 1 << 30;
+  for (int tick = 0; tick < 600; ++tick) {
+    if (tick == 200 || tick == 400) s.itemAbsorbed(*s.items()[5]);  // one leaves
+    g.ticks(1);
+    std::vector<Item*> items = s.items();
+    std::stable_sort(items.begin(), items.end(), [](Item* a, Item* b) { return a->y < b->y; });
+    ASSERT_EQ(s.childAt(0)->name(), "bg") << "tick " << tick;
+    ASSERT_EQ(s.childAt(1), items[0]) << "tick " << tick;
+    ASSERT_EQ(s.childAt(2)->name(), "dBox") << "tick " << tick;
+    for (size_t i = 1; i < items.size(); ++i)
+      ASSERT_EQ(s.childAt(2 + i), items[i]) << "tick " << tick;
+  }
+}
+
 TEST(GrowthScreenHud, ShowsLevelExperienceAndCounters) {
   struct Case {
     int lev, expp;
@@ -250,6 +271,17 @@ TEST(GrowthScreenHud, ShowsLevelExperienceAndCounters) {
     EXPECT_EQ(bar1->childAs<TextField>("cotext")->text(), "3");
     EXPECT_NEAR(bar1->child("bar2")->scaleX,
                 static_cast<double>(c.expp) / GrowthScreen::needOf(c.lev), 1e-9);
+  }
+}
+
+// A hand-edited record with a negative experience draws an empty bar, not a mirrored one.
+TEST(GrowthHud, NegativeExperienceDrawsAnEmptyBar) {
+  for (const char* expp : {"-1", "-29", "-400", "-2147483648"}) {
+    SCOPED_TRACE(expp);
+    Growth g({"ft true", "lev 0", std::string("expp ") + expp, "cp 1", "num 0",
+              "oldtime " + std::to_string(kNowS)});
+    g.ticks(1);
+    EXPECT_EQ(g.screen().child("bar1")->child("bar2")->scaleX, 0.0);
   }
 }
 

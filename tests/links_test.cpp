@@ -140,6 +140,17 @@ TEST(Links, MissingOrMalformedEntriesStopTheGameAtStart) {
       {with([](json& j) { j["account"] = "https://exa mple.com/x"; }), "entry 'account'"},
       {with([](json& j) { j["app_page"] = "https://www.example.jp/apps/pomrin2/"; }),
        "entry 'app_page'"},
+      {with([](json& j) { j["account"] = "http://msg.example.com/R/pomrin2"; }),
+       "entry 'account' is 'http://msg.example.com/R/pomrin2', not a secure"},
+      {with([](json& j) { j["privacy"]["other"] = "http://www.example.jp/privacy/"; }),
+       "entry 'privacy.other'"},
+      {with([](json& j) { j["page_schemes"] = "market"; }), "entry 'page_schemes' must be a list"},
+      {with([](json& j) { j["page_schemes"] = json::array({"Market"}); }),
+       "entry 'page_schemes' holds '\"Market\"'"},
+      {with([](json& j) { j["page_schemes"] = json::array({"file"}); }),
+       "entry 'page_schemes' may not list 'file'"},
+      {with([](json& j) { j["page_schemes"] = json::array({"intent"}); }),
+       "entry 'page_schemes' may not list 'intent'"},
   };
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(message);
@@ -158,6 +169,43 @@ TEST(Links, MissingOrMalformedEntriesStopTheGameAtStart) {
   }
   // The game's own file is accepted.
   EXPECT_NO_THROW(loadLinkSettings(build::kSourceAssetsDir));
+}
+
+// Addresses from a web page reach the system only when they are https:// with a host
+// name, or of a scheme the settings list (the game's own list: market, itms-apps).
+TEST(Links, AddressesFromAWebPageOpenOnlyWhenSecureOrOfAListedScheme) {
+  const LinkSettings& s = linkSettingsOf(build::kSourceAssetsDir);
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"https://www.example.jp/app/one", true},
+      {"https://www.example.jp", true},
+      {"HTTPS://www.example.jp/app/", true},
+      {"https://www.example.jp:8443/a?b=c#d", true},
+      {"market://details?id=jp.example.two", true},
+      {"itms-apps://apps.apple.com/app/id0000000000", true},
+      {"http://www.example.jp/app/one", false},
+      {"file:///etc/passwd", false},
+      {"FILE:///sdcard/x.html", false},
+      {"intent://scan/#Intent;scheme=zxing;package=com.example;end", false},
+      {"javascript:alert(1)", false},
+      {"data:text/html,<b>x</b>", false},
+      {"content://com.example.provider/x", false},
+      {"tel:0000000000", false},
+      {"https://", false},
+      {"https:///etc/passwd", false},
+      {"https://localhost/", false},
+      {" https://www.example.jp/", false},
+      {"https://www.example.jp/\nfile:///x", false},
+      {"market:", false},
+      {"//www.example.jp/", false},
+      {"", false},
+  };
+  for (const auto& [address, allowed] : cases) {
+    EXPECT_EQ(pageAddressAllowed(s, address), allowed) << address;
+  }
+  LinkSettings none = s;
+  none.pageSchemes.clear();
+  EXPECT_FALSE(pageAddressAllowed(none, "market://details?id=jp.example.two"));
+  EXPECT_TRUE(pageAddressAllowed(none, "https://www.example.jp/"));
 }
 
 TEST(Links, LinkButtonsOpenOnPressAndShowThePressedLookUntilReleaseOrRollOut) {

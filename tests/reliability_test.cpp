@@ -296,7 +296,8 @@ TEST(TimeAway, AccrualOnResumeThatDoesNotFitAnIntFillsTheFieldToTwenty) {
   ASSERT_EQ(r.exec("clock 500000000000"), "ok");  // 5e11 s: 1e10 items due
   r.exec("activate");
   EXPECT_EQ(game->fruitMcList.size(), 20u);
-  // A negative saved number counts as none: the field does not grow past 20.
+  // A negative saved number counts as none: the resume adds at most 20 items (it would
+  // add 20 - num, over a thousand, if the number were taken as it is).
   r.exec("deactivate");
   ASSERT_EQ(r.exec("set num -1000"), "ok");
   ASSERT_EQ(r.exec("clock 100000"), "ok");

@@ -5,6 +5,7 @@
 
 #include "settings/music_players.h"
 #include "shell/main_timeline.h"
+#include "shell/save_record.h"
 #include "test_support.h"
 
 namespace pomrin {
@@ -35,6 +36,36 @@ struct Sound {
     return *rootOf(*runner->stage().rootClip()).childAs<FeverMusicPlayer>("bgmc3");
   }
 };
+
+// A launch straight onto the growth screen (ft set) plays nothing louder than the saved
+// setting: the back end starts silent, and the saved volume is applied before the first
+// effect (the growth screen's Noise) or music is requested.
+TEST(Sound, SoundOffIsSilentFromTheFirstSoundOfALaunch) {
+  EventLog log;
+  EXPECT_DOUBLE_EQ(HeadlessAudio(log).volume(), 0.0);
+  for (bool soundOff : {true, false}) {
+    SCOPED_TRACE(soundOff ? "sound off" : "sound on");
+    test::TempDir dir;
+    {
+      SaveRecord so(SaveStore::open(dir.str()));
+      so.setFlag(key::ft, true);
+      so.setFlag(key::soundd, soundOff);
+      so.flush();
+    }
+    ScenarioRunner r(test::runnerOptions(dir.str()));
+    test::ok(r, "tick 60");
+    std::optional<double> volume;
+    int sounds = 0;
+    for (const json& e : test::query(r, "events")) {
+      if (e["type"] == "volume") volume = e["value"].get<double>();
+      if (e["type"] != "effect" && e["type"] != "music_play") continue;
+      ++sounds;
+      ASSERT_TRUE(volume.has_value()) << e.dump() << " before any volume";
+      EXPECT_DOUBLE_EQ(*volume, soundOff ? 0.0 : 0.4) << e.dump();
+    }
+    EXPECT_GE(sounds, 2);  // the Noise effect and the main music
+  }
+}
 
 TEST(Sound, MainMusicStartsAtTenPlaysAndVolumeFollowsTheSetting) {
   for (bool muted : {false, true}) {

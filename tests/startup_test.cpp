@@ -57,7 +57,8 @@ TEST(Startup, StartupClipTakesItsFifteenFramesThenSetsTheAudioMode) {
   ScenarioRunner runner(test::runnerOptions(dir.str()));
   test::ok(runner, "tick 13");
   EXPECT_EQ(test::query(runner, "state")["frame"], 1);
-  EXPECT_EQ(runner.exec("events"), "[]");
+  // Nothing but the saved volume, applied at launch before anything can play.
+  EXPECT_EQ(runner.exec("events"), R"([{"type":"volume","value":0.4}])");
   test::ok(runner, "tick 1");
   EXPECT_EQ(test::query(runner, "state")["screen"], "op");
   // The ambient mode comes before anything plays.

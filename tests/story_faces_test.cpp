@@ -178,8 +178,13 @@ TEST(StoryFaces, EveryStoryClipShowsItsLookWithEachLinesFace) {
       {"op", 1, {{"lines", 2}}},
       {"ending2", 1, {{"before", 2}, {"cu", 15}, {"cu_after", 22}, {"pa", 25}}},
   };
-  for (const EndingForm& f : endingForms()) {
-    rows.push_back({f.screen, 16 + (f.screen[3] - '0'), {{"first", 2}, {"second", f.pause + 1}}});
+  {
+    test::TempDir dir;
+    ScenarioRunner runner(test::runnerOptions(dir.str()));
+    for (const EndingForm& f : endingForms()) {
+      const int pause = endingFramesOf(*runner.game().library().find(f.linkage)).pause;
+      rows.push_back({f.screen, 16 + (f.screen[3] - '0'), {{"first", 2}, {"second", pause + 1}}});
+    }
   }
   for (const Row& row : rows) {
     SCOPED_TRACE(row.screen);

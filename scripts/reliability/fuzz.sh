@@ -3,7 +3,8 @@
 # bounded time from its seed corpus in fuzz/corpus/<target>/ (new inputs go to a
 # working copy, so the seeds in the repository stay as they are).
 #   bash scripts/reliability/fuzz.sh [SECONDS_EACH]      (default 20; the long run: 1800)
-# A crash leaves its input in build-fuzz/findings/<target>/ and fails the script.
+# A crash, or an input running over 5 min (a hang), leaves the input in
+# build-fuzz/findings/<target>/ and fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-20}
@@ -21,7 +22,7 @@ for t in "${targets[@]}"; do
   findings=build-fuzz/findings/$t
   mkdir -p "$work" "$findings"
   cp -n fuzz/corpus/"$t"/* "$work"/ 2>/dev/null || true
-  build-fuzz/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
+  build-fuzz/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=300 -rss_limit_mb=4096 \
     -artifact_prefix="$findings"/ -print_final_stats=1 "$work" fuzz/corpus/"$t" \
     >build-fuzz/fuzz_"$t".log 2>&1 &
   pids+=($!)

@@ -28,6 +28,8 @@ def step(game, rng, screen, visits):
     """The input of one step on the screen shown; returns the commands to send."""
     if screen == "op" or screen.startswith("end") or screen == "ending2":
         cmds = ["down 20 320", "up 20 320"] * 2
+        if screen.startswith("end") and screen[3:].isdigit() and rng.random() < 0.05:
+            cmds.insert(0, "set endn 9")  # as if every ending had been seen: the epilogue
         cmds += ["tap " + rng.choice(["serect1Btn", "reBtn", "cubtn", "pabtn", "cobtn",
                                       "cmwind_btn", "rebBtn"])]
         return cmds
@@ -43,7 +45,9 @@ def step(game, rng, screen, visits):
             cmds += ["tap setupBtn"]
         elif n == 9:
             # A full bar: the level-up and the next story scene.
-            cmds += ["set expp 100000", "tap albumBtn", "tick 5", "tap backBtn"]
+            # Her counters decide the ending at the last level: every ending in turn.
+            cmds += ["set cu %d" % rng.randint(0, 6), "set pa %d" % rng.randint(0, 6),
+                     "set expp 100000", "tap albumBtn", "tick 5", "tap backBtn"]
         elif n == 11:
             cmds += ["tap movead", "tick 2", "tap movep", "ad reward", "ad close",
                      "tap game/movew/cmwind_btn", "deactivate", "clock 600", "activate"]
@@ -80,7 +84,7 @@ def main():
                 print("the game ended: " + game.finish()[1][-800:])
                 sys.exit(1)
             screen = s["screen"]
-            screens.add(screen)
+            screens.add(screen or "start-up")
             for cmd in step(game, rng, screen, visits):
                 if game.exec(cmd) is None:
                     print("the game ended on %r: %s" % (cmd, game.finish()[1][-800:]))

@@ -122,7 +122,8 @@ def encode(src, dst, extra_filter=None):
              ".ogg": ["-c:a", "libvorbis", "-q:a", "6"]}[Path(dst).suffix]
     af = ["-af", extra_filter] if extra_filter else []
     subprocess.run([tool("ffmpeg"), "-v", "error", "-y", "-i", str(src), *af, "-ar", str(RATE),
-                    "-ac", str(CHANNELS), *codec, "-map_metadata", "-1", str(dst)], check=True)
+                    "-ac", str(CHANNELS), *codec, "-map_metadata", "-1", "-fflags", "+bitexact", str(dst)],
+                   check=True)  # bitexact: the same sources give the same bytes (no random stream serial)
 
 
 def db(x):

@@ -17,7 +17,6 @@ The seam of a loop is judged on its last and first milliseconds:
     (a new chord may start on the first beat), and neither is silent: a gap shows there.
 Before judging the tracks the checker shows that it tells faulty loops from good ones: the
 fever music cut short by under a millisecond and with a gap at its end must both fail."""
-import json
 import math
 import sys
 from pathlib import Path

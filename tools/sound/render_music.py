@@ -13,15 +13,16 @@ usage: render_music.py SCORE SOUNDFONT OUT.mp3 WORK_DIR
    fade into the first cycle's end, so the wrap is the render's own continuous flow.
 4. Scales the cycle to the loudness target (audio.TARGET_LUFS), checks the true peak, encodes
    the MP3 and measures the MP3 again.
-Writes WORK_DIR/<name>.json with the section start times and the measured figures."""
+Writes WORK_DIR/<name>.json with the section start times and the measured figures, and does
+nothing when OUT.mp3 was built from the same score, tools and soundfont (WORK_DIR/<name>.digest)."""
 import subprocess
 import sys
 import tempfile
-from array import array
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import audio  # noqa: E402
+import check_sounds  # noqa: E402
 import score as scorelib  # noqa: E402
 
 BLOCK = 64  # FluidSynth's rendering block, in samples
@@ -92,6 +93,7 @@ def main():
             w = (i // ch + 1) / (m // ch)
             cycle[n - m + i] = (1 - w) * pcm[2 * n - m + i] + w * pcm[n - m + i]
         audio.write_wav(cut, cycle)
+        seam_before = check_sounds.seam(cycle)
         lufs, tp = audio.loudness(cut)
         gain = audio.TARGET_LUFS - lufs
         if tp + gain > audio.PEAK_AIM:
@@ -113,6 +115,8 @@ def main():
         "sections": [{"name": s, "start": float(b) * beat} for s, b in sc.section_starts],
         "rendered_lufs": lufs, "gain_db": round(gain, 2), "lufs": lufs_out, "true_peak_dbtp": tp_out,
         "cycle_drift_db": round(audio.db(drift), 1),
+        "seam_before_encoding": dict(zip(("prediction_ratio", "step_ratio", "level_db", "quiet_dbfs"),
+                                         (round(v, 2) for v in seam_before))),
         "melody": facts,
     }
     audio.write_json(work / f"{name}.json", info)

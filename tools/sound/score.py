@@ -9,8 +9,8 @@ A score is a text file (assets/sound/*.score). A '#' after a space starts a comm
   part kit drums volume 90 reverb 30      the percussion channel
   pattern NAME TOKEN ...      one bar of accompaniment (see below)
   section NAME bars N [like OTHER] [key D minor]
-    chords | F | Bb | Gm7 C7 | F/A |        chords of each bar (a bar may hold several: equal
-                                            shares, or NAME:BEATS)
+    chords | F | Bb | Gm7 C7 | F/A |        chords of each bar (a bar may hold several: NAME:BEATS,
+                                            or equal shares of what is left)
     PART [vel V] | A4/4 C5/8 F5/8 ... |     notes, one '|' group per bar (or several bars
                                             written as one long group); r/4 is a rest
     PART [vel V] pattern NAME from C4       the pattern on every bar, voiced on the chords
@@ -28,7 +28,6 @@ Pattern tokens are chord tones instead of pitches: 0 1 2 ... count the chord's t
 from the part's 'from' note; b is the chord's bass note, f its fifth (above the bass), each
 with ' for an octave up; r is a rest. e.g. pattern arp b/8 0/8 1/8 2/8 3/8 2/8 1/8 0/8
 """
-import hashlib
 import random
 import re
 import struct
@@ -263,7 +262,10 @@ def section_chords(score, sec, source):
         raise ScoreError(f"{source}: section {sec.name}: {len(bars)} bars of chords, {sec.bars} expected")
     out = []
     for group in bars:
-        share = Fraction(score.meter, len(group))
+        # chords without :BEATS share what the others leave of the bar
+        given = sum(Fraction(c.partition(":")[2]) for c in group if ":" in c)
+        free = sum(1 for c in group if ":" not in c)
+        share = (score.meter - given) / free if free else Fraction(0)
         chords = [parse_chord(c, share) for c in group]
         if sum(c.beats for c in chords) != score.meter:
             raise ScoreError(f"{source}: section {sec.name}: chords {' '.join(group)} do not fill a bar")
@@ -539,9 +541,3 @@ def midi_bytes(score, cycles, tail_seconds):
     header = b"MThd" + struct.pack(">IHHH", 6, 1, len(tracks), PPQ)
     return header + b"".join(tracks)
 
-
-def digest(*texts):
-    h = hashlib.sha256()
-    for t in texts:
-        h.update(t if isinstance(t, bytes) else t.encode())
-    return h.hexdigest()[:16]

@@ -14,7 +14,6 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import audio  # noqa: E402
-import check_sounds  # noqa: E402
 
 BG = "#f4eee8"
 INK = "#3b2f2a"
