@@ -18,7 +18,8 @@ def layout_counts(layout_dir=LAYOUT_DIR):
     """The line counts the layouts' frames hold, derived from their labels (the layout is the
     one place that says where lines stand): scene -> (before, cu, pa, co) for the event
     scenes (labels cu, pa, co; the choice frame just before cu) and ending -> (first, second)
-    for the endings (label pause). A screen is the name the root clip gives its symbol."""
+    for the endings (label pause), and the opening's line count. A screen is the name the
+    root clip gives its symbol."""
     symbols, screens = {}, {}
     for f in sorted(os.listdir(layout_dir)):
         if not f.endswith(".json"):
@@ -30,6 +31,11 @@ def layout_counts(layout_dir=LAYOUT_DIR):
             if "name" in child and "symbol" in child:
                 screens[child["name"]] = child["symbol"]
     events, endings = {}, {}
+    # the opening: a line on every frame but the first (its transition) and the last
+    if "op" in screens:
+        opening_lines = symbols.get(screens["op"], {}).get("frames", 2) - 2
+    else:
+        opening_lines = 0
     for screen, symbol in screens.items():
         d = symbols.get(symbol, {})
         labels, frames = d.get("labels", {}), d.get("frames", 1)
@@ -38,10 +44,10 @@ def layout_counts(layout_dir=LAYOUT_DIR):
             events[screen] = (cu - 1 - 2, pa - cu - 1, co - pa - 1, frames - co)
         elif "pause" in labels:
             endings[screen] = (labels["pause"] - 2, frames - labels["pause"] - 1)
-    return events, endings
+    return events, endings, opening_lines
 
 
-EVENT_COUNTS, ENDING_COUNTS = layout_counts()
+EVENT_COUNTS, ENDING_COUNTS, OPENING_LINES = layout_counts()
 
 
 def expected_layout(scene):
@@ -53,7 +59,7 @@ def expected_layout(scene):
         first, second = ENDING_COUNTS[scene]
         return {"first": first, "second": second}, []
     if scene == "op":
-        return {"lines": 14}, []
+        return {"lines": OPENING_LINES}, []
     if scene == "ending2":
         return {"before": 12, "cu": 6, "cu_after": 2, "pa": 5}, ["cu", "pa"]
     return None
