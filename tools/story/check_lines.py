@@ -44,10 +44,17 @@ def layout_counts(layout_dir=LAYOUT_DIR):
             events[screen] = (cu - 1 - 2, pa - cu - 1, co - pa - 1, frames - co)
         elif "pause" in labels:
             endings[screen] = (labels["pause"] - 2, frames - labels["pause"] - 1)
-    return events, endings, opening_lines
+    # the epilogue: runs between its labels
+    epilogue = {}
+    if "ending2" in screens:
+        lab = symbols.get(screens["ending2"], {}).get("labels", {})
+        if all(k in lab for k in ("choice", "end1", "cu_pause", "cu_after", "cu_closing", "end2", "end3")):
+            epilogue = {"before": lab["choice"] - 2, "cu": lab["cu_pause"] - lab["end1"],
+                        "cu_after": lab["cu_closing"] - lab["cu_after"], "pa": lab["end3"] - lab["end2"]}
+    return events, endings, opening_lines, epilogue
 
 
-EVENT_COUNTS, ENDING_COUNTS, OPENING_LINES = layout_counts()
+EVENT_COUNTS, ENDING_COUNTS, OPENING_LINES, EPILOGUE_COUNTS = layout_counts()
 
 
 def expected_layout(scene):
@@ -61,7 +68,7 @@ def expected_layout(scene):
     if scene == "op":
         return {"lines": OPENING_LINES}, []
     if scene == "ending2":
-        return {"before": 12, "cu": 6, "cu_after": 2, "pa": 5}, ["cu", "pa"]
+        return EPILOGUE_COUNTS, ["cu", "pa"]
     return None
 
 
