@@ -127,8 +127,8 @@ struct DesktopServiceSet {
   SimulatedWebViews web{log, false};
   SimulatedShare share{log, false};
 
-  explicit DesktopServiceSet(const DesktopOptions& o)
-      : audio(o.soundDir), capture(o.artDir, loadFontFiles(o.assetsDir)) {}
+  DesktopServiceSet(const DesktopOptions& o, const FontFiles& fonts)
+      : audio(o.soundDir), capture(o.artDir, fonts) {}
   Services services() {
     return Services{&audio, &opener, &device, &ads, &capture, &web, &share, {&ads, &web, &share}};
   }
@@ -293,19 +293,30 @@ int runDesktop(const DesktopOptions& o) {
   SdlLibraries sdl;
   if (!sdl.ok) return 1;
   std::signal(SIGCHLD, SIG_IGN);  // the address opener's processes reap themselves
-  DesktopServiceSet services(o);
+  // A missing font or a broken data file stops the game here, with its name.
+  FontFiles fonts;
+  std::unique_ptr<DesktopServiceSet> services;
   SystemClock clock;
+  std::unique_ptr<Game> game;
+  try {
+    fonts = loadFontFiles(o.assetsDir);
+    services = std::make_unique<DesktopServiceSet>(o, fonts);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pomrin2: %s\n", e.what());
+    return 2;
+  }
   // The game loads and checks its data files and opens its record on a thread of its
   // own while the window opens: neither needs the other, and both take a while. (No
   // service is used before start(), which runs here once the window is open.)
   auto building = std::async(std::launch::async, [&] {
-    return std::make_unique<Game>(
+    auto built = std::make_unique<Game>(
         GameConfig{o.assetsDir, o.artDir, o.dataDir, o.appId, o.tickRate, o.seed},
-        services.services(), clock);
+        services->services(), clock);
+    checkLayoutFonts(built->library(), fonts);
+    return built;
   });
   Window window;
   const bool opened = window.open();
-  std::unique_ptr<Game> game;
   try {
     game = building.get();
   } catch (const std::exception& e) {
@@ -313,10 +324,10 @@ int runDesktop(const DesktopOptions& o) {
     return 2;
   }
   if (!opened) return 1;
-  StageRenderer stageRenderer(window.renderer, o.artDir, loadFontFiles(o.assetsDir));
+  StageRenderer stageRenderer(window.renderer, o.artDir, fonts);
   game->start();
   EventPump pump(window, game->stage());
-  FramePainter painter(window, stageRenderer, services.ads);
+  FramePainter painter(window, stageRenderer, services->ads);
 
   const double tickMs = 1000.0 / game->stage().tickRate();
   double next = static_cast<double>(SDL_GetTicks64());

@@ -97,10 +97,12 @@ ScenarioRunner::ScenarioRunner(RunnerOptions options)
       clock_(options_.clockMs ? static_cast<double>(*options_.clockMs) : realNowMs()) {
   GameConfig config{options_.assetsDir, options_.artDir,   options_.dataDir,
                     options_.appId,     options_.tickRate, options_.seed};
-  capture_ = std::make_unique<SoftwareCapture>(options_.artDir, loadFontFiles(options_.assetsDir));
+  const FontFiles fonts = loadFontFiles(options_.assetsDir);
+  capture_ = std::make_unique<SoftwareCapture>(options_.artDir, fonts);
   Services services{&audio_,        &opener_, &device_, &ads_,
                     capture_.get(), &web_,    &share_,  {&ads_, &web_, &share_}};
   game_ = std::make_unique<Game>(config, services, clock_);
+  checkLayoutFonts(game_->library(), fonts);
   game_->start();
 }
 

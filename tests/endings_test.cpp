@@ -238,5 +238,31 @@ TEST(EndingScreen, TheAppClosedOnTheScreenKeepsTheResetAndEndf) {
   EXPECT_EQ(s["save"]["endf"], false);
 }
 
+// An ending's line frames come from its layout's "pause" label: a layout without it, or
+// with a run left empty, stops the game at start naming the scene.
+TEST(Endings, TheLayoutsPauseLabelPlacesTheRunsAndIsCheckedAtStart) {
+  for (const json& labels : {json::object(), json{{"pause", 2}}, json{{"pause", 8}}}) {
+    SCOPED_TRACE(labels.dump());
+    test::TempDir assets;
+    for (const char* sub : {"config", "layout", "story"})
+      std::filesystem::copy(std::filesystem::path(build::kSourceAssetsDir) / sub,
+                            assets.path() / sub, std::filesystem::copy_options::recursive);
+    const auto file = assets.path() / "layout" / "endings.json";
+    json layout = json::parse(std::ifstream(file));
+    layout["symbols"]["シンボル684_244"]["labels"] = labels;  // end1: 9 frames
+    std::ofstream(file) << layout.dump();
+    test::TempDir data;
+    RunnerOptions o = test::runnerOptions(data.str());
+    o.assetsDir = assets.str();
+    try {
+      ScenarioRunner runner(o);
+      ADD_FAILURE() << "the game started";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("scene 'end1'"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("'pause'"), std::string::npos) << e.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pomrin

@@ -2,6 +2,8 @@
 // reachability probe, on the simulated share sheet and web views.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "growth/growth_screen.h"
@@ -9,6 +11,8 @@
 #include "outside/link_settings.h"
 #include "outside/reachability_probe.h"
 #include "outside/share_button.h"
+#include "platform/sdl/screenshot.h"
+#include "shell/app_settings.h"
 #include "shell/main_timeline.h"
 #include "test_support.h"
 
@@ -133,6 +137,72 @@ TEST(Share, SendsTheAlbumPictureAndTheFixedTextAndEveryEndLetsGo) {
     EXPECT_EQ(a.take("share").size(), 1u);
     test::ok(*a.runner, "tick 1");
     EXPECT_EQ(a.button->sharing, 0);
+  }
+}
+
+// The shared picture holds no half buttons: the controls its lower edge would cut (the
+// album's back and share buttons, the viewer's back button) are left out of it, and are
+// back on the screen after the capture. With a picture shown and without.
+TEST(Share, ThePictureHoldsNoHalfButtons) {
+  for (bool viewing : {false, true}) {
+    SCOPED_TRACE(viewing ? "a picture shown" : "the pages");
+    AlbumRun a({"share completed"});
+    if (viewing) {
+      test::ok(*a.runner, "tap alb/level1/em1");
+      test::ok(*a.runner, "tick 10");
+      ASSERT_GT(a.runner->find("alb/plf")->visible ? 1 : 0, 0);
+    }
+    a.press();
+    ASSERT_EQ(a.button->bmd.height, 820);
+    const Image shared = a.button->bmd;
+    std::vector<std::string> cut = {"alb/backBtn", "alb/shareBtn"};
+    if (viewing) cut.push_back("alb/plf/backMc");
+    // The same capture with those controls taken away by hand is the same picture.
+    for (const std::string& path : cut) {
+      Node* n = a.runner->find(path);
+      ASSERT_NE(n, nullptr) << path;
+      EXPECT_TRUE(n->visible) << path << " is back after the capture";
+      n->visible = false;
+    }
+    SoftwareCapture capture(build::kBuiltArtDir, loadFontFiles(build::kSourceAssetsDir));
+    const Image without = capture.capture(*a.runner->find("alb"), 640, 820);
+    EXPECT_TRUE(shared.rgba == without.rgba);
+    for (const std::string& path : cut) a.runner->find(path)->visible = true;
+  }
+}
+
+// The share text is data (settings.json's share.text), checked at load.
+TEST(Share, TheTextComesFromTheSettingsWithTheAppPagePutIn) {
+  const AppSettings game = loadAppSettings(build::kSourceAssetsDir);
+  EXPECT_EQ(game.shareTextWith("www.example.jp/apps/pomrin2/"),
+            expectedShareText("www.example.jp/apps/pomrin2/"));
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"Grow her! {app_page} #tag", true},
+      {"{app_page}", true},
+      {"no page here", false},
+      {"{app_page} twice {app_page}", false},
+  };
+  for (const auto& [text, good] : cases) {
+    SCOPED_TRACE(text);
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "config");
+    std::ifstream in(std::string(build::kSourceAssetsDir) + "/config/settings.json");
+    json j = json::parse(in);
+    j["share"]["text"] = text;
+    std::ofstream(dir.path() / "config" / "settings.json") << j.dump();
+    if (good) {
+      std::string expected = text;
+      expected.replace(expected.find("{app_page}"), 10, "P");
+      EXPECT_EQ(loadAppSettings(dir.str()).shareTextWith("P"), expected);
+    } else {
+      try {
+        loadAppSettings(dir.str());
+        ADD_FAILURE() << "accepted";
+      } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("settings.json: 'share.text'"), std::string::npos)
+            << e.what();
+      }
+    }
   }
 }
 

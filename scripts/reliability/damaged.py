@@ -341,7 +341,8 @@ def run_case(binary, index, case):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
     ap.add_argument("--binary", default=os.path.join(harness.ROOT, "build-asan", "pomrin2"))
-    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    # A case waits on its game most of the time: more cases than cores run at once.
+    ap.add_argument("--jobs", type=int, default=max(8, os.cpu_count() or 1))
     args = ap.parse_args()
     env_asan = "detect_leaks=1:abort_on_error=0"
     os.environ.setdefault("ASAN_OPTIONS", env_asan)

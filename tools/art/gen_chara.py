@@ -154,7 +154,14 @@ if __name__ == "__main__":
         import chara_album
         GROUPS["album"] = [lambda: chara_album.album(ROOT)]
         GROUPS["scene"] = [lambda: chara_album.scenes(ROOT)]
+    if any(a in ("-h", "--help") for a in sys.argv[1:]):
+        print(__doc__)
+        sys.exit(0)
     want = sys.argv[1:] or list(GROUPS)
+    unknown = [g for g in want if g not in GROUPS]
+    if unknown:
+        print("unknown group %s; groups: %s" % (", ".join(unknown), " ".join(GROUPS)), file=sys.stderr)
+        sys.exit(2)
     # the inventory reads the SVGs back: write every picture first
     want.sort(key=lambda grp: grp == "doc")
     for grp in want:

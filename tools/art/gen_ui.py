@@ -790,6 +790,13 @@ GROUPS = {"growth": gen_growth, "offer": gen_offer, "story": gen_story,
 
 
 def main(argv):
+    if any(a in ("-h", "--help") for a in argv):
+        print(__doc__)
+        sys.exit(0)
+    unknown = [a for a in argv if a != "--check" and a not in GROUPS]
+    if unknown:
+        print("unknown group %s; groups: %s" % (", ".join(unknown), " ".join(GROUPS)), file=sys.stderr)
+        sys.exit(2)
     if argv == ["--check"]:
         import ui_inventory
         problems = ui_inventory.check(ROOT)

@@ -2,9 +2,22 @@
 """Writes assets/layout/growth.json: the growth screen, the girl in her box with her 25
 looks and their poses, the three item kinds with their absorb animation, the HUD, the
 buttons, the level-up clip, the sparkle and the first-run hint. The looks repeat one
-pattern 25 times, so they are generated here rather than written by hand."""
+pattern 25 times, so they are generated here rather than written by hand.
+
+usage: gen_growth.py            writes assets/layout/growth.json
+       gen_growth.py --check    exits 1 (and writes nothing) when growth.json is not what
+                                this script writes: the test command runs this
+       gen_growth.py --help     prints this help"""
 import json
 import pathlib
+import sys
+
+if any(a in ("-h", "--help") for a in sys.argv[1:]):
+    print(__doc__)
+    sys.exit(0)
+if sys.argv[1:] not in ([], ["--check"]):
+    print(__doc__, file=sys.stderr)
+    sys.exit(2)
 
 TEXT = "#4a3a35"
 NONE = "#00000000"
@@ -223,5 +236,13 @@ layout = {
         {"name": "game", "symbol": "ゲーム画面_10", "frames": [11, 20]}]}},
 }
 out = pathlib.Path(__file__).resolve().parents[2] / "assets" / "layout" / "growth.json"
-out.write_text(json.dumps(layout, ensure_ascii=False, indent=1) + "\n")
-print(f"wrote {out}")
+text = json.dumps(layout, ensure_ascii=False, indent=1) + "\n"
+if sys.argv[1:] == ["--check"]:
+    if not out.exists() or out.read_text() != text:
+        print(f"{out}: differs from what tools/layout/gen_growth.py writes; run it, or edit the "
+              "script instead of the file", file=sys.stderr)
+        sys.exit(1)
+    print(f"{out}: as generated")
+else:
+    out.write_text(text)
+    print(f"wrote {out}")

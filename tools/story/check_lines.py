@@ -11,21 +11,37 @@ import sys
 MIN_LEN, MAX_LEN = 7, 60
 CAPTION_MIN, CAPTION_MAX = 4, 14
 
-# scene -> (before, cu, pa, co)
-EVENT_COUNTS = {
-    "def": (5, 3, 3, 2),
-    "cu1": (8, 5, 5, 3), "pa1": (10, 4, 3, 3), "co1": (9, 6, 5, 4),
-    "cu2": (8, 4, 4, 4), "pa2": (7, 3, 3, 4), "co2": (8, 6, 4, 5),
-    "cu3": (8, 3, 4, 4), "pa3": (9, 4, 4, 4), "co3": (9, 5, 4, 5),
-    "cu4": (6, 5, 4, 4), "pa4": (9, 4, 4, 5), "co4": (10, 5, 5, 5),
-    "cu5": (6, 4, 3, 5), "pa5": (9, 5, 6, 4), "co5": (9, 4, 4, 3),
-}
-# ending -> (first, second)
-ENDING_COUNTS = {
-    "end1": (3, 3), "end2": (7, 2), "end3": (4, 4), "end4": (5, 2),
-    "end5": (4, 2), "end6": (6, 1), "end7": (9, 1), "end8": (9, 1),
-    "end9": (4, 3),
-}
+LAYOUT_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "layout")
+
+
+def layout_counts(layout_dir=LAYOUT_DIR):
+    """The line counts the layouts' frames hold, derived from their labels (the layout is the
+    one place that says where lines stand): scene -> (before, cu, pa, co) for the event
+    scenes (labels cu, pa, co; the choice frame just before cu) and ending -> (first, second)
+    for the endings (label pause). A screen is the name the root clip gives its symbol."""
+    symbols, screens = {}, {}
+    for f in sorted(os.listdir(layout_dir)):
+        if not f.endswith(".json"):
+            continue
+        with open(os.path.join(layout_dir, f), encoding="utf-8") as fh:
+            data = json.load(fh)
+        symbols.update(data.get("symbols", {}))
+        for child in data.get("extend", {}).get("MainTimeline", {}).get("children", []):
+            if "name" in child and "symbol" in child:
+                screens[child["name"]] = child["symbol"]
+    events, endings = {}, {}
+    for screen, symbol in screens.items():
+        d = symbols.get(symbol, {})
+        labels, frames = d.get("labels", {}), d.get("frames", 1)
+        if all(k in labels for k in ("cu", "pa", "co")):
+            cu, pa, co = labels["cu"], labels["pa"], labels["co"]
+            events[screen] = (cu - 1 - 2, pa - cu - 1, co - pa - 1, frames - co)
+        elif "pause" in labels:
+            endings[screen] = (labels["pause"] - 2, frames - labels["pause"] - 1)
+    return events, endings
+
+
+EVENT_COUNTS, ENDING_COUNTS = layout_counts()
 
 
 def expected_layout(scene):
@@ -122,6 +138,9 @@ def check_file(path):
 
 
 def main(argv):
+    if any(a in ("-h", "--help") for a in argv[1:]):
+        print(__doc__)
+        return 0
     here = os.path.dirname(os.path.abspath(__file__))
     story_dir = argv[1] if len(argv) > 1 else os.path.join(here, "..", "..", "assets", "story")
     files = sorted(f for f in os.listdir(story_dir) if f.endswith(".json"))
