@@ -296,8 +296,6 @@ int runDesktop(const DesktopOptions& o) {
   // A missing font or a broken data file stops the game here, with its name.
   FontFiles fonts;
   std::unique_ptr<DesktopServiceSet> services;
-  SystemClock clock;
-  std::unique_ptr<Game> game;
   try {
     fonts = loadFontFiles(o.assetsDir);
     services = std::make_unique<DesktopServiceSet>(o, fonts);
@@ -305,20 +303,21 @@ int runDesktop(const DesktopOptions& o) {
     std::fprintf(stderr, "pomrin2: %s\n", e.what());
     return 2;
   }
+  SystemClock clock;
   // The game loads and checks its data files and opens its record on a thread of its
   // own while the window opens: neither needs the other, and both take a while. (No
   // service is used before start(), which runs here once the window is open.)
   auto building = std::async(std::launch::async, [&] {
-    auto built = std::make_unique<Game>(
+    return std::make_unique<Game>(
         GameConfig{o.assetsDir, o.artDir, o.dataDir, o.appId, o.tickRate, o.seed},
         services->services(), clock);
-    checkLayoutFonts(built->library(), fonts);
-    return built;
   });
   Window window;
   const bool opened = window.open();
+  std::unique_ptr<Game> game;
   try {
     game = building.get();
+    checkLayoutFonts(game->library(), fonts);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "pomrin2: %s\n", e.what());
     return 2;
