@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <utility>
 
@@ -292,25 +293,36 @@ int runDesktop(const DesktopOptions& o) {
   SdlLibraries sdl;
   if (!sdl.ok) return 1;
   std::signal(SIGCHLD, SIG_IGN);  // the address opener's processes reap themselves
-  Window window;
-  if (!window.open()) return 1;
-
   // A missing font or a broken data file stops the game here, with its name.
   FontFiles fonts;
   std::unique_ptr<DesktopServiceSet> services;
-  SystemClock clock;
-  std::unique_ptr<Game> game;
   try {
     fonts = loadFontFiles(o.assetsDir);
     services = std::make_unique<DesktopServiceSet>(o, fonts);
-    game = std::make_unique<Game>(
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pomrin2: %s\n", e.what());
+    return 2;
+  }
+  SystemClock clock;
+  // The game loads and checks its data files and opens its record on a thread of its
+  // own while the window opens: neither needs the other, and both take a while. (No
+  // service is used before start(), which runs here once the window is open.)
+  auto building = std::async(std::launch::async, [&] {
+    return std::make_unique<Game>(
         GameConfig{o.assetsDir, o.artDir, o.dataDir, o.appId, o.tickRate, o.seed},
         services->services(), clock);
+  });
+  Window window;
+  const bool opened = window.open();
+  std::unique_ptr<Game> game;
+  try {
+    game = building.get();
     checkLayoutFonts(game->library(), fonts);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "pomrin2: %s\n", e.what());
     return 2;
   }
+  if (!opened) return 1;
   StageRenderer stageRenderer(window.renderer, o.artDir, fonts);
   game->start();
   EventPump pump(window, game->stage());

@@ -277,16 +277,14 @@ void GrowthScreen::sortItemsByDepth() {
   // The items move a little each tick, so last tick's order is nearly right: while the
   // same items are alive, their keys are sorted again from that order by insertion
   // (close to linear); a new or gone item makes the keys anew.
-  size_t alive = 0;
-  bool same = true;
-  for (size_t i = 0; i < fruitMcList.size(); ++i) {
-    if (stage().resolve(fruitMcList[i])) ++alive;
-  }
-  same = alive == depthKeys_.size();
+  // The keys cover the list exactly when there are as many, each at its own place of
+  // the list and alive (a gone item or a new one makes a difference here).
+  bool same = depthKeys_.size() == fruitMcList.size();
   for (DepthKey& k : depthKeys_) {
     if (!same) break;
-    Node* n = stage().resolve(k.id);
-    if (!n || k.seq >= fruitMcList.size() || !(fruitMcList[k.seq] == k.id)) {
+    Node* n =
+        k.seq < fruitMcList.size() && fruitMcList[k.seq] == k.id ? stage().resolve(k.id) : nullptr;
+    if (!n) {
       same = false;
     } else {
       k.item = n;

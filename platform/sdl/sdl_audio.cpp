@@ -24,7 +24,6 @@ bool SdlAudio::ensureOpen() {
   open_ = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
   if (open_) {
     Mix_AllocateChannels(24);
-    Mix_MasterVolume(0);  // silent until the game applies the saved volume
     Mix_ChannelFinished(&SdlAudio::channelDone);
     Mix_HookMusicFinished(&SdlAudio::streamDone);
     Mix_MasterVolume(static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));

@@ -56,7 +56,7 @@ class SdlAudio : public AudioService {
 
   std::string dir_;
   bool tried_ = false, open_ = false;
-  double volume_ = 1.0;
+  double volume_ = 0.0;  // silent until the game applies the saved volume
   std::map<std::string, Mix_Chunk*> chunks_;
   std::map<int, int> playbackOfChannel_;
   int next_ = 1;

@@ -229,6 +229,30 @@ symbols["ゲーム画面_10"] = {
         {"name": "tyu1", "symbol": "シンボル689_151", "x": 320, "y": 480},
         {"name": "noise", "symbol": "シンボル316_12", "mouse": False}]}
 
+# The clip classes behind the symbols (registered in growth/ and settings/ clip_classes.cpp
+# under the same names): each symbol names its class first.
+CLASSES = {
+    "ダンボール箱_19": "CardboardBox",
+    "ゲーム画面_10": "GrowthScreen",
+    "cosu1Mc": "Item",
+    "cosu2Mc": "Item",
+    "cosu3Mc": "Item",
+    "シンボル767_152": "OfferWindow",
+    "シンボル970_154": "SystemPicture",
+    "シンボル1058_159": "FeverIntro",
+    "シンボル58_270": "AbsorbClip",
+    "シンボル112_35": "ReactionClip",
+    "シンボル689_151": "FirstRunHint",
+    "シンボル918_158": "LevelUpClip",
+    "シンボル316_12": "EntryShimmer",
+    "GrowthAlbumButton": "ReleaseFeedbackButton",
+    "GrowthSetupButton": "ReleaseFeedbackButton",
+    "GrowthOfferButton": "ReleaseFeedbackButton",
+    "CloseButton": "ReleaseFeedbackButton",
+}
+for name, cls in CLASSES.items():
+    symbols[name] = {"class": cls, **symbols[name]}
+
 layout = {
     "comment": "Written by tools/layout/gen_growth.py; edit that script, not this file.",
     "symbols": symbols,

@@ -21,7 +21,8 @@ def layout_counts(layout_dir=LAYOUT_DIR):
     """The line counts the layouts' frames hold, derived from their labels (the layout is the
     one place that says where lines stand): scene -> (before, cu, pa, co) for the event
     scenes (labels cu, pa, co; the choice frame just before cu) and ending -> (first, second)
-    for the endings (label pause). A screen is the name the root clip gives its symbol."""
+    for the endings (label pause), and the opening's line count. A screen is the name the
+    root clip gives its symbol."""
     symbols, screens = {}, {}
     for f in sorted(os.listdir(layout_dir)):
         if not f.endswith(".json"):
@@ -33,6 +34,11 @@ def layout_counts(layout_dir=LAYOUT_DIR):
             if "name" in child and "symbol" in child:
                 screens[child["name"]] = child["symbol"]
     events, endings = {}, {}
+    # the opening: a line on every frame but the first (its transition) and the last
+    if "op" in screens:
+        opening_lines = symbols.get(screens["op"], {}).get("frames", 2) - 2
+    else:
+        opening_lines = 0
     for screen, symbol in screens.items():
         d = symbols.get(symbol, {})
         labels, frames = d.get("labels", {}), d.get("frames", 1)
@@ -41,10 +47,17 @@ def layout_counts(layout_dir=LAYOUT_DIR):
             events[screen] = (cu - 1 - 2, pa - cu - 1, co - pa - 1, frames - co)
         elif "pause" in labels:
             endings[screen] = (labels["pause"] - 2, frames - labels["pause"] - 1)
-    return events, endings
+    # the epilogue: runs between its labels
+    epilogue = {}
+    if "ending2" in screens:
+        lab = symbols.get(screens["ending2"], {}).get("labels", {})
+        if all(k in lab for k in ("choice", "end1", "cu_pause", "cu_after", "cu_closing", "end2", "end3")):
+            epilogue = {"before": lab["choice"] - 2, "cu": lab["cu_pause"] - lab["end1"],
+                        "cu_after": lab["cu_closing"] - lab["cu_after"], "pa": lab["end3"] - lab["end2"]}
+    return events, endings, opening_lines, epilogue
 
 
-EVENT_COUNTS, ENDING_COUNTS = layout_counts()
+EVENT_COUNTS, ENDING_COUNTS, OPENING_LINES, EPILOGUE_COUNTS = layout_counts()
 
 
 def expected_layout(scene):
@@ -56,9 +69,9 @@ def expected_layout(scene):
         first, second = ENDING_COUNTS[scene]
         return {"first": first, "second": second}, []
     if scene == "op":
-        return {"lines": 14}, []
+        return {"lines": OPENING_LINES}, []
     if scene == "ending2":
-        return {"before": 12, "cu": 6, "cu_after": 2, "pa": 5}, ["cu", "pa"]
+        return EPILOGUE_COUNTS, ["cu", "pa"]
     return None
 
 
