@@ -6,6 +6,7 @@
 #include "app/scenario_runner.h"
 #include "growth/growth_screen.h"
 #include "growth/item.h"
+#include "shell/save_record.h"
 #include "story/event_scene.h"
 
 namespace pomrin {
@@ -178,7 +179,7 @@ bool AutoplayResult::complete() const {
 std::string AutoplayResult::json() const {
   nlohmann::json album = nlohmann::json::object();
   for (int id = 2; id <= 25; ++id) {
-    const std::string key = "m" + std::to_string(id);
+    const std::string key = mName(id);
     album[key] = save.contains(key) ? save[key] : nlohmann::json(false);
   }
   nlohmann::json j;

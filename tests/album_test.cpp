@@ -114,7 +114,7 @@ TEST(AlbumEntries, OpenEntriesShowTheirPictureClosedOnesIgnoreTaps) {
       a.viewer().gotoAndStop(1);
       ASSERT_EQ(a.runner->exec("tap alb/level1/em" + std::to_string(n)), "ok");
       const bool open = n == 1 || flagged;
-      EXPECT_EQ(a.viewer().currentLabel(), open ? "m" + std::to_string(n) : "");
+      EXPECT_EQ(a.viewer().currentLabel(), open ? mName(n) : "");
       EXPECT_EQ(a.effects(),
                 open ? std::vector<std::string>{"ClickSE"} : std::vector<std::string>{});
     }

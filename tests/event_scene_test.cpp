@@ -177,7 +177,7 @@ TEST(EventScene, StoryGraphEverySceneAndButton) {
       if (mod != 0) expected["mod"] = mod;
       expected["gen"] = row.id;
       expected["lev"] = row.level + 1;
-      if (row.id != 1) expected["m" + std::to_string(row.id)] = true;
+      if (row.id != 1) expected[mName(row.id)] = true;
       EXPECT_EQ(saveOf(runner), expected);
       // The stored record is the flushed one.
       EXPECT_EQ(SaveRecord(SaveStore::open(run.dir.str())).getInt(key::lev), row.level + 1);

@@ -101,8 +101,9 @@ TEST(LineBreakConformance, UnicodeCasesBreakAsTheFileSays) {
     }
     std::string want, have;
     for (size_t i = 0; i < c.text.size(); ++i) {
-      want += (i ? " " : "") + std::string(c.breakAfter[i] ? "/" : "x");
-      have += (i ? " " : "") + std::string(breakAfter[i] ? "/" : "x");
+      if (i) want += ' ', have += ' ';
+      want += c.breakAfter[i] ? '/' : 'x';
+      have += breakAfter[i] ? '/' : 'x';
     }
     ADD_FAILURE() << "line " << c.line << ": " << c.codes << "\n  file: " << want
                   << "\n  ours: " << have;

@@ -71,10 +71,10 @@ TEST(PictureViewer, EndingPicturesAloneArmTheirOwnDetailButton) {
   EXPECT_EQ(v.plf().currentFrame(), 1);
   EXPECT_EQ(v.plf().child("picture"), nullptr);
   for (int n = 1; n <= 25; ++n) {
-    SCOPED_TRACE("m" + std::to_string(n));
+    SCOPED_TRACE(mName(n));
     v.clickEntry(n);
     EXPECT_EQ(v.plf().currentFrame(), n + 1);
-    EXPECT_EQ(v.plf().currentLabel(), "m" + std::to_string(n));
+    EXPECT_EQ(v.plf().currentLabel(), mName(n));
     auto* picture = v.plf().childAs<Picture>("picture");
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->picture(), "album/m" + std::to_string(n));
@@ -98,7 +98,7 @@ TEST(PictureViewer, DetailPageClosesOnTheNextReleaseNotOnTheOpeningOne) {
   };
   const std::vector<Case> cases = {{19, 4}, {17, 2}, {25, 10}};
   for (const Case& c : cases) {
-    SCOPED_TRACE("m" + std::to_string(c.picture));
+    SCOPED_TRACE(mName(c.picture));
     Viewer v;
     v.tapEntry(c.picture);
     v.runner->runTicks(1);  // the picture's back button arms

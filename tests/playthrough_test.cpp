@@ -110,7 +110,7 @@ TEST(Playthrough, FromAFreshRecordThroughSixChoicesToTheirEndingAndTheNextOpenin
     EXPECT_EQ(save["cu"].get<int>() + save["pa"].get<int>() + save["co"].get<int>(), 6);
     ASSERT_EQ(p.levelUp(), c.ending);
     EXPECT_EQ(p.state()["save"]["endn"], 1);
-    EXPECT_EQ(p.state()["save"]["m" + std::to_string(16 + (c.ending.back() - '0'))], true);
+    EXPECT_EQ(p.state()["save"][mName(16 + (c.ending.back() - '0'))], true);
     p.releaseUntilLeft(600);
     ASSERT_EQ(p.screen(), "ending");
     save = p.state()["save"];
