@@ -69,7 +69,8 @@ struct Where {
 
 void onlyKeys(const json& obj, std::initializer_list<const char*> allowed, const Where& w,
               const char* what) {
-  for (const auto& [k, v] : obj.items()) {
+  for (const auto& item : obj.items()) {
+    const std::string& k = item.key();
     if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }) ==
         allowed.end()) {
       w.fail(std::string("unknown field '") + k + "' in " + what);
