@@ -105,9 +105,11 @@
     const r = canvas.getBoundingClientRect();
     return [e.clientX - r.left, e.clientY - r.top];
   }
+  const sent = [0, 0, 0];  // presses, moves, releases handed to the game
   function send(kind, e) {
     if (!window.Module || !Module._pomrin_web_pointer) return;
     const [x, y] = at(e);
+    sent[kind]++;
     Module._pomrin_web_pointer(kind, x, y);
   }
   canvas.addEventListener("pointerdown", (e) => {
@@ -247,6 +249,7 @@
     frameMs: () => Module._pomrin_web_frame_ms(),
     frameReset: () => Module._pomrin_web_frame_reset(),
     saveWrites: () => save.writes,
+    pointerCounts: () => sent.slice(),
     audioState: () => { const c = audioContext(); return c ? c.state : "none"; },
   };
 

@@ -96,3 +96,75 @@ export async function tap(page, sx, sy) {
   const s = await stageRect(page);
   await page.touchscreen.tap(s.x + sx * s.k, s.y + sy * s.k);
 }
+
+export const state = (page) => page.evaluate(() => pomrinWeb.state());
+export const find = (page, name) => page.evaluate((n) => pomrinWeb.find(n), name);
+
+// Waits until the game's state passes a test (polling the page), or fails.
+export async function until(page, test, what, timeout = 30000) {
+  const end = Date.now() + timeout;
+  let s;
+  while (Date.now() < end) {
+    s = await state(page);
+    if (test(s)) return s;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(s)}`);
+}
+
+// Taps the centre of the visible node at PATH (as the scenario runner's `tap` does).
+export async function tapNode(page, name) {
+  const b = await find(page, name);
+  if (!b) throw new Error("no visible node " + name);
+  await tap(page, b.x + b.w / 2, b.y + b.h / 2);
+}
+
+// A finger drag in stage coordinates, through Chromium's touch input.
+export async function drag(page, from, to, steps = 8) {
+  const s = await stageRect(page);
+  const cdp = await page.context().newCDPSession(page);
+  const pt = ([x, y]) => ({ x: s.x + x * s.k, y: s.y + y * s.k });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [pt(from)] });
+  for (let i = 1; i <= steps; i++) {
+    const p = [from[0] + ((to[0] - from[0]) * i) / steps, from[1] + ((to[1] - from[1]) * i) / steps];
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [pt(p)] });
+    await page.waitForTimeout(16);
+  }
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.detach();
+}
+
+// The save record as the browser keeps it: the newest whole copy in IndexedDB, read with
+// Python's sqlite3 (key -> value).
+export async function storedRecord(page) {
+  const bytes = await page.evaluate(async () => {
+    const db = await new Promise((res, rej) => {
+      const r = indexedDB.open("pomrin2-save", 1);
+      r.onsuccess = () => res(r.result); r.onerror = () => rej(r.error);
+    });
+    const slots = await new Promise((res) => {
+      const out = [];
+      const tx = db.transaction("slots", "readonly");
+      for (const k of [0, 1]) tx.objectStore("slots").get(k).onsuccess = (e) => e.target.result && out.push(e.target.result);
+      tx.oncomplete = () => res(out);
+    });
+    db.close();
+    slots.sort((a, b) => b.gen - a.gen);
+    return slots.length ? Array.from(slots[0].bytes) : null;
+  });
+  if (!bytes) return null;
+  const { execFileSync } = await import("node:child_process");
+  const { mkdtempSync, writeFileSync, rmSync } = await import("node:fs");
+  const os = await import("node:os");
+  const dir = mkdtempSync(path.join(os.tmpdir(), "pomrin-rec-"));
+  try {
+    writeFileSync(path.join(dir, "save.sqlite3"), Buffer.from(bytes));
+    const out = execFileSync("python3", ["-c",
+      "import sqlite3,json,sys; c=sqlite3.connect(sys.argv[1]); " +
+      "print(json.dumps(dict(c.execute('select key, value from record'))))",
+      path.join(dir, "save.sqlite3")]);
+    return JSON.parse(out.toString());
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
