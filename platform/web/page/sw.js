@@ -9,7 +9,12 @@ const CACHE = "pomrin2-" + VERSION;
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    await cache.addAll(["./", ...FILES].map((f) => new Request(f, { cache: "reload" })));
+    // Straight from the server: never a copy the browser kept from the last version.
+    await Promise.all(["./", ...FILES].map(async (f) => {
+      const res = await fetch(new Request(f, { cache: "no-store" }));
+      if (!res.ok) throw new Error(f + ": " + res.status);
+      await cache.put(f, res);
+    }));
     await self.skipWaiting();
   })());
 });
@@ -27,8 +32,8 @@ self.addEventListener("fetch", (event) => {
   const req = event.request;
   if (req.method !== "GET" || new URL(req.url).origin !== self.location.origin) return;
   event.respondWith((async () => {
-    const cache = await caches.open(CACHE);
-    const hit = await cache.match(req, { ignoreSearch: true });
+    // Only this version's cache is read (and never made again once a newer one deleted it).
+    const hit = await caches.match(req, { cacheName: CACHE, ignoreSearch: true });
     if (hit) return hit;
     return fetch(req);
   })());

@@ -80,7 +80,7 @@ def make_fonts(assets, out, stamp_dir):
             break
     if python is None:
         print("web page: fontTools is missing; the fonts go in whole", file=sys.stderr)
-    key = hashlib.sha256(text.encode()).hexdigest() + (" subset" if python else " whole")
+    key = hashlib.sha256(text.encode()).hexdigest() + (" subset hinted" if python else " whole")
     stamp = stamp_dir / "fonts.stamp"
     if stamp.exists() and stamp.read_text() == key and all((out / f"{n}.otf").exists() for n in FONTS):
         return
@@ -91,7 +91,7 @@ def make_fonts(assets, out, stamp_dir):
             subprocess.run([python, "-m", "fontTools.subset", src,
                             "--text-file=" + str(stamp_dir / "chars.txt"),
                             "--output-file=" + str(dst), "--layout-features=*",
-                            "--no-hinting"], check=True)
+                            "--hinting"], check=True)
         else:
             shutil.copyfile(src, dst)
     stamp.write_text(key)
