@@ -114,6 +114,10 @@ int runDesktop(const DesktopOptions& o) {
     const double tickMs = 1000.0 / stage.tickRate();
     double next = static_cast<double>(SDL_GetTicks64());
     bool running = true, away = false;
+    // The frame is drawn and presented only when what it shows changed (a still screen
+    // costs almost nothing), or when the window asks for it (shown, exposed, resized).
+    bool redraw = true;
+    uint64_t shown = 0;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
     while (running) {
@@ -135,6 +139,7 @@ int runDesktop(const DesktopOptions& o) {
             away = false;
             break;
           case SDL_WINDOWEVENT:
+            redraw = true;
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !away) {
               stage.deactivate();
               away = true;
@@ -210,10 +215,16 @@ int runDesktop(const DesktopOptions& o) {
       if (now >= next) next = now + tickMs;
       int pw, ph;
       SDL_GetRendererOutputSize(renderer, &pw, &ph);
+      const SDL_Rect vp = letterbox(pw, ph);
+      uint64_t digest = stageRenderer.collect(*stage.rootClip());
+      const int adShown = ads.showing() ? 1 + static_cast<int>(ads.showingKind()) : 0;
+      for (int v : {pw, ph, ads.bannerUp() ? 1 : 0, adShown}) digest = digest * 31 + v;
+      if (!redraw && digest == shown) continue;
+      redraw = false;
+      shown = digest;
       SDL_SetRenderDrawColor(renderer, 0x2b, 0x24, 0x22, 255);
       SDL_RenderClear(renderer);
-      const SDL_Rect vp = letterbox(pw, ph);
-      stageRenderer.draw(*stage.rootClip(), vp);
+      stageRenderer.drawCollected(vp);
       // Where a phone would show the ad network's views.
       if (ads.bannerUp()) {
         stageRenderer.drawNote("広告バナー（シミュレーション）", Rect{0, 880, 640, 80},

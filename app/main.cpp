@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/autoplay.h"
 #include "app/desktop_host.h"
 #include "app/paths.h"
 #include "app/scenario_runner.h"
@@ -12,13 +13,16 @@
 
 int main(int argc, char** argv) {
   CLI::App cli{"育成！ポムリン２"};
-  bool headless = false;
+  bool headless = false, autoplay = false;
   std::string dataDir, script;
   std::string assetsDir = pomrin::build::kSourceAssetsDir, artDir = pomrin::build::kBuiltArtDir;
   uint64_t seed = 0;
   bool seedGiven = false;
   int64_t clockMs = 0;
   cli.add_flag("--headless", headless, "Run without a window, driven by runner commands");
+  cli.add_flag("--autoplay", autoplay,
+               "Headless: play the record through all nine endings and the epilogue, then "
+               "print one line of JSON (exit code 1 when an ending was missed)");
   cli.add_option("--data-dir", dataDir,
                  "Folder of the save record (default: the per-user data folder)");
   auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator");
@@ -45,7 +49,13 @@ int main(int argc, char** argv) {
   pomrin::RunnerOptions o;
   o.dataDir = dataDir;
   o.seed = seedGiven ? seed : 1;
-  if (clockOpt->count()) o.clockMs = clockMs;
+  if (clockOpt->count()) {
+    if (static_cast<double>(clockMs < 0 ? -(clockMs + 1) : clockMs) >= pomrin::kMaxClockMs) {
+      std::cerr << "pomrin2: --clock stays within 1e15 ms of 1970\n";
+      return 2;
+    }
+    o.clockMs = clockMs;
+  }
   o.assetsDir = assetsDir;
   o.artDir = artDir;
   o.appId = pomrin::build::kAppId;
@@ -56,6 +66,11 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::cerr << "pomrin2: " << e.what() << "\n";
     return 2;
+  }
+  if (autoplay) {
+    pomrin::AutoplayResult result = pomrin::autoplay(*runner);
+    std::cout << result.json() << "\n" << std::flush;
+    _exit(result.complete() ? 0 : 1);
   }
   std::ifstream file;
   if (!script.empty()) {
@@ -72,9 +87,8 @@ int main(int argc, char** argv) {
         line[line.find_first_not_of(" \t")] == '#')
       continue;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string answer = runner->exec(line);
+    std::cout << runner->exec(line) << "\n" << std::flush;
     if (runner->quitRequested()) break;
-    std::cout << answer << "\n" << std::flush;
   }
   // The end of input, or quit: end at once, as if the app were killed.
   std::cout.flush();

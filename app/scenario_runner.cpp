@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include "platform/sdl/screenshot.h"
@@ -54,6 +55,9 @@ json number(double v) {
   if (std::floor(v) == v && std::abs(v) < 9e15) return static_cast<int64_t>(v);
   return v;
 }
+
+// The most moves one `drag` makes.
+constexpr int64_t kMaxDragSteps = 10'000;
 
 bool visibleInTree(const Node& n) {
   for (const Node* p = &n; p; p = p->parent()) {
@@ -192,24 +196,25 @@ std::string ScenarioRunner::cmdScreenshot(const std::string& file) {
 }
 
 std::string ScenarioRunner::cmdSet(const std::string& key, const std::string& value) {
-  const SaveKey* k = nullptr;
-  for (const SaveKey& s : saveKeys()) {
-    if (key == s.name) k = &s;
-  }
+  const SaveKey* k = findSaveKey(key);
   if (!k) return "error: no save key '" + key + "'";
   SaveRecord& so = game_->save();
   double v;
   if (k->kind == KeyKind::Flag) {
     if (value != "true" && value != "false") return "error: a flag is true or false";
-    so.setFlag(key, value == "true");
+    so.setFlag(*KeyLookup::flag(key), value == "true");
   } else if (!toDouble(value, v)) {
     return "error: '" + value + "' is not a number";
   } else if (k->kind == KeyKind::Whole) {
-    so.setInt(key, static_cast<int32_t>(v));
+    if (!(v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()))
+      return "error: '" + value + "' is outside the range of a whole number (32 bits)";
+    so.setInt(*KeyLookup::whole(key), static_cast<int32_t>(v));
   } else {
-    so.setTime(key, v);
+    so.setTime(*KeyLookup::time(key), v);
   }
-  so.flush();
+  // Done only when it reached the file; otherwise the game holds it in memory.
+  if (!so.flush())
+    return "error: the save record could not be written; the value is kept in memory";
   return "ok";
 }
 
@@ -282,22 +287,29 @@ std::string ScenarioRunner::exec(const std::string& line) {
     return true;
   };
   try {
+    const std::string tooMany = "at most " + std::to_string(options_.maxTicks) + " ticks";
     if (cmd == "tick") {
       int64_t n = 1;
       if (w.size() > 1 && (!toInt(w[1], n) || n < 0))
         return "error: tick takes a count of 0 or more";
+      if (n > options_.maxTicks) return "error: tick runs " + tooMany;
       runTicks(n);
       return "ok";
     }
     if (cmd == "wait") {
       double ms;
       if (w.size() < 2 || !toDouble(w[1], ms) || ms < 0) return "error: wait takes milliseconds";
-      runTicks(static_cast<int64_t>(std::floor(ms * stage.tickRate() / 1000.0 + 1e-9)));
+      const double ticks = std::floor(ms * stage.tickRate() / 1000.0 + 1e-9);
+      if (ticks > static_cast<double>(options_.maxTicks)) return "error: wait runs " + tooMany;
+      runTicks(static_cast<int64_t>(ticks));
       return "ok";
     }
     if (cmd == "clock") {
       double s;
       if (w.size() < 2 || !toDouble(w[1], s)) return "error: clock takes seconds";
+      const double to = static_cast<double>(clock_.nowMs()) + s * 1000.0;
+      if (!(std::abs(to) <= kMaxClockMs))
+        return "error: the clock stays within 1e12 seconds of 1970";
       clock_.advance(s * 1000.0);
       return "ok";
     }
@@ -313,8 +325,8 @@ std::string ScenarioRunner::exec(const std::string& line) {
       std::vector<double> c;
       if (!coords(1, 4, c)) return "error: drag takes X1 Y1 X2 Y2 [STEPS]";
       int64_t steps = 8;
-      if (w.size() > 5 && (!toInt(w[5], steps) || steps < 1))
-        return "error: STEPS must be 1 or more";
+      if (w.size() > 5 && (!toInt(w[5], steps) || steps < 1 || steps > kMaxDragSteps))
+        return "error: STEPS must be 1 to " + std::to_string(kMaxDragSteps);
       stage.pointerDown(c[0], c[1]);
       for (int64_t i = 1; i <= steps; ++i) {
         double t = static_cast<double>(i) / static_cast<double>(steps);

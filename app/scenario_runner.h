@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/saturate.h"
 #include "engine/stage.h"
 #include "platform/headless/headless_services.h"
 #include "platform/simulated_services.h"
@@ -27,13 +28,19 @@ struct RunnerOptions {
   std::string artDir;
   std::string appId;
   int tickRate = 30;
+  // The most ticks one command may run (`tick`, `wait`): a larger count is an error, so
+  // that no command line runs for minutes.
+  int64_t maxTicks = 1'000'000;
 };
+
+// The farthest the virtual wall clock goes from 1970, either way: about 31,000 years.
+inline constexpr double kMaxClockMs = 1e15;
 
 // The wall clock of a headless run: moved by ticks and by the `clock` command.
 class VirtualClock : public WallClock {
  public:
   explicit VirtualClock(double ms) : ms_(ms) {}
-  int64_t nowMs() const override { return static_cast<int64_t>(ms_); }
+  int64_t nowMs() const override { return clampToInt64(ms_); }
   void advance(double ms) { ms_ += ms; }
 
  private:

@@ -29,8 +29,8 @@ endforeach()
 
 add_custom_command(
   OUTPUT ${ART_OUT_DIR}/pictures.json
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/art/build_manifest.py ${ART_SRC_DIR} ${ART_OUT_DIR}/pictures.json
-  DEPENDS ${ART_SVGS} ${CMAKE_SOURCE_DIR}/tools/art/build_manifest.py
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/art/build_manifest.py ${ART_SRC_DIR} ${ART_OUT_DIR}/pictures.json ${ART_OUT_DIR}
+  DEPENDS ${ART_SVGS} ${ART_PNGS} ${CMAKE_SOURCE_DIR}/tools/art/build_manifest.py
   COMMENT "art manifest"
   VERBATIM)
 

@@ -51,18 +51,7 @@ endif()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${POMRIN_WEB_HEADERS})
 
-# Line breaking: the library the desktop build uses has no browser build here; until the
-# web build has its own, the engine's calls go to platform/web/linebreak (see there).
-add_library(PkgConfig::UNIBREAK INTERFACE IMPORTED GLOBAL)
-set_target_properties(PkgConfig::UNIBREAK PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}/platform/web/linebreak)
-
-set(POMRIN_SYSTEM_SOURCES platform/web/*.cpp platform/web/linebreak/*.cpp)
-
-# The game's services are linked whole (their objects register nothing by name, but
-# nothing of them may be dropped); wasm-ld knows the flags, CMake's Emscripten platform
-# does not say so.
-set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
-set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+set(POMRIN_SYSTEM_SOURCES platform/web/*.cpp)
 
 # The game throws and catches exceptions (layout errors); the browser build keeps them.
 add_compile_options(-fexceptions)

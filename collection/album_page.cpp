@@ -6,10 +6,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(AlbumPage1, "シンボル651_166");
-POMRIN_CLIP_CLASS(AlbumPage2, "シンボル652_179");
-POMRIN_CLIP_CLASS(AlbumPage3, "シンボル667_192");
-
 namespace {
 std::string iconName(int n) { return "em" + std::to_string(n); }
 }  // namespace
@@ -27,7 +23,7 @@ void AlbumPage::setUp() {
   for (int n = 1; n <= count_; ++n) {
     const int picture = pictureOf(n);
     // Picture m1 has no flag: it is always open, and its icon shows it on frame 1.
-    const bool open = picture == 1 || so->getFlag("m" + std::to_string(picture));
+    const bool open = picture == 1 || so->getFlag(albumFlag(picture));
     open_[n - 1] = open;
     if (open && picture != 1) {
       if (auto* icon = childAs<Clip>(iconName(n))) icon->gotoAndStop(2);
@@ -44,7 +40,7 @@ void AlbumPage::emClick(int n) {
   if (!open_.at(n - 1)) return;
   ClickSound();
   Clip* viewer = parentObject ? parentObject->plf() : nullptr;
-  if (viewer) viewer->gotoAndStop("m" + std::to_string(pictureOf(n)));
+  if (viewer) viewer->gotoAndStop(mName(pictureOf(n)));
 }
 
 void AlbumPage::ClickSound() {

@@ -10,12 +10,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(AlbumScreen, "シンボル92_165");
-// The album's buttons: back, the two arrows, and the viewer's detail and bonus buttons.
-POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "AlbumBackButton");
-POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "AlbumNextButton");
-POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "AlbumPrevButton");
-
 AlbumScreen::AlbumScreen(const ClipInit& init) : Clip(init) {
   script(2, [this] { setUp(); });
 }

@@ -5,13 +5,11 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(ClosingClip, "シンボル984_246");
-
 ClosingClip::ClosingClip(const ClipInit& init) : Clip(init) {
   script(90, [this] {
     stop();
     Game& game = gameOf(*this);
-    endn = game.openSave(game.config().appId).getInt("endn");
+    endn = game.openSave(game.config().appId).getInt(key::endn);
     stage().onStageRelease(*this, "MouseUp", [this] { MouseUp(); });
   });
 }

@@ -15,20 +15,8 @@ const std::vector<EndingForm>& endingForms() {
   return forms;
 }
 
-POMRIN_CLIP_CLASS(EndingSceneOf<1>, "シンボル684_244");
-POMRIN_CLIP_CLASS(EndingSceneOf<2>, "シンボル685_247");
-POMRIN_CLIP_CLASS(EndingSceneOf<3>, "シンボル686_248");
-POMRIN_CLIP_CLASS(EndingSceneOf<4>, "シンボル687_249");
-POMRIN_CLIP_CLASS(EndingSceneOf<5>, "シンボル688_250");
-POMRIN_CLIP_CLASS(EndingSceneOf<6>, "シンボル602_251");
-POMRIN_CLIP_CLASS(EndingSceneOf<7>, "シンボル604_252");
-POMRIN_CLIP_CLASS(EndingSceneOf<8>, "シンボル606_253");
-POMRIN_CLIP_CLASS(EndingSceneOf<9>, "シンボル1026_254");
-
-namespace {
-
 // Each ending's layout has its frames, and its story file a line for every line frame.
-const bool kEndingLinesChecked = addStoryLineCheck([](const Game& game) {
+void checkEndingLines(const Game& game) {
   for (const EndingForm& f : endingForms()) {
     const SymbolDef* def = game.library().find(f.linkage);
     if (!def || def->frames != f.frames)
@@ -38,9 +26,7 @@ const bool kEndingLinesChecked = addStoryLineCheck([](const Game& game) {
     lines.expectCount("first", static_cast<size_t>(f.firstLines()));
     lines.expectCount("second", static_cast<size_t>(f.secondLines()));
   }
-});
-
-}  // namespace
+}
 
 EndingScene::EndingScene(const ClipInit& init, const EndingForm& form)
     : StoryClip(init), form_(form) {

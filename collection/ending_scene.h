@@ -24,6 +24,9 @@ struct EndingForm {
 
 // The nine endings, in the order of their screens.
 const std::vector<EndingForm>& endingForms();
+// At start: each ending's layout has its frames, and its story file a line for every
+// line frame. Throws StoryLinesError naming the scene.
+void checkEndingLines(const Game& game);
 
 class EndingScene : public StoryClip {
  public:

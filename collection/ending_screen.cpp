@@ -7,14 +7,6 @@
 
 namespace pomrin {
 
-// The buttons of this screen and of the epilogue: press-feedback looks.
-POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "EndingReviewButton");
-POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "EndingLaterButton");
-POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "EndingAgainButton");
-POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "EpilogueChoiceCuButton");
-POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "EpilogueChoicePaButton");
-POMRIN_CLIP_CLASS(EndingScreen, "シンボル637_255");
-
 EndingScreen::EndingScreen(const ClipInit& init) : Clip(init) {
   script(1, [this] { reviewRequest(); });
   script(2, [this] { playAgain(); });
@@ -36,7 +28,7 @@ void EndingScreen::playAgain() {
 
 void EndingScreen::Click_cmw() {
   if (Node* again = child("serect1Btn")) again->unlisten(PointerEvent::Click, *this, "Click_cmw");
-  so->setFlag("endf", true);
+  so->setFlag(key::endf, true);
   so->flush();
   rootOf(*this).gotoScreen("op");
 }

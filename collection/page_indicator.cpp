@@ -2,8 +2,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(PageIndicator, "シンボル199_194");
-
 PageIndicator::PageIndicator(const ClipInit& init) : Clip(init) {
   script(1, [this] { show(true, false); });
   script(2, [this] { show(true, true); });

@@ -10,13 +10,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(PictureViewer, "シンボル376_198");
-POMRIN_CLIP_CLASS(PictureBackButton, "シンボル675_212");
-POMRIN_CLIP_CLASS(DetailCloser, "シンボル1044_200");
-POMRIN_CLIP_CLASS(BonusButton, "シンボル1064_210");
-POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "AlbumDetailButton");
-POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "AlbumBonusPress");
-
 namespace {
 // The picture of ending K is on frame 17 + K.
 constexpr int kFirstEndingFrame = 18;
@@ -81,7 +74,7 @@ BonusButton::BonusButton(const ClipInit& init) : Clip(init) {
     stop();
     Game& game = gameOf(*this);
     so = &game.openSave(game.config().appId);
-    endn = so->getInt("endn");
+    endn = so->getInt(key::endn);
     if (endn == 9) gotoAndStop(2);
   });
   script(2, [this] {

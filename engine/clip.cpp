@@ -1,9 +1,9 @@
 #include "engine/clip.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdio>
 
+#include "engine/check.h"
 #include "engine/stage.h"
 
 namespace pomrin {
@@ -15,7 +15,7 @@ Clip::Clip(const ClipInit& init) : Node(init.stage, NodeKind::Clip), def_(&init.
 Clip::~Clip() = default;
 
 void Clip::script(int frame, std::function<void()> fn) {
-  assert(frame >= 1 && frame <= def_->frames);
+  POMRIN_ASSERT(frame >= 1 && frame <= def_->frames, "frame within 1..frames");
   scripts_[frame] = std::move(fn);
 }
 
@@ -27,7 +27,7 @@ int Clip::frameOf(const std::string& label) const {
   int f = def_->frameOf(label);
   if (f == 0)
     std::fprintf(stderr, "clip %s has no label '%s'\n", def_->name.c_str(), label.c_str());
-  assert(f != 0 && "unknown frame label");
+  POMRIN_ASSERT(f != 0, "unknown frame label");
   return f;
 }
 
@@ -60,7 +60,7 @@ void Clip::advance() {
 }
 
 void Clip::buildFirstFrame() {
-  assert(current_ == 0);
+  POMRIN_ASSERT(current_ == 0, "a clip builds its first frame once");
   current_ = 1;
   pending_ = true;
   for (const Placement& p : def_->children) {
@@ -82,16 +82,19 @@ void Clip::createPlaced(const Placement& p) {
 }
 
 void Clip::enterFrame(int frame) {
-  assert(frame >= 1 && frame <= def_->frames);
+  POMRIN_ASSERT(frame >= 1 && frame <= def_->frames, "frame within 1..frames");
   const int prev = current_;
   current_ = frame;
   // 1. Discard what the layout places only on frames being left.
-  std::vector<Node*> leaving;
+  // (No script runs while they are removed, so the stage's kept list can hold them.)
+  std::vector<Node*>& leaving = stage_->scratchNodes();
+  leaving.clear();
   for (const auto& c : children_) {
     const Placement* p = c->placement();
     if (p && !p->spans(frame)) leaving.push_back(c.get());
   }
   for (Node* n : leaving) removeChild(n);
+  leaving.clear();
   // 2. Create what is new on this frame, without scripts.
   for (const Placement& p : def_->children) {
     if (p.spans(frame) && !p.spans(prev)) createPlaced(p);
@@ -106,16 +109,18 @@ void Clip::enterFrame(int frame) {
 }
 
 void Clip::runNewChildrenScripts() {
-  std::vector<NodeId> ids;
+  std::vector<NodeId>* ids = stage_->takeIdList();
   for (const auto& c : children_) {
-    if (auto* clip = dynamic_cast<Clip*>(c.get()); clip && clip->pending_)
-      ids.push_back(clip->id());
+    if (c->kind() == NodeKind::Clip && static_cast<Clip*>(c.get())->pending_)
+      ids->push_back(c->id());
   }
-  for (NodeId id : ids) {
-    Clip* clip = stage_->resolveAs<Clip>(id);
+  for (NodeId id : *ids) {
+    Node* n = stage_->resolve(id);
+    Clip* clip = n ? static_cast<Clip*>(n) : nullptr;
     if (clip && clip->pending_ && clip->parent_ == this) clip->runPendingScripts();
-    if (!alive()) return;
+    if (!alive()) break;
   }
+  stage_->giveIdList(ids);
 }
 
 void Clip::runPendingScripts() {

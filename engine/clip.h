@@ -84,7 +84,9 @@ class Clip : public Node {
   bool playing_ = true;
   bool pending_ = false;
   int64_t bornTick_ = 0;
-  std::map<int, std::function<void()>> scripts_;
+  std::map<int, std::function<void()>, std::less<int>,
+           PoolAllocator<std::pair<const int, std::function<void()>>>>
+      scripts_;
 };
 
 }  // namespace pomrin

@@ -1,8 +1,8 @@
 #include "engine/node.h"
 
-#include <cassert>
 #include <charconv>
 
+#include "engine/check.h"
 #include "engine/clip.h"
 #include "engine/stage.h"
 
@@ -25,7 +25,7 @@ bool Node::inTree() const {
 Clip* Node::parentClip() const { return dynamic_cast<Clip*>(parent_); }
 
 Clip& Node::root() const {
-  assert(stage_->rootClip());
+  POMRIN_ASSERT(stage_->rootClip(), "the node is on a stage with a root clip");
   return *stage_->rootClip();
 }
 
@@ -41,7 +41,7 @@ Node* Node::addChild(std::unique_ptr<Node> node) {
 }
 
 Node* Node::addChildAt(std::unique_ptr<Node> node, size_t index) {
-  assert(node && !node->parent_);
+  POMRIN_ASSERT(node && !node->parent_, "a child is added once, to one parent");
   Node* raw = node.get();
   if (discarded_) {
     raw->markDiscarded();
@@ -61,7 +61,7 @@ size_t Node::childIndex(const Node* node) const {
   for (size_t i = 0; i < children_.size(); ++i) {
     if (children_[i].get() == node) return i;
   }
-  assert(false && "not a child");
+  POMRIN_ASSERT(false, "not a child");
   return children_.size();
 }
 
@@ -72,6 +72,24 @@ void Node::setChildIndex(const Node* node, size_t index) {
   auto owned = std::move(children_[from]);
   children_.erase(children_.begin() + static_cast<long>(from));
   children_.insert(children_.begin() + static_cast<long>(index), std::move(owned));
+}
+
+void Node::moveToBack(std::span<Node* const> nodes) {
+  const uint32_t mark = stage_->nextMark();
+  std::vector<Node*>& order = stage_->scratchNodes();
+  order.clear();
+  for (Node* n : nodes) {
+    POMRIN_ASSERT(n->parent_ == this && n->mark_ != mark, "not a distinct child");
+    n->mark_ = mark;
+    order.push_back(n);
+  }
+  for (const auto& c : children_) {
+    if (c->mark_ != mark) order.push_back(c.get());
+  }
+  POMRIN_ASSERT(order.size() == children_.size(), "the new order holds every child once");
+  // The same nodes in a new order: ownership passes from slot to slot.
+  for (auto& c : children_) static_cast<void>(c.release());
+  for (size_t i = 0; i < order.size(); ++i) children_[i].reset(order[i]);
 }
 
 std::unique_ptr<Node> Node::detach(Node* node) {

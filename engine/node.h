@@ -8,12 +8,14 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/geometry.h"
 #include "engine/node_id.h"
+#include "engine/node_pool.h"
 #include "engine/signal.h"
 
 namespace pomrin {
@@ -33,6 +35,9 @@ class Node {
  public:
   Node(Stage& stage, NodeKind kind);
   virtual ~Node();
+  // Nodes and their lists live in the node pool (node_pool.h).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
 
@@ -58,7 +63,8 @@ class Node {
   bool mouseEnabled = true;
 
   // [SECTION] Children, back to front.
-  const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+  using Children = std::vector<std::unique_ptr<Node>, PoolAllocator<std::unique_ptr<Node>>>;
+  const Children& children() const { return children_; }
   size_t numChildren() const { return children_.size(); }
   Node* childAt(size_t index) const { return children_.at(index).get(); }
   // First child with that instance name, or nullptr.
@@ -73,6 +79,10 @@ class Node {
   Node* addChildAt(std::unique_ptr<Node> node, size_t index);
   // Moves a child to an index (0 = back), shifting the others.
   void setChildIndex(const Node* node, size_t index);
+  // Puts these children (distinct, each a child of this node) at the back, in this
+  // order, with the others in front of them in their order: what setChildIndex(nodes[i],
+  // i) for each i in turn does, in one pass.
+  void moveToBack(std::span<Node* const> nodes);
   size_t childIndex(const Node* node) const;
   // Discards a child and its subtree: no further events; memory is freed when nothing
   // runs on it any more.
@@ -112,9 +122,10 @@ class Node {
   bool discarded_ = false;
   std::string name_;
   Node* parent_ = nullptr;
-  std::vector<std::unique_ptr<Node>> children_;
+  Children children_;
   const Placement* placement_ = nullptr;
   Signal<> pointer_[kPointerEventCount];
+  uint32_t mark_ = 0;  // moveToBack's stamp
 
  private:
   void unionBounds(const Transform& t, Rect& out) const;
@@ -155,13 +166,20 @@ class TextField : public Node {
  public:
   TextField(Stage& stage, TextStyle style);
   const std::string& text() const { return text_; }
-  void setText(std::string utf8) { text_ = std::move(utf8); }
+  void setText(std::string utf8) {
+    if (utf8 == text_) return;
+    text_ = std::move(utf8);
+    ++revision_;
+  }
+  // Goes up by one with each change of the text (a renderer keeps its layout until then).
+  uint32_t revision() const { return revision_; }
   const TextStyle& style() const { return style_; }
   Rect ownBounds() const override { return Rect{0, 0, style_.width, style_.height}; }
 
  private:
   TextStyle style_;
   std::string text_;
+  uint32_t revision_ = 0;
 };
 
 class RectShape : public Node {

@@ -1,9 +1,9 @@
 #include "engine/stage.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
+#include "engine/check.h"
 #include "engine/timer.h"
 
 namespace pomrin {
@@ -59,6 +59,25 @@ Node* Stage::resolve(NodeId id) const {
   return s.generation == id.generation ? s.node : nullptr;
 }
 
+std::vector<NodeId>* Stage::takeIdList() {
+  if (idLists_.empty()) idLists_.push_back(std::make_unique<std::vector<NodeId>>());
+  idListsOut_.push_back(std::move(idLists_.back()));
+  idLists_.pop_back();
+  return idListsOut_.back().get();
+}
+
+void Stage::giveIdList(std::vector<NodeId>* list) {
+  list->clear();
+  for (auto it = idListsOut_.begin(); it != idListsOut_.end(); ++it) {
+    if (it->get() == list) {
+      idLists_.push_back(std::move(*it));
+      idListsOut_.erase(it);
+      return;
+    }
+  }
+  POMRIN_ASSERT(false, "not a list of takeIdList");
+}
+
 void Stage::bury(std::unique_ptr<Node> node) {
   if (depth_ == 0) return;  // nothing runs on it: freed right here
   graveyard_.push_back(std::move(node));
@@ -68,7 +87,7 @@ void Stage::bury(std::unique_ptr<Node> node) {
 
 std::unique_ptr<Clip> Stage::create(const std::string& symbol) {
   const SymbolDef* def = library_.find(symbol);
-  assert(def && "unknown symbol");
+  POMRIN_ASSERT(def, "unknown symbol");
   ClipInit init{*this, *def};
   std::unique_ptr<Clip> clip;
   if (const ClipFactory* f = library_.classes().find(symbol)) {
@@ -113,7 +132,7 @@ std::unique_ptr<Node> Stage::instantiate(const Placement& p) {
 
 Clip& Stage::createRoot(const std::string& symbol) {
   Scope scope(*this);
-  assert(!root_);
+  POMRIN_ASSERT(!root_, "the stage has one root clip");
   root_ = create(symbol);
   root_->runPendingScripts();
   return *root_;
@@ -133,19 +152,23 @@ void Stage::tick() {
 
 void Stage::advanceTimelines() {
   if (!root_) return;
-  // Parents before children: a pre-order snapshot of the clips alive now.
-  std::vector<NodeId> order;
-  std::vector<const Node*> stack{root_.get()};
-  while (!stack.empty()) {
-    const Node* n = stack.back();
-    stack.pop_back();
-    if (n->kind() == NodeKind::Clip) order.push_back(n->id());
-    for (auto it = n->children().rbegin(); it != n->children().rend(); ++it)
-      stack.push_back(it->get());
+  // Parents before children: a pre-order snapshot of the clips in the tree now. Every
+  // node of the walk hangs below the root; one discarded later in this tick no longer
+  // resolves and is skipped (a node leaves the tree only by being discarded).
+  advanceOrder_.clear();
+  walk_.clear();
+  walk_.push_back(root_.get());
+  while (!walk_.empty()) {
+    const Node* n = walk_.back();
+    walk_.pop_back();
+    if (n->kind() == NodeKind::Clip)
+      advanceOrder_.emplace_back(const_cast<Clip*>(static_cast<const Clip*>(n)), n->id());
+    const auto& kids = n->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) walk_.push_back(it->get());
   }
-  for (NodeId id : order) {
-    Clip* c = resolveAs<Clip>(id);
-    if (c && c->playing() && c->bornTick() < tick_ && c->inTree()) c->advance();
+  for (const auto& [clip, id] : advanceOrder_) {
+    if (resolve(id) != clip) continue;
+    if (clip->playing() && clip->bornTick() < tick_) clip->advance();
   }
 }
 

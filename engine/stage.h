@@ -124,6 +124,15 @@ class Stage {
   void bury(std::unique_ptr<Node> node);
   // Number of nested calls into the stage now running.
   int depth() const { return depth_; }
+  // A fresh stamp for marking nodes in one pass (Node::moveToBack).
+  uint32_t nextMark() { return ++mark_; }
+  // A list of nodes that keeps its capacity, for one pass at a time that runs no script
+  // (Node::moveToBack, the discards of a frame change).
+  std::vector<Node*>& scratchNodes() { return scratchNodes_; }
+  // A list of handles that keeps its capacity, for a pass that runs scripts (which may
+  // start passes of their own); hand it back with giveIdList.
+  std::vector<NodeId>* takeIdList();
+  void giveIdList(std::vector<NodeId>* list);
 
   // Scope of one call into the stage from outside: frees buried nodes at its end.
   class Scope {
@@ -165,6 +174,14 @@ class Stage {
   std::unique_ptr<Clip> root_;
   std::vector<std::unique_ptr<Node>> graveyard_;
   int depth_ = 0;
+  uint32_t mark_ = 0;
+  std::vector<Node*> scratchNodes_;
+  std::vector<std::unique_ptr<std::vector<NodeId>>> idLists_;
+  std::vector<std::unique_ptr<std::vector<NodeId>>> idListsOut_;
+  // The timeline advance's walk and its snapshot of clips: kept, so that a steady tick
+  // allocates nothing.
+  std::vector<const Node*> walk_;
+  std::vector<std::pair<Clip*, NodeId>> advanceOrder_;
 
   Signal<> tickSignal_, stageRelease_, activate_, deactivate_;
   Signal<int> swipe_;

@@ -18,10 +18,7 @@ std::string SymbolDef::labelAt(int frame) const {
   return "";
 }
 
-ClipClasses& ClipClasses::instance() {
-  static ClipClasses classes;
-  return classes;
-}
+const ClipClasses SymbolLibrary::kNoClasses;
 
 void ClipClasses::add(const std::string& linkage, ClipFactory factory) {
   factories_[linkage] = std::move(factory);
@@ -224,8 +221,8 @@ void SymbolLibrary::loadPictures(const std::string& manifestPath) {
     throw LayoutError(manifestPath + ": needs 'pictures'");
   for (const auto& [name, v] : j["pictures"].items()) {
     Where w(manifestPath + ": picture '" + name + "'");
-    pictures_[name] =
-        PictureInfo{num(v, "w", 0, w), num(v, "h", 0, w), num(v, "ax", 0, w), num(v, "ay", 0, w)};
+    pictures_[name] = PictureInfo{num(v, "w", 0, w), num(v, "h", 0, w), num(v, "ax", 0, w),
+                                  num(v, "ay", 0, w), flag(v, "opaque", false, w)};
   }
 }
 

@@ -90,6 +90,7 @@ struct SymbolDef {
 
 struct PictureInfo {
   double w = 0, h = 0, ax = 0, ay = 0;
+  bool opaque = false;  // every pixel opaque: drawn without blending
 };
 
 // Everything a clip's constructor needs; passed through by the library.
@@ -100,35 +101,24 @@ struct ClipInit {
 
 using ClipFactory = std::function<std::unique_ptr<Clip>(const ClipInit&)>;
 
-// Registry of the C++ classes behind linkage names. Classes register themselves
-// beside their definition with POMRIN_CLIP_CLASS.
+// Registry of the C++ classes behind linkage names. It is filled explicitly, from one
+// list per folder (shell/clip_classes.h), never by static initialisers: those run only
+// for the object files a linker happens to keep.
 class ClipClasses {
  public:
-  // The game's registry, filled by POMRIN_CLIP_CLASS.
-  static ClipClasses& instance();
   void add(const std::string& linkage, ClipFactory factory);
+  // Registers class T as the clip class of a linkage name.
+  template <class T>
+  void add(const std::string& linkage) {
+    add(linkage, [](const ClipInit& init) { return std::make_unique<T>(init); });
+  }
   const ClipFactory* find(const std::string& linkage) const;
   std::vector<std::string> names() const;
+  bool empty() const { return factories_.empty(); }
 
  private:
   std::map<std::string, ClipFactory> factories_;
 };
-
-template <class T>
-struct ClipClassRegistration {
-  explicit ClipClassRegistration(const char* linkage) {
-    ClipClasses::instance().add(linkage,
-                                [](const ClipInit& init) { return std::make_unique<T>(init); });
-  }
-};
-
-#define POMRIN_CLIP_CLASS_CAT2(a, b) a##b
-#define POMRIN_CLIP_CLASS_CAT(a, b) POMRIN_CLIP_CLASS_CAT2(a, b)
-// Registers class T as the clip class of a linkage name.
-#define POMRIN_CLIP_CLASS(T, linkage)                                                            \
-  static const ::pomrin::ClipClassRegistration<T> POMRIN_CLIP_CLASS_CAT(kClipClass_, __LINE__) { \
-    linkage                                                                                      \
-  }
 
 class SymbolLibrary {
  public:
@@ -149,8 +139,8 @@ class SymbolLibrary {
   void validateClipClasses() const;
 
   const SymbolDef* find(const std::string& name) const;
-  // The clip classes behind linkage names (the game's registry unless replaced, as
-  // tests do with classes of their own).
+  // The clip classes behind linkage names (none until the game or a test hands in its
+  // registry).
   const ClipClasses& classes() const { return *classes_; }
   void useClasses(const ClipClasses& classes) { classes_ = &classes; }
   const PictureInfo* picture(const std::string& name) const;
@@ -163,7 +153,8 @@ class SymbolLibrary {
     std::string symbol, file, children;
   };
   std::vector<Extension> extensions_;
-  const ClipClasses* classes_ = &ClipClasses::instance();
+  const ClipClasses* classes_ = &kNoClasses;
+  static const ClipClasses kNoClasses;
 };
 
 }  // namespace pomrin

@@ -1,8 +1,11 @@
 #include "engine/text_layout.h"
 
-#include <linebreak.h>
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
-#include <mutex>
+#include <memory>
+#include <stdexcept>
 
 namespace pomrin {
 
@@ -79,35 +82,79 @@ std::string firstChars(std::string_view utf8, size_t n) {
   return toUtf8(t);
 }
 
-bool noLineStart(char32_t c) {
-  static const std::u32string set =
-      U"、。，．,.:;：；」』）］｝〕〉》】〙〗)]}!?！？‼⁇⁈⁉ー〜～・…‥ゝゞヽヾ々"
-      U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ";
-  return set.find(c) != std::u32string::npos;
-}
-
-bool noLineEnd(char32_t c) {
-  static const std::u32string set = U"「『（［｛〔〈《【〘〖([{";
-  return set.find(c) != std::u32string::npos;
-}
-
 namespace {
 
-std::vector<char> breakOpportunities(std::u32string_view text) {
-  static std::once_flag once;
-  std::call_once(once, [] { init_linebreak(); });
-  std::vector<char> brks(text.size());
-  if (text.empty()) return brks;
-  std::vector<utf32_t> buf(text.begin(), text.end());
-  set_linebreaks_utf32(buf.data(), buf.size(), "ja", brks.data());
-  // Japanese tailoring on top of the Unicode rules.
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
-    if (brks[i] == LINEBREAK_ALLOWBREAK && (noLineStart(text[i + 1]) || noLineEnd(text[i]))) {
-      brks[i] = LINEBREAK_NOBREAK;
+UChar32 lineClassOf(char32_t c) {
+  return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK);
+}
+
+// The breaker: ICU's line rules with the Japanese strict tailoring (small kana and ー
+// never start a line). One per thread, cloned from one made at first use.
+icu::BreakIterator& lineIterator() {
+  static const std::unique_ptr<icu::BreakIterator> prototype = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> bi(
+        icu::BreakIterator::createLineInstance(icu::Locale("ja@lb=strict"), status));
+    if (U_FAILURE(status) || !bi) {
+      throw std::runtime_error(std::string("ICU line breaker (ja@lb=strict) not available: ") +
+                               u_errorName(status));
     }
+    return bi;
+  }();
+  thread_local const std::unique_ptr<icu::BreakIterator> mine(prototype->clone());
+  return *mine;
+}
+
+// ICU's strict Japanese rules count U+FF5E FULLWIDTH TILDE as an ideograph, while the game
+// writes it for the wave dash 〜, which may not start a line: the one rule we add.
+constexpr char32_t kFullwidthTilde = U'\uFF5E';
+
+}  // namespace
+
+bool noLineStart(char32_t c) {
+  if (c == kFullwidthTilde) return true;
+  switch (lineClassOf(c)) {
+    case U_LB_CLOSE_PUNCTUATION:
+    case U_LB_CLOSE_PARENTHESIS:
+    case U_LB_EXCLAMATION:
+    case U_LB_INFIX_NUMERIC:
+    case U_LB_NONSTARTER:
+    case U_LB_CONDITIONAL_JAPANESE_STARTER:
+    case U_LB_INSEPARABLE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool noLineEnd(char32_t c) { return lineClassOf(c) == U_LB_OPEN_PUNCTUATION; }
+
+std::vector<LineBreak> lineBreaks(std::u32string_view text) {
+  std::vector<LineBreak> brks(text.size(), LineBreak::None);
+  if (text.empty()) return brks;
+  // ICU works in UTF-16; map its offsets back to character positions.
+  icu::UnicodeString utf16;
+  std::vector<size_t> charEndingAt;  // UTF-16 offset - 1 -> index of the character
+  charEndingAt.reserve(text.size() * 2);
+  for (size_t i = 0; i < text.size(); ++i) {
+    utf16.append(static_cast<UChar32>(text[i]));
+    while (charEndingAt.size() < static_cast<size_t>(utf16.length())) charEndingAt.push_back(i);
+  }
+  icu::BreakIterator& bi = lineIterator();
+  bi.setText(utf16);  // kept by reference until the next call sets another text
+  for (int32_t b = bi.next(); b != icu::BreakIterator::DONE; b = bi.next()) {
+    const int32_t status = bi.getRuleStatus();
+    brks[charEndingAt[static_cast<size_t>(b) - 1]] =
+        status >= UBRK_LINE_HARD && status < UBRK_LINE_HARD_LIMIT ? LineBreak::Mandatory
+                                                                  : LineBreak::Allowed;
+  }
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (brks[i] == LineBreak::Allowed && text[i + 1] == kFullwidthTilde) brks[i] = LineBreak::None;
   }
   return brks;
 }
+
+namespace {
 
 // Splits a run too wide for one line between characters, keeping the rules where the
 // run allows: a character that may not start a line is pulled back onto the line
@@ -145,14 +192,14 @@ void splitRun(std::u32string_view run, double maxWidth, const MeasureFn& measure
 std::vector<std::u32string> breakLines(std::u32string_view text, double maxWidth,
                                        const MeasureFn& measure) {
   std::vector<std::u32string> lines;
-  std::vector<char> brks = breakOpportunities(text);
+  const std::vector<LineBreak> brks = lineBreaks(text);
   std::u32string line;
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const bool last = i + 1 == text.size();
-    if (!(last || brks[i] == LINEBREAK_ALLOWBREAK || brks[i] == LINEBREAK_MUSTBREAK)) continue;
+    if (!last && brks[i] == LineBreak::None) continue;
     std::u32string_view seg = text.substr(start, i + 1 - start);
-    const bool mandatory = brks[i] == LINEBREAK_MUSTBREAK && !last;
+    const bool mandatory = brks[i] == LineBreak::Mandatory && !last;
     const bool newlineEnd = !seg.empty() && (seg.back() == U'\n' || seg.back() == U'\r');
     if (newlineEnd) seg.remove_suffix(1);
     // Trailing spaces may hang past the width.

@@ -1,8 +1,9 @@
 #pragma once
-// Line breaking of the game's texts: Unicode line-break rules (libunibreak) with
-// Japanese tailoring, so that no line starts with closing punctuation, a prolonged
-// sound mark or a small kana, and none ends with an opening bracket. Texts are counted
-// by characters (code points), as the dialogue box types them.
+// Line breaking of the game's texts: ICU's line break iterator with the Japanese strict
+// rules (ja@lb=strict), so that no line starts with closing punctuation, a prolonged
+// sound mark, a small kana or 〜, and none ends with an opening bracket. The same ICU
+// version and rules on every build, so a line breaks the same everywhere. Texts are
+// counted by characters (code points), as the dialogue box types them.
 
 #include <functional>
 #include <string>
@@ -18,10 +19,17 @@ size_t charCount(std::string_view utf8);
 // The first n characters of a UTF-8 text.
 std::string firstChars(std::string_view utf8, size_t n);
 
-// True for characters that may not start a line (、。」！？ー, small kana, ...).
+// True for characters that may not start a line (、。」！？ー〜, small kana, ...): the
+// line-break classes that the strict rules never break before.
 bool noLineStart(char32_t c);
-// True for characters that may not end a line (「『（ ...).
+// True for characters that may not end a line (「『（ ...): opening punctuation.
 bool noLineEnd(char32_t c);
+
+enum class LineBreak : unsigned char { None, Allowed, Mandatory };
+
+// The break opportunities of a text: entry i tells whether a line may (or must) end after
+// text[i]. The end of the text is always a break.
+std::vector<LineBreak> lineBreaks(std::u32string_view text);
 
 // Width of a run of text in stage units.
 using MeasureFn = std::function<double(std::u32string_view)>;

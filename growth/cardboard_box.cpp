@@ -4,11 +4,9 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(CardboardBox, "ダンボール箱_19");
-
 namespace {
-// Margins of her band.
-constexpr double kTop = 550, kBottom = 900, kLeft = 100, kRight = 540;
+// Margins of her band; the bottom one keeps her box above the banner strip (the bottom 100).
+constexpr double kTop = 550, kBottom = 850, kLeft = 100, kRight = 540;
 }  // namespace
 
 CardboardBox::CardboardBox(const ClipInit& init) : Clip(init) {
@@ -22,11 +20,11 @@ CardboardBox::CardboardBox(const ClipInit& init) : Clip(init) {
   });
 }
 
-Clip* CardboardBox::zm() const { return childAs<Clip>("zm"); }
+Clip* CardboardBox::zm() const { return zm_.get(*this); }
 
 Clip* CardboardBox::k1() const {
   Clip* look = zm();
-  return look ? look->childAs<Clip>("k1") : nullptr;
+  return look ? k1_.get(*look) : nullptr;
 }
 
 void CardboardBox::Pause() { stage().offTick(*this, "wander"); }

@@ -2,6 +2,7 @@
 // The box with the girl (`ダンボール箱_19`, the growth screen's `dBox`): she wanders in
 // the lower band of the screen, drawn smaller near its top, and reacts to swipes.
 
+#include "engine/child_ref.h"
 #include "engine/clip.h"
 
 namespace pomrin {
@@ -24,6 +25,8 @@ class CardboardBox : public Clip {
 
  private:
   void wander();
+
+  ChildRef<Clip> zm_{"zm"}, k1_{"k1"};
 };
 
 }  // namespace pomrin

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/saturate.h"
 #include "engine/stage.h"
 #include "growth/cardboard_box.h"
 #include "growth/item.h"
@@ -11,8 +12,6 @@
 #include "shell/resettable.h"
 
 namespace pomrin {
-
-POMRIN_CLIP_CLASS(GrowthScreen, "ゲーム画面_10");
 
 namespace {
 
@@ -83,7 +82,7 @@ int GrowthScreen::endingFor(int cu, int pa) {
   return 24;
 }
 
-CardboardBox* GrowthScreen::box() const { return childAs<CardboardBox>("dBox"); }
+CardboardBox* GrowthScreen::box() const { return box_.get(*this); }
 
 std::vector<Item*> GrowthScreen::items() const {
   std::vector<Item*> out;
@@ -124,13 +123,13 @@ void GrowthScreen::setUp() {
   boostTimer_ = Timer(*this, 1000);
   boostTimer_.on("boost", [this] { ++bstcount; });
   spawnTimer_ = Timer(*this, fruitTime);
-  spawnTimer_.on("spawn", [this] { ++count; });
+  spawnTimer_.on("spawn", [this] { count = satAdd(count, 1); });
   spawnTimer_.start();
   // 7.
   stage().onTick(*this, "displayListDepthOrder", [this] { displayListDepthOrder(); });
   // 8.
   mflag = true;
-  sin = "m" + std::to_string(mod);
+  sin = mName(mod);
   tcount = 0;
   t2count = 10;
   // 9.
@@ -151,44 +150,46 @@ void GrowthScreen::setUp() {
 void GrowthScreen::loadAndFill() {
   SaveRecord& s = so();
   // 1.
-  count = s.getInt("count");
-  const double oldtime = s.getTime("oldtime");
-  const int num = s.getInt("num");
-  expp = s.getInt("expp");
-  lev = s.getInt("lev");
-  mod = s.getInt("mod");
-  cp = s.getInt("cp");
-  ft = s.getFlag("ft");
-  gen = s.getInt("gen");
-  cu = s.getInt("cu");
-  pa = s.getInt("pa");
-  co = s.getInt("co");
-  endn = s.getInt("endn");
+  count = s.getInt(key::count);
+  const double oldtime = s.getTime(key::oldtime);
+  const int num = s.getInt(key::num);
+  expp = s.getInt(key::expp);
+  lev = s.getInt(key::lev);
+  mod = s.getInt(key::mod);
+  cp = s.getInt(key::cp);
+  ft = s.getFlag(key::ft);
+  gen = s.getInt(key::gen);
+  cu = s.getInt(key::cu);
+  pa = s.getInt(key::pa);
+  co = s.getInt(key::co);
+  endn = s.getInt(key::endn);
   // 2.
   if (!ft) {
     if (auto* hint = childAs<Clip>("tyu1")) hint->gotoAndStop(2);
   }
   // 3.
-  sin2 = "m" + std::to_string(gen);
+  sin2 = mName(gen);
   if (CardboardBox* b = box()) showLook(b->zm(), sin2);
   // 4.
   const double now = secondsOf(stage().wallClockMs());
   // 5. Never set up before: 15 items and nothing else.
   if (std::isnan(oldtime) || oldtime == 0) {
-    s.setTime("oldtime", now);
+    s.setTime(key::oldtime, now);
     s.flush();
     fruitSet(15);
     return;
   }
-  // 6. The saved number (10 if no item was ever absorbed) plus one per 5 s away.
+  // 6. The saved number (10 if no item was ever absorbed) plus one per 5 s away. The
+  // count of items due is clamped to a whole number before it is added, so any time
+  // away (a hand-edited oldtime, a wild clock) fills the field up to 20.
   const double elapsed = now - oldtime;
-  const int n = cp == 0 ? 10 : num;
+  const int n = cp == 0 ? 10 : std::max(num, 0);
   if (n >= maxFruitCount) {
     fruitSet(maxFruitCount);
     return;
   }
-  const int a = static_cast<int>(std::trunc(elapsed / ttime));
-  fruitSet(n + a < maxFruitCount ? n + a : maxFruitCount);
+  const int a = clampToInt(std::trunc(elapsed / ttime));
+  fruitSet(satAdd(n, a) < maxFruitCount ? satAdd(n, a) : maxFruitCount);
 }
 
 void GrowthScreen::fruitSet(int k) {
@@ -206,13 +207,14 @@ void GrowthScreen::fruitSet(int k) {
 
 void GrowthScreen::AddSet() {
   SaveRecord& s = so();
-  count = s.getInt("count");
-  const double oldtime = s.getTime("oldtime");
-  const int num = s.getInt("num");
+  count = s.getInt(key::count);
+  const double oldtime = s.getTime(key::oldtime);
+  // A negative saved number is no number of items: it counts as none.
+  const int num = std::max(s.getInt(key::num), 0);
   if (num > maxFruitCount) return;
   const double elapsed = secondsOf(stage().wallClockMs()) - oldtime;
-  const int a = std::isnan(elapsed) ? 0 : static_cast<int>(std::trunc(elapsed / ttime));
-  fruitSet(num + a < maxFruitCount ? a : maxFruitCount - num);
+  const int a = clampToInt(std::trunc(elapsed / ttime));
+  fruitSet(satAdd(num, a) < maxFruitCount ? a : maxFruitCount - num);
 }
 
 // [SECTION] Per tick
@@ -241,10 +243,10 @@ void GrowthScreen::displayListDepthOrder() {
   expm = needOf(lev);
   // 4. A full bar starts the level-up; 5. otherwise the fill and the empty-field counter.
   if (expp >= expm) {
-    if (auto* exmc = childAs<Clip>("exmc")) exmc->gotoAndStop(2);
+    if (Clip* exmc = exmc_.get(*this)) exmc->gotoAndStop(2);
   } else {
-    if (Node* bar1 = child("bar1")) {
-      if (Node* bar2 = bar1->child("bar2"))
+    if (Node* bar1 = bar1_.get(*this)) {
+      if (Node* bar2 = bar2_.get(*bar1))
         bar2->scaleX = std::min(1.0, static_cast<double>(expp) / expm);
     }
     if (fruitMcList.empty()) {
@@ -263,37 +265,78 @@ void GrowthScreen::displayListDepthOrder() {
   }
   // 6.
   updateHud();
-  // 7. Depth order, back to front: bg, the top-most item, dBox, the other items by y.
-  std::vector<Item*> list = items();
-  std::stable_sort(list.begin(), list.end(),
-                   [](const Item* a, const Item* b) { return a->y < b->y; });
-  for (size_t i = 0; i < list.size(); ++i) setChildIndex(list[i], i);
+  // 7. Depth order, back to front: bg, the top-most item, dBox, the other items by y
+  // (items of equal y in the order they were created). One sort, one reorder.
+  sortItemsByDepth();
+  depthOrder_.clear();
+  for (const DepthKey& k : depthKeys_) depthOrder_.push_back(k.item);
+  moveToBack(depthOrder_);
   if (Node* b = box()) setChildIndex(b, 1);
-  if (Node* bg = child("bg")) setChildIndex(bg, 0);
+  if (Node* bg = bg_.get(*this)) setChildIndex(bg, 0);
+}
+
+void GrowthScreen::sortItemsByDepth() {
+  // The items move a little each tick, so last tick's order is nearly right: while the
+  // same items are alive, their keys are sorted again from that order by insertion
+  // (close to linear); a new or gone item makes the keys anew.
+  size_t alive = 0;
+  bool same = true;
+  for (size_t i = 0; i < fruitMcList.size(); ++i) {
+    if (stage().resolve(fruitMcList[i])) ++alive;
+  }
+  same = alive == depthKeys_.size();
+  for (DepthKey& k : depthKeys_) {
+    if (!same) break;
+    Node* n = stage().resolve(k.id);
+    if (!n || k.seq >= fruitMcList.size() || !(fruitMcList[k.seq] == k.id)) {
+      same = false;
+    } else {
+      k.item = n;
+      k.y = n->y;
+    }
+  }
+  auto before = [](const DepthKey& a, const DepthKey& b) {
+    return a.y < b.y || (a.y == b.y && a.seq < b.seq);
+  };
+  if (!same) {
+    depthKeys_.clear();
+    for (size_t i = 0; i < fruitMcList.size(); ++i) {
+      if (Node* n = stage().resolve(fruitMcList[i]))
+        depthKeys_.push_back(DepthKey{n->y, i, fruitMcList[i], n});
+    }
+    std::sort(depthKeys_.begin(), depthKeys_.end(), before);
+    return;
+  }
+  for (size_t i = 1; i < depthKeys_.size(); ++i) {
+    DepthKey k = depthKeys_[i];
+    size_t j = i;
+    for (; j > 0 && before(k, depthKeys_[j - 1]); --j) depthKeys_[j] = depthKeys_[j - 1];
+    depthKeys_[j] = k;
+  }
 }
 
 void GrowthScreen::updateHud() {
-  Node* bar1 = child("bar1");
+  Node* bar1 = bar1_.get(*this);
   if (!bar1) return;
-  auto set = [bar1](const char* name, const std::string& text) {
-    if (auto* t = bar1->childAs<TextField>(name)) t->setText(text);
+  auto set = [bar1](const ChildRef<TextField>& field, const std::string& text) {
+    if (TextField* t = field.get(*bar1)) t->setText(text);
   };
-  set("cutext", std::to_string(cu));
-  set("patext", std::to_string(pa));
-  set("cotext", std::to_string(co));
-  set("levTextField", lev == 6 ? "MAX" : std::to_string(lev));
-  set("expmTextField", std::to_string(expp) + "/" + std::to_string(expm));
+  set(cutext_, std::to_string(cu));
+  set(patext_, std::to_string(pa));
+  set(cotext_, std::to_string(co));
+  set(levText_, lev == 6 ? "MAX" : std::to_string(lev));
+  set(expmText_, std::to_string(expp) + "/" + std::to_string(expm));
 }
 
 // [SECTION] Pause, resume, leave
 
 void GrowthScreen::pauseControl() {
   SaveRecord& s = so();
-  s.setInt("num", static_cast<int32_t>(fruitMcList.size()));
-  s.setInt("count", count);
-  s.setTime("oldtime", secondsOf(stage().wallClockMs()));
-  s.setInt("expp", expp);
-  s.setInt("cp", cp);
+  s.setInt(key::num, static_cast<int32_t>(fruitMcList.size()));
+  s.setInt(key::count, count);
+  s.setTime(key::oldtime, secondsOf(stage().wallClockMs()));
+  s.setInt(key::expp, expp);
+  s.setInt(key::cp, cp);
   s.flush();
   if (CardboardBox* b = box()) b->Pause();
   for (Item* item : items()) item->Pause();
@@ -328,8 +371,8 @@ void GrowthScreen::btoff() { setControlsVisible(false); }
 void GrowthScreen::bton() { setControlsVisible(true); }
 
 void GrowthScreen::itemAbsorbed(Item& item) {
-  expp += item.eee;
-  cp += 1;
+  expp = satAdd(expp, item.eee);
+  cp = satAdd(cp, 1);
   std::erase(fruitMcList, item.id());
   removeChild(&item);
 }
@@ -338,13 +381,13 @@ void GrowthScreen::itemAbsorbed(Item& item) {
 
 void GrowthScreen::fever() {
   SaveRecord& s = so();
-  const int u = s.getInt("mcunt") + 1;
+  const int u = satAdd(s.getInt(key::mcunt), 1);
   bton();
   if (u >= 5) {
-    s.setTime("ct", secondsOf(stage().wallClockMs()));
-    s.setInt("mcunt", 0);
+    s.setTime(key::ct, secondsOf(stage().wallClockMs()));
+    s.setInt(key::mcunt, 0);
   } else {
-    s.setInt("mcunt", u);
+    s.setInt(key::mcunt, u);
   }
   s.flush();
   flagad = true;
@@ -354,9 +397,9 @@ void GrowthScreen::fever() {
 
 void GrowthScreen::endkeisan() {
   mod = endingFor(cu, pa);
-  sin = "m" + std::to_string(mod);
+  sin = mName(mod);
   SaveRecord& s = so();
-  s.setInt("mod", mod);
+  s.setInt(key::mod, mod);
   s.flush();
 }
 
@@ -371,7 +414,7 @@ void GrowthScreen::exmove() {
     mon = false;
   }
   SaveRecord& s = so();
-  s.setInt("exppp", expp - needOf(lev));
+  s.setInt(key::exppp, satSub(expp, needOf(lev)));
   s.flush();
   stage().onTick(*this, "glide", [this] { glide(); });
 }
@@ -415,13 +458,13 @@ void GrowthScreen::blink() {
 
 void GrowthScreen::routing() {
   SaveRecord& s = so();
-  const int scene = s.getInt("mod");
+  const int scene = s.getInt(key::mod);
   if (auto* bg = childAs<Clip>("bg")) bg->gotoAndStop(1);
   Reset();
   if (scene >= 17 && scene <= 25) {
-    const std::string flag = "m" + std::to_string(scene);
+    const FlagKey flag = albumFlag(scene);
     if (!s.getFlag(flag)) {
-      s.setInt("endn", endn + 1);
+      s.setInt(key::endn, satAdd(endn, 1));
       s.setFlag(flag, true);
       s.flush();
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/child_ref.h"
 #include "engine/clip.h"
 #include "engine/timer.h"
 
@@ -80,6 +81,22 @@ class GrowthScreen : public Clip {
 
   Timer boostTimer_;
   Timer spawnTimer_;
+  // The children the per-tick update uses, looked up once.
+  ChildRef<Node> bg_{"bg"}, bar1_{"bar1"}, bar2_{"bar2"};
+  ChildRef<Clip> exmc_{"exmc"};
+  ChildRef<CardboardBox> box_{"dBox"};
+  ChildRef<TextField> cutext_{"cutext"}, patext_{"patext"}, cotext_{"cotext"},
+      levText_{"levTextField"}, expmText_{"expmTextField"};
+  // The depth order's working lists, kept so that a steady tick allocates nothing.
+  struct DepthKey {
+    double y;
+    size_t seq;  // index in fruitMcList: the order of creation
+    NodeId id;
+    Node* item;
+  };
+  void sortItemsByDepth();
+  std::vector<DepthKey> depthKeys_;
+  std::vector<Node*> depthOrder_;
 };
 
 }  // namespace pomrin

@@ -7,10 +7,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(Item, "cosu1Mc");
-POMRIN_CLIP_CLASS(Item, "cosu2Mc");
-POMRIN_CLIP_CLASS(Item, "cosu3Mc");
-
 namespace {
 // Margins of the items' wander.
 constexpr double kTop = 280, kBottom = 750, kLeft = 50, kRight = 590;
@@ -20,14 +16,14 @@ Item::Item(const ClipInit& init) : Clip(init) {
   script(1, [this] { create(); });
 }
 
-Clip* Item::app() const { return childAs<Clip>("app"); }
+Clip* Item::app() const { return app_.get(*this); }
 
 GrowthScreen* Item::parentObject() const { return dynamic_cast<GrowthScreen*>(parent()); }
 
 void Item::create() {
   stop();
   Game& game = gameOf(*this);
-  eee = game.openSave(game.config().appId).getFlag("endf") ? 4 : 2;
+  eee = game.openSave(game.config().appId).getFlag(key::endf) ? 4 : 2;
   moveX = 2;
   moveY = 2;
   count = 0;

@@ -3,6 +3,7 @@
 // looks). It wanders; a touch moving over it sends it gliding to the girl, and on
 // touching her hit area it plays its absorb animation, whose end adds its experience.
 
+#include "engine/child_ref.h"
 #include "engine/clip.h"
 
 namespace pomrin {
@@ -35,6 +36,8 @@ class Item : public Clip {
   void overlapTest();
   Clip* app() const;
   GrowthScreen* parentObject() const;
+
+  ChildRef<Clip> app_{"app"};
 };
 
 }  // namespace pomrin

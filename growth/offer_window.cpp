@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/saturate.h"
 #include "engine/stage.h"
 #include "growth/growth_screen.h"
 #include "outside/link_settings.h"
@@ -9,10 +10,6 @@
 #include "shell/main_timeline.h"
 
 namespace pomrin {
-
-POMRIN_CLIP_CLASS(OfferWindow, "シンボル767_152");
-POMRIN_CLIP_CLASS(SystemPicture, "シンボル970_154");
-POMRIN_CLIP_CLASS(FeverIntro, "シンボル1058_159");
 
 std::string TimeGetTimeString(int s) {
   const int m = s / 60;
@@ -94,12 +91,20 @@ void OfferWindow::update() {
     return;
   }
   Game& game = gameOf(*this);
-  const double ct = game.openSave(game.config().appId).getTime("ct");
-  const double e = secondsOf(stage().wallClockMs()) - ct;
+  SaveRecord& so = game.openSave(game.config().appId);
+  const double now = secondsOf(stage().wallClockMs());
+  double e = now - so.getTime(key::ct);
+  if (e < 0) {
+    // The cool-down's start lies ahead of the clock (the clock went back, or a record
+    // edited by hand): it starts again from now, so it ends within one cool-down.
+    so.setTime(key::ct, now);
+    so.flush();
+    e = 0;
+  }
   if (e <= tc) {
     if (ttc) ttc->gotoAndStop(1);
     setMovepLive(false);
-    ctime = tc - static_cast<int>(e);
+    ctime = tc - clampToInt(e);
     str = TimeGetTimeString(ctime);
     if (auto* t = ttc ? ttc->childAs<TextField>("timcount") : nullptr) t->setText(str);
   } else {

@@ -8,12 +8,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(AbsorbClip, "シンボル58_270");
-POMRIN_CLIP_CLASS(ReactionClip, "シンボル112_35");
-POMRIN_CLIP_CLASS(FirstRunHint, "シンボル689_151");
-POMRIN_CLIP_CLASS(LevelUpClip, "シンボル918_158");
-POMRIN_CLIP_CLASS(EntryShimmer, "シンボル316_12");
-
 namespace {
 template <class T>
 T* ancestor(const Node& n) {
@@ -48,7 +42,7 @@ FirstRunHint::FirstRunHint(const ClipInit& init) : Clip(init) {
       close->listen(PointerEvent::Click, *this, "close", [this] {
         Game& game = gameOf(*this);
         SaveRecord& so = game.openSave(game.config().appId);
-        so.setFlag("ft", true);
+        so.setFlag(key::ft, true);
         so.flush();
         if (auto* screen = dynamic_cast<GrowthScreen*>(parent())) screen->bton();
         gotoAndStop(1);

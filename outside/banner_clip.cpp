@@ -5,8 +5,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(BannerClip, "シンボル2195_161");
-
 namespace {
 constexpr const char* kErrorKey = "bannerError";
 constexpr double kStageWidth = 640;

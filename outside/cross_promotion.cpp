@@ -8,8 +8,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(CrossPromotion, "シンボル22_160");
-
 namespace {
 constexpr const char* kError = "onError9";
 constexpr const char* kComplete = "onComplete9";

@@ -7,8 +7,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(InterstitialClip, "シンボル1292_162");
-
 namespace {
 constexpr const char* kLoaded = "loadedHandler";
 constexpr const char* kError = "errorHandler";

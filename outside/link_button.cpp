@@ -2,9 +2,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(AccountLinkButton, "シンボル1553コピー_18");
-POMRIN_CLIP_CLASS(PrivacyLinkButton, "シンボル157_218");
-
 LinkButton::LinkButton(const ClipInit& init, Link link) : Clip(init), link_(link) {
   script("off", [this] { enterOff(); });
   script("on", [this] { enterOn(); });

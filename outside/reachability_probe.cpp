@@ -7,8 +7,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(ReachabilityProbe, "シンボル191_2");
-
 namespace {
 constexpr const char* kError = "onError";
 constexpr const char* kComplete = "onComplete";

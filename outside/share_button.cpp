@@ -7,8 +7,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(ShareButton, "シンボル1276_213");
-
 namespace {
 constexpr int kCaptureWidth = 640, kCaptureHeight = 820;
 constexpr ServiceEventKind kEnds[] = {

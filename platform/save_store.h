@@ -1,59 +1,96 @@
 #pragma once
 // The local persistent key-value store behind the save record: an SQLite file
 // save.sqlite3 in the data folder, one table record(key TEXT PRIMARY KEY, value).
-// Writes go into an open transaction; flush() commits it durably (WAL journal,
-// synchronous FULL) and opens the next one, so writes not flushed are lost if the
-// process dies, and flushed ones never are.
 //
-// Opening never fails from the game's point of view: a file that is not a database or
-// is damaged is moved aside under a name that keeps it, and a fresh record starts; a
-// folder that cannot be written leaves the game on an in-memory record. Either case
-// prints one line on stderr.
+// The values live in memory: they are read from the file when the store opens, every
+// read is answered from memory and every write changes memory at once. flush() writes
+// the changes since the last flush that reached the file in one durable transaction
+// (WAL journal, synchronous FULL), so writes not flushed are lost if the process dies,
+// and flushed ones never are. flush() says whether the changes reached the file: when
+// they did not (a read-only file, a full disk, another program holding the file's lock,
+// the file removed), the game goes on with its values in memory, one line on stderr
+// says so, and the next flush tries the file again (a removed file is made anew).
+//
+// Opening never fails from the game's point of view, with one exception: a data folder
+// that another copy of the game is using is refused (FolderInUse), so that two copies
+// never answer writes that only one of them can store.
+// - A file that is not a database, or is damaged, is moved aside under a name that
+//   keeps it, and a fresh record starts.
+// - A file that another program holds locked is not damaged: after a short wait the
+//   game goes on in memory with the values it could read (or a fresh record if none
+//   could be read, which is then never written over the file).
+// - A file or folder that cannot be written: its values are read and played in memory.
+// Each of these prints one line on stderr.
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <variant>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace pomrin {
 
 // A stored value: INTEGER or REAL.
 using StoredValue = std::variant<int64_t, double>;
 
+// Another copy of the game holds the data folder.
+class FolderInUse : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class SaveStore {
  public:
   // Opens (or creates) dataDir/save.sqlite3; an empty dataDir gives an in-memory store.
+  // Throws FolderInUse when another process of the game has the folder.
   static std::unique_ptr<SaveStore> open(const std::string& dataDir);
   ~SaveStore();
+  SaveStore(const SaveStore&) = delete;
+  SaveStore& operator=(const SaveStore&) = delete;
 
   std::optional<StoredValue> get(const std::string& key) const;
   void set(const std::string& key, StoredValue value);
-  // Makes every write so far durable. Failures are not reported (the game goes on
-  // with its values in memory).
-  void flush();
+  // Makes every write so far durable; true when they reached the file (always true for
+  // a store that has no file). On false the writes stay in memory and the next flush
+  // writes them again.
+  bool flush();
   // Every stored key (flushed or not) with its value.
-  std::map<std::string, StoredValue> all() const;
-  // True when the store lives in memory only (its folder could not be written).
-  bool inMemory() const { return inMemory_; }
+  std::map<std::string, StoredValue> all() const { return values_; }
+  // True when the store has no file it can write now (its folder or file cannot be
+  // written, or it was asked for no file).
+  bool inMemory() const { return !db_; }
   // The file moved aside at opening, or "".
   const std::string& movedAside() const { return movedAside_; }
 
  private:
   SaveStore() = default;
-  bool openAt(const std::string& path);
+  enum class Opened { Ok, Damaged, Locked, Unwritable };
+  // Opens the file for writing; `load` reads its values into memory.
+  Opened openWriter(bool load);
+  // Reads the values of a file that cannot be written; `asUnchanging` allows reading it
+  // without its journal when nothing else works.
+  bool readOnly(bool asUnchanging);
   void close();
-  void exec(const char* sql);
+  bool writeChanges(bool everything);
+  void report(const std::string& what);
 
+  std::string path_;  // "" for a store without file
   sqlite3* db_ = nullptr;
-  sqlite3_stmt* getStmt_ = nullptr;
-  sqlite3_stmt* setStmt_ = nullptr;
-  bool inMemory_ = false;
+  std::map<std::string, StoredValue> values_;
+  std::set<std::string> pending_;  // changed since the last write that reached the file
+  bool writeAll_ = false;          // the file (re)opened: it gets every value
+  bool mayWrite_ = true;           // false when the file's values could not be read
+  bool failing_ = false;           // the last flush did not reach the file
+  uint64_t fileDev_ = 0, fileIno_ = 0;
   std::string movedAside_;
+  std::string lastError_;  // of the last write that did not reach the file
+  int lastCode_ = 0;
+  std::string folderLock_;
 };
 
 }  // namespace pomrin

@@ -4,7 +4,9 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config python3
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  libsqlite3-dev nlohmann-json3-dev libcli11-dev libunibreak-dev
+  libsqlite3-dev nlohmann-json3-dev libcli11-dev
+  # Line breaking: ICU (the line break iterator) and Unicode's conformance cases.
+  libicu-dev unicode-data
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-mplus librsvg2-bin imagemagick sox libsox-fmt-mp3 xvfb xauth clang-format
 )

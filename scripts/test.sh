@@ -6,8 +6,11 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 bash scripts/check_format.sh
 jobs=$(nproc)
+# Warnings are errors here (and so in CI), not in a player's build.
+export POMRIN_WARNINGS_AS_ERRORS=ON
 bash scripts/build.sh build
 (cd build && ctest --output-on-failure -j"$jobs")
 bash scripts/build.sh build-asan -DPOMRIN_SANITIZE=ON -DPOMRIN_BENCHMARKS=OFF
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
+bash scripts/web_line_breaks_check.sh
 bash platform/web/tests/run.sh  # the browser build and its tests in Chromium

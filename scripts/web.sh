@@ -18,7 +18,8 @@ bash scripts/deps.sh
 bash platform/web/tools/deps.sh
 cache=${POMRIN_WEB_CACHE:-$HOME/.cache/pomrin2-web}
 bash platform/web/tools/build_libs.sh
-source platform/web/tools/em_env.sh "$cache/emcache"
+bash scripts/web_icu.sh >/dev/null
+source platform/web/tools/em_env.sh "$cache"
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DPOMRIN_WEB_CACHE="$cache" >/dev/null
 cmake --build build-web -j"${POMRIN_JOBS:-6}"
 echo "web build: build-web/ ($(cat build-web/version.txt))"

@@ -6,9 +6,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(MainMusicPlayer, "シンボル642_8");
-POMRIN_CLIP_CLASS(FeverMusicPlayer, "シンボル766_9");
-
 namespace {
 constexpr int kPlays = 10;  // plays of the track in one playback
 AudioService* audioOf(const Node& n) { return gameOf(n).services().audio; }
@@ -16,7 +13,7 @@ AudioService* audioOf(const Node& n) { return gameOf(n).services().audio; }
 
 void MusicPlayerBase::SoundSwich() {
   Game& game = gameOf(*this);
-  sound = game.openSave(game.config().appId).getFlag("soundd");
+  sound = game.openSave(game.config().appId).getFlag(key::soundd);
   if (AudioService* a = audioOf(*this)) a->setVolume(sound ? 0.0 : 0.4);
 }
 

@@ -4,18 +4,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "シンボル1040_211");
-POMRIN_CLIP_CLASS(RollOutFeedbackButton, "シンボル524_222");
-// The growth screen's buttons and the windows' close button.
-POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "GrowthAlbumButton");
-POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "GrowthSetupButton");
-POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "GrowthOfferButton");
-POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "CloseButton");
-// The settings screen's link and back buttons.
-POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "SettingsReviewButton");
-POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "SettingsSiteButton");
-POMRIN_CLIP_CLASS(ReleaseFeedbackButton, "SettingsBackButton");
-
 PressFeedbackButton::PressFeedbackButton(const ClipInit& init, bool releaseRestores)
     : Clip(init), releaseRestores_(releaseRestores) {
   script("off", [this] {

@@ -7,8 +7,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(SettingsScreen, "シンボル197_214");
-
 SettingsScreen::SettingsScreen(const ClipInit& init) : Clip(init) {
   script(1, [this] { enter(); });
 }
@@ -16,7 +14,7 @@ SettingsScreen::SettingsScreen(const ClipInit& init) : Clip(init) {
 void SettingsScreen::enter() {
   stop();
   Game& game = gameOf(*this);
-  sound = game.openSave(game.config().appId).getFlag("soundd");
+  sound = game.openSave(game.config().appId).getFlag(key::soundd);
   if (auto* myu = childAs<Clip>("myuBtn")) myu->gotoAndStop(sound ? 2 : 1);
   auto arm = [this](const char* name, const char* key, void (SettingsScreen::*fn)()) {
     if (Node* n = child(name))
@@ -36,8 +34,8 @@ void SettingsScreen::myuBtnClick() {
   playClickSound();
   Game& game = gameOf(*this);
   SaveRecord& so = game.openSave(game.config().appId);
-  const bool muted = so.getFlag("soundd");
-  so.setFlag("soundd", !muted);
+  const bool muted = so.getFlag(key::soundd);
+  so.setFlag(key::soundd, !muted);
   so.flush();
   sound = !muted;
   if (auto* myu = childAs<Clip>("myuBtn")) myu->gotoAndStop(muted ? 1 : 2);

@@ -1,24 +1,81 @@
 #include "shell/game.h"
 
-#include <cassert>
+#include <algorithm>
 #include <filesystem>
 
+#include "collection/ending_scene.h"
+#include "engine/check.h"
 #include "outside/link_settings.h"
+#include "shell/clip_classes.h"
 #include "story/story_lines.h"
 
 namespace pomrin {
+
+namespace {
+
+// The game's layout files. Each must be there: a missing file would otherwise show up
+// as a symbol missing from some other file.
+constexpr const char* kLayoutFiles[] = {
+    "album.json", "ending_screen.json", "endings.json",  "epilogue.json", "growth.json",
+    "links.json", "opening.json",       "outside.json",  "scenes.json",   "settings.json",
+    "shell.json", "sound.json",         "story_box.json"};
+
+void checkLayoutFiles(const std::filesystem::path& dir) {
+  for (const char* name : kLayoutFiles) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(dir / name, ec))
+      throw LayoutError((dir / name).string() + ": missing (a layout file of the game)");
+  }
+}
+
+// Every screen the root clip can go to (each label) shows a clip that a layout file
+// places on the root for that screen's frames, named as the screen (the album's is
+// `alb`, the settings' `setupScreen`), with something in it.
+void checkScreens(const SymbolLibrary& library) {
+  const SymbolDef* root = library.find(kRootSymbol);
+  for (const auto& [label, frame] : root->labels) {
+    const std::string name = label == "album" ? "alb" : label == "setup" ? "setupScreen" : label;
+    const Placement* screen = nullptr;
+    for (const Placement& p : root->children) {
+      if (p.name == name && p.kind == Placement::Kind::Symbol && p.first == frame) screen = &p;
+    }
+    const std::string where = root->file + ": " + kRootSymbol + ": screen '" + label + "' (frame " +
+                              std::to_string(frame) + ")";
+    if (!screen) {
+      throw LayoutError(where + ": no clip '" + name +
+                        "' starts there; the screen's layout file must place it with 'extend'");
+    }
+    const SymbolDef* def = library.find(screen->ref);
+    if (!def || def->children.empty())
+      throw LayoutError(where + ": its clip '" + screen->ref + "' has nothing in it");
+  }
+  // The clips on the root that play the music, run the ads and the promotion window.
+  for (const char* name : {"startup", "bgmc", "bgmc3", "probe", "adMc", "instMc", "cm"}) {
+    if (std::none_of(root->children.begin(), root->children.end(),
+                     [&](const Placement& p) { return p.name == name; })) {
+      throw LayoutError(root->file + ": " + kRootSymbol + ": no clip '" + name +
+                        "'; a layout file must place it with 'extend'");
+    }
+  }
+}
+
+}  // namespace
 
 Game::Game(GameConfig config, Services services, const WallClock& clock)
     : config_(std::move(config)),
       services_(services),
       settings_(loadAppSettings(config_.assetsDir)) {
   library_.loadPictures((std::filesystem::path(config_.artDir) / "pictures.json").string());
+  checkLayoutFiles(std::filesystem::path(config_.assetsDir) / "layout");
   library_.loadLayoutDir((std::filesystem::path(config_.assetsDir) / "layout").string());
   library_.validate();
+  library_.useClasses(gameClipClasses());
   library_.validateClipClasses();
   if (!library_.find(kRootSymbol))
     throw LayoutError("layout: no root symbol '" + std::string(kRootSymbol) + "'");
+  checkScreens(library_);
   checkStoryLines(*this);
+  checkEndingLines(*this);
   linkSettingsOf(config_.assetsDir);  // links.json is checked at load
   save_ = std::make_unique<SaveRecord>(SaveStore::open(config_.dataDir));
   stage_ = std::make_unique<Stage>(library_, config_.tickRate, config_.seed);
@@ -59,7 +116,7 @@ void Game::deliverServiceEvents() {
 }
 
 SaveRecord& Game::openSave(const std::string& appId) {
-  assert(appId == config_.appId && "the save record is opened by the application identifier");
+  POMRIN_ASSERT(appId == config_.appId, "the save record is opened by the application identifier");
   (void)appId;
   return *save_;
 }

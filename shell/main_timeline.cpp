@@ -1,12 +1,9 @@
 #include "shell/main_timeline.h"
 
-#include <cassert>
-
+#include "engine/check.h"
 #include "engine/stage.h"
 
 namespace pomrin {
-
-POMRIN_CLIP_CLASS(MainTimeline, "MainTimeline");
 
 MainTimeline::MainTimeline(const ClipInit& init) : Clip(init) {
   // Frame 1 and one frame per screen; each stops the root clip where it is.
@@ -15,7 +12,7 @@ MainTimeline::MainTimeline(const ClipInit& init) : Clip(init) {
     stop();
   });
   for (const auto& [label, frame] : def().labels) {
-    assert(frame != 1);
+    POMRIN_ASSERT(frame != 1, "a screen is not on the root clip's frame 1");
     script(frame, [this] { stop(); });
   }
 }

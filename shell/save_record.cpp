@@ -1,41 +1,61 @@
 #include "shell/save_record.h"
 
-#include <cassert>
 #include <cmath>
 #include <limits>
 
+#include "engine/check.h"
+
 namespace pomrin {
 
+void detail::undeclaredSaveKey() {}
+
 const std::vector<SaveKey>& saveKeys() {
-  static const std::vector<SaveKey> keys = [] {
-    std::vector<SaveKey> k = {
-        {"ft", KeyKind::Flag},     {"lev", KeyKind::Whole}, {"expp", KeyKind::Whole},
-        {"exppp", KeyKind::Whole}, {"mod", KeyKind::Whole}, {"gen", KeyKind::Whole},
-        {"cu", KeyKind::Whole},    {"pa", KeyKind::Whole},  {"co", KeyKind::Whole},
-    };
-    // Album flags of the event scenes m2..m16 and of the endings m17..m25.
-    static const char* const album[] = {"m2",  "m3",  "m4",  "m5",  "m6",  "m7",  "m8",  "m9",
-                                        "m10", "m11", "m12", "m13", "m14", "m15", "m16", "m17",
-                                        "m18", "m19", "m20", "m21", "m22", "m23", "m24", "m25"};
-    for (const char* m : album) k.push_back({m, KeyKind::Flag});
-    for (SaveKey s : {SaveKey{"endn", KeyKind::Whole}, SaveKey{"endf", KeyKind::Flag},
-                      SaveKey{"oldtime", KeyKind::Time}, SaveKey{"num", KeyKind::Whole},
-                      SaveKey{"count", KeyKind::Whole}, SaveKey{"cp", KeyKind::Whole},
-                      SaveKey{"ct", KeyKind::Time}, SaveKey{"mcunt", KeyKind::Whole},
-                      SaveKey{"soundd", KeyKind::Flag}}) {
-      k.push_back(s);
-    }
-    return k;
-  }();
+  static const std::vector<SaveKey> keys(kSaveKeys.begin(), kSaveKeys.end());
   return keys;
 }
 
-KeyKind keyKind(std::string_view key) {
-  for (const SaveKey& k : saveKeys()) {
-    if (key == k.name) return k.kind;
+const SaveKey* findSaveKey(std::string_view name) {
+  for (const SaveKey& k : kSaveKeys) {
+    if (name == k.name) return &k;
   }
-  assert(false && "unknown save key");
-  return KeyKind::Whole;
+  return nullptr;
+}
+
+std::string mName(int id) {
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) on "m" + std::to_string(id).
+  std::string s = "m";
+  s += std::to_string(id);
+  return s;
+}
+
+namespace {
+template <KeyKind K>
+const char* declaredName(std::string_view name) {
+  const SaveKey* k = findSaveKey(name);
+  return k && k->kind == K ? k->name : nullptr;
+}
+}  // namespace
+
+std::optional<WholeKey> KeyLookup::whole(std::string_view name) {
+  const char* n = declaredName<KeyKind::Whole>(name);
+  return n ? std::optional(WholeKey(WholeKey::FromTable{}, n)) : std::nullopt;
+}
+
+std::optional<FlagKey> KeyLookup::flag(std::string_view name) {
+  const char* n = declaredName<KeyKind::Flag>(name);
+  return n ? std::optional(FlagKey(FlagKey::FromTable{}, n)) : std::nullopt;
+}
+
+std::optional<TimeKey> KeyLookup::time(std::string_view name) {
+  const char* n = declaredName<KeyKind::Time>(name);
+  return n ? std::optional(TimeKey(TimeKey::FromTable{}, n)) : std::nullopt;
+}
+
+FlagKey albumFlag(int id) {
+  POMRIN_ASSERT(id >= 2 && id <= 25, "album flags are m2..m25");
+  std::optional<FlagKey> k = KeyLookup::flag(mName(id));
+  POMRIN_ASSERT(k, "every album flag is declared");
+  return *k;
 }
 
 namespace {
@@ -49,9 +69,8 @@ bool SaveRecord::has(std::string_view key) const {
   return store_->get(std::string(key)).has_value();
 }
 
-int32_t SaveRecord::getInt(std::string_view key) const {
-  assert(keyKind(key) == KeyKind::Whole);
-  auto v = store_->get(std::string(key));
+int32_t SaveRecord::getInt(WholeKey key) const {
+  auto v = store_->get(std::string(key.name()));
   if (!v) return 0;
   double d = std::trunc(asDouble(*v));
   if (!(d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max()))
@@ -59,43 +78,38 @@ int32_t SaveRecord::getInt(std::string_view key) const {
   return static_cast<int32_t>(d);
 }
 
-bool SaveRecord::getFlag(std::string_view key) const {
-  assert(keyKind(key) == KeyKind::Flag);
-  auto v = store_->get(std::string(key));
+bool SaveRecord::getFlag(FlagKey key) const {
+  auto v = store_->get(std::string(key.name()));
   return v && asDouble(*v) != 0;
 }
 
-double SaveRecord::getTime(std::string_view key) const {
-  assert(keyKind(key) == KeyKind::Time);
-  auto v = store_->get(std::string(key));
+double SaveRecord::getTime(TimeKey key) const {
+  auto v = store_->get(std::string(key.name()));
   return v ? asDouble(*v) : std::numeric_limits<double>::quiet_NaN();
 }
 
-void SaveRecord::setInt(std::string_view key, int32_t value) {
-  assert(keyKind(key) == KeyKind::Whole);
-  store_->set(std::string(key), static_cast<int64_t>(value));
+void SaveRecord::setInt(WholeKey key, int32_t value) {
+  store_->set(std::string(key.name()), static_cast<int64_t>(value));
 }
 
-void SaveRecord::setFlag(std::string_view key, bool value) {
-  assert(keyKind(key) == KeyKind::Flag);
-  store_->set(std::string(key), static_cast<int64_t>(value ? 1 : 0));
+void SaveRecord::setFlag(FlagKey key, bool value) {
+  store_->set(std::string(key.name()), static_cast<int64_t>(value ? 1 : 0));
 }
 
-void SaveRecord::setTime(std::string_view key, double seconds) {
-  assert(keyKind(key) == KeyKind::Time);
-  store_->set(std::string(key), std::floor(seconds));
+void SaveRecord::setTime(TimeKey key, double seconds) {
+  store_->set(std::string(key.name()), std::floor(seconds));
 }
 
-void SaveRecord::flush() { store_->flush(); }
+bool SaveRecord::flush() { return store_->flush(); }
 
 void SaveRecord::storyReset() {
-  setInt("lev", 0);
-  setInt("expp", 0);
-  setInt("cu", 0);
-  setInt("pa", 0);
-  setInt("co", 0);
-  setInt("mod", 1);
-  setInt("gen", 1);
+  setInt(key::lev, 0);
+  setInt(key::expp, 0);
+  setInt(key::cu, 0);
+  setInt(key::pa, 0);
+  setInt(key::co, 0);
+  setInt(key::mod, 1);
+  setInt(key::gen, 1);
   flush();
 }
 

@@ -8,8 +8,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(StartupClip, "シンボル768_1");
-
 StartupClip::StartupClip(const ClipInit& init) : Clip(init) {
   script(15, [this] { finish(); });
 }
@@ -28,13 +26,13 @@ void StartupClip::finish() {
   }
   // 3. The offer's cool-down start defaults to long ago.
   SaveRecord& so = game.openSave(game.config().appId);
-  const double ct = so.getTime("ct");
+  const double ct = so.getTime(key::ct);
   if (!(ct >= 1)) {
-    so.setTime("ct", 1800);
+    so.setTime(key::ct, 1800);
     so.flush();
   }
   // 4. First run: the opening; afterwards straight to the growth screen.
-  rootOf(*this).gotoScreen(so.getFlag("ft") ? "game" : "op");
+  rootOf(*this).gotoScreen(so.getFlag(key::ft) ? "game" : "op");
 }
 
 }  // namespace pomrin

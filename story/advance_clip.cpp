@@ -4,10 +4,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(AdvanceClip, "シンボル1055_245");
-POMRIN_CLIP_CLASS(AdvanceClip, "StoryOpeningWipe");
-POMRIN_CLIP_CLASS(EpilogueClosingPicture, "シンボル1066_258");
-
 AdvanceClip::AdvanceClip(const ClipInit& init) : Clip(init) {
   script(totalFrames(), [this] {
     stop();

@@ -6,9 +6,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(DialogueBox, "シンボル526_5");
-POMRIN_CLIP_CLASS(NextIndicator, "シンボル527_6");
-
 namespace {
 
 // The story clip holding a node: its nearest story clip ancestor.

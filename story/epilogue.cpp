@@ -7,8 +7,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(Epilogue, "シンボル1059_257");
-
 namespace {
 
 struct Run {
@@ -18,7 +16,9 @@ struct Run {
 // Where each run of lines stands in the epilogue's frames.
 constexpr Run kRuns[] = {{"before", 2, 12}, {"cu", 15, 6}, {"cu_after", 22, 2}, {"pa", 25, 5}};
 
-const bool kEpilogueLinesChecked = addStoryLineCheck([](const Game& game) {
+}  // namespace
+
+void checkEpilogueLines(const Game& game) {
   const SymbolDef* def = game.library().find("シンボル1059_257");
   if (!def || def->frames != Epilogue::kFrames || def->frameOf("end1") != 15 ||
       def->frameOf("end2") != 25 || def->frameOf("end3") != 30)
@@ -28,9 +28,7 @@ const bool kEpilogueLinesChecked = addStoryLineCheck([](const Game& game) {
         "end3 30");
   StoryLines lines = loadStoryLines(game.config().assetsDir, "ending2");
   for (const Run& r : kRuns) lines.expectCount(r.section, static_cast<size_t>(r.count));
-});
-
-}  // namespace
+}
 
 Epilogue::Epilogue(const ClipInit& init) : StoryClip(init) {
   // 1. The opening transition runs and moves the epilogue to frame 2.

@@ -1,5 +1,6 @@
 #include "story/event_scene.h"
 
+#include "engine/saturate.h"
 #include "engine/stage.h"
 #include "shell/game.h"
 #include "shell/main_timeline.h"
@@ -35,19 +36,8 @@ const EventSceneInfo* eventSceneByScreen(const std::string& screen) {
   return nullptr;
 }
 
-namespace {
-
-// One class behind all sixteen linkage names.
-const bool kRegistered = [] {
-  for (const EventSceneInfo& s : eventScenes()) {
-    ClipClasses::instance().add(
-        s.linkage, [](const ClipInit& init) { return std::make_unique<EventScene>(init); });
-  }
-  return true;
-}();
-
 // At start: every scene's lines fill exactly the line frames of its layout.
-const bool kChecked = addStoryLineCheck([](const Game& game) {
+void checkEventSceneLines(const Game& game) {
   for (const EventSceneInfo& s : eventScenes()) {
     const SceneFrames f = sceneFramesOf(game.library(), s.linkage, s.screen);
     const StoryLines lines = loadStoryLines(game.config().assetsDir, s.screen);
@@ -56,7 +46,9 @@ const bool kChecked = addStoryLineCheck([](const Game& game) {
     lines.expectCount("pa", f.paLines());
     lines.expectCount("co", f.coLines());
   }
-});
+}
+
+namespace {
 
 std::string lineAt(const std::vector<std::string>& run, int index) {
   return index >= 0 && static_cast<size_t>(index) < run.size() ? run[static_cast<size_t>(index)]
@@ -67,8 +59,6 @@ std::string lineAt(const std::vector<std::string>& run, int index) {
 
 EventScene::EventScene(const ClipInit& init)
     : StoryClip(init), info_(eventSceneByLinkage(init.def.name)) {
-  (void)kRegistered;
-  (void)kChecked;
   const int cu = def().frameOf("cu"), pa = def().frameOf("pa"), co = def().frameOf("co");
   choice_ = cu - 1;
   if (!info_ || cu == 0 || pa == 0 || co == 0) return;  // the start-up check reports such a layout
@@ -111,7 +101,7 @@ void EventScene::setUp() {
   parentObject = root().id();
   loadLines(info_->screen);
   // She shows the look she had before this scene until she chooses.
-  int gen = so->getInt("gen");
+  int gen = so->getInt(key::gen);
   if (gen < 1 || gen > 16) gen = 1;
   if (auto* chara = childAs<Picture>("chara"))
     chara->setPicture("chara/portrait_m" + std::to_string(gen));
@@ -121,10 +111,10 @@ void EventScene::choiceFrame_() {
   stop();
   showTextBox(false);
   if (auto* tyu2 = childAs<Clip>("tyu2")) tyu2->gotoAndStop(2);
-  exppp = so ? so->getInt("exppp") : 0;
+  exppp = so ? so->getInt(key::exppp) : 0;
   const struct {
     const char* button;
-    const char* key;
+    const char* line;
     void (EventScene::*handler)();
   } buttons[] = {{"cubtn", "cu", &EventScene::cubtnClick},
                  {"pabtn", "pa", &EventScene::pabtnClick},
@@ -132,7 +122,8 @@ void EventScene::choiceFrame_() {
   for (const auto& b : buttons) {
     Node* btn = child(b.button);
     if (!btn) continue;
-    if (auto* caption = btn->childAs<TextField>("caption")) caption->setText(lines().choice(b.key));
+    if (auto* caption = btn->childAs<TextField>("caption"))
+      caption->setText(lines().choice(b.line));
     auto handler = b.handler;
     // A completed click: reacting on the press would let its release, which follows at
     // once, complete the first reaction line before it is ever seen typing.
@@ -141,18 +132,18 @@ void EventScene::choiceFrame_() {
   }
 }
 
-void EventScene::cubtnClick() { choose("cu", info_->nextCu(), "cu"); }
-void EventScene::pabtnClick() { choose("pa", info_->nextPa(), "pa"); }
-void EventScene::cobtnClick() { choose("co", info_->nextCo(), "co"); }
+void EventScene::cubtnClick() { choose(key::cu, info_->nextCu(), "cu"); }
+void EventScene::pabtnClick() { choose(key::pa, info_->nextPa(), "pa"); }
+void EventScene::cobtnClick() { choose(key::co, info_->nextCo(), "co"); }
 
-void EventScene::choose(const char* counter, int nextScene, const char* label) {
+void EventScene::choose(WholeKey counter, int nextScene, const char* label) {
   if (!so || currentFrame() != choice_) return;
-  so->setInt(counter, so->getInt(counter) + 1);
-  so->setInt("expp", exppp);
-  if (nextScene != 0) so->setInt("mod", nextScene);
-  so->setInt("gen", info_->id);
-  so->setInt("lev", info_->level + 1);
-  if (const std::string flag = info_->albumFlag(); !flag.empty()) so->setFlag(flag, true);
+  so->setInt(counter, satAdd(so->getInt(counter), 1));
+  so->setInt(key::expp, exppp);
+  if (nextScene != 0) so->setInt(key::mod, nextScene);
+  so->setInt(key::gen, info_->id);
+  so->setInt(key::lev, info_->level + 1);
+  if (const std::optional<FlagKey> flag = info_->albumFlag()) so->setFlag(*flag, true);
   so->flush();
   gotoAndStop(label);
 }

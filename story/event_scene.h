@@ -8,6 +8,7 @@
 // The frame numbers come from the scene's layout (its labels); the lines from
 // assets/story/<screen>.json.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,10 @@ struct EventSceneInfo {
   int nextCu() const { return level < 5 ? 3 * level + 2 : 0; }
   int nextPa() const { return level < 5 ? 3 * level + 3 : 0; }
   int nextCo() const { return level < 5 ? 3 * level + 4 : 0; }
-  // The album flag the choice sets ("" for def).
-  std::string albumFlag() const { return id == 1 ? std::string() : "m" + std::to_string(id); }
+  // The album flag the choice sets (none for def).
+  std::optional<FlagKey> albumFlag() const {
+    return id == 1 ? std::nullopt : std::optional(pomrin::albumFlag(id));
+  }
 };
 
 // The sixteen scenes in scene id order.
@@ -59,7 +62,7 @@ class EventScene : public StoryClip {
   void cobtnClick();
 
  private:
-  void choose(const char* counter, int nextScene, const char* label);
+  void choose(WholeKey counter, int nextScene, const char* label);
   void setUp();
   void choiceFrame_();
   void endFrame();

@@ -4,8 +4,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(HelpPanel, "シンボル696_223");
-
 HelpPanel::HelpPanel(const ClipInit& init) : Clip(init) {
   script(1, [this] { stop(); });
   script(2, [this] {

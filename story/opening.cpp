@@ -5,20 +5,14 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(Opening, "シンボル516_3");
-
-namespace {
-
 // The opening's lines must fill its line frames exactly.
-const bool kOpeningLinesChecked = addStoryLineCheck([](const Game& game) {
+void checkOpeningLines(const Game& game) {
   const SymbolDef* def = game.library().find("シンボル516_3");
   if (!def || def->frames != Opening::kFrames)
     throw StoryLinesError("scene 'op': the layout's opening シンボル516_3 must have " +
                           std::to_string(Opening::kFrames) + " frames");
   loadStoryLines(game.config().assetsDir, "op").expectCount("lines", Opening::kLines);
-});
-
-}  // namespace
+}
 
 Opening::Opening(const ClipInit& init) : StoryClip(init) {
   script(1, [this] {

@@ -2,8 +2,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(OpeningTransition, "シンボル703_4");
-
 OpeningTransition::OpeningTransition(const ClipInit& init) : Clip(init) {
   script(60, [this] {
     stop();

@@ -5,9 +5,6 @@
 
 namespace pomrin {
 
-POMRIN_CLIP_CLASS(SceneTransition, "シンボル644_221");
-POMRIN_CLIP_CLASS(SceneTransition, "シンボル706_243");
-
 SceneTransition::SceneTransition(const ClipInit& init)
     : Clip(init), sound(init.def.name == "シンボル706_243" ? "henSE" : "Aura") {
   script(10, [this] { gameOf(*this).services().audio->playEffect(sound); });

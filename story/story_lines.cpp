@@ -41,11 +41,6 @@ std::vector<std::string> readRun(const json& doc, const std::string& key, const 
   return out;
 }
 
-std::vector<std::function<void(const Game&)>>& extraChecks() {
-  static std::vector<std::function<void(const Game&)>> checks;
-  return checks;
-}
-
 }  // namespace
 
 const std::vector<std::string>& StoryLines::section(const std::string& name) const {
@@ -144,14 +139,11 @@ SceneFrames sceneFramesOf(const SymbolLibrary& library, const std::string& linka
   return f;
 }
 
-bool addStoryLineCheck(std::function<void(const Game&)> check) {
-  extraChecks().push_back(std::move(check));
-  return true;
-}
-
 void checkStoryLines(const Game& game) {
   for (const std::string& screen : storyScreens()) loadStoryLines(game.config().assetsDir, screen);
-  for (const auto& check : extraChecks()) check(game);
+  checkEventSceneLines(game);
+  checkOpeningLines(game);
+  checkEpilogueLines(game);
 }
 
 }  // namespace pomrin

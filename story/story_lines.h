@@ -72,14 +72,13 @@ struct SceneFrames {
 SceneFrames sceneFramesOf(const SymbolLibrary& library, const std::string& linkage,
                           const std::string& screen);
 
-// A further check run by checkStoryLines (other story clips register the line counts
-// their own layouts need). Returns true so that it can initialise a static.
-bool addStoryLineCheck(std::function<void(const Game&)> check);
-
 // Checks every story file when the game is constructed: each loads in its form; then
-// the checks added with addStoryLineCheck run (the event scenes add the one comparing
-// their line counts with the frames of their layouts). Throws StoryLinesError naming
-// the file and scene.
+// each story clip's check compares its line counts with the frames of its layout (the
+// event scenes, the opening, the epilogue here; the endings in ending_scene.h). Throws
+// StoryLinesError naming the file and scene.
 void checkStoryLines(const Game& game);
+void checkEventSceneLines(const Game& game);
+void checkOpeningLines(const Game& game);
+void checkEpilogueLines(const Game& game);
 
 }  // namespace pomrin

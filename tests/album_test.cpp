@@ -13,6 +13,7 @@
 #include "collection/page_indicator.h"
 #include "engine/stage.h"
 #include "shell/main_timeline.h"
+#include "shell/save_record.h"
 #include "test_support.h"
 
 namespace pomrin {
@@ -83,12 +84,12 @@ TEST(AlbumEntries, OpenExactlyWithTheirFlags) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> sets;
-    for (int m : c.flags) sets.push_back("m" + std::to_string(m) + " true");
+    for (int m : c.flags) sets.push_back(mName(m) + " true");
     Album a(sets);
     EXPECT_EQ(a.page(3).iconCount(), 1);
     EXPECT_EQ(a.page(3).child("em2"), nullptr);
     for (const Entry& e : allEntries()) {
-      SCOPED_TRACE("m" + std::to_string(e.picture));
+      SCOPED_TRACE(mName(e.picture));
       const bool open = e.picture == 1 || c.flags.count(e.picture) > 0;
       EXPECT_EQ(a.page(e.page).pictureOf(e.icon), e.picture);
       EXPECT_EQ(a.page(e.page).isOpen(e.icon), open);
@@ -103,7 +104,7 @@ TEST(AlbumEntries, OpenEntriesShowTheirPictureClosedOnesIgnoreTaps) {
     SCOPED_TRACE(flagged ? "every flag set" : "fresh record");
     std::vector<std::string> sets;
     if (flagged) {
-      for (int m = 2; m <= 25; ++m) sets.push_back("m" + std::to_string(m) + " true");
+      for (int m = 2; m <= 25; ++m) sets.push_back(mName(m) + " true");
     }
     Album a(sets);
     a.effects();
@@ -120,7 +121,7 @@ TEST(AlbumEntries, OpenEntriesShowTheirPictureClosedOnesIgnoreTaps) {
     // Pages 2 and 3 are off screen: the click the stage delivers for a tap.
     for (const Entry& e : allEntries()) {
       if (e.page == 1) continue;
-      SCOPED_TRACE("m" + std::to_string(e.picture));
+      SCOPED_TRACE(mName(e.picture));
       a.viewer().gotoAndStop(1);
       a.icon(e.page, e.icon).emitPointer(PointerEvent::Click);
       EXPECT_EQ(a.viewer().currentFrame(), flagged ? e.picture + 1 : 1);

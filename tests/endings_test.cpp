@@ -195,7 +195,7 @@ TEST(EndingScreen, StoresTheResetOnEntryAndLeadsThroughReviewToTheOpening) {
     for (const std::string& k : resetKeys) {
       const int expected = (k == "mod" || k == "gen") ? 1 : 0;
       EXPECT_EQ(after[k], expected) << k;
-      EXPECT_EQ(disk.getInt(k), expected) << k;
+      EXPECT_EQ(disk.getInt(*KeyLookup::whole(k)), expected) << k;
     }
     for (const auto& [k, v] : before.items()) {
       if (std::find(resetKeys.begin(), resetKeys.end(), k) == resetKeys.end()) {
@@ -215,7 +215,7 @@ TEST(EndingScreen, StoresTheResetOnEntryAndLeadsThroughReviewToTheOpening) {
 
     // Play again: endf stored and flushed, then the opening.
     EXPECT_EQ(runner->exec("tap serect1Btn"), "ok");
-    EXPECT_TRUE(SaveRecord(SaveStore::open(dir.str())).getFlag("endf"));
+    EXPECT_TRUE(SaveRecord(SaveStore::open(dir.str())).getFlag(key::endf));
     EXPECT_EQ(screenOf(*runner), "op");
     EXPECT_TRUE(opened(*runner).empty());
   }

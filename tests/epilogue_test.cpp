@@ -140,11 +140,11 @@ TEST(Epilogue, BothBranchesEndInTheStoryResetAndTheGrowthScreen) {
     SaveRecord disk(SaveStore::open(dir.str()));
     for (const char* k : {"lev", "expp", "cu", "pa", "co"}) {
       EXPECT_EQ(after[k], 0) << k;
-      EXPECT_EQ(disk.getInt(k), 0) << k;
+      EXPECT_EQ(disk.getInt(*KeyLookup::whole(k)), 0) << k;
     }
     for (const char* k : {"mod", "gen"}) {
       EXPECT_EQ(after[k], 1) << k;
-      EXPECT_EQ(disk.getInt(k), 1) << k;
+      EXPECT_EQ(disk.getInt(*KeyLookup::whole(k)), 1) << k;
     }
     for (const char* k : {"ft", "endn", "endf", "m21", "m3", "exppp", "soundd", "ct", "oldtime"}) {
       EXPECT_EQ(after[k], start[k]) << k;
@@ -174,9 +174,9 @@ TEST(Epilogue, TheAppClosedBeforeTheClosingFrameKeepsTheFinishedPlayThrough) {
     EXPECT_EQ(static_cast<Clip*>(runner.stage().rootClip()->child("ending2"))->currentFrame(), 29);
   }
   SaveRecord disk(SaveStore::open(dir.str()));
-  EXPECT_EQ(disk.getInt("lev"), 6);
-  EXPECT_EQ(disk.getInt("mod"), 24);
-  EXPECT_EQ(disk.getInt("expp"), 400);
+  EXPECT_EQ(disk.getInt(key::lev), 6);
+  EXPECT_EQ(disk.getInt(key::mod), 24);
+  EXPECT_EQ(disk.getInt(key::expp), 400);
 }
 
 }  // namespace

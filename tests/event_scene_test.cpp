@@ -171,7 +171,7 @@ TEST(EventScene, StoryGraphEverySceneAndButton) {
       if (row.id != 1) expected["m" + std::to_string(row.id)] = true;
       EXPECT_EQ(saveOf(runner), expected);
       // The stored record is the flushed one.
-      EXPECT_EQ(SaveRecord(SaveStore::open(run.dir.str())).getInt("lev"), row.level + 1);
+      EXPECT_EQ(SaveRecord(SaveStore::open(run.dir.str())).getInt(key::lev), row.level + 1);
 
       // The branch: its lines, with her new look, then back to the growth screen.
       const int first = b == "cu" ? row.cuFirst : b == "pa" ? row.paFirst : row.coFirst;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/symbol.h"
+#include "shell/clip_classes.h"
 #include "test_support.h"
 
 namespace pomrin {
@@ -61,7 +62,20 @@ TEST(Layout, TheGamesOwnLayoutLoadsAndEveryClipClassHasASymbol) {
   lib.loadPictures(std::string(build::kBuiltArtDir) + "/pictures.json");
   lib.loadLayoutDir(std::string(build::kSourceAssetsDir) + "/layout");
   EXPECT_NO_THROW(lib.validate());
+  lib.useClasses(gameClipClasses());
   EXPECT_NO_THROW(lib.validateClipClasses());
+}
+
+// The registry is filled from each folder's list, not by static initialisers, so it
+// holds every class however the game library is linked (this test binary links it as
+// a plain static library).
+TEST(Layout, EveryFoldersClipClassesRegisterWithoutWholeArchiveLinking) {
+  const ClipClasses& classes = gameClipClasses();
+  EXPECT_EQ(classes.names().size(), 92u);  // 76 listed, and 16 event scenes of one class
+  for (const char* linkage : {"MainTimeline", "ゲーム画面_10", "シンボル563_228", "シンボル526_5",
+                              "シンボル92_165", "シンボル197_214", "シンボル22_160"})
+    EXPECT_NE(classes.find(linkage), nullptr) << linkage;
+  EXPECT_TRUE(SymbolLibrary().classes().empty());
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST(Links, EachLinkTakesTheValueOfTheRunningSystem) {
     for (const Entry& e : entries) {
       SCOPED_TRACE(e.key);
       std::string expected = e.perSystem ? cfg[e.key][d.ios ? "ios" : "other"] : cfg[e.key];
-      if (e.fresh) expected += "?" + std::to_string(runner.stage().wallClockMs());
+      if (e.fresh) (expected += "?") += std::to_string(runner.stage().wallClockMs());
       EXPECT_EQ(linkAddress(from, e.link), expected);
       runner.events().take();
       openLink(from, e.link);

@@ -141,11 +141,11 @@ TEST(Opening, FourteenLinesThenTheStoryResetAndTheGrowthScreen) {
     const json after = saveOf(runner);
     for (const char* k : {"lev", "expp", "cu", "pa", "co"}) {
       EXPECT_EQ(after[k], 0) << k;
-      EXPECT_EQ(disk.getInt(k), 0) << k;
+      EXPECT_EQ(disk.getInt(*KeyLookup::whole(k)), 0) << k;
     }
     for (const char* k : {"mod", "gen"}) {
       EXPECT_EQ(after[k], 1) << k;
-      EXPECT_EQ(disk.getInt(k), 1) << k;
+      EXPECT_EQ(disk.getInt(*KeyLookup::whole(k)), 1) << k;
     }
     for (const auto& [k, v] : c.before) {
       if (!reset.count(k)) {

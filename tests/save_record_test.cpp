@@ -17,35 +17,71 @@ namespace {
 
 TEST(SaveRecord, AbsentKeysReadAsZeroFalseOrNotANumber) {
   SaveRecord so(SaveStore::open(""));
-  EXPECT_EQ(so.getInt("expp"), 0);
-  EXPECT_FALSE(so.getFlag("ft"));
-  EXPECT_TRUE(std::isnan(so.getTime("oldtime")));
+  EXPECT_EQ(so.getInt(key::expp), 0);
+  EXPECT_FALSE(so.getFlag(key::ft));
+  EXPECT_TRUE(std::isnan(so.getTime(key::oldtime)));
   EXPECT_FALSE(so.has("ct"));
 }
 
 TEST(SaveRecord, HasTheFortyTwoKeysOfTheGame) {
   EXPECT_EQ(saveKeys().size(), 42u);
-  EXPECT_EQ(keyKind("m2"), KeyKind::Flag);
-  EXPECT_EQ(keyKind("m25"), KeyKind::Flag);
-  EXPECT_EQ(keyKind("ct"), KeyKind::Time);
-  EXPECT_EQ(keyKind("oldtime"), KeyKind::Time);
-  EXPECT_EQ(keyKind("soundd"), KeyKind::Flag);
-  EXPECT_EQ(keyKind("mcunt"), KeyKind::Whole);
+  EXPECT_EQ(findSaveKey("m2")->kind, KeyKind::Flag);
+  EXPECT_EQ(findSaveKey("m25")->kind, KeyKind::Flag);
+  EXPECT_EQ(findSaveKey("ct")->kind, KeyKind::Time);
+  EXPECT_EQ(findSaveKey("oldtime")->kind, KeyKind::Time);
+  EXPECT_EQ(findSaveKey("soundd")->kind, KeyKind::Flag);
+  EXPECT_EQ(findSaveKey("mcunt")->kind, KeyKind::Whole);
+  EXPECT_EQ(findSaveKey("m1"), nullptr);
+  EXPECT_EQ(findSaveKey("m26"), nullptr);
+}
+
+// A key is found at run time only by its declared name and kind: a flag cannot be
+// looked up as a number, nor an undeclared name as anything.
+TEST(SaveRecord, KeysAreLookedUpOnlyByTheirDeclaredKind) {
+  struct Case {
+    const char* name;
+    bool whole, flag, time;
+  } cases[] = {
+      {"lev", true, false, false},      {"ft", false, true, false},
+      {"m17", false, true, false},      {"ct", false, false, true},
+      {"oldtime", false, false, true},  {"m1", false, false, false},
+      {"filler1", false, false, false}, {"", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(KeyLookup::whole(c.name).has_value(), c.whole);
+    EXPECT_EQ(KeyLookup::flag(c.name).has_value(), c.flag);
+    EXPECT_EQ(KeyLookup::time(c.name).has_value(), c.time);
+  }
+  for (const SaveKey& k : saveKeys()) {
+    const bool found = k.kind == KeyKind::Whole  ? KeyLookup::whole(k.name).has_value()
+                       : k.kind == KeyKind::Flag ? KeyLookup::flag(k.name).has_value()
+                                                 : KeyLookup::time(k.name).has_value();
+    EXPECT_TRUE(found) << k.name;
+  }
+}
+
+// One helper names a look, an album picture and its flag.
+TEST(SaveRecord, AlbumFlagsAndLookNamesComeFromOneHelper) {
+  EXPECT_EQ(mName(1), "m1");
+  EXPECT_EQ(mName(25), "m25");
+  for (int id = 2; id <= 25; ++id) EXPECT_EQ(albumFlag(id).name(), mName(id));
+  EXPECT_EQ(albumFlag(17), FlagKey("m17"));
 }
 
 TEST(SaveRecord, FlushedValuesSurviveReopenWithTheirKinds) {
   test::TempDir dir;
   {
     SaveRecord so(SaveStore::open(dir.str()));
-    so.setInt("expp", 42);
-    so.setFlag("ft", true);
-    so.setTime("oldtime", 1700000123.9);
+    so.setInt(key::expp, 42);
+    so.setFlag(key::ft, true);
+    so.setTime(key::oldtime, 1700000123.9);
     so.flush();
   }
   SaveRecord so(SaveStore::open(dir.str()));
-  EXPECT_EQ(so.getInt("expp"), 42);
-  EXPECT_TRUE(so.getFlag("ft"));
-  EXPECT_DOUBLE_EQ(so.getTime("oldtime"), 1700000123);  // whole seconds
+  EXPECT_EQ(so.getInt(key::expp), 42);
+  EXPECT_TRUE(so.getFlag(key::ft));
+  EXPECT_DOUBLE_EQ(so.getTime(key::oldtime), 1700000123);  // whole seconds
   auto all = so.store().all();
   EXPECT_TRUE(std::holds_alternative<int64_t>(all.at("ft")));      // flags as INTEGER 0/1
   EXPECT_TRUE(std::holds_alternative<double>(all.at("oldtime")));  // time stamps as REAL
@@ -53,19 +89,21 @@ TEST(SaveRecord, FlushedValuesSurviveReopenWithTheirKinds) {
 
 TEST(SaveRecord, StoryResetWritesTheSevenKeysAndKeepsTheRest) {
   SaveRecord so(SaveStore::open(""));
-  for (const char* k : {"lev", "expp", "cu", "pa", "co", "endn", "cp"}) so.setInt(k, 5);
-  so.setInt("mod", 14);
-  so.setInt("gen", 14);
-  so.setFlag("m17", true);
-  so.setFlag("endf", true);
+  for (WholeKey k : {key::lev, key::expp, key::cu, key::pa, key::co, key::endn, key::cp})
+    so.setInt(k, 5);
+  so.setInt(key::mod, 14);
+  so.setInt(key::gen, 14);
+  so.setFlag(albumFlag(17), true);
+  so.setFlag(key::endf, true);
   so.storyReset();
-  for (const char* k : {"lev", "expp", "cu", "pa", "co"}) EXPECT_EQ(so.getInt(k), 0) << k;
-  EXPECT_EQ(so.getInt("mod"), 1);
-  EXPECT_EQ(so.getInt("gen"), 1);
-  EXPECT_EQ(so.getInt("endn"), 5);
-  EXPECT_EQ(so.getInt("cp"), 5);
-  EXPECT_TRUE(so.getFlag("m17"));
-  EXPECT_TRUE(so.getFlag("endf"));
+  for (WholeKey k : {key::lev, key::expp, key::cu, key::pa, key::co})
+    EXPECT_EQ(so.getInt(k), 0) << k.name();
+  EXPECT_EQ(so.getInt(key::mod), 1);
+  EXPECT_EQ(so.getInt(key::gen), 1);
+  EXPECT_EQ(so.getInt(key::endn), 5);
+  EXPECT_EQ(so.getInt(key::cp), 5);
+  EXPECT_TRUE(so.getFlag(albumFlag(17)));
+  EXPECT_TRUE(so.getFlag(key::endf));
 }
 
 TEST(SaveRecord, UnflushedWriteIsLostWhenTheProcessIsKilledFlushedOneIsNot) {
@@ -74,10 +112,10 @@ TEST(SaveRecord, UnflushedWriteIsLostWhenTheProcessIsKilledFlushedOneIsNot) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     SaveRecord so(SaveStore::open(dir.str()));
-    so.setInt("expp", 10);
+    so.setInt(key::expp, 10);
     so.flush();
-    so.setInt("expp", 99);
-    so.setInt("cp", 7);
+    so.setInt(key::expp, 99);
+    so.setInt(key::cp, 7);
     kill(getpid(), SIGKILL);
     _exit(3);
   }
@@ -85,7 +123,7 @@ TEST(SaveRecord, UnflushedWriteIsLostWhenTheProcessIsKilledFlushedOneIsNot) {
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status));
   SaveRecord so(SaveStore::open(dir.str()));
-  EXPECT_EQ(so.getInt("expp"), 10);
+  EXPECT_EQ(so.getInt(key::expp), 10);
   EXPECT_FALSE(so.has("cp"));
 }
 
@@ -122,9 +160,9 @@ TEST(SaveRecord, DamagedFilesAreKeptAsideAndAFreshRecordStarts) {
     EXPECT_FALSE(store->inMemory());
     SaveRecord so(std::move(store));
     EXPECT_FALSE(so.has("filler1"));
-    so.setInt("lev", 2);
+    so.setInt(key::lev, 2);
     so.flush();
-    EXPECT_EQ(SaveRecord(SaveStore::open(dir.str())).getInt("lev"), 2);
+    EXPECT_EQ(SaveRecord(SaveStore::open(dir.str())).getInt(key::lev), 2);
   }
 }
 
@@ -134,9 +172,9 @@ TEST(SaveRecord, FolderThatCannotBeWrittenGivesAnInMemoryRecord) {
   auto store = SaveStore::open((dir.path() / "blocker" / "data").string());
   EXPECT_TRUE(store->inMemory());
   SaveRecord so(std::move(store));
-  so.setInt("lev", 3);
+  so.setInt(key::lev, 3);
   so.flush();
-  EXPECT_EQ(so.getInt("lev"), 3);
+  EXPECT_EQ(so.getInt(key::lev), 3);
 }
 
 }  // namespace

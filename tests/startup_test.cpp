@@ -32,8 +32,8 @@ TEST(Startup, RoutesByFtAndRepairsCt) {
     test::TempDir dir;
     {
       SaveRecord so(SaveStore::open(dir.str()));
-      if (c.hasFt) so.setFlag("ft", c.ft);
-      if (c.ct) so.setTime("ct", *c.ct);
+      if (c.hasFt) so.setFlag(key::ft, c.ft);
+      if (c.ct) so.setTime(key::ct, *c.ct);
       so.flush();
     }
     ScenarioRunner runner(test::runnerOptions(dir.str()));
@@ -47,7 +47,7 @@ TEST(Startup, RoutesByFtAndRepairsCt) {
     // The promotion window of the first growth screen takes the launch's opf.
     EXPECT_EQ(s["flags"]["opf"], std::string(c.screen) == "op");
     // The default is flushed at once: it is there after a kill.
-    EXPECT_EQ(SaveRecord(SaveStore::open(dir.str())).getTime("ct"), c.ctAfter);
+    EXPECT_EQ(SaveRecord(SaveStore::open(dir.str())).getTime(key::ct), c.ctAfter);
   }
 }
 

@@ -31,6 +31,13 @@ TEST(TextLayout, BreaksByTheRulesWithJapaneseTailoring) {
       {"あいうじゃん", 4, {"あいう", "じゃん"}},
       // ...and no line ends with 「.
       {"あいう「かき」", 4, {"あいう", "「かき」"}},
+      // The wave dash may not start a line, in either of its spellings (〜 and the
+      // full-width tilde ～, which ICU alone would let start one).
+      {"あいうね〜かき", 4, {"あいう", "ね〜かき"}},
+      {"あいうね～かき", 4, {"あいう", "ね～かき"}},
+      // …… and ・ stay with the text before them.
+      {"あいうえ……か", 4, {"あいう", "え……か"}},
+      {"あいうケ・キ", 4, {"あいう", "ケ・キ"}},
       // Latin words stay whole; spaces hang at the end of a line.
       {"hello world", 7, {"hello", "world"}},
       {"MAX", 10, {"MAX"}},

@@ -19,15 +19,35 @@
 
 namespace pomrin {
 
+// Holds at most kLimit entries: past that the oldest tenth is dropped, and the next
+// take() starts with {"type":"dropped","count":N}, N entries dropped since the last take.
 class EventLog {
  public:
-  void add(nlohmann::json entry) { entries_.push_back(std::move(entry)); }
+  static constexpr size_t kLimit = 10'000;
+
+  void add(nlohmann::json entry) {
+    if (entries_.size() >= kLimit) {
+      const size_t n = kLimit / 10;
+      entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(n));
+      dropped_ += n;
+    }
+    entries_.push_back(std::move(entry));
+  }
   // Everything recorded since the last take.
-  std::vector<nlohmann::json> take() { return std::exchange(entries_, {}); }
+  std::vector<nlohmann::json> take() {
+    std::vector<nlohmann::json> out;
+    if (dropped_) out.push_back({{"type", "dropped"}, {"count", dropped_}});
+    dropped_ = 0;
+    for (auto& e : entries_) out.push_back(std::move(e));
+    entries_.clear();
+    return out;
+  }
   const std::vector<nlohmann::json>& peek() const { return entries_; }
+  size_t dropped() const { return dropped_; }
 
  private:
   std::vector<nlohmann::json> entries_;
+  size_t dropped_ = 0;
 };
 
 class HeadlessAudio : public AudioService {

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 
@@ -9,7 +10,8 @@ namespace pomrin {
 std::mutex SdlAudio::mutex_;
 std::vector<int> SdlAudio::doneChannels_;
 
-SdlAudio::SdlAudio(std::string soundDir) : dir_(std::move(soundDir)) {
+SdlAudio::SdlAudio(std::string soundDir, bool decodeOnThread)
+    : dir_(std::move(soundDir)), decodeOnThread_(decodeOnThread) {
   Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
   open_ = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
   if (open_) {
@@ -19,6 +21,9 @@ SdlAudio::SdlAudio(std::string soundDir) : dir_(std::move(soundDir)) {
 }
 
 SdlAudio::~SdlAudio() {
+  for (auto& [file, f] : decoding_) {
+    if (Mix_Chunk* c = f.get()) Mix_FreeChunk(c);
+  }
   if (!open_) return;
   Mix_ChannelFinished(nullptr);
   Mix_HaltChannel(-1);
@@ -35,21 +40,46 @@ void SdlAudio::channelDone(int channel) {
   doneChannels_.push_back(channel);
 }
 
+std::string SdlAudio::pathOf(const std::string& file) const {
+  for (const std::string& name : {file, file + ".ogg", file + ".wav"}) {
+    std::string path = dir_ + "/" + name;
+    if (std::filesystem::is_regular_file(path)) return path;
+  }
+  return "";
+}
+
 Mix_Chunk* SdlAudio::chunk(const std::string& file) {
   auto it = chunks_.find(file);
   if (it != chunks_.end()) return it->second;
-  Mix_Chunk* c = nullptr;
-  for (const std::string& name : {file, file + ".ogg", file + ".wav"}) {
-    std::string path = dir_ + "/" + name;
-    if (std::filesystem::is_regular_file(path) && (c = Mix_LoadWAV(path.c_str()))) break;
-  }
+  const std::string path = pathOf(file);
+  Mix_Chunk* c = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
   chunks_[file] = c;
   return c;
 }
 
 int SdlAudio::playMusic(const std::string& file, int plays) {
   if (!open_) return 0;
-  Mix_Chunk* c = chunk(file);
+  auto it = chunks_.find(file);
+  if (it == chunks_.end()) {
+    // Not decoded yet: decode it on its own thread and start when it is ready.
+    if (!decoding_.count(file)) {
+      const std::string path = pathOf(file);
+      if (path.empty()) {
+        chunks_[file] = nullptr;
+        return 0;
+      }
+      if (decodeOnThread_) {
+        decoding_[file] =
+            std::async(std::launch::async, [path] { return Mix_LoadWAV(path.c_str()); });
+      } else {
+        chunks_[file] = Mix_LoadWAV(path.c_str());  // started between ticks, as below
+      }
+    }
+    const int id = next_++;
+    waiting_.push_back(WaitingPlay{id, file, plays});
+    return id;
+  }
+  Mix_Chunk* c = it->second;
   if (!c) return 0;
   int channel = Mix_PlayChannel(-1, c, std::max(0, plays - 1));
   if (channel < 0) return 0;
@@ -59,7 +89,34 @@ int SdlAudio::playMusic(const std::string& file, int plays) {
   return id;
 }
 
+void SdlAudio::startDecoded() {
+  for (auto it = decoding_.begin(); it != decoding_.end();) {
+    if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++it;
+      continue;
+    }
+    chunks_[it->first] = it->second.get();
+    it = decoding_.erase(it);
+  }
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    auto c = chunks_.find(it->file);
+    if (c == chunks_.end()) {
+      ++it;
+      continue;
+    }
+    const int channel = c->second ? Mix_PlayChannel(-1, c->second, std::max(0, it->plays - 1)) : -1;
+    if (channel < 0) {
+      failed_.push_back(it->playback);
+    } else {
+      std::lock_guard<std::mutex> lock(mutex_);
+      playbackOfChannel_[channel] = it->playback;
+    }
+    it = waiting_.erase(it);
+  }
+}
+
 void SdlAudio::stopMusic(int playback) {
+  if (std::erase_if(waiting_, [&](const WaitingPlay& w) { return w.playback == playback; })) return;
   int channel = -1;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -85,8 +142,10 @@ void SdlAudio::setVolume(double volume) {
 }
 
 std::vector<int> SdlAudio::takeFinished() {
+  startDecoded();
+  std::vector<int> out = std::move(failed_);
+  failed_.clear();
   std::lock_guard<std::mutex> lock(mutex_);
-  std::vector<int> out;
   for (int channel : doneChannels_) {
     auto it = playbackOfChannel_.find(channel);
     if (it != playbackOfChannel_.end()) {

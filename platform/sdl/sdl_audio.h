@@ -1,11 +1,15 @@
 #pragma once
 // Audio on SDL2_mixer. Both music tracks play as mixer chunks on their own channels, so
 // that the fever music can play over the main music; effects take any free channel.
+// A music file is decoded on a thread of its own the first time it is asked for; its
+// playback starts when the decoding is done (polled between ticks), so starting a
+// track never stalls the game's frame.
 // Files are looked up in the sound folder: music by file name, effects as
 // "<sound>.ogg" or "<sound>.wav". A file that cannot be opened stays silent.
 
 #include <SDL_mixer.h>
 
+#include <future>
 #include <map>
 #include <mutex>
 #include <string>
@@ -17,7 +21,9 @@ namespace pomrin {
 
 class SdlAudio : public AudioService {
  public:
-  explicit SdlAudio(std::string soundDir);
+  // decodeOnThread false: music is decoded on the game's thread when first asked for (a
+  // browser build has no threads to start).
+  explicit SdlAudio(std::string soundDir, bool decodeOnThread = true);
   ~SdlAudio() override;
   void setAmbientMode() override {}  // desktop systems mix every app's audio anyway
   int playMusic(const std::string& file, int plays) override;
@@ -28,7 +34,21 @@ class SdlAudio : public AudioService {
 
  private:
   Mix_Chunk* chunk(const std::string& file);
+  // The path of a sound file as stored (the name, or with .ogg or .wav), or "".
+  std::string pathOf(const std::string& file) const;
+  // Takes finished decodings and starts the playbacks waiting for them.
+  void startDecoded();
   static void channelDone(int channel);
+
+  struct WaitingPlay {
+    int playback;
+    std::string file;
+    int plays;
+  };
+  std::map<std::string, std::future<Mix_Chunk*>> decoding_;
+  bool decodeOnThread_ = true;
+  std::vector<WaitingPlay> waiting_;
+  std::vector<int> failed_;  // playbacks whose file could not be decoded
 
   std::string dir_;
   bool open_ = false;

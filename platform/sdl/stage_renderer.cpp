@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/stage.h"
 #include "engine/text_layout.h"
 
 namespace pomrin {
@@ -35,25 +36,38 @@ StageRenderer::StageRenderer(SDL_Renderer* renderer, std::string artDir, FontFil
 }
 
 StageRenderer::~StageRenderer() {
-  for (auto& [k, t] : pictures_) {
-    if (t) SDL_DestroyTexture(t);
+  for (auto& set : pictures_) {
+    for (auto& [k, t] : set) {
+      if (t.tex) SDL_DestroyTexture(t.tex);
+    }
   }
   for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
+  for (auto& [k, t] : notes_) SDL_DestroyTexture(t.tex);
   for (auto& [k, f] : fontCache_) {
     if (f) TTF_CloseFont(f);
   }
 }
 
-SDL_Texture* StageRenderer::picture(const std::string& name, bool hiDpi) {
+StageRenderer::PictureTex* StageRenderer::picture(const Picture& pic, bool hiDpi) {
+  auto& set = pictures_[hiDpi ? 1 : 0];
+  const std::string& name = pic.picture();
+  auto it = set.find(name);
+  if (it != set.end()) return it->second.tex ? &it->second : nullptr;
   const std::string key = name + (hiDpi ? "@2x" : "");
-  auto it = pictures_.find(key);
-  if (it != pictures_.end()) return it->second;
-  std::string path = artDir_ + "/" + key + ".png";
-  SDL_Texture* tex = IMG_LoadTexture(renderer_, path.c_str());
+  SDL_Texture* tex = IMG_LoadTexture(renderer_, (artDir_ + "/" + key + ".png").c_str());
   if (!tex && hiDpi) tex = IMG_LoadTexture(renderer_, (artDir_ + "/" + name + ".png").c_str());
-  if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  pictures_[key] = tex;
-  return tex;
+  PictureTex p;
+  p.tex = tex;
+  if (tex) {
+    SDL_QueryTexture(tex, nullptr, nullptr, &p.w, &p.h);
+    SDL_SetTextureBlendMode(tex, p.blend);
+    SDL_SetTextureScaleMode(tex, p.scale);
+    const PictureInfo* info = pic.stage().library().picture(name);
+    p.opaque = info && info->opaque;
+  }
+  auto& slot = set[name];
+  slot = p;
+  return slot.tex ? &slot : nullptr;
 }
 
 TTF_Font* StageRenderer::font(const std::string& name, int px) {
@@ -67,6 +81,51 @@ TTF_Font* StageRenderer::font(const std::string& name, int px) {
   return f;
 }
 
+StageRenderer::TextLayout& StageRenderer::layout(const TextField& text, TTF_Font* f, int px,
+                                                 double wrap, uint32_t rgba) {
+  const NodeId id = text.id();
+  const uint64_t key = (static_cast<uint64_t>(id.index) << 32) | id.generation;
+  TextLayout& l = layouts_[key];
+  const TextStyle& st = text.style();
+  if (l.lastUsed != 0 && l.revision == text.revision() && l.px == px && l.wrap == wrap &&
+      l.font == st.font && l.color == rgba) {
+    return l;
+  }
+  l.revision = text.revision();
+  l.px = px;
+  l.wrap = wrap;
+  l.font = st.font;
+  l.color = rgba;
+  l.lines.clear();
+  // Break in pixels at the drawn size, so that the lines fit what is drawn.
+  MeasureFn measure = [&](std::u32string_view run) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(f, toUtf8(run).c_str(), &w, &h);
+    return static_cast<double>(w);
+  };
+  for (const std::u32string& line : breakLines(toU32(text.text()), wrap, measure)) {
+    if (line.empty()) {
+      l.lines.push_back(nullptr);
+      continue;
+    }
+    TextKey tk{toUtf8(line), st.font, px, rgba};
+    auto it = texts_.find(tk);
+    if (it == texts_.end()) {
+      SDL_Color c{st.color.r, st.color.g, st.color.b, 255};
+      SDL_Surface* s = TTF_RenderUTF8_Blended(f, tk.text.c_str(), c);
+      if (!s) {
+        l.lines.push_back(nullptr);
+        continue;
+      }
+      SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
+      it = texts_.emplace(tk, TextTex{tex, s->w, s->h, frame_}).first;
+      SDL_FreeSurface(s);
+    }
+    l.lines.push_back(&it->second);
+  }
+  return l;
+}
+
 void StageRenderer::drawText(const TextField& text, const Transform& t, double alpha, double k,
                              const SDL_Rect& vp) {
   const TextStyle& st = text.style();
@@ -74,47 +133,80 @@ void StageRenderer::drawText(const TextField& text, const Transform& t, double a
   const int px = std::max(4, static_cast<int>(std::lround(st.size * scale)));
   TTF_Font* f = font(st.font, px);
   if (!f) return;
-  // Break in pixels at the drawn size, so that the lines fit what is drawn.
-  MeasureFn measure = [&](std::u32string_view run) {
-    int w = 0, h = 0;
-    TTF_SizeUTF8(f, toUtf8(run).c_str(), &w, &h);
-    return static_cast<double>(w);
-  };
   const double wrap = st.width * scale;
-  std::vector<std::u32string> lines = breakLines(toU32(text.text()), wrap, measure);
-  const double lineH = st.size * st.lineSpacing * scale;
   const uint32_t rgba = (uint32_t(st.color.r) << 24) | (uint32_t(st.color.g) << 16) |
                         (uint32_t(st.color.b) << 8) | st.color.a;
+  TextLayout& l = layout(text, f, px, wrap, rgba);
+  l.lastUsed = frame_;
+  const double lineH = st.size * st.lineSpacing * scale;
+  const Uint8 mod = static_cast<Uint8>(std::clamp(alpha * st.color.a, 0.0, 255.0));
   double y = vp.y + t.ty * k;
-  for (const std::u32string& line : lines) {
-    if (!line.empty()) {
-      TextKey key{toUtf8(line), st.font, px, rgba};
-      auto it = texts_.find(key);
-      if (it == texts_.end()) {
-        SDL_Color c{st.color.r, st.color.g, st.color.b, 255};
-        SDL_Surface* s = TTF_RenderUTF8_Blended(f, key.text.c_str(), c);
-        if (!s) {
-          y += lineH;
-          continue;
-        }
-        SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
-        it = texts_.emplace(key, TextTex{tex, s->w, s->h, frame_}).first;
-        SDL_FreeSurface(s);
-      }
-      TextTex& tt = it->second;
-      tt.lastUsed = frame_;
+  for (TextTex* tt : l.lines) {
+    if (tt) {
+      tt->lastUsed = frame_;
       double x = vp.x + t.tx * k;
-      if (st.align == TextAlign::Center) x += (wrap - tt.w) / 2;
-      if (st.align == TextAlign::Right) x += wrap - tt.w;
+      if (st.align == TextAlign::Center) x += (wrap - tt->w) / 2;
+      if (st.align == TextAlign::Right) x += wrap - tt->w;
       // Centre the glyphs in the line box.
-      SDL_FRect dst{static_cast<float>(x), static_cast<float>(y + (lineH - tt.h) / 2),
-                    static_cast<float>(tt.w), static_cast<float>(tt.h)};
-      SDL_SetTextureAlphaMod(tt.tex,
-                             static_cast<Uint8>(std::clamp(alpha * st.color.a, 0.0, 255.0)));
-      SDL_RenderCopyF(renderer_, tt.tex, nullptr, &dst);
+      SDL_FRect dst{static_cast<float>(x), static_cast<float>(y + (lineH - tt->h) / 2),
+                    static_cast<float>(tt->w), static_cast<float>(tt->h)};
+      SDL_SetTextureAlphaMod(tt->tex, mod);
+      SDL_RenderCopyF(renderer_, tt->tex, nullptr, &dst);
     }
     y += lineH;
   }
+}
+
+namespace {
+// FNV-1a over the bytes of a value.
+struct Digest {
+  uint64_t h = 1469598103934665603ull;
+  void bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void add(const T& v) {
+    bytes(&v, sizeof v);
+  }
+};
+}  // namespace
+
+uint64_t StageRenderer::collect(const Node& root) {
+  collectDrawList(root, items_);
+  Digest d;
+  for (const DrawItem& item : items_) {
+    d.add(item.kind);
+    d.add(item.node);
+    d.add(item.transform.sx);
+    d.add(item.transform.sy);
+    d.add(item.transform.tx);
+    d.add(item.transform.ty);
+    d.add(item.alpha);
+    switch (item.kind) {
+      case NodeKind::Picture: {
+        const std::string& name = static_cast<const Picture&>(*item.node).picture();
+        d.bytes(name.data(), name.size());
+        break;
+      }
+      case NodeKind::Text: {
+        const auto& text = static_cast<const TextField&>(*item.node);
+        d.add(text.id());
+        d.add(text.revision());
+        break;
+      }
+      case NodeKind::Rect: {
+        const auto& rect = static_cast<const RectShape&>(*item.node);
+        d.add(rect.w);
+        d.add(rect.h);
+        d.add(rect.color);
+        break;
+      }
+      case NodeKind::Clip:
+        break;
+    }
+  }
+  return d.h;
 }
 
 void StageRenderer::draw(const Node& root, const SDL_Rect& vp) {
@@ -139,16 +231,22 @@ void StageRenderer::drawNote(const std::string& text, const Rect& r, SDL_Color f
                 static_cast<float>(r.w * k), static_cast<float>(r.h * k)};
   SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, fill.a);
   SDL_RenderFillRectF(renderer_, &box);
-  TTF_Font* f = font("bold", std::max(8, static_cast<int>(24 * k)));
-  if (!f) return;
-  SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
-  if (!s) return;
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
-  SDL_FRect dst{box.x + (box.w - s->w) / 2, box.y + (box.h - s->h) / 2, static_cast<float>(s->w),
-                static_cast<float>(s->h)};
-  SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
-  SDL_DestroyTexture(tex);
-  SDL_FreeSurface(s);
+  const int px = std::max(8, static_cast<int>(24 * k));
+  auto key = std::make_pair(text, px);
+  auto it = notes_.find(key);
+  if (it == notes_.end()) {
+    TTF_Font* f = font("bold", px);
+    SDL_Surface* s =
+        f ? TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+    if (!s) return;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
+    it = notes_.emplace(key, TextTex{tex, s->w, s->h, frame_}).first;
+    SDL_FreeSurface(s);
+  }
+  const TextTex& tt = it->second;
+  SDL_FRect dst{box.x + (box.w - tt.w) / 2, box.y + (box.h - tt.h) / 2, static_cast<float>(tt.w),
+                static_cast<float>(tt.h)};
+  SDL_RenderCopyF(renderer_, tt.tex, nullptr, &dst);
 }
 
 void StageRenderer::drawItems(const SDL_Rect& vp) {
@@ -161,17 +259,27 @@ void StageRenderer::drawItems(const SDL_Rect& vp) {
     switch (item.kind) {
       case NodeKind::Picture: {
         const auto& pic = static_cast<const Picture&>(*item.node);
-        SDL_Texture* tex = picture(pic.picture(), hiDpi);
+        PictureTex* p = picture(pic, hiDpi);
         Rect b = pic.ownBounds();
-        if (!tex || b.empty()) break;
+        if (!p || b.empty()) break;
         Rect r = t.apply(b);
         SDL_FRect dst{static_cast<float>(vp.x + r.x * k), static_cast<float>(vp.y + r.y * k),
                       static_cast<float>(r.w * k), static_cast<float>(r.h * k)};
         int flip = SDL_FLIP_NONE;
         if (t.sx < 0) flip |= SDL_FLIP_HORIZONTAL;
         if (t.sy < 0) flip |= SDL_FLIP_VERTICAL;
-        SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::clamp(item.alpha * 255.0, 0.0, 255.0)));
-        SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr,
+        const Uint8 alpha = static_cast<Uint8>(std::clamp(item.alpha * 255.0, 0.0, 255.0));
+        // An opaque picture drawn fully opaque is copied, not blended; one drawn at its
+        // own size is sampled nearest, and filtered only when the window scales it.
+        const SDL_BlendMode blend =
+            p->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        const SDL_ScaleMode scale = std::abs(dst.w - p->w) < 0.01f && std::abs(dst.h - p->h) < 0.01f
+                                        ? SDL_ScaleModeNearest
+                                        : SDL_ScaleModeLinear;
+        if (blend != p->blend) SDL_SetTextureBlendMode(p->tex, p->blend = blend);
+        if (scale != p->scale) SDL_SetTextureScaleMode(p->tex, p->scale = scale);
+        SDL_SetTextureAlphaMod(p->tex, alpha);
+        SDL_RenderCopyExF(renderer_, p->tex, nullptr, &dst, 0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
         break;
       }
@@ -194,15 +302,21 @@ void StageRenderer::drawItems(const SDL_Rect& vp) {
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
-  // Drop text textures not drawn for a while (typed lines leave many behind).
-  if (frame_ % 60 == 0) {
-    for (auto it = texts_.begin(); it != texts_.end();) {
-      if (frame_ - it->second.lastUsed > 120) {
-        SDL_DestroyTexture(it->second.tex);
-        it = texts_.erase(it);
-      } else {
-        ++it;
-      }
+  if (frame_ % 60 == 0) dropUnused();
+}
+
+void StageRenderer::dropUnused() {
+  // Layouts and line textures not drawn for a while (typed lines leave many behind). A
+  // layout drawn recently marks its lines as drawn with it, so none of its lines goes.
+  for (auto it = layouts_.begin(); it != layouts_.end();) {
+    it = frame_ - it->second.lastUsed > 120 ? layouts_.erase(it) : std::next(it);
+  }
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frame_ - it->second.lastUsed > 120) {
+      SDL_DestroyTexture(it->second.tex);
+      it = texts_.erase(it);
+    } else {
+      ++it;
     }
   }
 }

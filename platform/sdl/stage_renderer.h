@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -34,26 +35,32 @@ class StageRenderer {
   // Draws the tree below root into a viewport of the output, in pixels; the 640 x 960
   // stage is scaled to the viewport's width.
   void draw(const Node& root, const SDL_Rect& viewport);
+  // Takes the draw list of the tree below root and returns a digest of everything in it
+  // that shows (what, where, how opaque, which text): equal digests draw equal frames.
+  uint64_t collect(const Node& root);
+  // Draws the list that collect took.
+  void drawCollected(const SDL_Rect& viewport) { drawItems(viewport); }
   // Draws a node and its subtree at its own origin and scale, leaving out its own
   // position (as a capture of the node does), into a viewport.
   void drawDetached(const Node& node, const SDL_Rect& viewport);
   // A plain panel with one centred line of text over a stage rectangle: what the
-  // desktop shows where a phone would show an ad.
+  // desktop shows where a phone would show an ad. The text's texture is made once.
   void drawNote(const std::string& text, const Rect& stageRect, SDL_Color fill,
                 const SDL_Rect& viewport);
 
  private:
-  SDL_Texture* picture(const std::string& name, bool hiDpi);
-  TTF_Font* font(const std::string& name, int pixelSize);
-  void drawItems(const SDL_Rect& viewport);
-  void drawText(const TextField& text, const Transform& t, double alpha, double k,
-                const SDL_Rect& vp);
-
-  SDL_Renderer* renderer_;
-  std::string artDir_;
-  FontFiles fonts_;
-  std::map<std::string, SDL_Texture*> pictures_;
-  std::map<std::pair<std::string, int>, TTF_Font*> fontCache_;
+  struct PictureTex {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    bool opaque = false;  // marked in the picture manifest at build time
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+  };
+  struct TextTex {
+    SDL_Texture* tex;
+    int w, h;
+    uint64_t lastUsed;
+  };
   struct TextKey {
     std::string text, font;
     int px;
@@ -63,12 +70,33 @@ class StageRenderer {
       return std::tie(text, font, px, color) < std::tie(o.text, o.font, o.px, o.color);
     }
   };
-  struct TextTex {
-    SDL_Texture* tex;
-    int w, h;
-    uint64_t lastUsed;
+  // A text field's lines, broken once per change of its text, size, font or colour.
+  struct TextLayout {
+    uint32_t revision = 0;
+    int px = 0;
+    double wrap = 0;
+    std::string font;
+    uint32_t color = 0;
+    std::vector<TextTex*> lines;  // nullptr for an empty line; owned by texts_
+    uint64_t lastUsed = 0;
   };
+
+  PictureTex* picture(const Picture& pic, bool hiDpi);
+  TTF_Font* font(const std::string& name, int pixelSize);
+  void drawItems(const SDL_Rect& viewport);
+  void drawText(const TextField& text, const Transform& t, double alpha, double k,
+                const SDL_Rect& vp);
+  TextLayout& layout(const TextField& text, TTF_Font* f, int px, double wrap, uint32_t rgba);
+  void dropUnused();
+
+  SDL_Renderer* renderer_;
+  std::string artDir_;
+  FontFiles fonts_;
+  std::map<std::string, PictureTex, std::less<>> pictures_[2];  // stage scale, @2x
+  std::map<std::pair<std::string, int>, TTF_Font*> fontCache_;
   std::map<TextKey, TextTex> texts_;
+  std::map<uint64_t, TextLayout> layouts_;  // by the text field's handle
+  std::map<std::pair<std::string, int>, TextTex> notes_;
   uint64_t frame_ = 0;
   std::vector<DrawItem> items_;
 };

@@ -674,7 +674,10 @@ def frame_col(N):
 def album_picture(N):
     W, H = 520, 640
     iw, ih, ix, iy = 480, 560, 20, 20
-    body, defs = compose(N, iw, ih, "m%d" % N, 1.75, ih - 30)
+    if N > 16:
+        body, defs = end_album_body(N - 16, iw, ih, "m%d" % N)
+    else:
+        body, defs = compose(N, iw, ih, "m%d" % N, 1.75, ih - 30)
     clip = '<clipPath id="m%d_clip"><rect x="0" y="0" width="%d" height="%d" rx="16"/></clipPath>' % (N, iw, ih)
     col = frame_col(N)
     deco = []
@@ -754,7 +757,7 @@ def detail(e):
     W, H = 560, 760
     N = 16 + e
     iw, ih, ix, iy = 480, 600, 40, 118
-    body, defs = compose(N, iw, ih, "d%d" % e, 1.9, ih - 30)
+    body, defs = end_album_body(e, iw, ih, "d%d" % e)
     clip = '<clipPath id="d%d_clip"><rect x="0" y="0" width="%d" height="%d" rx="18"/></clipPath>' % (e, iw, ih)
     ill = g(g(body, clip_path="url(#d%d_clip)" % e), rect(0, 0, iw, ih, rx=18, fill="none", stroke=OUT, stroke_width=3),
             transform="translate(%d %d)" % (ix, iy))
@@ -791,11 +794,38 @@ def detail_bonus():
 
 # ---------------------------------------------------------------- ending scenes
 
+def end_backdrop(e, W, H, key):
+    """The place of ending e without her (the game shows her portrait over it)."""
+    p = Pic(W, H, key)
+    bg, back, front, opt = scene(16 + e, p, 1.0)
+    return bg, p.defs
+
+
 def end_scene(e):
     W, H = 640, 960
-    N = 16 + e
-    body, defs = compose(N, W, H, "e%d" % e, 2.45, H * 0.765, lift=False)
+    body, defs = end_backdrop(e, W, H, "e%d" % e)
     return svg_doc(W, H, body, defs="".join(defs))
+
+
+def end_portrait(e, face="smile"):
+    """Her portrait in ending e as an SVG group in its 400 x 520 frame, plus its defs."""
+    import gen_chara
+    doc = gen_chara.portrait(16 + e, face)
+    inner = doc[doc.index(">") + 1: doc.rindex("</svg>")]
+    defs = ""
+    if inner.startswith("<defs>"):
+        j = inner.index("</defs>")
+        defs, inner = inner[6:j], inner[j + 7:]
+    return inner, defs
+
+
+def end_album_body(e, iw, ih, key):
+    """The ending picture at album size: its place with her smiling portrait over it."""
+    bg, defs = end_backdrop(e, iw, ih, key)
+    her, hdefs = end_portrait(e)
+    k = min(1.0, ih / 540.0)
+    her = g(her, transform="translate(%s %s) scale(%s) translate(-200 -520)" % (n(iw / 2.0), n(ih), n(k)))
+    return g(bg, her), list(defs) + [hdefs]
 
 
 def album(root):

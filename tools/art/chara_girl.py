@@ -17,6 +17,11 @@ class Look(dict):
     def __getattr__(self, k):
         return self.get(k)
 
+    def copy_with(self, **kw):
+        c = Look(self)
+        c.update(kw)
+        return c
+
 
 def base_look(**kw):
     lk = Look(g=0.0, hair="short", hair_len=0, top="tee", top_col=CREAM, top_col2=HAIR_HI,
@@ -30,15 +35,17 @@ def base_look(**kw):
 
 def frame_geo(lk):
     gr = lk.g
-    hr = 46 - 10 * gr                 # head radius in sprite units
-    torso_len = 30 + 18 * gr
+    # she grows up: the head gets smaller against a longer body, the neck longer,
+    # the shoulders broader; at 1.0 (her futures) she is a grown woman
+    hr = 48 - 15 * gr                 # head radius in sprite units
+    torso_len = 28 + 27 * gr
     sy = BOX_TOP - torso_len          # shoulder line
-    neck = 2 + 7 * gr
+    neck = 2 + 9 * gr
     tc = 84                           # body centre line
     hx = tc - 2
     hy = sy - neck - hr * 0.86
-    return dict(hr=hr, sy=sy, tc=tc, hx=hx, hy=hy, neck=neck,
-                hw=22 + 5 * gr, bw=26 + 4 * gr)
+    return dict(hr=hr, sy=sy, tc=tc, hx=hx, hy=hy, neck=neck, g=gr, torso=torso_len,
+                hw=20 + 12 * gr, bw=24 + 7 * gr)
 
 
 # ---------------------------------------------------------------- box
@@ -190,7 +197,7 @@ def feet(sw, lk, pose, frame):
 
 # ---------------------------------------------------------------- body and outfit
 
-def torso(sw, lk, geo, bot=BOX_TOP + 14):
+def torso(sw, lk, geo, bot=BOX_TOP + 14, digits=True):
     tc, sy, hw, bw = geo["tc"], geo["sy"], geo["hw"], geo["bw"]
     col = lk.top_col
     parts = []
@@ -198,10 +205,14 @@ def torso(sw, lk, geo, bot=BOX_TOP + 14):
     parts.append(rect(tc - 8, sy - geo["neck"] - 8, 13, geo["neck"] + 14, fill=SKIN, stroke_width=sw))
     parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - 8), n(sy - 2), n(tc - 1), n(sy + 3), n(tc + 5), n(sy - 2)),
                       stroke="none", fill=SKIN_SH))
-    body_d = ("M%s,%s C%s,%s %s,%s %s,%s L%s,%s C%s,%s %s,%s %s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (
+    # from about half-grown a waist shows under the chest
+    pinch = max(0.0, geo.get("g", 0.0) - 0.4) * 14
+    wy = sy + geo.get("torso", 40) * 0.78
+    body_d = ("M%s,%s C%s,%s %s,%s %s,%s L%s,%s C%s,%s %s,%s %s,%s Q%s,%s %s,%s L%s,%s L%s,%s L%s,%s Q%s,%s %s,%s Z" % tuple(n(v) for v in (
         tc - hw, sy + 14, tc - hw, sy + 2, tc - hw + 6, sy, tc - hw + 14, sy,
         tc + hw - 14, sy, tc + hw - 6, sy, tc + hw, sy + 2, tc + hw, sy + 14,
-        tc + bw, bot, tc - bw, bot)))
+        tc + hw - pinch, wy, tc + bw, max(bot, wy + 1), tc + bw, bot, tc - bw, bot,
+        tc - bw, max(bot, wy + 1), tc - hw + pinch, wy, tc - hw, sy + 14)))
     t = lk.top
     parts.append(path(body_d, fill=col))
     s2 = sw * 0.67
@@ -240,8 +251,11 @@ def torso(sw, lk, geo, bot=BOX_TOP + 14):
                               fill=WHITE, stroke_width=s2))
             parts.append(path("M%s,%s L%s,%s" % (n(tc - hw + 4), n(sy + 4), n(tc - bw + 3), n(bot)),
                               stroke=WHITE, stroke_width=4))
-            parts.append(text(tc + 4, sy + 36, lk.number or "10", 16, fill=WHITE, weight=800,
-                              stroke=OUT, stroke_width=s2 * 0.8, paint_order="stroke"))
+            if digits:
+                parts.append(text(tc + 4, sy + 36, lk.number or "10", 16, fill=WHITE, weight=800,
+                                  stroke=OUT, stroke_width=s2 * 0.8, paint_order="stroke"))
+            else:   # the walking sprite is mirrored: a team star reads the same both ways
+                parts.append(star(tc + 3, sy + 30, 8, fill=WHITE, sw=s2 * 0.8))
     elif t in ("jacket", "coat", "labcoat", "chef", "suit"):
         inner = lk.top_col2
         parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (n(tc - 12), n(sy), n(tc - 2), n(bot), n(tc + 8), n(bot), n(tc + 8), n(sy)),
@@ -395,6 +409,17 @@ HEAD_D = ("M0,-38 C24,-38 40,-22 40,0 C40,20 28,33 6,37 C-2,38.5 -10,38.5 -17,35
           "C-33,29 -40,15 -40,0 C-40,-22 -24,-38 0,-38 Z")
 
 
+def head_d(gr):
+    """The head outline; the cheeks slim and the chin grows longer and finer with age."""
+    c = 1.0 + 0.12 * gr       # chin length
+    w = 1.0 - 0.05 * gr       # cheek width
+    return ("M0,-38 C24,-38 40,-22 40,0 C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s "
+            "C%s,%s %s,%s -40,0 C-40,-22 -24,-38 0,-38 Z") % tuple(n(v) for v in (
+                40 * w, 20 * c, 28 * w - 3 * gr, 33 * c, 6 - 2 * gr, 37 * c,
+                -2 - 2 * gr, 38.5 * c, -10 - 2 * gr, 38.5 * c, -17 + 1 * gr, 35.5 * c,
+                -33 * w, 29 * c, -40 * w, 15 * c))
+
+
 def back_hair(lk, sw):
     """Hair behind the head and body."""
     hc, s2 = lk.hair_col, sw * 0.67
@@ -477,57 +502,177 @@ def front_hair(lk, sw):
     return stroke_group(*parts, sw=sw)
 
 
+FACES = ("smile", "surprise", "tears", "embarrassed", "determined", "laughing")
+# older picture code asked for these names
+FACE_ALIAS = {None: "smile", "open": "smile", "happy": "laughing", "wow": "surprise"}
+BROW = "#4f3226"
+TEAR = "#bfe6ff"
+
+
+def face_name(expr):
+    f = FACE_ALIAS.get(expr, expr)
+    if f not in FACES:
+        raise ValueError("unknown face %r" % (expr,))
+    return f
+
+
+def eye_open(parts, cx, cy, rx, ry, side, sw, look_dx=0.0, small=False):
+    """One open eye: dark eye, warm iris, two highlights; small pupils for surprise."""
+    if small:
+        parts.append(ellipse(cx, cy, rx * 1.05, ry * 1.05, fill=WHITE, stroke=OUT, stroke_width=sw * 0.55))
+        px = cx + look_dx
+        parts.append(ellipse(px, cy + ry * 0.08, rx * 0.62, ry * 0.66, fill=EYE))
+        parts.append(ellipse(px, cy + ry * 0.3, rx * 0.44, ry * 0.36, fill=IRIS))
+        parts.append(circle(px + rx * 0.2, cy - ry * 0.22, rx * 0.26, fill=WHITE))
+        return
+    px = cx + look_dx
+    parts.append(ellipse(cx, cy, rx, ry, fill=EYE))
+    parts.append(ellipse(px, cy + ry * 0.35, rx * 0.72, ry * 0.5, fill=IRIS))
+    parts.append(ellipse(px - rx * 0.2, cy + ry * 0.2, rx * 0.45, ry * 0.35, fill=EYE))
+    parts.append(circle(px + rx * 0.28, cy - ry * 0.38, rx * 0.42, fill=WHITE))
+    parts.append(circle(px - rx * 0.35, cy + ry * 0.45, rx * 0.2, fill=WHITE))
+
+
+def lash(parts, cx, cy, rx, ry, side, sw, gr, lift=2.6):
+    ox = cx + side * (rx + 2.5)
+    parts.append(path("M%s,%s Q%s,%s %s,%s L%s,%s" % tuple(n(v) for v in (
+        cx - side * (rx + 0.5), cy - ry * 0.45, cx, cy - ry - lift, cx + side * (rx + 0.8), cy - ry * 0.5,
+        ox, cy - ry * 0.42)), stroke=OUT, stroke_width=sw * 1.1, stroke_linecap="round",
+        stroke_linejoin="round"))
+    if gr >= 0.45:
+        parts.append(path("M%s,%s l%s,%s" % (n(cx + side * (rx + 0.5)), n(cy - ry * 0.6), n(side * 3.2), n(-2.6)),
+                          stroke=OUT, stroke_width=sw * 0.7, stroke_linecap="round"))
+
+
+def lid(parts, cx, cy, rx, ry, side, sw, y_out, y_in):
+    """Covers the top of an eye with skin down to a straight lid line (outer end y_out,
+    inner end y_in) and draws the lash along it."""
+    xo, xi = cx + side * (rx + 1.5), cx - side * (rx + 1.5)
+    parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (
+        xo, y_out, xi, y_in, xi, cy - ry - 4, xo, cy - ry - 4)), fill=SKIN))
+    parts.append(path("M%s,%s Q%s,%s %s,%s l%s,%s" % tuple(n(v) for v in (
+        xi, y_in, cx, (y_in + y_out) / 2.0 - 1.2, xo, y_out, side * 2.2, -0.6)),
+        stroke=OUT, stroke_width=sw * 1.15, stroke_linecap="round", stroke_linejoin="round"))
+
+
+def brows(parts, eyes, sw, fc):
+    """Eyebrows over the fringe (drawn last, thin): their slant carries most of the face."""
+    # (outer lift, inner lift, arch) above the eye top, in head units
+    shape = {"smile": (6.5, 6.5, 1.6), "surprise": (10, 11, 3.2), "tears": (5, 10, 0.4),
+             "embarrassed": (5.5, 9, 0.6), "determined": (9, 4.5, -0.4), "laughing": (8, 8, 2.2)}[fc]
+    out_l, in_l, arch = shape
+    for cx, cy, rx, ry, side in eyes:
+        top = cy - ry
+        xo, xi = cx + side * (rx + 2.5), cx - side * (rx - 0.5)
+        yo, yi = top - out_l, top - in_l
+        parts.append(path("M%s,%s Q%s,%s %s,%s" % tuple(n(v) for v in (
+            xi, yi, (xo + xi) / 2.0, (yo + yi) / 2.0 - arch, xo, yo)),
+            stroke=BROW, stroke_width=sw * 1.35, stroke_linecap="round"))
+
+
 def face(lk, sw, expr):
+    fc = face_name(expr)
     parts = []
     s2 = sw * 0.7
-    # blush
-    parts.append(ellipse(-27, 17, 7, 4, fill=BLUSH, opacity=0.85))
-    parts.append(ellipse(15, 17, 8, 4.2, fill=BLUSH, opacity=0.85))
     gr = lk.g or 0.0
+    # blush (stronger when she is embarrassed)
+    if fc == "embarrassed":
+        parts.append(ellipse(-27, 16, 9.5, 5.2, fill="#ff8fa0", opacity=0.8))
+        parts.append(ellipse(15, 16, 10.5, 5.4, fill="#ff8fa0", opacity=0.8))
+        for bx in (-27, 15):
+            parts.append(path("M%s,%s l-2.4,4 M%s,%s l-2.4,4 M%s,%s l-2.4,4" % (
+                n(bx - 4), n(13.5), n(bx + 0.5), n(13.5), n(bx + 5), n(13.5)),
+                stroke="#e0607a", stroke_width=sw * 0.45, stroke_linecap="round"))
+    else:
+        parts.append(ellipse(-27, 17, 7, 4, fill=BLUSH, opacity=0.85))
+        parts.append(ellipse(15, 17, 8, 4.2, fill=BLUSH, opacity=0.85))
     # she grows up: slightly narrower, more almond eyes and small lashes
-    k = 1.0 - 0.13 * gr
-    eyes = [(-19, 5 + gr, 5.8, 8.8 * k, -1), (9, 5 + gr, 6.6, 9.4 * k, 1)]
-    if expr == "happy":
+    k = 1.0 - 0.16 * gr
+    eyes = [(-19, 5 + gr, 5.8 - 0.3 * gr, 8.8 * k, -1), (9, 5 + gr, 6.6 - 0.3 * gr, 9.4 * k, 1)]
+    if fc == "laughing":
         for cx, cy, rx, ry, side in eyes:
             parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(cx - rx - 1), n(cy + 3), n(cx), n(cy - 9), n(cx + rx + 1), n(cy + 3)),
                               stroke=OUT, stroke_width=sw * 1.15, stroke_linecap="round"))
-        parts.append(path("M-14,18 Q-7,19 0,18 Q-1,29 -7,29 Q-13,29 -14,18 Z", fill=MOUTH, stroke=OUT,
+        parts.append(path("M-15,17.5 Q-7,19 1,17.5 Q0,31 -7,31 Q-14,31 -15,17.5 Z", fill=MOUTH, stroke=OUT,
                           stroke_width=s2, stroke_linejoin="round"))
-        parts.append(path("M-11,26 Q-7,23 -3,26 Q-5,28.5 -7,28.5 Q-10,28.5 -11,26 Z", fill=TONGUE))
+        parts.append(path("M-11.5,27.5 Q-7,24 -2.5,27.5 Q-5,30.5 -7,30.5 Q-10,30.5 -11.5,27.5 Z", fill=TONGUE))
+        parts.append(path("M-13.5,18.3 Q-7,19.6 -0.5,18.3 L-1.2,20.4 Q-7,21.4 -12.8,20.4 Z", fill=WHITE))
     else:
         for cx, cy, rx, ry, side in eyes:
-            parts.append(ellipse(cx, cy, rx, ry, fill=EYE))
-            parts.append(ellipse(cx, cy + ry * 0.35, rx * 0.72, ry * 0.5, fill=IRIS))
-            parts.append(ellipse(cx - rx * 0.2, cy + ry * 0.2, rx * 0.45, ry * 0.35, fill=EYE))
-            parts.append(circle(cx + rx * 0.28, cy - ry * 0.38, rx * 0.42, fill=WHITE))
-            parts.append(circle(cx - rx * 0.35, cy + ry * 0.45, rx * 0.2, fill=WHITE))
-            # upper lash line with a small flick at the outer corner
-            ox = cx + side * (rx + 2.5)
-            parts.append(path("M%s,%s Q%s,%s %s,%s L%s,%s" % tuple(n(v) for v in (
-                cx - side * (rx + 0.5), cy - ry * 0.45, cx, cy - ry - 2.6, cx + side * (rx + 0.8), cy - ry * 0.5,
-                ox, cy - ry * 0.42)), stroke=OUT, stroke_width=sw * 1.1, stroke_linecap="round",
-                stroke_linejoin="round"))
-            if gr >= 0.45:
-                parts.append(path("M%s,%s l%s,%s" % (n(cx + side * (rx + 0.5)), n(cy - ry * 0.6), n(side * 3.2), n(-2.6)),
-                                  stroke=OUT, stroke_width=sw * 0.7, stroke_linecap="round"))
-        m = "wow" if expr == "wow" else ("smile" if expr == "smile" else lk.mouth)
-        if m == "wow":
-            parts.append(ellipse(-7, 23, 3.6, 4.4, fill=MOUTH, stroke=OUT, stroke_width=s2))
-        elif m == "cheeky":
-            parts.append(path("M-15,20 Q-8,26 -1,19", stroke=OUT, stroke_width=s2, stroke_linecap="round"))
-            parts.append(path("M-5,22 L-4,25 L-2.5,21.5 Z", fill=WHITE, stroke=OUT, stroke_width=sw * 0.4,
-                              stroke_linejoin="round"))
-        elif m == "calm":
-            parts.append(path("M-12,21 Q-8,23.5 -3,21", stroke=OUT, stroke_width=s2, stroke_linecap="round"))
+            if fc == "surprise":
+                eye_open(parts, cx, cy - 0.5, rx * 1.05, ry * 1.08, side, sw, small=True)
+                lash(parts, cx, cy - 0.5, rx * 1.05, ry * 1.12, side, sw, gr, lift=2.0)
+            elif fc == "embarrassed":
+                # glancing away and a little down
+                eye_open(parts, cx - rx * 0.12, cy + 0.8, rx * 0.96, ry * 0.9, side, sw, look_dx=-rx * 0.3)
+                lash(parts, cx - rx * 0.12, cy + 0.8, rx * 0.96, ry * 0.9, side, sw, gr, lift=1.6)
+            elif fc == "determined":
+                eye_open(parts, cx, cy, rx, ry, side, sw)
+                lid(parts, cx, cy, rx, ry, side, sw, cy - ry * 0.72, cy - ry * 0.5)
+            else:
+                eye_open(parts, cx, cy, rx, ry, side, sw)
+                lash(parts, cx, cy, rx, ry, side, sw, gr)
+            if fc == "tears":
+                # tears held back: a shining pool along the lower lid and one drop at the outer corner
+                parts.append(path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % tuple(n(v) for v in (
+                    cx - rx * 0.95, cy + ry * 0.35, cx, cy + ry * 0.75, cx + rx * 0.95, cy + ry * 0.35,
+                    cx, cy + ry * 1.25, cx - rx * 0.95, cy + ry * 0.35)), fill=TEAR, opacity=0.85))
+                parts.append(circle(cx - rx * 0.1, cy + ry * 0.62, rx * 0.22, fill=WHITE))
+                parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(cx - rx * 0.9), n(cy + ry * 1.02), n(cx), n(cy + ry * 1.3),
+                                                           n(cx + rx * 0.9), n(cy + ry * 1.02)),
+                                  stroke="#7fb8e0", stroke_width=sw * 0.45, stroke_linecap="round"))
+        tx, ty = (9 + 6.6 + 1.5, 5 + gr + 7)   # a tear at her near eye's outer corner
+        if fc == "tears":
+            parts.append(path("M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" % tuple(n(v) for v in (
+                tx, ty, tx + 1.6, ty + 3.5, tx + 3.2, ty + 5.5, tx + 3.2, ty + 7.2,
+                tx + 3.2, ty + 9.4, tx - 2.6, ty + 9.4, tx - 2.2, ty + 6.6)), fill=TEAR, stroke="#7fb8e0",
+                stroke_width=sw * 0.45))
+        # mouths
+        if fc == "surprise":
+            parts.append(ellipse(-7, 24, 3.8, 4.8, fill=MOUTH, stroke=OUT, stroke_width=s2))
+            parts.append(ellipse(-7, 26.2, 2.3, 1.8, fill=TONGUE))
+        elif fc == "tears":
+            # a brave little smile that wobbles
+            parts.append(path("M-14,21.5 Q-12,19.6 -10.2,21.4 Q-8.4,23.2 -6.6,21.4 Q-4.8,19.6 -3,21.4 Q-1.6,22.8 -0.5,21",
+                              stroke=OUT, stroke_width=s2, stroke_linecap="round", stroke_linejoin="round"))
+        elif fc == "embarrassed":
+            parts.append(path("M-13,22.5 Q-11,20.5 -9,22.2 Q-7,24 -5,22.2 Q-3,20.5 -1,22",
+                              stroke=OUT, stroke_width=s2, stroke_linecap="round", stroke_linejoin="round"))
+        elif fc == "determined":
+            parts.append(path("M-14,19.5 L-0.5,19 Q-1.5,25.5 -7.5,25.5 Q-13,25.5 -14,19.5 Z", fill=MOUTH, stroke=OUT,
+                              stroke_width=s2, stroke_linejoin="round"))
+            parts.append(path("M-13,20 L-1.5,19.6 L-2,21.6 L-12.6,21.9 Z", fill=WHITE))
         else:
-            parts.append(path("M-13,20 Q-10,24 -7,21 Q-4,24 -1,20", stroke=OUT, stroke_width=s2,
-                              stroke_linecap="round", stroke_linejoin="round"))
+            m = lk.mouth
+            if m == "cheeky":
+                parts.append(path("M-15,20 Q-8,26 -1,19", stroke=OUT, stroke_width=s2, stroke_linecap="round"))
+                parts.append(path("M-5,22 L-4,25 L-2.5,21.5 Z", fill=WHITE, stroke=OUT, stroke_width=sw * 0.4,
+                                  stroke_linejoin="round"))
+            elif m == "calm":
+                parts.append(path("M-13,20.5 Q-8,24.5 -2.5,20.5", stroke=OUT, stroke_width=s2, stroke_linecap="round"))
+            else:
+                parts.append(path("M-13,20 Q-10,24 -7,21 Q-4,24 -1,20", stroke=OUT, stroke_width=s2,
+                                  stroke_linecap="round", stroke_linejoin="round"))
     # tiny nose
     parts.append(path("M-9,13 L-8,14.5", stroke=OUT, stroke_width=sw * 0.5, stroke_linecap="round", opacity=0.6))
     if "plaster" in (lk.acc or []):
         parts.append(g(rect(-5, -3.5, 14, 7, fill="#ffe3b8", rx=3.5, stroke=OUT, stroke_width=sw * 0.55),
                        rect(0, -2, 4, 4, fill="#f3c892", rx=1),
                        transform="translate(16 24) rotate(-25)"))
+    return g(*parts)
+
+
+def face_brows(lk, sw, expr):
+    """Brows drawn over the fringe; laughing eyes keep them raised."""
+    fc = face_name(expr)
+    gr = lk.g or 0.0
+    k = 1.0 - 0.16 * gr
+    eyes = [(-19, 5 + gr, 5.8 - 0.3 * gr, 8.8 * k, -1), (9, 5 + gr, 6.6 - 0.3 * gr, 9.4 * k, 1)]
+    parts = []
+    brows(parts, eyes, sw, fc)
+    if fc == "embarrassed":   # a bead of sweat by her temple
+        parts.append(path("M47,-22 C49,-17 52,-14 52,-11 C52,-8 50,-6.5 47,-6.5 C44,-6.5 42,-8 42,-11 C42,-14 45,-17 47,-22 Z",
+                          fill=TEAR, stroke="#7fb8e0", stroke_width=sw * 0.5))
     return g(*parts)
 
 
@@ -646,9 +791,10 @@ def head(lk, sw, expr):
         pass
     # ear (near side)
     parts.append(stroke_group(ellipse(36, 6, 7, 9, fill=SKIN), path("M36,2 Q39,6 36,10", stroke_width=sw * 0.5), sw=sw))
-    parts.append(path(HEAD_D, fill=SKIN, stroke=OUT, stroke_width=sw, stroke_linejoin="round"))
+    parts.append(path(head_d(lk.g or 0.0), fill=SKIN, stroke=OUT, stroke_width=sw, stroke_linejoin="round"))
     parts.append(face(lk, sw, expr))
     parts.append(front_hair(lk, sw))
+    parts.append(face_brows(lk, sw, expr))
     for a in lk.acc or []:
         if a not in ("plaster", "scarf", "veil", "straps", "armband", "knee"):
             parts.append(hat(lk, sw, a))
@@ -674,10 +820,15 @@ def football(cx, cy, r, sw):
                                circle(cx, cy, r, fill="none"), sw=sw)
 
 
-def props(sw, lk, spots, pose):
+def props(sw, lk, spots, pose, scale=1.0):
     p = lk.prop
     if not p:
         return ""
+    if scale != 1.0:   # bigger in a portrait: scale about the point between the hands
+        (lx, ly), (rx, ry) = spots
+        cx, cy = (lx + rx) / 2.0, (ly + ry) / 2.0
+        inner = props(sw / scale, lk, ((cx + (lx - cx) / scale, cy + (ly - cy) / scale), (cx + (rx - cx) / scale, cy + (ry - cy) / scale)), pose)
+        return g(inner, transform="translate(%s %s) scale(%s) translate(%s %s)" % (n(cx), n(cy), n(scale), n(-cx), n(-cy)))
     (lx, ly), (rx, ry) = spots
     s2 = sw * 0.67
     if p == "mic":
@@ -750,7 +901,7 @@ def head_top(lk):
 
 # ---------------------------------------------------------------- the whole girl
 
-def girl(lk, pose="s", frame=1, sw=3.0, with_box=True, with_fx=True, expr=None):
+def girl(lk, pose="s", frame=1, sw=3.0, with_box=True, with_fx=True, expr=None, digits=True):
     """Pose: s (standing), m (walking), a (happy). Returns an SVG group in the 180x240 frame.
     expr overrides the face: open, happy (eyes ^ ^), wow (surprised), smile."""
     geo = frame_geo(lk)
@@ -769,7 +920,7 @@ def girl(lk, pose="s", frame=1, sw=3.0, with_box=True, with_fx=True, expr=None):
     hair_behind = g(back_hair(lk, sw / hs), transform="translate(%s %s) scale(%s)" % (n(geo["hx"]), n(geo["hy"]), n(hs)))
     arm_g, spots = arms(sw, lk, geo, pose)
     upper = [box_back(sw, lk) if with_box else "",
-             hair_behind, torso(sw, lk, geo), arm_g,
+             hair_behind, torso(sw, lk, geo, digits=digits), arm_g,
              head_g.replace(back_hair(lk, sw / hs), "", 1),
              box_front(sw, lk) if with_box else "",
              hands(sw, lk, spots, pose), props(sw, lk, spots, pose),
@@ -791,7 +942,27 @@ def hanging_arms(sw, lk, geo, bot):
              capsule(tc + hw - 6, sy + 10, tc + hw + 4, bot + 10, aw, sleeve, sw))
 
 
-def girl_parts(lk, sw=3.0, expr="open", bot=BOX_TOP + 14, broad=1.0):
+def holding_arms(sw, lk, geo, bot):
+    """Both arms bent, the hands in front of her chest holding her prop; returns
+    (arms, hands and prop in front)."""
+    tc, sy, hw = geo["tc"], geo["sy"], geo["hw"]
+    sleeve = lk.sleeve or lk.top_col
+    aw = 12 + 1.5 * lk.g
+    t = geo.get("torso", 40)
+    hy = sy + t * 0.72 + 6
+    lh, rh = (tc - 16, hy), (tc + 14, hy - 2)
+    parts = []
+    for side, (hx, hy2) in ((-1, lh), (1, rh)):
+        sx, sy2 = tc + side * (hw - 6), sy + 10
+        ex, ey = tc + side * (hw + 1), sy + t * 0.95 + 8
+        parts.append(capsule(ex, ey, hx, hy2, aw * 0.8, SKIN, sw))
+        parts.append(capsule(ex, ey, ex + (hx - ex) * 0.45, ey + (hy2 - ey) * 0.45, aw, sleeve, sw))
+        parts.append(capsule(sx, sy2, ex, ey, aw, sleeve, sw))
+    front = hands(sw, lk, (lh, rh), "s") + props(sw, lk.copy_with(prop=lk.pprop or lk.prop), (lh, rh), "s", scale=1.5)
+    return g(*parts), front
+
+
+def girl_parts(lk, sw=3.0, expr="open", bot=BOX_TOP + 14, broad=1.0, hold=False):
     """Head and body without the box (for portraits, icons and album pictures), in the
     sprite frame: (geo, hair behind, body with arms hanging, head)."""
     geo = frame_geo(lk)
@@ -801,4 +972,7 @@ def girl_parts(lk, sw=3.0, expr="open", bot=BOX_TOP + 14, broad=1.0):
     tr = "translate(%s %s) scale(%s)" % (n(geo["hx"]), n(geo["hy"]), n(hs))
     hair_behind = g(back_hair(lk, sw / hs), transform=tr)
     head_g = g(head(lk, sw / hs, expr).replace(back_hair(lk, sw / hs), "", 1), transform=tr)
+    if hold and (lk.pprop or lk.prop):
+        arms_g, front = holding_arms(sw, lk, geo, bot)
+        return geo, hair_behind, g(torso(sw, lk, geo, bot), arms_g, front), head_g
     return geo, hair_behind, g(torso(sw, lk, geo, bot), hanging_arms(sw, lk, geo, bot)), head_g

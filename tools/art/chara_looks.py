@@ -58,7 +58,7 @@ def cute(lv, gr):
                          box_deco=["heart", "heart2"], shoes="#e37fa6", no_cowlick=True,
                          desc="cute 1: a big pink ribbon on top of her head, pink T-shirt, hearts on the box")
     if lv == 2:
-        return base_look(g=gr, hair="cute", hair_len=24, acc=["ribbons_two", "flour"], top="frill_apron", top_col=PINK_L,
+        return base_look(g=gr, hair="cute", hair_len=24, acc=["ribbons_two", "flour"], top="frill_apron", top_col=PINK_L, pprop="whisk",
                          mouth="smile", box_deco=["heart", "heart2"], shoes="#e37fa6", no_cowlick=True,
                          desc="cute 2: shoulder-length hair, two pink ribbons, frilly apron (a dab of flour)")
     if lv == 3:
@@ -89,7 +89,7 @@ def passion(lv, gr):
     if lv == 3:
         return base_look(g=gr, hair="pony", hair_len=36, acc=["hairtie", "cap", "straps"], top="hoodie", top_col=CORAL,
                          top_col2=LEMON, box_deco=["stripe", "star2"], shoes="#8e5f40", cap_col=LEMON, cap_col2=CORAL,
-                         desc="passion 3: hiking: cap, backpack straps over the hoodie, ponytail")
+                         pprop="map", desc="passion 3: hiking: cap, backpack straps over the hoodie, ponytail")
     if lv == 4:
         return base_look(g=gr, hair="pony", hair_len=46, acc=["hairtie", "sweatband", "armband"], top="jersey", top_col=CORAL,
                          number="7", box_deco=["stripe", "star"], shoes=CORAL, tie_col=LEMON,
@@ -116,7 +116,7 @@ def cool(lv, gr):
         return base_look(g=gr, hair="bob", hair_len=32, acc=["glasses_thin", "scarf", "hairpin"], top="jacket", top_col=NAVY,
                          top_col2=WHITE, tie=SKY, mouth="calm", box_deco=["drop", "snow", "navyline"], shoes=NAVY,
                          scarf_col=SKY,
-                         desc="cool 4: navy jacket, sky scarf, slim glasses")
+                         pprop="book", desc="cool 4: navy jacket, sky scarf, slim glasses")
     return base_look(g=gr, hair="long", hair_len=56, acc=["scarf", "star_pin"], top="coat", top_col=NAVY,
                      top_col2=SKY_L, mouth="calm", box_deco=["drop", "snow", "navyline"], shoes=NAVY,
                      scarf_col=SKY, no_cowlick=True,

@@ -21,6 +21,18 @@ BG='#bdb3aa'
 command -v montage >/dev/null || { echo "contact_sheet: ImageMagick montage is needed" >&2; exit 1; }
 [ -d "$ART" ] || { echo "contact_sheet: no rendered art in $ART (build the game first)" >&2; exit 1; }
 
+# ImageMagick's default font (a Ghostscript face) is often not installed: name a font file
+# ourselves, the game's own lettering (fonts-mplus) when fontconfig finds it.
+FONT=${FONT:-}
+if [ -z "$FONT" ] && command -v fc-match >/dev/null; then
+  FONT=$(fc-match -f '%{file}' 'M PLUS 1:weight=bold' 2>/dev/null || true)
+fi
+for f in "$FONT" /usr/share/fonts/opentype/mplus/Mplus1-Bold.otf /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf; do
+  if [ -n "$f" ] && [ -f "$f" ]; then FONT=$f; break; fi
+  FONT=
+done
+[ -n "$FONT" ] || { echo "contact_sheet: no font file found (install fonts-mplus)" >&2; exit 1; }
+
 mkdir -p "$OUT"
 rm -f "$OUT"/*.png
 TMP=$(mktemp -d)
@@ -34,7 +46,7 @@ sheet() {  # sheet OUTFILE TITLE TILE FILE...
     name=$(basename "$f" .png)
     args+=(-label "$name" "$f")
   done
-  montage -background "$BG" -fill '#3b2f2a' -pointsize 13 -title "$title" \
+  montage -font "$FONT" -background "$BG" -fill '#3b2f2a' -pointsize 13 -title "$title" \
     "${args[@]}" -tile "$tile" -geometry "${CELL}>+8+8" "$outfile"
 }
 

@@ -8,11 +8,12 @@ Usage: gen_chara.py [group ...]   (groups: chara item album scene; default all)"
 import os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chara_svg import *
-from chara_girl import girl, girl_parts, BOX_TOP
+from chara_girl import girl, girl_parts, BOX_TOP, FACES
 from chara_looks import look, SCENE_KEYS
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "art", "svg")
 
+SPRITE_FACES = ("surprise", "laughing")
 POSES = [("ls", "s", 1), ("lm1", "m", 1), ("lm2", "m", 2), ("la1", "a", 1), ("la2", "a", 2)]
 
 
@@ -20,25 +21,47 @@ def sprites():
     for N in range(1, 26):
         lk = look(N)
         for name, pose, fr in POSES:
-            write(ROOT, "chara/m%d_%s" % (N, name), svg_doc(180, 240, girl(lk, pose, fr), anchor=(90, 240)))
+            write(ROOT, "chara/m%d_%s" % (N, name), svg_doc(180, 240, girl(lk, pose, fr, digits=False), anchor=(90, 240)))
+        # faces for the growth screen's reactions, on the standing sprite
+        for face in SPRITE_FACES:
+            write(ROOT, "chara/m%d_ls_%s" % (N, face), svg_doc(180, 240, girl(lk, "s", 1, expr=face, digits=False), anchor=(90, 240)))
 
 
-def portrait_body(lk, k, sw_stage=4.0, expr="open"):
+def portrait_body(lk, k, sw_stage=4.0, expr="open", bot=BOX_TOP + 40):
     """Bust-up of look lk in the sprite frame scaled by k; returns (group, geo)."""
-    geo, hair_b, body, head_g = girl_parts(lk, sw=sw_stage / k, expr=expr, bot=BOX_TOP + 40, broad=1.4)
+    geo, hair_b, body, head_g = girl_parts(lk, sw=sw_stage / k, expr=expr, bot=bot, broad=1.4, hold=True)
     return g(hair_b, body, head_g), geo
 
 
-def portraits():
+def portrait_frame(lk, W=400, H=520, k=2.7):
+    """(tx, ty, bottom in sprite units): one scale for every look, so the child is small
+    in the frame and the grown woman fills it; the top of her head goes up as she grows."""
+    from chara_girl import frame_geo
+    geo = frame_geo(lk)
+    head_top = geo["hy"] - geo["hr"] * 1.28          # top of the hair, in sprite units
+    top_y = 150 - 92 * (lk.g or 0.0)                 # where it sits in the portrait
+    ty = top_y - k * head_top
+    tx = W / 2.0 - k * geo["tc"] + 12
+    return tx, ty, (H - ty) / k + 4
+
+
+def portrait(N, face):
     W, H, k = 400, 520, 2.7
-    for N in range(1, 17):
-        lk = look(N)
-        body, geo = portrait_body(lk, k)
-        # torso bottom (box rim + 14) at the bottom edge, body centre at the middle
-        tx = W / 2.0 - k * geo["tc"] + 12
-        ty = H - k * (BOX_TOP + 22)
-        pic = g(body, transform="translate(%s %s) scale(%s)" % (n(tx), n(ty), n(k)))
-        write(ROOT, "chara/portrait_m%d" % N, svg_doc(W, H, pic, anchor=(W / 2, H)))
+    lk = look(N)
+    tx, ty, bot = portrait_frame(lk, W, H, k)
+    body, geo = portrait_body(lk, k, expr=face, bot=bot)
+    pic = g(body, transform="translate(%s %s) scale(%s)" % (n(tx), n(ty), n(k)))
+    return svg_doc(W, H, pic, anchor=(W / 2, H))
+
+
+def portraits():
+    """portrait_m{N}_{face} for every look and face; portrait_m{N} is the smile."""
+    for N in range(1, 26):
+        for face in FACES:
+            doc = portrait(N, face)
+            write(ROOT, "chara/portrait_m%d_%s" % (N, face), doc)
+            if face == "smile":
+                write(ROOT, "chara/portrait_m%d" % N, doc)
 
 
 POSE_DESC = {"ls": "standing", "lm1": "walking frame 1", "lm2": "walking frame 2",
@@ -75,14 +98,19 @@ def inventory():
 
 def describe(grp, name, chara_album, ENDINGS):
     import re
+    m = re.fullmatch(r"m(\d+)_ls_(\w+)", name)
+    if grp == "chara" and m:
+        N = int(m.group(1))
+        return "Pomrin in her box, look %d (`%s`), standing, %s face (growth-screen reactions)" % (N, SCENE_KEYS[N], m.group(2))
     m = re.fullmatch(r"m(\d+)_(l\w+)", name)
     if grp == "chara" and m:
         N = int(m.group(1))
         return "Pomrin in her box, look %d (`%s`: %s), %s" % (N, SCENE_KEYS[N], look(N).desc, POSE_DESC[m.group(2)])
-    m = re.fullmatch(r"portrait_m(\d+)", name)
+    m = re.fullmatch(r"portrait_m(\d+)(?:_(\w+))?", name)
     if m:
         N = int(m.group(1))
-        return "bust-up for the story scene, look %d (`%s`: %s)" % (N, SCENE_KEYS[N], look(N).desc)
+        return "bust-up for the story scene, look %d (`%s`: %s), %s face" % (N, SCENE_KEYS[N], look(N).desc,
+                                                                            m.group(2) or "smile")
     items = {"cosu1": "pink heart candy with a ribbon (cute item)", "cosu2": "coral star fruit with a flame glint (passion item)",
              "cosu3": "sky-blue crystal drop with a crescent shine (cool item)"}
     m = re.fullmatch(r"(cosu\d)_lm(\d)", name)

@@ -18,6 +18,15 @@ import ui_backdrops as bd  # noqa: E402
 ROOT = pathlib.Path(__file__).resolve().parents[2] / "assets" / "art" / "svg"
 
 
+def heroine(look_n, cx, bottom, scale, pose="a", frame=2, face=None, box=True):
+    """Pomrin herself (the character generator's sprite) with the bottom centre of her box at
+    (cx, bottom), her 180 x 240 sprite frame scaled by scale."""
+    import chara_girl
+    import chara_looks
+    body = chara_girl.girl(chara_looks.look(look_n), pose, frame, sw=3.2 / scale, expr=face, with_box=box)
+    return group([body], transform=f"translate({f(cx)} {f(bottom)}) scale({f(scale)}) translate(-90 -240)")
+
+
 def out(group, name):
     return ROOT / group / f"{name}.svg"
 
@@ -82,7 +91,7 @@ def gen_growth():
     # level slot
     d.add(circle(66, 62, 42, fill=PINK, sw=3))
     d.add(circle(66, 62, 34, fill=WHITE, stroke=None, extra='opacity="0.35"'))
-    d.add(text(66, 44, "Lv", 22, fill=WHITE, stroke=OUT, sw=4))
+    d.add(text(66, 38, "Lv", 20, fill=WHITE, stroke=OUT, sw=4))
     # experience slot (track sits at x 128..508, y 70..92 when the game places bar_track)
     d.add(rect(126, 24, 150, 30, 15, fill=WHITE, stroke=PINK_L, sw=2))
     d.add(text(140, 39, "EXP", 16, fill=PINK, anchor="start"))
@@ -98,8 +107,12 @@ def gen_growth():
             d.add(flame(ix, 39, 22, fill=CORAL))
         else:
             d.add(snowflake(ix, 39, 20, stroke=NAVY, sw=1.6))
-    d.add(rect(528, 30, 44, 66, 18, fill=LEMON, stroke=OUT, sw=2))
-    d.add(star(550, 63, 15, fill=WHITE))
+    # a little star charm hanging from the bar's corner (a decoration, not a button)
+    d.add(line(550, 18, 550, 44, stroke=OUT, sw=2))
+    d.add(circle(550, 18, 4, fill=LEMON, sw=2))
+    d.add(star(550, 66, 22, fill=LEMON, sw=2.5))
+    d.add(star(550, 67, 9, fill=WHITE, stroke=None))
+    d.add(sparkle(572, 44, 7, fill=WHITE, stroke=OUT, sw=1.2))
     d.save(out(g, "hud_bar"))
 
     # experience bar
@@ -114,12 +127,15 @@ def gen_growth():
     d.save(out(g, "bar_track"))
 
     # name plate
+    # her name written on the wall like a pinned paper tag: flat, no raised face, no shadow,
+    # so it does not read as a button
     d = Doc(200, 60, anchor=(100, 30))
-    d.add(rect(6, 8, 188, 46, 23, fill=OUT, stroke=None, extra='opacity="0.15"'))
-    d.add(rect(4, 4, 188, 46, 23, fill=WHITE, sw=3))
-    d.add(rect(10, 10, 176, 34, 17, fill=None, stroke=PINK_L, sw=3))
-    d.add(heart(30, 27, 18, fill=PINK))
-    d.add(text(108, 27, "ポムリン", 24, fill=TEXT))
+    d.add(path("M14,10 L186,6 L182,52 L18,54 Z", fill=CREAM, stroke=OUT, sw=2, extra='opacity="0.92"'))
+    d.add(path("M22,44 Q100,40 178,44", stroke=PINK_L, sw=2, extra='stroke-dasharray="2 6"'))
+    d.add(circle(100, 9, 4.5, fill=PINK, sw=1.5))
+    d.add(heart(36, 31, 14, fill=PINK, sw=1.5))
+    d.add(text(110, 31, "ポムリン", 24, fill=PINK, stroke=OUT, sw=5))
+    d.add(text(110, 31, "ポムリン", 24, fill=PINK))
     d.save(out(g, "matmc"))
 
     # buttons
@@ -242,24 +258,24 @@ def gen_offer():
     d.add(panel(8, 30, 544, 516, r=36, fill=CREAM, border=LEMON))
     d.add(title_ribbon(280, 44, 330, "ごほうびフィーバー", fill=CORAL, size=30))
     # a little scene: a screen with items raining out of it
-    d.add(rect(150, 110, 260, 170, 20, fill=SKY_L))
-    d.add(rect(170, 126, 220, 130, 12, fill=WHITE, sw=2.5))
-    d.add(play_icon(280, 191, 70, ring=CORAL))
-    d.add(rect(255, 280, 50, 16, 4, fill=BOX_SHADE, sw=2.5))
+    d.add(rect(170, 140, 220, 140, 20, fill=SKY_L))
+    d.add(rect(186, 152, 188, 110, 12, fill=WHITE, sw=2.5))
+    d.add(play_icon(280, 207, 60, ring=CORAL))
+    d.add(rect(258, 280, 44, 14, 4, fill=BOX_SHADE, sw=2.5))
     rnd = random.Random(5)
     for k in range(9):
         x = 70 + k * 52 + rnd.uniform(-8, 8)
         y = 130 + (k % 3) * 50 + rnd.uniform(-6, 6)
-        if 140 < x < 420:
+        if 150 < x < 410:
             continue
         c = [PINK, LEMON, SKY, MINT, CORAL][k % 5]
         if k % 2:
             d.add(star(x, y, 16, fill=c))
         else:
             d.add(heart(x, y, 28, fill=c))
-    d.add(text(280, 340, "動画を見ると しばらく", 26, fill=TEXT))
-    d.add(text(280, 380, "アイテムが たくさん出るよ！", 26, fill=TEXT))
-    d.add(rect(70, 420, 420, 2, 1, fill=LEMON, stroke=None))
+    d.add(text(280, 326, "動画を見ると しばらく", 26, fill=TEXT))
+    d.add(text(280, 362, "アイテムが たくさん出るよ！", 26, fill=TEXT))
+    d.add(rect(70, 390, 420, 2, 1, fill=LEMON, stroke=None))
     d.save(out(g, "movew_panel"))
 
     save_pair(ROOT / g, "movep", w=300, h=96, fill=CORAL, label="動画を見る", size=30, text_fill=WHITE,
@@ -292,6 +308,15 @@ def gen_offer():
         return (line(cx - k, cy - k, cx + k, cy + k, stroke=OUT, sw=10) + line(cx + k, cy - k, cx - k, cy + k, stroke=OUT, sw=10)
                 + line(cx - k, cy - k, cx + k, cy + k, stroke=WHITE, sw=5) + line(cx + k, cy - k, cx - k, cy + k, stroke=WHITE, sw=5))
     save_round_pair(ROOT / "ui", "btn_close", 72, PINK, cross)
+
+    # the small note while a full-screen ad loads (the game writes its text in the middle)
+    d = Doc(360, 76, anchor=(180, 38))
+    d.add(rect(6, 10, 348, 60, 30, fill=OUT, stroke=None, extra='opacity="0.15"'))
+    d.add(rect(4, 4, 352, 60, 30, fill=CREAM, sw=3))
+    d.add(rect(12, 12, 336, 44, 22, fill=None, stroke=PINK_L, sw=2.5, extra='stroke-dasharray="2 8"'))
+    d.add(sparkle(32, 34, 11, fill=LEMON, stroke=OUT, sw=1.5))
+    d.add(sparkle(328, 34, 11, fill=LEMON, stroke=OUT, sw=1.5))
+    d.save(out("ui", "ad_wait"))
 
 
 def clock_icon(cx, cy, s):
@@ -690,6 +715,32 @@ def gen_promo():
     d.add(heart(50, 538, 16, fill=PINK, sw=1.5) + heart(550, 538, 16, fill=PINK, sw=1.5))
     d.save(out("promo", "frame"))
 
+    # house picture in the window's hole (540 x 450) where there is no page to show
+    d = Doc(540, 450)
+    d.add(rect(0, 0, 540, 450, 0, fill=d.grad([(0, "#cfeafc"), (0.6, "#fff3f7"), (1, PINK_L)]), stroke=None))
+    d.add(burst_rays(d, 150, 250, 18, 700, WHITE, "#e4f3fd"))
+    d.add(path("M0,380 Q140,340 270,372 Q400,400 540,360 V450 H0 Z", fill="#c9ecb8", sw=3))
+    rnd = random.Random(21)
+    for _ in range(12):
+        d.add(sparkle(rnd.uniform(16, 524), rnd.uniform(16, 300), rnd.uniform(6, 12), fill=rnd.choice([WHITE, LEMON, PINK_L])))
+    d.add(ellipse(150, 404, 84, 12, fill=OUT, stroke=None, extra='opacity="0.15"'))
+    d.add(heroine(1, 150, 406, 1.25, "a", 2))
+    # the logo, small
+    d.add(rect(286, 60, 230, 120, 30, fill=WHITE, sw=3))
+    d.add(title_ribbon(401, 62, 110, "育成！", fill=CORAL, size=20))
+    for k, ch in enumerate("ポムリン"):
+        x, y = 326 + k * 46, 138 + (-5 if k % 2 else 3)
+        col = [PINK, CORAL, SKY, PINK][k]
+        d.add(text(x, y, ch, 48, fill=col, stroke=OUT, sw=7))
+        d.add(text(x, y, ch, 48, fill=col))
+    d.add(circle(502, 172, 22, fill=LEMON, sw=3))
+    d.add(text(502, 173, "２", 28, fill=CORAL, stroke=OUT, sw=5) + text(502, 173, "２", 28, fill=CORAL))
+    d.add(rect(280, 214, 240, 96, 22, fill=CREAM, sw=3))
+    d.add(text(400, 246, "ポムリンの 未来は", 22, fill=TEXT))
+    d.add(text(400, 280, "まだまだ あるよ！", 24, fill=PINK, stroke=OUT, sw=4) + text(400, 280, "まだまだ あるよ！", 24, fill=PINK))
+    d.add(heart(474, 338, 22, fill=PINK) + star(510, 330, 12, fill=LEMON) + star(300, 340, 10, fill=SKY))
+    d.save(out("promo", "house"))
+
 
 def gen_title():
     d = Doc(640, 960)
@@ -718,9 +769,9 @@ def gen_title():
     d.add(text(560, 374, "２", 56, fill=CORAL, stroke=OUT, sw=8))
     d.add(text(560, 374, "２", 56, fill=CORAL))
     d.add(heart(96, 380, 40, fill=PINK, sw=3))
-    # the little box on the hill (she will sit here when the game places her)
-    d.add(ellipse(320, 812, 120, 18, fill=OUT, stroke=None, extra='opacity="0.15"'))
-    d.add(cardboard_box(320, 810, 200, 120))
+    # she waves from her box on the hill
+    d.add(ellipse(320, 812, 150, 20, fill=OUT, stroke=None, extra='opacity="0.15"'))
+    d.add(heroine(1, 320, 826, 1.75, "a", 2))
     d.add(bd.flower(150, 770, 1.1, PINK) + bd.flower(500, 790, 1.0, SKY_L) + bd.flower(560, 760, 0.9, LEMON, CORAL))
     d.add(rect(0, 860, 640, 100, 0, fill="#c2e8b4", stroke=None))
     d.save(out("ui", "title"))

@@ -105,7 +105,7 @@ symbols["HudBar"] = {
         {"picture": "growth/hud_bar"},
         {"picture": "growth/bar_track", "x": 127, "y": 81},
         {"name": "bar2", "symbol": "HudFill", "x": 127, "y": 81, "scaleX": 0},
-        text("levTextField", "0", 26, 62, 80, 40, 30),
+        text("levTextField", "0", 26, 52, 80, 40, 28),
         text("expmTextField", "0/30", 178, 24, 96, 30, 20, "center"),
         text("cutext", "0", 352, 24, 36, 30, 20, "center"),
         text("patext", "0", 415, 24, 36, 30, 20, "center"),
@@ -173,9 +173,9 @@ symbols["シンボル767_152"] = {
     "children": [
         {"rect": {"w": 640, "h": 960, "color": "#4a3a3566"}, "x": -320, "y": -480, "frames": [2, 2]},
         {"picture": "growth/movew_panel", "frames": [2, 2]},
-        {"name": "sysPicture", "symbol": "シンボル970_154", "x": 150, "y": -196, "frames": [2, 2]},
-        {"name": "ttc", "symbol": "OfferStatus", "x": 0, "y": 176, "scale": 0.9, "frames": [2, 2]},
-        {"name": "movep", "symbol": "OfferWatchButton", "x": 0, "y": 244, "scale": 0.85, "frames": [2, 2]},
+        {"name": "sysPicture", "symbol": "シンボル970_154", "x": 188, "y": -176, "frames": [2, 2]},
+        {"name": "ttc", "symbol": "OfferStatus", "x": 0, "y": 146, "scale": 0.9, "frames": [2, 2]},
+        {"name": "movep", "symbol": "OfferWatchButton", "x": 0, "y": 214, "scale": 0.85, "frames": [2, 2]},
         {"name": "cmwind_btn", "symbol": "CloseButton", "x": 246, "y": -246, "frames": [2, 2]}]}
 symbols["シンボル1058_159"] = {
     "comment": "Fever intro box: frame 1 idle; played from frame 2 it bursts in and counts a use on frame 55.",

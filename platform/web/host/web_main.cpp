@@ -71,6 +71,8 @@ struct Host {
   double next = 0, tickMs = 1000.0 / 30;
   double cssW = 0, cssH = 0;
   bool away = false;
+  bool drawn = false;
+  uint64_t shown = 0;
   int64_t frames = 0;
   double frameMsTotal = 0;
 
@@ -91,6 +93,15 @@ struct Host {
 
   void frame() {
     const double started = emscripten_get_now();
+    // Every animation frame counts for the figures, drawn or not.
+    struct Timed {
+      Host& h;
+      double t0;
+      ~Timed() {
+        ++h.frames;
+        h.frameMsTotal += emscripten_get_now() - t0;
+      }
+    } timed{*this, started};
     // SDL's own events are not used (the page sends the pointer and the page's state).
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -110,12 +121,19 @@ struct Host {
     js_after_tick();
     int pw, ph;
     SDL_GetRendererOutputSize(renderer, &pw, &ph);
-    SDL_SetRenderDrawColor(renderer, 0x2b, 0x24, 0x22, 255);
-    SDL_RenderClear(renderer);
     const Letterbox lb = letterbox(pw, ph);
     const SDL_Rect vp{static_cast<int>(lb.x), static_cast<int>(lb.y), static_cast<int>(lb.w),
                       static_cast<int>(lb.h)};
-    stageRenderer->draw(*stage.rootClip(), vp);
+    // Drawn only when what it shows changed: the canvas keeps its last frame meanwhile.
+    uint64_t digest = stageRenderer->collect(*stage.rootClip());
+    const int adShown = ads->showing() ? 1 + static_cast<int>(ads->showingKind()) : 0;
+    for (int v : {pw, ph, ads->bannerUp() ? 1 : 0, adShown}) digest = digest * 31 + v;
+    if (drawn && digest == shown) return;
+    drawn = true;
+    shown = digest;
+    SDL_SetRenderDrawColor(renderer, 0x2b, 0x24, 0x22, 255);
+    SDL_RenderClear(renderer);
+    stageRenderer->drawCollected(vp);
     if (ads->bannerUp()) {
       stageRenderer->drawNote("広告バナー（シミュレーション）", Rect{0, 880, 640, 80},
                               SDL_Color{90, 90, 110, 220}, vp);
@@ -127,8 +145,6 @@ struct Host {
                               Rect{0, 0, 640, 960}, SDL_Color{40, 40, 60, 235}, vp);
     }
     SDL_RenderPresent(renderer);
-    ++frames;
-    frameMsTotal += emscripten_get_now() - started;
   }
 };
 
@@ -275,7 +291,7 @@ int main() {
   }
   h->resize();
   const FontFiles fonts = loadFontFiles(kAssets);
-  h->audio = std::make_unique<SdlAudio>(kSound);
+  h->audio = std::make_unique<SdlAudio>(kSound, /*decodeOnThread=*/false);
   h->capture = std::make_unique<SoftwareCapture>(kArt, fonts);
   // No ad network in the browser: the simulated layer, drawn where a phone shows ads.
   h->ads = std::make_unique<SimulatedAds>(h->log, SimulatedAds::Options{.supported = true,

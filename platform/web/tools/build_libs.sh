@@ -14,7 +14,7 @@ mkdir -p "$work"
 
 # Emscripten: Debian's config has a frozen cache; use a copy with a writable cache.
 # shellcheck source=platform/web/tools/em_env.sh
-source "$here/em_env.sh" "$cache/emcache"
+source "$here/em_env.sh" "$cache"
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

@@ -1,27 +1,27 @@
-# Sourced: sets EM_CONFIG to a copy of Debian's Emscripten config whose cache (the
-# folder given as $1) is writable and not frozen, so that emcc can build its system
-# libraries once. Debian's own config keeps a frozen, read-only cache.
-emcache=$1
-mkdir -p "$emcache"
-emconfig=$emcache/emscripten_config
-if [ ! -f "$emconfig" ]; then
-  base=${EM_CONFIG:-/usr/share/emscripten/.emscripten}
-  [ -f "$base" ] || base=/etc/emscripten.conf
-  { grep -vE '^\s*(FROZEN_CACHE|CACHE)\s*=' "$base"
-    echo "FROZEN_CACHE = False"
-    echo "CACHE = '$emcache/cache'"
+# Sourced with the web library cache's folder as $1: sets EM_CONFIG to a copy of Debian's
+# Emscripten configuration whose cache is writable and not frozen (Debian's own is frozen
+# and read-only). The cache starts as links to Debian's, whose system libraries are built
+# already. The same files as scripts/web_icu.sh makes, so both share one cache:
+#   $1/emscripten.config   $1/emscripten-cache/
+webcache=$1
+emcache=$webcache/emscripten-cache
+emconfig=$webcache/emscripten.config
+mkdir -p "$webcache"
+# A cache seeded before (by this or by scripts/web_icu.sh, whose stamp may be either) is
+# never taken down: the other script may be using it.
+if [ ! -f "$emcache/.seeded" ] && [ ! -f "$emcache/.copied" ]; then
+  rm -rf "$emcache"
+  mkdir -p "$emcache"
+  cp -as /usr/share/emscripten/cache/. "$emcache/"
+  rm -f "$emcache/cache.lock"
+  touch "$emcache/.seeded"
+fi
+if [ ! -f "$emconfig" ] || ! grep -q "^CACHE = '$emcache'" "$emconfig"; then
+  {
+    sed -e 's/^FROZEN_CACHE = .*/FROZEN_CACHE = False/' -e '/^CACHE = /d' /usr/share/emscripten/.emscripten
+    printf "\nCACHE = '%s'\n" "$emcache"
   } >"$emconfig.tmp"
   mv "$emconfig.tmp" "$emconfig"
-fi
-# Seed the writable cache with Debian's prebuilt system libraries (as links), so that
-# only what is missing is ever built.
-if [ ! -f "$emcache/cache/.seeded" ]; then
-  rm -rf "$emcache/cache" && mkdir -p "$emcache/cache"
-  if [ -d /usr/share/emscripten/cache ]; then
-    cp -as /usr/share/emscripten/cache/. "$emcache/cache/"
-    rm -f "$emcache/cache/cache.lock"
-  fi
-  touch "$emcache/cache/.seeded"
 fi
 export EM_CONFIG=$emconfig
 # Emscripten's JS tools need Debian's Node modules (acorn); a Node not from Debian does

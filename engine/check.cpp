@@ -1,0 +1,14 @@
+#include "engine/check.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace pomrin {
+
+void assertFailed(const char* condition, const char* message, const char* file, int line) {
+  std::fprintf(stderr, "%s:%d: assertion failed: %s (%s)\n", file, line, message, condition);
+  std::fflush(stderr);
+  std::abort();
+}
+
+}  // namespace pomrin

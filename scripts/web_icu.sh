@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# Builds ICU 72.1 (the version the desktop build links) for WebAssembly, for the line
+# breaker of the browser build. Result, shared by every work tree of the game:
+#
+#   ${POMRIN_WEB_CACHE:-$HOME/.cache/pomrin2-web}/icu-72.1/
+#     include/unicode/*.h
+#     lib/libicuuc.a        the common library, built with emcc
+#     lib/libicudata.a      the line-breaking data, compiled in (nothing to preload)
+#     share/icudt72l.dat    the same data as an archive, for checking
+#     .done                 written last; a complete cache is not rebuilt
+#
+# Link both archives (libicuuc.a and libicudata.a) with -DU_STATIC_IMPLEMENTATION in the
+# compile flags. The data holds only what the game's line breaker uses: the line-break
+# rules of the root locale and the Japanese strict rules (ja@lb=strict), with the
+# break-iterator resource bundles that lead to them. Everything else (collation, locale
+# display data, converters, dictionaries for Thai, Lao, Khmer and Burmese) is left out.
+#
+# The source is Debian's own package (`apt-get source icu`), so the browser breaks lines by
+# the very rules the desktop's libicu72 uses. Cross-compiling ICU needs ICU's own tools
+# built for this machine: they are built in the cache too (host/).
+set -euo pipefail
+cache=${POMRIN_WEB_CACHE:-$HOME/.cache/pomrin2-web}
+out=$cache/icu-72.1
+work=$cache/icu-72.1-build
+jobs=${POMRIN_JOBS:-6}
+
+if [ -f "$out/.done" ]; then
+  echo "ICU 72.1 for the browser: $out"
+  exit 0
+fi
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+
+# Tools: the compiler for this machine (host tools), Emscripten, and apt-get source.
+need=()
+for p in build-essential python3 dpkg-dev emscripten nodejs; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
+done
+if ((${#need[@]})); then
+  $sudo apt-get update -q
+  $sudo apt-get install -y -q --no-install-recommends "${need[@]}"
+fi
+
+# Debian's source packages for the same suite as the binary ones.
+if ! grep -rqs '^[[:space:]]*\(deb-src\|Types:.*deb-src\)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      $sudo tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+  else
+    grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+      $sudo tee /etc/apt/sources.list.d/debian-src.list >/dev/null
+  fi
+  $sudo apt-get update -q
+fi
+
+mkdir -p "$work"
+src=$work/src
+if [ ! -f "$src/source/configure" ]; then
+  rm -rf "$work/fetch" "$src"
+  mkdir -p "$work/fetch"
+  # The desktop's libicu-dev version; its source package is the same.
+  version=$(dpkg-query -W -f='${Version}' libicu-dev 2>/dev/null || true)
+  case "$version" in 72.1-*) pkg="icu=$version" ;; *) pkg="icu" ;; esac
+  (cd "$work/fetch" && apt-get source --download-only "$pkg")
+  dsc=$(ls "$work/fetch"/icu_72.1-*.dsc | head -n1)
+  dpkg-source --no-check -x "$dsc" "$src"
+  rm -rf "$work/fetch"
+fi
+[ -f "$src/source/configure" ] || { echo "web_icu.sh: ICU source missing in $src" >&2; exit 1; }
+
+# ICU's tools for this machine (genccode, icupkg, ...), needed to cross-compile.
+host=$work/host
+if [ ! -f "$host/.done" ]; then
+  rm -rf "$host"
+  mkdir -p "$host"
+  (cd "$host" && CFLAGS="-O2" CXXFLAGS="-O2" "$src/source/configure" \
+    --disable-shared --enable-static --disable-tests --disable-samples --disable-extras \
+    --disable-icuio --disable-layoutex --with-data-packaging=archive >configure.log)
+  make -C "$host" -j"$jobs" >"$host/make.log" 2>&1 || { tail -n 40 "$host/make.log" >&2; exit 1; }
+  touch "$host/.done"
+fi
+
+# The data: Debian's source ships ICU's data prebuilt as one archive (no data sources),
+# so it is cut down with ICU's own icupkg to the items line breaking reads.
+data=$work/data
+rm -rf "$data"
+mkdir -p "$data"
+items=$data/items.txt
+cat >"$items" <<'EOF'
+brkitr/res_index.res
+brkitr/root.res
+brkitr/ja.res
+brkitr/line.brk
+brkitr/line_cj.brk
+EOF
+full=$src/source/data/in/icudt72l.dat
+icupkg=$host/bin/icupkg
+export LD_LIBRARY_PATH=$host/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
+mkdir -p "$data/items"
+"$icupkg" -x "$items" -d "$data/items" "$full"
+# The bundles name the dictionaries of other scripts' word breaking too; those are left out
+# on purpose (Thai, Lao, Khmer and Burmese lines then break by the rules alone).
+"$icupkg" --ignore-deps -s "$data/items" -a "$items" new "$data/icudt72l.dat"
+"$host/bin/genccode" -e icudt72 -d "$data" "$data/icudt72l.dat" >/dev/null
+
+# Emscripten's cache in Debian is frozen: a copy of its configuration with a writable cache.
+# The cache starts as a copy of Debian's (its system libraries are built already: Debian's
+# emcc cannot rebuild them from an empty cache).
+emcache=$cache/emscripten-cache
+emconfig=$cache/emscripten.config
+if [ ! -f "$emcache/.copied" ]; then
+  rm -rf "$emcache"
+  mkdir -p "$emcache"
+  cp -a /usr/share/emscripten/cache/. "$emcache/"
+  touch "$emcache/.copied"
+fi
+if [ ! -f "$emconfig" ] || ! grep -q "^CACHE = '$emcache'" "$emconfig"; then
+  {
+    sed -e 's/^FROZEN_CACHE = .*/FROZEN_CACHE = False/' -e '/^CACHE = /d' /usr/share/emscripten/.emscripten
+    printf "\nCACHE = '%s'\n" "$emcache"
+  } >"$emconfig.tmp"
+  mv "$emconfig.tmp" "$emconfig"
+fi
+export EM_CONFIG=$emconfig
+# Debian's emcc runs its JavaScript tools with node and needs Debian's node modules (acorn).
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+# The common library for WebAssembly.
+wasm=$work/wasm
+rm -rf "$wasm"
+mkdir -p "$wasm"
+wasm_flags="-O2 -DU_STATIC_IMPLEMENTATION"
+(cd "$wasm" && CFLAGS="$wasm_flags" CXXFLAGS="$wasm_flags" emconfigure "$src/source/configure" \
+  --host=wasm32-unknown-linux --with-cross-build="$host" \
+  --disable-shared --enable-static --disable-tools --disable-tests --disable-samples \
+  --disable-extras --disable-icuio --disable-layoutex --with-data-packaging=archive \
+  >configure.log 2>&1) || { tail -n 40 "$wasm/configure.log" >&2; exit 1; }
+mkdir -p "$wasm/lib"
+emmake make -C "$wasm/common" -j"$jobs" >"$wasm/make.log" 2>&1 || { tail -n 40 "$wasm/make.log" >&2; exit 1; }
+# genccode names the array after the file (icudt72l_dat); ICU looks for icudt72_dat.
+emcc $wasm_flags -I"$src/source/common" -Dicudt72l_dat=icudt72_dat \
+  -c "$data/icudt72l_dat.c" -o "$data/icudt72l_dat.o"
+rm -f "$data/libicudata.a"
+emar rcs "$data/libicudata.a" "$data/icudt72l_dat.o"
+
+# Install into the shared cache; .done last.
+rm -rf "$out"
+mkdir -p "$out/include" "$out/lib" "$out/share"
+cp -r "$src/source/common/unicode" "$out/include/"
+cp "$wasm/lib/libicuuc.a" "$data/libicudata.a" "$out/lib/"
+cp "$data/icudt72l.dat" "$out/share/"
+cp "$items" "$out/share/icudt72l-items.txt"
+echo "ICU 72.1 for the browser: $out (line-breaking data $(stat -c %s "$data/icudt72l.dat") bytes)"
+touch "$out/.done"

@@ -1,0 +1,106 @@
+// Prints how the game's line breaker breaks texts, so that two builds of it (the desktop's
+// and the browser's) can be compared line for line.
+//
+//   line_breaks < texts.txt            one text a line ("\n" written as backslash-n);
+//                                      prints its break positions and its lines at a few
+//                                      widths
+//   line_breaks --conformance FILE     runs Unicode's LineBreakTest.txt; prints each case
+//                                      that differs and the pass count
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/text_layout.h"
+
+namespace {
+
+using pomrin::LineBreak;
+
+std::string unescape(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 'n') {
+      out.push_back('\n');
+      ++i;
+    } else {
+      out.push_back(s[i]);
+    }
+  }
+  return out;
+}
+
+// Stage units as the game's fonts roughly have them: full-width 2, half-width 1.
+double halfWidths(std::u32string_view run) {
+  double w = 0;
+  for (char32_t c : run) w += c < 0x1100 ? 1 : 2;
+  return w;
+}
+
+int breakTexts() {
+  std::string raw;
+  while (std::getline(std::cin, raw)) {
+    const std::u32string text = pomrin::toU32(unescape(raw));
+    std::cout << raw << "\n  breaks:";
+    const std::vector<LineBreak> brks = pomrin::lineBreaks(text);
+    for (size_t i = 0; i < brks.size(); ++i) {
+      if (brks[i] != LineBreak::None) {
+        std::cout << ' ' << i + 1 << (brks[i] == LineBreak::Mandatory ? "!" : "");
+      }
+    }
+    std::cout << '\n';
+    for (double width : {16.0, 28.0, 40.0}) {
+      std::cout << "  @" << width << ':';
+      for (const std::u32string& line : pomrin::breakLines(text, width, halfWidths)) {
+        std::cout << " [" << pomrin::toUtf8(line) << ']';
+      }
+      std::cout << '\n';
+    }
+  }
+  return 0;
+}
+
+int conformance(const char* path) {
+  std::ifstream in(path);
+  if (!in) {
+    std::cerr << "cannot read " << path << '\n';
+    return 2;
+  }
+  std::string raw;
+  int lineNo = 0, total = 0, passed = 0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    std::istringstream words(raw.substr(0, raw.find('#')));
+    std::u32string text;
+    std::vector<bool> want;
+    std::string w;
+    while (words >> w) {
+      if (w == "\xC3\xB7" || w == "\xC3\x97") {  // ÷ or ×
+        if (!text.empty()) want.push_back(w == "\xC3\xB7");
+      } else {
+        text.push_back(static_cast<char32_t>(std::stoul(w, nullptr, 16)));
+      }
+    }
+    if (text.empty()) continue;
+    ++total;
+    std::vector<bool> got;
+    for (LineBreak b : pomrin::lineBreaks(text)) got.push_back(b != LineBreak::None);
+    if (got == want) {
+      ++passed;
+    } else {
+      std::cout << "differs: line " << lineNo << '\n';
+    }
+  }
+  std::cout << "LineBreakTest.txt: " << passed << " of " << total << " cases pass\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--conformance") return conformance(argv[2]);
+  if (argc == 1) return breakTexts();
+  std::cerr << "usage: line_breaks [--conformance LineBreakTest.txt] < texts\n";
+  return 2;
+}
