@@ -175,6 +175,7 @@
       hint.hidden = unlocked;
       document.title = "育成！ポムリン２";
       window.pomrinReady = true;
+      requestAnimationFrame(() => { window.pomrinTitleAt = performance.now(); });
     },
     openTab(address) { window.open(address, "_blank", "noopener,noreferrer"); },
     shareSupported: () => typeof navigator.share === "function",
@@ -338,6 +339,6 @@
     .catch((e) => fail("読み込めませんでした（" + e.message + "）"));
 
   if ("serviceWorker" in navigator && window.isSecureContext && !params.has("nosw")) {
-    window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
+    window.addEventListener("load", () => navigator.serviceWorker.register("sw.js?art=" + artSet).catch(() => {}));
   }
 })();

@@ -4,14 +4,19 @@
 // the files of two versions.
 const VERSION = "__VERSION__";
 const FILES = __FILES__;
+// Only the pictures this device's page loads (sw.js?art=art1x or art2x, by its pixel ratio).
+const ART = new URL(self.location.href).searchParams.get("art") === "art1x" ? "art1x" : "art2x";
+const OTHER = ART === "art1x" ? "art2x" : "art1x";
+const KEPT = FILES.filter((f) => !f.startsWith(OTHER + "."));
 const CACHE = "pomrin2-" + VERSION;
 
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    // Straight from the server: never a copy the browser kept from the last version.
-    await Promise.all(["./", ...FILES].map(async (f) => {
-      const res = await fetch(new Request(f, { cache: "no-store" }));
+    // Checked with the server (a copy the browser already holds of this very file is
+    // taken without a second download; one of an older version never is).
+    await Promise.all(["./", ...KEPT].map(async (f) => {
+      const res = await fetch(new Request(f, { cache: "no-cache" }));
       if (!res.ok) throw new Error(f + ": " + res.status);
       await cache.put(f, res);
     }));

@@ -130,6 +130,28 @@ def make_icons(source, rsvg, icons, stamp_dir):
     stamp.write_text(key)
 
 
+def quantize(pairs):
+    """The 2x pictures are most of a phone's first download: pngquant turns them into
+    palette pictures (visually the same at a phone's pixel density, about 60 % smaller).
+    The copy keeps its source's time, so that it is made again only when the source changes."""
+    pngquant = shutil.which("pngquant")
+    if not pngquant or not pairs:
+        return
+    from concurrent.futures import ThreadPoolExecutor
+
+    def one(pair):
+        src, dst = pair
+        # Exit 98/99: the result would not be smaller or not good enough; the copy stays.
+        subprocess.run([pngquant, "--quality", "70-95", "--speed", "3", "--force",
+                        "--skip-if-larger", "--output", str(dst), str(src)],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        st = src.stat()
+        os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns))
+
+    with ThreadPoolExecutor(max_workers=6) as pool:
+        list(pool.map(one, pairs))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--source", required=True)
@@ -171,11 +193,15 @@ def main():
             rel = p.relative_to(art)
             return d / rel.with_name(rel.name.replace("@2x.png", ".png"))
         wanted = {target(p) for p in chosen} | {d / "pictures.json"}
+        fresh = []
         for p in chosen + [art / "pictures.json"]:
             t = target(p)
             t.parent.mkdir(parents=True, exist_ok=True)
             if not t.exists() or t.stat().st_mtime_ns != p.stat().st_mtime_ns:
                 shutil.copy2(p, t)
+                fresh.append((p, t))
+        if name == "art2x":
+            quantize([(p, t) for p, t in fresh if t.suffix == ".png"])
         for p in files_under(d):
             if p not in wanted:
                 p.unlink()

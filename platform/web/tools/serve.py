@@ -48,6 +48,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 and "gzip" in self.headers.get("Accept-Encoding", "")):
             st = os.stat(path)
             key = (path, st.st_mtime_ns, st.st_size)
+            etag = f'"{st.st_mtime_ns:x}-{st.st_size:x}-gz"'
+            if self.headers.get("If-None-Match") == etag:
+                self.send_response(304)
+                self.send_header("ETag", etag)
+                self.end_headers()
+                return
             body = self.cache.get(key)
             if body is None:
                 with open(path, "rb") as f:
@@ -56,6 +62,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_response(200)
             self.send_header("Content-Type", TYPES.get(ext, "application/octet-stream"))
             self.send_header("Content-Encoding", "gzip")
+            self.send_header("ETag", etag)
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
             self.wfile.write(body)
