@@ -97,10 +97,12 @@ ScenarioRunner::ScenarioRunner(RunnerOptions options)
       clock_(options_.clockMs ? static_cast<double>(*options_.clockMs) : realNowMs()) {
   GameConfig config{options_.assetsDir, options_.artDir,   options_.dataDir,
                     options_.appId,     options_.tickRate, options_.seed};
-  capture_ = std::make_unique<SoftwareCapture>(options_.artDir, loadFontFiles(options_.assetsDir));
+  const FontFiles fonts = loadFontFiles(options_.assetsDir);
+  capture_ = std::make_unique<SoftwareCapture>(options_.artDir, fonts);
   Services services{&audio_,        &opener_, &device_, &ads_,
                     capture_.get(), &web_,    &share_,  {&ads_, &web_, &share_}};
   game_ = std::make_unique<Game>(config, services, clock_);
+  checkLayoutFonts(game_->library(), fonts);
   game_->start();
 }
 
@@ -108,11 +110,7 @@ ScenarioRunner::~ScenarioRunner() = default;
 
 void ScenarioRunner::runTicks(int64_t n) {
   const double step = 1000.0 / game_->stage().tickRate();
-  for (int64_t i = 0; i < n; ++i) {
-    game_->deliverServiceEvents();
-    clock_.advance(step);
-    game_->stage().tick();
-  }
+  for (int64_t i = 0; i < n; ++i) game_->step([&] { clock_.advance(step); });
 }
 
 Node* ScenarioRunner::find(const std::string& path) const {

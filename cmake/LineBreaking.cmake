@@ -3,7 +3,9 @@
 # build links ICU 72.1 built from Debian's source by scripts/web_icu.sh, with its data cut
 # down to the line-breaking rules and compiled into libicudata.a.
 if(EMSCRIPTEN)
-  if(DEFINED ENV{POMRIN_WEB_CACHE})
+  if(POMRIN_WEB_CACHE)
+    set(_pomrin_web_cache "${POMRIN_WEB_CACHE}")
+  elseif(DEFINED ENV{POMRIN_WEB_CACHE})
     set(_pomrin_web_cache "$ENV{POMRIN_WEB_CACHE}")
   else()
     set(_pomrin_web_cache "$ENV{HOME}/.cache/pomrin2-web")

@@ -1,34 +1,55 @@
-# Synthesises the music and effect sounds (tools/sound/make_sounds.py) and converts them
-# with sox: bgm1.mp3 and bgm2.mp3 for the two music players, <effect>.ogg for the effects.
-find_program(SOX sox REQUIRED)
-set(SOUND_WAV_DIR ${CMAKE_BINARY_DIR}/assets/sound-wav)
+# Renders the music and effect sounds from their sources in assets/sound/ (tools/sound/):
+# bgm1.mp3 and bgm2.mp3 for the two music players, <effect>.ogg for the effects, all at
+# 44.1 kHz stereo, mastered to one loudness. Each file is rebuilt only when its score, the
+# sound tools or the soundfont change (and the tools skip the work when the inputs' digest
+# is unchanged). The test sound_mastering checks the built files, sound_score_format the
+# score reader.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_program(FFMPEG ffmpeg REQUIRED)
+find_program(FLUIDSYNTH fluidsynth REQUIRED)
+find_file(POMRIN_SOUNDFONT NAMES MuseScore_General_Lite.sf3 MuseScore_General.sf3
+  PATHS /usr/share/sounds/sf3 NO_DEFAULT_PATH
+  DOC "General MIDI soundfont the music and effects are rendered with")
+if(NOT POMRIN_SOUNDFONT)
+  message(FATAL_ERROR "No General MIDI soundfont: install musescore-general-soundfont-small (scripts/deps.sh)")
+endif()
+
+set(SOUND_SRC_DIR ${CMAKE_SOURCE_DIR}/assets/sound)
+set(SOUND_TOOLS ${CMAKE_SOURCE_DIR}/tools/sound)
+set(SOUND_WORK_DIR ${CMAKE_BINARY_DIR}/assets/sound-work)
 set(SOUND_OUT_DIR ${CMAKE_BINARY_DIR}/assets/sound)
-set(SOUND_SCRIPT ${CMAKE_SOURCE_DIR}/tools/sound/make_sounds.py)
-set(SOUND_MUSIC bgm1 bgm2)
-set(SOUND_EFFECTS ClickSE kira2SE upSE henSE Aura Noise)
-set(SOUND_WAVS)
-foreach(n IN LISTS SOUND_MUSIC SOUND_EFFECTS)
-  list(APPEND SOUND_WAVS ${SOUND_WAV_DIR}/${n}.wav)
-endforeach()
-add_custom_command(
-  OUTPUT ${SOUND_WAVS}
-  COMMAND ${Python3_EXECUTABLE} ${SOUND_SCRIPT} ${SOUND_WAV_DIR}
-  DEPENDS ${SOUND_SCRIPT}
-  COMMENT "sounds: synthesising"
-  VERBATIM)
+set(SOUND_COMMON ${SOUND_TOOLS}/audio.py ${SOUND_TOOLS}/score.py ${POMRIN_SOUNDFONT})
 set(SOUND_FILES)
-foreach(n IN LISTS SOUND_MUSIC)
-  add_custom_command(OUTPUT ${SOUND_OUT_DIR}/${n}.mp3
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${SOUND_OUT_DIR}
-    COMMAND ${SOX} -q ${SOUND_WAV_DIR}/${n}.wav -C 128 ${SOUND_OUT_DIR}/${n}.mp3
-    DEPENDS ${SOUND_WAV_DIR}/${n}.wav VERBATIM)
+
+foreach(n bgm1 bgm2)
+  add_custom_command(
+    OUTPUT ${SOUND_OUT_DIR}/${n}.mp3
+    COMMAND ${Python3_EXECUTABLE} ${SOUND_TOOLS}/render_music.py ${SOUND_SRC_DIR}/${n}.score
+            ${POMRIN_SOUNDFONT} ${SOUND_OUT_DIR}/${n}.mp3 ${SOUND_WORK_DIR}
+    DEPENDS ${SOUND_SRC_DIR}/${n}.score ${SOUND_TOOLS}/render_music.py ${SOUND_COMMON}
+    COMMENT "sound: rendering ${n}.mp3"
+    VERBATIM)
   list(APPEND SOUND_FILES ${SOUND_OUT_DIR}/${n}.mp3)
 endforeach()
-foreach(n IN LISTS SOUND_EFFECTS)
-  add_custom_command(OUTPUT ${SOUND_OUT_DIR}/${n}.ogg
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${SOUND_OUT_DIR}
-    COMMAND ${SOX} -q ${SOUND_WAV_DIR}/${n}.wav ${SOUND_OUT_DIR}/${n}.ogg
-    DEPENDS ${SOUND_WAV_DIR}/${n}.wav VERBATIM)
+
+foreach(n ClickSE kira2SE upSE henSE Aura Noise)
+  set(score)
+  if(EXISTS ${SOUND_SRC_DIR}/effects/${n}.score)
+    set(score ${SOUND_SRC_DIR}/effects/${n}.score)
+  endif()
+  add_custom_command(
+    OUTPUT ${SOUND_OUT_DIR}/${n}.ogg
+    COMMAND ${Python3_EXECUTABLE} ${SOUND_TOOLS}/make_effects.py ${n} ${POMRIN_SOUNDFONT}
+            ${SOUND_SRC_DIR}/effects ${SOUND_OUT_DIR}/${n}.ogg ${SOUND_WORK_DIR}
+    DEPENDS ${score} ${SOUND_TOOLS}/make_effects.py ${SOUND_COMMON}
+    COMMENT "sound: making ${n}.ogg"
+    VERBATIM)
   list(APPEND SOUND_FILES ${SOUND_OUT_DIR}/${n}.ogg)
 endforeach()
+
 add_custom_target(pomrin_sound ALL DEPENDS ${SOUND_FILES})
+
+enable_testing()
+add_test(NAME sound_mastering
+  COMMAND ${Python3_EXECUTABLE} ${SOUND_TOOLS}/check_sounds.py ${SOUND_OUT_DIR} --json ${SOUND_WORK_DIR}/figures.json)
+add_test(NAME sound_score_format COMMAND ${Python3_EXECUTABLE} ${SOUND_TOOLS}/test_score.py)

@@ -56,3 +56,7 @@ set(POMRIN_SYSTEM_SOURCES platform/web/*.cpp)
 # The game throws and catches exceptions (layout errors); the browser build keeps them.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+
+# Files the build's host tools read (the soundfont the sounds are rendered with) are the
+# host's: find_file looks there too, not only in Emscripten's sysroot.
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)

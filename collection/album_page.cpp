@@ -43,9 +43,7 @@ void AlbumPage::emClick(int n) {
   if (viewer) viewer->gotoAndStop(mName(pictureOf(n)));
 }
 
-void AlbumPage::ClickSound() {
-  if (AudioService* audio = gameOf(*this).services().audio) audio->playEffect("ClickSE");
-}
+void AlbumPage::ClickSound() { gameOf(*this).services().audio->playEffect("ClickSE"); }
 
 void AlbumPage::syoukyo() {
   for (int n = 1; n <= count_; ++n) {

@@ -6,53 +6,58 @@ namespace pomrin {
 
 const std::vector<EndingForm>& endingForms() {
   static const std::vector<EndingForm> forms = {
-      {"end1", "シンボル684_244", 9, 5},   {"end2", "シンボル685_247", 12, 9},
-      {"end3", "シンボル686_248", 11, 6},  {"end4", "シンボル687_249", 10, 7},
-      {"end5", "シンボル688_250", 9, 6},   {"end6", "シンボル602_251", 10, 8},
-      {"end7", "シンボル604_252", 13, 11}, {"end8", "シンボル606_253", 13, 11},
-      {"end9", "シンボル1026_254", 10, 6},
+      {"end1", "シンボル684_244"}, {"end2", "シンボル685_247"}, {"end3", "シンボル686_248"},
+      {"end4", "シンボル687_249"}, {"end5", "シンボル688_250"}, {"end6", "シンボル602_251"},
+      {"end7", "シンボル604_252"}, {"end8", "シンボル606_253"}, {"end9", "シンボル1026_254"},
   };
   return forms;
 }
 
-// Each ending's layout has its frames, and its story file a line for every line frame.
+EndingFrames endingFramesOf(const SymbolDef& def) {
+  return EndingFrames{def.frames, def.frameOf("pause")};
+}
+
+// Each ending's layout has a pause frame with a run of lines on each side, and its story
+// file a line for every line frame.
 void checkEndingLines(const Game& game) {
   for (const EndingForm& f : endingForms()) {
     const SymbolDef* def = game.library().find(f.linkage);
-    if (!def || def->frames != f.frames)
+    if (!def || !endingFramesOf(*def).valid())
       throw StoryLinesError("scene '" + std::string(f.screen) + "': the layout's " + f.linkage +
-                            " must have " + std::to_string(f.frames) + " frames");
+                            " must label a frame 'pause' with at least one line frame before "
+                            "(from frame 2) and one after (up to the last frame but one)");
+    const EndingFrames frames = endingFramesOf(*def);
     StoryLines lines = loadStoryLines(game.config().assetsDir, f.screen);
-    lines.expectCount("first", static_cast<size_t>(f.firstLines()));
-    lines.expectCount("second", static_cast<size_t>(f.secondLines()));
+    lines.expectCount("first", static_cast<size_t>(frames.firstLines()));
+    lines.expectCount("second", static_cast<size_t>(frames.secondLines()));
   }
 }
 
 EndingScene::EndingScene(const ClipInit& init, const EndingForm& form)
-    : StoryClip(init), form_(form) {
+    : StoryClip(init), form_(form), frames_(endingFramesOf(init.def)) {
   // 1. The opening transition runs and moves the scene to frame 2.
   script(1, [this] {
     stop();
     loadLines(form_.screen);
   });
   // 2. The first run of lines.
-  for (int i = 0; i < form_.firstLines(); ++i) {
+  for (int i = 0; i < frames_.firstLines(); ++i) {
     script(2 + i, [this, i] {
       stop();
       setLine(lines().section("first").at(static_cast<size_t>(i)));
     });
   }
   // 3. The pause frame: no line; its animation moves the scene on.
-  script(form_.pause, [this] { stop(); });
+  script(frames_.pause, [this] { stop(); });
   // The second run.
-  for (int i = 0; i < form_.secondLines(); ++i) {
-    script(form_.pause + 1 + i, [this, i] {
+  for (int i = 0; i < frames_.secondLines(); ++i) {
+    script(frames_.pause + 1 + i, [this, i] {
       stop();
       setLine(lines().section("second").at(static_cast<size_t>(i)));
     });
   }
   // 4. The last frame: the closing clip plays and leaves the scene.
-  script(form_.frames, [this] { stop(); });
+  script(frames_.frames, [this] { stop(); });
 }
 
 }  // namespace pomrin

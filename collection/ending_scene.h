@@ -16,11 +16,18 @@ namespace pomrin {
 struct EndingForm {
   const char* screen;   // "end1" .. "end9"
   const char* linkage;  // the class's symbol
-  int frames;           // L, the last frame
-  int pause;            // P, the pause frame
+};
+
+// An ending's frames, from its layout: the last frame L (the closing clip) and the
+// frame labelled "pause" P. Lines stand on 2 .. P - 1 and P + 1 .. L - 1.
+struct EndingFrames {
+  int frames = 0, pause = 0;
   int firstLines() const { return pause - 2; }
   int secondLines() const { return frames - pause - 1; }
+  // At least one line in each run.
+  bool valid() const { return pause >= 3 && frames >= pause + 2; }
 };
+EndingFrames endingFramesOf(const SymbolDef& def);
 
 // The nine endings, in the order of their screens.
 const std::vector<EndingForm>& endingForms();
@@ -35,6 +42,7 @@ class EndingScene : public StoryClip {
 
  private:
   const EndingForm& form_;
+  const EndingFrames frames_;
 };
 
 template <int N>

@@ -17,12 +17,16 @@ void EndingScreen::reviewRequest() {
   Game& game = gameOf(*this);
   appid = game.config().appId;
   so = &game.openSave(appid);
+  const int reached = so->getInt(key::mod);
+  look = reached >= 17 && reached <= 25 ? reached : 1;
   so->storyReset();
   armReviewRequest(*this, 2);
 }
 
 void EndingScreen::playAgain() {
   stop();
+  if (auto* heroine = childAs<Picture>("heroine"))
+    heroine->setPicture("chara/m" + std::to_string(look) + "_la2");
   child("serect1Btn")->listen(PointerEvent::Click, *this, "Click_cmw", [this] { Click_cmw(); });
 }
 

@@ -6,7 +6,8 @@
 // before any press), then `rebBtn` (opens the store review page of the running system,
 // then frame 2) and `cmwd_btn` (frame 2 without opening anything). Frame 2: the
 // play-again button `serect1Btn` stores `endf` = true, flushes and moves the root clip
-// to `op`: the opening starts the next play-through.
+// to `op`: the opening starts the next play-through; the picture `heroine` shows her in the
+// look of the ending just reached (read before the story reset).
 //
 // Its buttons and the epilogue's (symbols EndingReviewButton, EndingLaterButton,
 // EndingAgainButton, EpilogueChoiceCuButton, EpilogueChoicePaButton) are press-feedback
@@ -26,6 +27,8 @@ class EndingScreen : public Clip {
 
   std::string appid;
   SaveRecord* so = nullptr;
+  // The ending just reached (scene id 17..25, else 1): frame 2 shows her in its look.
+  int look = 1;
 
   void Click_cmw();
 

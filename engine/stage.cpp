@@ -164,7 +164,10 @@ void Stage::advanceTimelines() {
     if (n->kind() == NodeKind::Clip)
       advanceOrder_.emplace_back(const_cast<Clip*>(static_cast<const Clip*>(n)), n->id());
     const auto& kids = n->children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) walk_.push_back(it->get());
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+      const Node* c = it->get();
+      if (c->kind() == NodeKind::Clip || c->numChildren() > 0) walk_.push_back(c);
+    }
   }
   for (const auto& [clip, id] : advanceOrder_) {
     if (resolve(id) != clip) continue;

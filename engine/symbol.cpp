@@ -20,13 +20,18 @@ std::string SymbolDef::labelAt(int frame) const {
 
 const ClipClasses SymbolLibrary::kNoClasses;
 
-void ClipClasses::add(const std::string& linkage, ClipFactory factory) {
-  factories_[linkage] = std::move(factory);
+void ClipClasses::add(const std::string& linkage, ClipFactory factory, std::string className) {
+  factories_[linkage] = Entry{std::move(factory), std::move(className)};
 }
 
 const ClipFactory* ClipClasses::find(const std::string& linkage) const {
   auto it = factories_.find(linkage);
-  return it == factories_.end() ? nullptr : &it->second;
+  return it == factories_.end() ? nullptr : &it->second.factory;
+}
+
+std::string ClipClasses::classOf(const std::string& linkage) const {
+  auto it = factories_.find(linkage);
+  return it == factories_.end() ? std::string() : it->second.className;
 }
 
 std::vector<std::string> ClipClasses::names() const {
@@ -268,7 +273,7 @@ void SymbolLibrary::loadLayoutText(const std::string& text, const std::string& f
   for (const auto& [name, s] : j["symbols"].items()) {
     Where sw(file, name);
     if (!s.is_object()) sw.fail("must be an object");
-    onlyKeys(s, {"frames", "labels", "stops", "children", "comment"}, sw, "a symbol");
+    onlyKeys(s, {"frames", "labels", "stops", "children", "class", "comment"}, sw, "a symbol");
     if (auto it = symbols_.find(name); it != symbols_.end())
       sw.fail("already defined in " + it->second.file);
     SymbolDef def;
@@ -278,6 +283,11 @@ void SymbolLibrary::loadLayoutText(const std::string& text, const std::string& f
       sw.fail("needs 'frames', a whole number of at least 1");
     }
     def.frames = s["frames"].get<int>();
+    if (s.contains("class")) {
+      if (!s["class"].is_string() || s["class"].get<std::string>().empty())
+        sw.fail("'class' must name a clip class");
+      def.className = s["class"].get<std::string>();
+    }
     if (s.contains("labels")) {
       if (!s["labels"].is_object()) sw.fail("'labels' must be an object");
       std::set<int> used;
@@ -352,9 +362,20 @@ void SymbolLibrary::validate() const {
 }
 
 void SymbolLibrary::validateClipClasses() const {
-  for (const std::string& cls : classes_->names()) {
-    if (!symbols_.count(cls))
-      throw LayoutError("layout: no symbol '" + cls + "' for the clip class registered under it");
+  for (const std::string& linkage : classes_->names()) {
+    if (!symbols_.count(linkage))
+      throw LayoutError("layout: no symbol '" + linkage +
+                        "' for the clip class registered under it");
+  }
+  for (const auto& [name, def] : symbols_) {
+    const std::string registered = classes_->classOf(name);
+    if (!def.className.empty() && registered != def.className)
+      throw LayoutError(def.file + ": symbol '" + name + "' names the clip class '" +
+                        def.className + "', which is not registered for it" +
+                        (registered.empty() ? "" : " (its class is " + registered + ")"));
+    if (def.className.empty() && !registered.empty())
+      throw LayoutError(def.file + ": symbol '" + name + "' has the clip class " + registered +
+                        " but its layout names none (\"class\": \"" + registered + "\")");
   }
 }
 

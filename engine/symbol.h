@@ -10,6 +10,8 @@
 //       "frames": N, "labels": { "<label>": frame, ... },
 //       "stops": [frame, ...] (optional: the clip stops on entering these frames, as a
 //                              frame script of a single stop would),
+//       "class": "<clip class>" (optional: the C++ class behind the symbol, which must be
+//                                registered under its linkage name; checked at start),
 //       "children": [ {
 //         "name": "instance name" (optional),
 //         exactly one of: "symbol": "<linkage name>" | "picture": "<picture name>" |
@@ -78,6 +80,9 @@ struct SymbolDef {
   std::map<std::string, int> labels;
   std::vector<int> stops;
   std::vector<Placement> children;
+  // The clip class the layout names ("class"), or "" for a plain clip. Checked at start
+  // against the registry (SymbolLibrary::validateClipClasses).
+  std::string className;
 
   // Frame of a label, or 0 when the symbol has no such label.
   int frameOf(const std::string& label) const {
@@ -106,19 +111,33 @@ using ClipFactory = std::function<std::unique_ptr<Clip>(const ClipInit&)>;
 // for the object files a linker happens to keep.
 class ClipClasses {
  public:
-  void add(const std::string& linkage, ClipFactory factory);
+  // Registers a factory under a linkage name, with the class name the symbol's layout
+  // gives as its "class".
+  void add(const std::string& linkage, ClipFactory factory, std::string className = "");
   // Registers class T as the clip class of a linkage name.
   template <class T>
-  void add(const std::string& linkage) {
-    add(linkage, [](const ClipInit& init) { return std::make_unique<T>(init); });
+  void add(const std::string& linkage, std::string className = "") {
+    add(
+        linkage, [](const ClipInit& init) { return std::make_unique<T>(init); },
+        std::move(className));
   }
   const ClipFactory* find(const std::string& linkage) const;
+  // The class name registered under a linkage name ("" when none).
+  std::string classOf(const std::string& linkage) const;
   std::vector<std::string> names() const;
   bool empty() const { return factories_.empty(); }
 
  private:
-  std::map<std::string, ClipFactory> factories_;
+  struct Entry {
+    ClipFactory factory;
+    std::string className;
+  };
+  std::map<std::string, Entry> factories_;
 };
+
+// Registers class T under a linkage name with its own name as the class name, which the
+// symbol's layout names as its "class".
+#define POMRIN_ADD_CLIP_CLASS(registry, T, linkage) (registry).add<T>(linkage, #T)
 
 class SymbolLibrary {
  public:
@@ -135,7 +154,10 @@ class SymbolLibrary {
   void applyExtensions();
   // Checks references between symbols and pictures. Throws LayoutError.
   void validate() const;
-  // Checks that every registered clip class has a symbol. Throws LayoutError.
+  // Checks the binding of symbols to clip classes: every registered class has its
+  // symbol, every symbol that names a class has that class registered under its linkage
+  // name, and every symbol with a registered class names it. Throws LayoutError naming
+  // the file and the symbol.
   void validateClipClasses() const;
 
   const SymbolDef* find(const std::string& name) const;

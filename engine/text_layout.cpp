@@ -137,7 +137,8 @@ std::vector<LineBreak> lineBreaks(std::u32string_view text) {
   std::vector<size_t> charEndingAt;  // UTF-16 offset - 1 -> index of the character
   charEndingAt.reserve(text.size() * 2);
   for (size_t i = 0; i < text.size(); ++i) {
-    utf16.append(static_cast<UChar32>(text[i]));
+    // A value beyond Unicode counts as U+FFFD, as a broken UTF-8 sequence does.
+    utf16.append(text[i] <= 0x10FFFF ? static_cast<UChar32>(text[i]) : 0xFFFD);
     while (charEndingAt.size() < static_cast<size_t>(utf16.length())) charEndingAt.push_back(i);
   }
   icu::BreakIterator& bi = lineIterator();

@@ -10,19 +10,19 @@
 namespace pomrin {
 
 void addGrowthClasses(ClipClasses& c) {
-  c.add<CardboardBox>("ダンボール箱_19");
-  c.add<GrowthScreen>("ゲーム画面_10");
-  c.add<Item>("cosu1Mc");
-  c.add<Item>("cosu2Mc");
-  c.add<Item>("cosu3Mc");
-  c.add<OfferWindow>("シンボル767_152");
-  c.add<SystemPicture>("シンボル970_154");
-  c.add<FeverIntro>("シンボル1058_159");
-  c.add<AbsorbClip>("シンボル58_270");
-  c.add<ReactionClip>("シンボル112_35");
-  c.add<FirstRunHint>("シンボル689_151");
-  c.add<LevelUpClip>("シンボル918_158");
-  c.add<EntryShimmer>("シンボル316_12");
+  POMRIN_ADD_CLIP_CLASS(c, CardboardBox, "ダンボール箱_19");
+  POMRIN_ADD_CLIP_CLASS(c, GrowthScreen, "ゲーム画面_10");
+  POMRIN_ADD_CLIP_CLASS(c, Item, "cosu1Mc");
+  POMRIN_ADD_CLIP_CLASS(c, Item, "cosu2Mc");
+  POMRIN_ADD_CLIP_CLASS(c, Item, "cosu3Mc");
+  POMRIN_ADD_CLIP_CLASS(c, OfferWindow, "シンボル767_152");
+  POMRIN_ADD_CLIP_CLASS(c, SystemPicture, "シンボル970_154");
+  POMRIN_ADD_CLIP_CLASS(c, FeverIntro, "シンボル1058_159");
+  POMRIN_ADD_CLIP_CLASS(c, AbsorbClip, "シンボル58_270");
+  POMRIN_ADD_CLIP_CLASS(c, ReactionClip, "シンボル112_35");
+  POMRIN_ADD_CLIP_CLASS(c, FirstRunHint, "シンボル689_151");
+  POMRIN_ADD_CLIP_CLASS(c, LevelUpClip, "シンボル918_158");
+  POMRIN_ADD_CLIP_CLASS(c, EntryShimmer, "シンボル316_12");
 }
 
 }  // namespace pomrin

@@ -228,11 +228,8 @@ void GrowthScreen::displayListDepthOrder() {
     mon = true;
   }
   if (bstcount > 10) {
-    boostTimer_.stop();
-    resetRootChild(*this, "bgmc3");
+    endBoost();
     ttime = 50;
-    bstcount = 0;
-    mon = false;
   }
   // 2. Timed spawn: while 20 or fewer are alive, so the field can reach 21.
   if (count >= ttime) {
@@ -247,7 +244,8 @@ void GrowthScreen::displayListDepthOrder() {
   } else {
     if (Node* bar1 = bar1_.get(*this)) {
       if (Node* bar2 = bar2_.get(*bar1))
-        bar2->scaleX = std::min(1.0, static_cast<double>(expp) / expm);
+        // Kept in [0, 1]: a negative value (a hand-edited record) would draw it mirrored.
+        bar2->scaleX = std::clamp(static_cast<double>(expp) / expm, 0.0, 1.0);
     }
     if (fruitMcList.empty()) {
       if (cont) {
@@ -279,16 +277,14 @@ void GrowthScreen::sortItemsByDepth() {
   // The items move a little each tick, so last tick's order is nearly right: while the
   // same items are alive, their keys are sorted again from that order by insertion
   // (close to linear); a new or gone item makes the keys anew.
-  size_t alive = 0;
-  bool same = true;
-  for (size_t i = 0; i < fruitMcList.size(); ++i) {
-    if (stage().resolve(fruitMcList[i])) ++alive;
-  }
-  same = alive == depthKeys_.size();
+  // The keys cover the list exactly when there are as many, each at its own place of
+  // the list and alive (a gone item or a new one makes a difference here).
+  bool same = depthKeys_.size() == fruitMcList.size();
   for (DepthKey& k : depthKeys_) {
     if (!same) break;
-    Node* n = stage().resolve(k.id);
-    if (!n || k.seq >= fruitMcList.size() || !(fruitMcList[k.seq] == k.id)) {
+    Node* n =
+        k.seq < fruitMcList.size() && fruitMcList[k.seq] == k.id ? stage().resolve(k.id) : nullptr;
+    if (!n) {
       same = false;
     } else {
       k.item = n;
@@ -359,6 +355,16 @@ void GrowthScreen::Reset() {
   stage().offDeactivate(*this, "pauseControl");
   stage().offActivate(*this, "unPauseControl");
   pauseControl();
+  // The boost belongs to this screen: its fever music stops when the screen goes.
+  if (mon || flagad) endBoost();
+}
+
+void GrowthScreen::endBoost() {
+  boostTimer_.stop();
+  resetRootChild(*this, "bgmc3");
+  bstcount = 0;
+  flagad = false;
+  mon = false;
 }
 
 void GrowthScreen::setControlsVisible(bool shown) {
@@ -407,12 +413,7 @@ void GrowthScreen::exmove() {
   if (!mflag) return;
   // The cross-promotion window closes; its web view goes with it.
   if (rootOf(*this).cmw) resetRootChild(*this, "cm");
-  if (mon) {
-    boostTimer_.stop();
-    resetRootChild(*this, "bgmc3");
-    bstcount = 0;
-    mon = false;
-  }
+  if (mon) endBoost();
   SaveRecord& s = so();
   s.setInt(key::exppp, satSub(expp, needOf(lev)));
   s.flush();
@@ -430,7 +431,11 @@ void GrowthScreen::glide() {
   b->x -= std::trunc(b->x - 320) / 10;
   b->y -= std::trunc(b->y - 720) / 10;
   if (b->x >= 310 && b->x <= 330 && b->y >= 710 && b->y <= 730) {
-    if (auto* kira = childAs<Clip>("kira")) kira->gotoAndPlay(2);
+    if (auto* kira = childAs<Clip>("kira")) {
+      // the burst of light shines from behind her
+      setChildIndex(kira, childIndex(b));
+      kira->gotoAndPlay(2);
+    }
     if (auto* bg = childAs<Clip>("bg")) bg->gotoAndStop(2);
     stage().offTick(*this, "glide");
     stage().onTick(*this, "blink", [this] { blink(); });
@@ -449,10 +454,19 @@ void GrowthScreen::blink() {
   if (tcount > 4) b->visible = true;
   ++tcount;
   if (t2count < 6) showLook(b->zm(), sin);
+  // surprised while she changes, laughing once the new look is hers
+  if (Clip* k = b->k1()) k->gotoAndStop(t2count < 6 ? "joy" : "wow");
+  // Her transformation fills the screen: over the first four blinks she grows from her
+  // place to the middle of the burst, and stays that big while the new look is revealed.
+  const double t = std::min(1.0, ((10 - t2count) * 13 + tcount) / 52.0);
+  b->scaleX = b->scaleY = 1 + 1.4 * t * (2 - t);
   if (tcount > 12) {
     --t2count;
     b->visible = false;
     tcount = 0;
+    // a fresh burst of light as the new look appears
+    if (t2count == 5)
+      if (auto* kira = childAs<Clip>("kira")) kira->gotoAndPlay(2);
   }
 }
 
@@ -460,6 +474,7 @@ void GrowthScreen::routing() {
   SaveRecord& s = so();
   const int scene = s.getInt(key::mod);
   if (auto* bg = childAs<Clip>("bg")) bg->gotoAndStop(1);
+  if (CardboardBox* b = box()) b->scaleX = b->scaleY = 1;
   Reset();
   if (scene >= 17 && scene <= 25) {
     const FlagKey flag = albumFlag(scene);

@@ -53,6 +53,8 @@ class GrowthScreen : public Clip {
   void btoff();
   void bton();
   void Reset();
+  // Ends a running (or requested) fever boost: its timer and its music stop.
+  void endBoost();
   void fever();
   void exmove();
   void endkeisan();

@@ -1,5 +1,7 @@
 #include "growth/item.h"
 
+#include <cmath>
+
 #include "engine/stage.h"
 #include "growth/cardboard_box.h"
 #include "growth/growth_screen.h"
@@ -52,6 +54,10 @@ void Item::wander() {
   }
   x += moveX;
   y += moveY;
+  // An item drifting over her face turns see-through, so it never hides her for long.
+  GrowthScreen* screen = parentObject();
+  const CardboardBox* b = screen ? screen->box() : nullptr;
+  alpha = b && std::abs(x - b->x) < 75 && std::abs(y - (b->y - 150)) < 75 ? 0.35 : 1.0;
   if (x > kRight && moveX > 0) {
     moveX = -moveX;
     if (a) a->scaleX = 1;
@@ -69,6 +75,7 @@ void Item::wander() {
 void Item::swiped() {
   GrowthScreen* screen = parentObject();
   Pause();
+  alpha = 1;
   if (CardboardBox* b = screen ? screen->box() : nullptr) {
     b->dflag = false;
     b->count = 0;
@@ -82,16 +89,17 @@ void Item::steer() {
   CardboardBox* b = screen ? screen->box() : nullptr;
   if (!b) return;
   if (Clip* a = app()) a->scaleX = x < b->x ? -1 : 1;
+  // Towards her chest: the absorb sparkles happen on her.
   x -= (x - b->x) / 6;
-  y -= (y - b->y + 270) / 6;
+  y -= (y - b->y + 115) / 6;
 }
 
 void Item::overlapTest() {
   GrowthScreen* screen = parentObject();
   CardboardBox* b = screen ? screen->box() : nullptr;
-  Node* mine = child("hitMc");
+  Node* mine = hitMc_.get(*this);
   if (!b || !mine || !b->hitMc() || !mine->hitTestObject(*b->hitMc())) return;
-  if (AudioService* audio = gameOf(*this).services().audio) audio->playEffect("kira2SE");
+  gameOf(*this).services().audio->playEffect("kira2SE");
   if (Clip* a = app()) a->gotoAndStop("la");
   stage().offTick(*this, "overlap");
 }

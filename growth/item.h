@@ -38,6 +38,7 @@ class Item : public Clip {
   GrowthScreen* parentObject() const;
 
   ChildRef<Clip> app_{"app"};
+  ChildRef<Node> hitMc_{"hitMc"};
 };
 
 }  // namespace pomrin

@@ -29,7 +29,7 @@ OfferWindow::OfferWindow(const ClipInit& init) : Clip(init) {
 
 OfferWindow::~OfferWindow() {
   if (ad == 0) return;
-  if (AdService* a = gameOf(*this).services().ads) a->destroy(ad);
+  gameOf(*this).services().ads->destroy(ad);
 }
 
 GrowthScreen* OfferWindow::parentObject() const { return dynamic_cast<GrowthScreen*>(parent()); }
@@ -39,7 +39,6 @@ void OfferWindow::closed() {
   jflag = false;
   Game& game = gameOf(*this);
   AdService* ads = game.services().ads;
-  if (!ads) return;
   if (ads->rewardedSupported())
     adUnitId = game.settings().rewardedUnit.forImplementation(ads->implementation());
   if (ad != 0) ads->destroy(ad);
@@ -48,8 +47,7 @@ void OfferWindow::closed() {
   ads->load(ad);
   game.onServiceEvent(*this, "loaded", [this](const ServiceEvent& e) {
     if (e.id != ad || e.kind != ServiceEventKind::AdLoaded) return;
-    AdService* a = gameOf(*this).services().ads;
-    jflag = a && a->isLoaded(ad);
+    jflag = gameOf(*this).services().ads->isLoaded(ad);
   });
 }
 
@@ -84,7 +82,7 @@ void OfferWindow::setMovepLive(bool live) {
 }
 
 void OfferWindow::update() {
-  auto* ttc = childAs<Clip>("ttc");
+  Clip* ttc = ttc_.get(*this);
   if (!jflag) {
     setMovepLive(false);
     if (ttc) ttc->gotoAndStop(2);
@@ -106,7 +104,7 @@ void OfferWindow::update() {
     setMovepLive(false);
     ctime = tc - clampToInt(e);
     str = TimeGetTimeString(ctime);
-    if (auto* t = ttc ? ttc->childAs<TextField>("timcount") : nullptr) t->setText(str);
+    if (TextField* t = ttc ? timcount_.get(*ttc) : nullptr) t->setText(str);
   } else {
     setMovepLive(true);
     if (ttc) ttc->gotoAndStop(3);
@@ -115,7 +113,7 @@ void OfferWindow::update() {
 
 void OfferWindow::watch() {
   if (auto* adMc = rootOf(*this).childAs<Clip>("adMc")) adMc->gotoAndStop(2);
-  if (AdService* a = gameOf(*this).services().ads) a->show(ad);
+  gameOf(*this).services().ads->show(ad);
 }
 
 void OfferWindow::onAdEvent(int) {

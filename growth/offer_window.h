@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/child_ref.h"
 #include "engine/clip.h"
 
 namespace pomrin {
@@ -40,6 +41,10 @@ class OfferWindow : public Clip {
   void onAdEvent(int kind);
   GrowthScreen* parentObject() const;
   void setMovepLive(bool live);
+
+  // The per-tick update's children, looked up once.
+  ChildRef<Clip> ttc_{"ttc"};
+  ChildRef<TextField> timcount_{"timcount"};
 };
 
 class SystemPicture : public Clip {

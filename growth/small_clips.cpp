@@ -88,9 +88,7 @@ void LevelUpClip::check() {
 }
 
 EntryShimmer::EntryShimmer(const ClipInit& init) : Clip(init) {
-  script(1, [this] {
-    if (AudioService* audio = gameOf(*this).services().audio) audio->playEffect("Noise");
-  });
+  script(1, [this] { gameOf(*this).services().audio->playEffect("Noise"); });
 }
 
 }  // namespace pomrin

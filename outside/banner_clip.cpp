@@ -29,7 +29,7 @@ double BannerClip::slotWidth() const {
 void BannerClip::putUp() {
   Game& game = gameOf(*this);
   AdService* ads = game.services().ads;
-  if (!ads || !ads->supported()) return;
+  if (!ads->supported()) return;
   adUnitId = game.settings().bannerUnit.forImplementation(ads->implementation());
   const int view = ads->create(AdKind::Banner, adUnitId);
   if (view == 0) return;
@@ -46,7 +46,7 @@ void BannerClip::takeDown() {
   if (_adView == 0) return;
   Game& game = gameOf(*this);
   game.offServiceEvent(*this, kErrorKey);
-  if (AdService* ads = game.services().ads) ads->destroy(_adView);
+  game.services().ads->destroy(_adView);
   _adView = 0;
 }
 

@@ -11,13 +11,13 @@
 namespace pomrin {
 
 void addOutsideClasses(ClipClasses& c) {
-  c.add<BannerClip>("シンボル2195_161");
-  c.add<CrossPromotion>("シンボル22_160");
-  c.add<InterstitialClip>("シンボル1292_162");
-  c.add<AccountLinkButton>("シンボル1553コピー_18");
-  c.add<PrivacyLinkButton>("シンボル157_218");
-  c.add<ReachabilityProbe>("シンボル191_2");
-  c.add<ShareButton>("シンボル1276_213");
+  POMRIN_ADD_CLIP_CLASS(c, BannerClip, "シンボル2195_161");
+  POMRIN_ADD_CLIP_CLASS(c, CrossPromotion, "シンボル22_160");
+  POMRIN_ADD_CLIP_CLASS(c, InterstitialClip, "シンボル1292_162");
+  POMRIN_ADD_CLIP_CLASS(c, AccountLinkButton, "シンボル1553コピー_18");
+  POMRIN_ADD_CLIP_CLASS(c, PrivacyLinkButton, "シンボル157_218");
+  POMRIN_ADD_CLIP_CLASS(c, ReachabilityProbe, "シンボル191_2");
+  POMRIN_ADD_CLIP_CLASS(c, ShareButton, "シンボル1276_213");
 }
 
 }  // namespace pomrin

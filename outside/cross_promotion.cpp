@@ -50,7 +50,7 @@ void CrossPromotion::open() {
   showGrowthControls(false);
   Game& game = gameOf(*this);
   WebViewService* web = game.services().web;
-  if (web && web->supported()) {
+  if (web->supported()) {
     const int view = web->create(kLeft, kTop, kWidth, kHeight);
     if (view != 0) {
       webView = view;
@@ -79,7 +79,10 @@ void CrossPromotion::onComplete9() {
 }
 
 void CrossPromotion::update9(const std::string& address) {
-  if (LinkOpener* links = gameOf(*this).services().links) links->open(address);
+  Game& game = gameOf(*this);
+  // The page is outside our hands: only the addresses the settings allow reach the system.
+  if (!pageAddressAllowed(linkSettingsOf(game.config().assetsDir), address)) return;
+  game.services().links->open(address);
 }
 
 void CrossPromotion::onError9() {

@@ -36,7 +36,7 @@ void InterstitialClip::request() {
   Game& game = gameOf(*this);
   AdService* ads = game.services().ads;
   interstitial = 0;
-  if (ads && ads->supported()) {
+  if (ads->supported()) {
     adUnitId = game.settings().interstitialUnit.forImplementation(ads->implementation());
     interstitial = ads->create(AdKind::Interstitial, adUnitId);
   }
@@ -62,7 +62,7 @@ void InterstitialClip::request() {
 
 void InterstitialClip::loadedHandler() {
   AdService* ads = gameOf(*this).services().ads;
-  if (!ads || !ads->isLoaded(interstitial)) return;  // the attempt stays open
+  if (!ads->isLoaded(interstitial)) return;  // the attempt stays open
   if (auto* bgmc = rootOf(*this).childAs<MainMusicPlayer>("bgmc")) bgmc->Pause();
   ads->show(interstitial);
 }

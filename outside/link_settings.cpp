@@ -1,5 +1,6 @@
 #include "outside/link_settings.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,9 +16,7 @@ namespace {
 
 using nlohmann::json;
 
-// A web address with a host name; path and query optional.
-const std::regex kWeb(
-    R"(https?://[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,}(:[0-9]{1,5})?(/[^\s]*)?)");
+// A secure web address with a host name; path and query optional.
 const std::regex kSecureWeb(
     R"(https://[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,}(:[0-9]{1,5})?(/[^\s]*)?)");
 // The app's page in the iOS app store, opening its write-a-review action.
@@ -35,8 +34,10 @@ struct Check {
   bool fresh = false;  // gets "?" and the time appended: may hold no query of its own
 };
 
-const Check kWebCheck{&kWeb, "a web address (http:// or https:// and a host name)"};
-const Check kFreshCheck{&kWeb, "a web address (http:// or https:// and a host name)", true};
+// The settings' own addresses are all secure: a plain http:// one could be changed on
+// its way.
+const Check kWebCheck{&kSecureWeb, "a secure web address (https:// and a host name)"};
+const Check kFreshCheck{&kSecureWeb, "a secure web address (https:// and a host name)", true};
 const Check kProbeCheck{&kSecureWeb, "a secure web address (https:// and a host name)"};
 const Check kIosReviewCheck{&kIosReview,
                             "the app's iOS app store page with the write-a-review action "
@@ -99,6 +100,25 @@ LinkSettings loadLinkSettings(const std::string& assetsDir) {
   s.account = value(j, "account", kWebCheck, file);
   s.probe = value(j, "probe", kProbeCheck, file);
   s.appPage = value(j, "app_page", kNoSchemeCheck, file);
+  if (j.contains("page_schemes")) {
+    const json& list = j["page_schemes"];
+    if (!list.is_array())
+      throw std::runtime_error(file + ": entry 'page_schemes' must be a list of schemes");
+    for (const json& scheme : list) {
+      static const std::regex kScheme("[a-z][a-z0-9+.-]*");
+      const std::string name = scheme.is_string() ? scheme.get<std::string>() : "";
+      if (!std::regex_match(name, kScheme))
+        throw std::runtime_error(file + ": entry 'page_schemes' holds '" + scheme.dump() +
+                                 "', not a scheme in lower case (market)");
+      // Never handed to the system from a page: local files, scripts, inline
+      // documents, and addresses that name another app's internals.
+      for (const char* unsafe : {"file", "javascript", "data", "content", "intent", "http"}) {
+        if (name == unsafe)
+          throw std::runtime_error(file + ": entry 'page_schemes' may not list '" + name + "'");
+      }
+      s.pageSchemes.push_back(name);
+    }
+  }
   return s;
 }
 
@@ -107,6 +127,21 @@ const LinkSettings& linkSettingsOf(const std::string& assetsDir) {
   auto it = loaded.find(assetsDir);
   if (it == loaded.end()) it = loaded.emplace(assetsDir, loadLinkSettings(assetsDir)).first;
   return it->second;
+}
+
+bool pageAddressAllowed(const LinkSettings& s, const std::string& address) {
+  const size_t colon = address.find(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  for (unsigned char ch : address) {
+    if (ch <= 0x20 || ch == 0x7f) return false;  // no spaces or control characters
+  }
+  std::string scheme = address.substr(0, colon);
+  for (char& ch : scheme) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (scheme == "https") return std::regex_match("https" + address.substr(colon), kSecureWeb);
+  for (const std::string& allowed : s.pageSchemes) {
+    if (scheme == allowed) return address.size() > colon + 1;
+  }
+  return false;
 }
 
 bool isIosDevice(const std::string& manufacturer) {
@@ -137,15 +172,14 @@ std::string linkAddress(const LinkSettings& s, Link which, bool ios, std::option
 
 std::string linkAddress(const Node& from, Link which) {
   Game& game = gameOf(from);
-  const DeviceInfo* device = game.services().device;
-  const bool ios = device && isIosDevice(device->manufacturer());
+  const bool ios = isIosDevice(game.services().device->manufacturer());
   return linkAddress(linkSettingsOf(game.config().assetsDir), which, ios,
                      from.stage().wallClockMs());
 }
 
 void openLink(const Node& from, Link which) {
   const std::string address = linkAddress(from, which);
-  if (LinkOpener* links = gameOf(from).services().links) links->open(address);
+  gameOf(from).services().links->open(address);
 }
 
 }  // namespace pomrin

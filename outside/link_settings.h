@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pomrin {
 
@@ -31,6 +32,9 @@ struct LinkPair {
 struct LinkSettings {
   LinkPair review, makerPage, privacy, promotion;
   std::string account, probe, appPage;
+  // Schemes besides https that an address from a web page may have (page_schemes,
+  // optional; lower case, e.g. "market").
+  std::vector<std::string> pageSchemes;
 };
 
 // Reads and checks links.json of an assets folder; throws std::runtime_error naming
@@ -49,6 +53,12 @@ std::string linkAddress(const LinkSettings& s, Link which, bool ios, std::option
 
 // The address a link opens right now on the running device (fresh suffix included).
 std::string linkAddress(const Node& from, Link which);
+
+// Whether an address handed over by a web page (the promotion page) may go to the
+// system: an https:// address with a host name, or one whose scheme the settings list
+// in page_schemes. Anything else (file://, intent://, javascript:, http://, ...) stays
+// unopened.
+bool pageAddressAllowed(const LinkSettings& s, const std::string& address);
 
 // Hands the address of a link to the system (browser or store); reports nothing.
 void openLink(const Node& from, Link which);

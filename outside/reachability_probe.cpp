@@ -27,7 +27,7 @@ ReachabilityProbe::~ReachabilityProbe() {
 void ReachabilityProbe::start() {
   Game& game = gameOf(*this);
   WebViewService* web = game.services().web;
-  if (!web || !web->supported()) return;
+  if (!web->supported()) return;
   const int view = web->create(kLeft, kTop, kSize, kSize);
   if (view == 0) return;
   webView = view;

@@ -1,5 +1,7 @@
 #include "outside/share_button.h"
 
+#include <vector>
+
 #include "engine/stage.h"
 #include "outside/link_settings.h"
 #include "shell/game.h"
@@ -21,15 +23,10 @@ ShareButton::ShareButton(const ClipInit& init) : Clip(init) {
   script("on", [this] { enterOn(); });
 }
 
-std::string ShareButton::shareText(const std::string& appPage) {
-  return "ボーイッシュな女の子を可愛らしく成長させよう！アプリ「育成！ポムリン２」→ " + appPage +
-         " #ポムリン２";
-}
-
 void ShareButton::enterOff() {
   stop();
   listen(PointerEvent::Press, *this, "press", [this] {
-    if (AudioService* a = gameOf(*this).services().audio) a->playEffect("ClickSE");
+    gameOf(*this).services().audio->playEffect("ClickSE");
     unlisten(PointerEvent::Press, *this, "press");
     twdd();
     gotoAndStop("on");
@@ -48,10 +45,31 @@ void ShareButton::back() {
   gotoAndStop("off");
 }
 
+namespace {
+
+// Hides, for one capture, each visible clip below `n` that a horizontal edge at stage
+// height `edge` crosses and that is control-sized (a quarter of the band high at most);
+// larger clips crossed by the edge are searched inside.
+void hideCutControls(Node& n, double edge, std::vector<Node*>& hidden) {
+  for (const auto& c : n.children()) {
+    if (!c->visible || c->kind() != NodeKind::Clip) continue;
+    const Rect r = c->stageBounds();
+    if (r.empty() || !(r.y < edge && r.y + r.h > edge)) continue;
+    if (r.h <= kCaptureHeight / 4.0) {
+      c->visible = false;
+      hidden.push_back(c.get());
+    } else {
+      hideCutControls(*c, edge, hidden);
+    }
+  }
+}
+
+}  // namespace
+
 void ShareButton::twdd() {
   Game& game = gameOf(*this);
   const Services& sv = game.services();
-  if (!sv.share || !sv.share->initialise()) return;
+  if (!sv.share->initialise()) return;
   if (sharing != 0) ended();  // a sheet still counted open is let go first
   for (size_t i = 0; i < std::size(kEnds); ++i) {
     const ServiceEventKind kind = kEnds[i];
@@ -59,9 +77,15 @@ void ShareButton::twdd() {
       if (e.kind == kind && sharing != 0 && e.id == sharing) ended();
     });
   }
-  Node* alb = rootOf(*this).child("alb");
-  if (alb && sv.capture) bmd = sv.capture->capture(*alb, kCaptureWidth, kCaptureHeight);
-  const std::string text = shareText(linkAddress(*this, Link::AppPage));
+  if (Node* alb = rootOf(*this).child("alb")) {
+    // The controls the band's lower edge would cut in half (the album's back and share
+    // buttons, the viewer's) are left out of the picture.
+    std::vector<Node*> hidden;
+    hideCutControls(*alb, alb->y + kCaptureHeight * alb->scaleY, hidden);  // alb is on the root
+    bmd = sv.capture->capture(*alb, kCaptureWidth, kCaptureHeight);
+    for (Node* n : hidden) n->visible = true;
+  }
+  const std::string text = game.settings().shareTextWith(linkAddress(*this, Link::AppPage));
   sharing = sv.share->share(text, bmd, text);
   if (sharing == 0) ended();  // the sheet did not open: nothing will report
 }

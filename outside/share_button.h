@@ -20,9 +20,6 @@ class ShareButton : public Clip {
  public:
   explicit ShareButton(const ClipInit& init);
 
-  // The one line sent with every share: the fixed words around the app's page address.
-  static std::string shareText(const std::string& appPage);
-
   void twdd();
 
   Image bmd;        // the captured picture while the sheet is open

@@ -154,6 +154,8 @@ class NodeCapture {
   virtual Image capture(const Node& node, int width, int height) = 0;
 };
 
+// The set handed to the game. A host may leave a service empty; the game then uses a
+// silent stand-in (silent_services.h), so that every service the game sees is there.
 struct Services {
   AudioService* audio = nullptr;
   LinkOpener* links = nullptr;

@@ -9,7 +9,13 @@ packages=(
   libicu-dev unicode-data
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-mplus librsvg2-bin imagemagick sox libsox-fmt-mp3 xvfb xauth clang-format
+  # the reliability harness: libFuzzer targets (clang and its runtime), running the game
+  # as another user for the read-only cases (setpriv)
+  clang libclang-rt-14-dev util-linux
+  fluidsynth musescore-general-soundfont-small ffmpeg  # sound: renders the scores, encodes, measures loudness
 )
+# The benchmark (bench/bench.py) clicks in the game's window under Xvfb.
+packages+=(xdotool)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

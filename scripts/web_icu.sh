@@ -24,11 +24,6 @@ out=$cache/icu-72.1
 work=$cache/icu-72.1-build
 jobs=${POMRIN_JOBS:-6}
 
-if [ -f "$out/.done" ]; then
-  echo "ICU 72.1 for the browser: $out"
-  exit 0
-fi
-
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
@@ -41,6 +36,34 @@ done
 if ((${#need[@]})); then
   $sudo apt-get update -q
   $sudo apt-get install -y -q --no-install-recommends "${need[@]}"
+fi
+
+# Emscripten's cache in Debian is frozen: a copy of its configuration with a writable cache.
+# The cache starts as links to Debian's (its system libraries are built already: Debian's
+# emcc cannot rebuild them from an empty cache).
+emcache=$cache/emscripten-cache
+emconfig=$cache/emscripten.config
+if [ ! -f "$emcache/.seeded" ]; then
+  rm -rf "$emcache"
+  mkdir -p "$emcache"
+  cp -as /usr/share/emscripten/cache/. "$emcache/"
+  rm -f "$emcache/cache.lock"
+  touch "$emcache/.seeded"
+fi
+if [ ! -f "$emconfig" ] || ! grep -q "^CACHE = '$emcache'" "$emconfig"; then
+  {
+    sed -e 's/^FROZEN_CACHE = .*/FROZEN_CACHE = False/' -e '/^CACHE = /d' /usr/share/emscripten/.emscripten
+    printf "\nCACHE = '%s'\n" "$emcache"
+  } >"$emconfig.tmp"
+  mv "$emconfig.tmp" "$emconfig"
+fi
+export EM_CONFIG=$emconfig
+# Debian's emcc runs its JavaScript tools with node and needs Debian's node modules (acorn).
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+if [ -f "$out/.done" ]; then
+  echo "ICU 72.1 for the browser: $out"
+  exit 0
 fi
 
 # Debian's source packages for the same suite as the binary ones.
@@ -104,28 +127,6 @@ mkdir -p "$data/items"
 # on purpose (Thai, Lao, Khmer and Burmese lines then break by the rules alone).
 "$icupkg" --ignore-deps -s "$data/items" -a "$items" new "$data/icudt72l.dat"
 "$host/bin/genccode" -e icudt72 -d "$data" "$data/icudt72l.dat" >/dev/null
-
-# Emscripten's cache in Debian is frozen: a copy of its configuration with a writable cache.
-# The cache starts as a copy of Debian's (its system libraries are built already: Debian's
-# emcc cannot rebuild them from an empty cache).
-emcache=$cache/emscripten-cache
-emconfig=$cache/emscripten.config
-if [ ! -f "$emcache/.copied" ]; then
-  rm -rf "$emcache"
-  mkdir -p "$emcache"
-  cp -a /usr/share/emscripten/cache/. "$emcache/"
-  touch "$emcache/.copied"
-fi
-if [ ! -f "$emconfig" ] || ! grep -q "^CACHE = '$emcache'" "$emconfig"; then
-  {
-    sed -e 's/^FROZEN_CACHE = .*/FROZEN_CACHE = False/' -e '/^CACHE = /d' /usr/share/emscripten/.emscripten
-    printf "\nCACHE = '%s'\n" "$emcache"
-  } >"$emconfig.tmp"
-  mv "$emconfig.tmp" "$emconfig"
-fi
-export EM_CONFIG=$emconfig
-# Debian's emcc runs its JavaScript tools with node and needs Debian's node modules (acorn).
-export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 # The common library for WebAssembly.
 wasm=$work/wasm

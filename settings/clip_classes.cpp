@@ -8,20 +8,20 @@
 namespace pomrin {
 
 void addSettingsClasses(ClipClasses& c) {
-  c.add<MainMusicPlayer>("シンボル642_8");
-  c.add<FeverMusicPlayer>("シンボル766_9");
-  c.add<ReleaseFeedbackButton>("シンボル1040_211");
-  c.add<RollOutFeedbackButton>("シンボル524_222");
+  POMRIN_ADD_CLIP_CLASS(c, MainMusicPlayer, "シンボル642_8");
+  POMRIN_ADD_CLIP_CLASS(c, FeverMusicPlayer, "シンボル766_9");
+  POMRIN_ADD_CLIP_CLASS(c, ReleaseFeedbackButton, "シンボル1040_211");
+  POMRIN_ADD_CLIP_CLASS(c, RollOutFeedbackButton, "シンボル524_222");
   // The growth screen's buttons and the windows' close button.
-  c.add<ReleaseFeedbackButton>("GrowthAlbumButton");
-  c.add<ReleaseFeedbackButton>("GrowthSetupButton");
-  c.add<ReleaseFeedbackButton>("GrowthOfferButton");
-  c.add<ReleaseFeedbackButton>("CloseButton");
+  POMRIN_ADD_CLIP_CLASS(c, ReleaseFeedbackButton, "GrowthAlbumButton");
+  POMRIN_ADD_CLIP_CLASS(c, ReleaseFeedbackButton, "GrowthSetupButton");
+  POMRIN_ADD_CLIP_CLASS(c, ReleaseFeedbackButton, "GrowthOfferButton");
+  POMRIN_ADD_CLIP_CLASS(c, ReleaseFeedbackButton, "CloseButton");
   // The settings screen's link and back buttons.
-  c.add<ReleaseFeedbackButton>("SettingsReviewButton");
-  c.add<ReleaseFeedbackButton>("SettingsSiteButton");
-  c.add<ReleaseFeedbackButton>("SettingsBackButton");
-  c.add<SettingsScreen>("シンボル197_214");
+  POMRIN_ADD_CLIP_CLASS(c, ReleaseFeedbackButton, "SettingsReviewButton");
+  POMRIN_ADD_CLIP_CLASS(c, ReleaseFeedbackButton, "SettingsSiteButton");
+  POMRIN_ADD_CLIP_CLASS(c, ReleaseFeedbackButton, "SettingsBackButton");
+  POMRIN_ADD_CLIP_CLASS(c, SettingsScreen, "シンボル197_214");
 }
 
 }  // namespace pomrin

@@ -14,7 +14,7 @@ AudioService* audioOf(const Node& n) { return gameOf(n).services().audio; }
 void MusicPlayerBase::SoundSwich() {
   Game& game = gameOf(*this);
   sound = game.openSave(game.config().appId).getFlag(key::soundd);
-  if (AudioService* a = audioOf(*this)) a->setVolume(sound ? 0.0 : 0.4);
+  audioOf(*this)->setVolume(volumeOf(sound));
 }
 
 void MusicPlayerBase::open(const char* file) { bgm = file; }
@@ -32,7 +32,7 @@ void MusicPlayerBase::startPlayback() {
 void MusicPlayerBase::stopPlayback() {
   gameOf(*this).offMusicFinished(*this, "rePlayBGM");
   if (bgm_channel != 0) {
-    if (AudioService* a = audioOf(*this)) a->stopMusic(bgm_channel);
+    audioOf(*this)->stopMusic(bgm_channel);
   }
   bgm_channel = 0;
 }

@@ -23,7 +23,7 @@ PressFeedbackButton::PressFeedbackButton(const ClipInit& init, bool releaseResto
 
 void PressFeedbackButton::armPress() {
   listen(PointerEvent::Press, *this, "press", [this] {
-    if (AudioService* a = gameOf(*this).services().audio) a->playEffect("ClickSE");
+    gameOf(*this).services().audio->playEffect("ClickSE");
     unlisten(PointerEvent::Press, *this, "press");
     gotoAndStop("on");
   });

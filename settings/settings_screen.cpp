@@ -26,9 +26,7 @@ void SettingsScreen::enter() {
   arm("backBtn", "backBtnClick", &SettingsScreen::backBtnClick);
 }
 
-void SettingsScreen::playClickSound() {
-  if (AudioService* a = gameOf(*this).services().audio) a->playEffect("ClickSE");
-}
+void SettingsScreen::playClickSound() { gameOf(*this).services().audio->playEffect("ClickSE"); }
 
 void SettingsScreen::myuBtnClick() {
   playClickSound();

@@ -29,6 +29,16 @@ std::string need(const nlohmann::json& j, const std::string& path, const std::st
 
 }  // namespace
 
+namespace {
+constexpr const char* kAppPage = "{app_page}";
+}  // namespace
+
+std::string AppSettings::shareTextWith(const std::string& appPage) const {
+  std::string text = shareText;
+  text.replace(text.find(kAppPage), std::string(kAppPage).size(), appPage);
+  return text;
+}
+
 AppSettings loadAppSettings(const std::string& assetsDir) {
   const std::string file = (std::filesystem::path(assetsDir) / "config" / "settings.json").string();
   std::ifstream in(file);
@@ -40,6 +50,11 @@ AppSettings loadAppSettings(const std::string& assetsDir) {
     throw std::runtime_error(file + ": not valid JSON: " + e.what());
   }
   AppSettings s;
+  s.shareText = need(j, "share.text", file);
+  if (const size_t at = s.shareText.find(kAppPage);
+      at == std::string::npos || s.shareText.find(kAppPage, at + 1) != std::string::npos)
+    throw std::runtime_error(file + ": 'share.text' must hold " + std::string(kAppPage) +
+                             " exactly once");
   static const std::regex appId(R"(ca-app-pub-[0-9]{16}~[0-9]{10})");
   s.adAppIdAndroid = need(j, "ads.app_id.android", file);
   s.adAppIdIos = need(j, "ads.app_id.ios", file);

@@ -17,6 +17,10 @@ struct AdIds {
 struct AppSettings {
   std::string adAppIdAndroid, adAppIdIos;
   AdIds bannerUnit, interstitialUnit, rewardedUnit;
+  // The share button's text, with "{app_page}" where the app's page goes (share.text).
+  std::string shareText;
+  // The share text with the app's page put in.
+  std::string shareTextWith(const std::string& appPage) const;
 };
 
 // Loads settings.json from an assets folder; throws std::runtime_error naming the file

@@ -8,8 +8,8 @@
 namespace pomrin {
 
 void addShellClasses(ClipClasses& c) {
-  c.add<MainTimeline>("MainTimeline");
-  c.add<StartupClip>("シンボル768_1");
+  POMRIN_ADD_CLIP_CLASS(c, MainTimeline, "MainTimeline");
+  POMRIN_ADD_CLIP_CLASS(c, StartupClip, "シンボル768_1");
 }
 
 const ClipClasses& gameClipClasses() {

@@ -63,7 +63,7 @@ void checkScreens(const SymbolLibrary& library) {
 
 Game::Game(GameConfig config, Services services, const WallClock& clock)
     : config_(std::move(config)),
-      services_(services),
+      services_(silent_.fill(services)),
       settings_(loadAppSettings(config_.assetsDir)) {
   library_.loadPictures((std::filesystem::path(config_.artDir) / "pictures.json").string());
   checkLayoutFiles(std::filesystem::path(config_.assetsDir) / "layout");
@@ -85,7 +85,10 @@ Game::Game(GameConfig config, Services services, const WallClock& clock)
 
 Game::~Game() { stage_.reset(); }
 
-void Game::start() { stage_->createRoot(kRootSymbol); }
+void Game::start() {
+  services_.audio->setVolume(volumeOf(save_->getFlag(key::soundd)));
+  stage_->createRoot(kRootSymbol);
+}
 
 void Game::onMusicFinished(const Node& owner, std::string key, std::function<void(int)> fn) {
   if (owner.alive()) musicFinished_.add(owner.id(), std::move(key), std::move(fn));
@@ -106,13 +109,17 @@ void Game::offServiceEvent(const Node& owner, const std::string& key) {
 
 void Game::deliverServiceEvents() {
   Stage::Scope scope(*stage_);
-  if (services_.audio) {
-    for (int playback : services_.audio->takeFinished()) musicFinished_.emit(*stage_, playback);
-  }
+  for (int playback : services_.audio->takeFinished()) musicFinished_.emit(*stage_, playback);
   for (ServiceEventSource* source : services_.eventSources) {
     for (const ServiceEvent& e : source->takeEvents(stage_->wallClockMs()))
       serviceEvent_.emit(*stage_, e);
   }
+}
+
+void Game::step(const std::function<void()>& beforeTick) {
+  deliverServiceEvents();
+  if (beforeTick) beforeTick();
+  stage_->tick();
 }
 
 SaveRecord& Game::openSave(const std::string& appId) {

@@ -8,6 +8,7 @@
 
 #include "engine/stage.h"
 #include "platform/services.h"
+#include "platform/silent_services.h"
 #include "shell/app_settings.h"
 #include "shell/save_record.h"
 
@@ -28,12 +29,14 @@ class Game : public StageContext {
   Game(GameConfig config, Services services, const WallClock& clock);
   ~Game() override;
 
-  // Creates the root clip: the game starts.
+  // Creates the root clip: the game starts. The saved volume is applied first, so that
+  // nothing plays louder than the player set it (the audio back ends start silent).
   void start();
 
   Stage& stage() { return *stage_; }
   const SymbolLibrary& library() const { return library_; }
   const GameConfig& config() const { return config_; }
+  // Every service is present: a host's empty one is filled with a silent stand-in.
   const Services& services() const { return services_; }
   const AppSettings& settings() const { return settings_; }
   // Opens the save record by the application identifier; every opening yields the
@@ -50,11 +53,16 @@ class Game : public StageContext {
   void onServiceEvent(const Node& owner, std::string key,
                       std::function<void(const ServiceEvent&)> fn);
   void offServiceEvent(const Node& owner, const std::string& key);
-  // Hands the services' pending events to the game (the host calls it between ticks).
+  // Hands the services' pending events to the game (between ticks).
   void deliverServiceEvents();
+  // One step of a host, the same in every host (desktop window, scenario runner): the
+  // services' pending events are delivered, `beforeTick` runs (a virtual clock moves by
+  // one tick there), then the stage runs one tick. The host draws afterwards.
+  void step(const std::function<void()>& beforeTick = nullptr);
 
  private:
   GameConfig config_;
+  SilentServices silent_;
   Services services_;
   AppSettings settings_;
   SymbolLibrary library_;
@@ -63,6 +71,10 @@ class Game : public StageContext {
   Signal<int> musicFinished_;
   Signal<const ServiceEvent&> serviceEvent_;
 };
+
+// The one volume of the game's sound: 0 when the player switched the sound off (the
+// save record's soundd), else 0.4.
+inline double volumeOf(bool soundOff) { return soundOff ? 0.0 : 0.4; }
 
 inline Game& gameOf(const Node& node) { return node.stage().context<Game>(); }
 

@@ -14,20 +14,20 @@
 namespace pomrin {
 
 void addStoryClasses(ClipClasses& c) {
-  c.add<AdvanceClip>("シンボル1055_245");
-  c.add<AdvanceClip>("StoryOpeningWipe");
-  c.add<EpilogueClosingPicture>("シンボル1066_258");
-  c.add<DialogueBox>("シンボル526_5");
-  c.add<NextIndicator>("シンボル527_6");
-  c.add<Epilogue>("シンボル1059_257");
-  c.add<HelpPanel>("シンボル696_223");
-  c.add<Opening>("シンボル516_3");
-  c.add<OpeningTransition>("シンボル703_4");
-  c.add<SceneEffect>("シンボル974_225");
-  c.add<SceneTransition>("シンボル644_221");
-  c.add<SceneTransition>("シンボル706_243");
+  POMRIN_ADD_CLIP_CLASS(c, AdvanceClip, "シンボル1055_245");
+  POMRIN_ADD_CLIP_CLASS(c, AdvanceClip, "StoryOpeningWipe");
+  POMRIN_ADD_CLIP_CLASS(c, EpilogueClosingPicture, "シンボル1066_258");
+  POMRIN_ADD_CLIP_CLASS(c, DialogueBox, "シンボル526_5");
+  POMRIN_ADD_CLIP_CLASS(c, NextIndicator, "シンボル527_6");
+  POMRIN_ADD_CLIP_CLASS(c, Epilogue, "シンボル1059_257");
+  POMRIN_ADD_CLIP_CLASS(c, HelpPanel, "シンボル696_223");
+  POMRIN_ADD_CLIP_CLASS(c, Opening, "シンボル516_3");
+  POMRIN_ADD_CLIP_CLASS(c, OpeningTransition, "シンボル703_4");
+  POMRIN_ADD_CLIP_CLASS(c, SceneEffect, "シンボル974_225");
+  POMRIN_ADD_CLIP_CLASS(c, SceneTransition, "シンボル644_221");
+  POMRIN_ADD_CLIP_CLASS(c, SceneTransition, "シンボル706_243");
   // One class behind all sixteen event scenes.
-  for (const EventSceneInfo& s : eventScenes()) c.add<EventScene>(s.linkage);
+  for (const EventSceneInfo& s : eventScenes()) c.add<EventScene>(s.linkage, "EventScene");
 }
 
 }  // namespace pomrin

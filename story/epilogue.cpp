@@ -13,21 +13,41 @@ struct Run {
   const char* section;
   int first, count;
 };
-// Where each run of lines stands in the epilogue's frames.
-constexpr Run kRuns[] = {{"before", 2, 12}, {"cu", 15, 6}, {"cu_after", 22, 2}, {"pa", 25, 5}};
+constexpr const char* kLabels[] = {"choice",     "end1", "cu_pause", "cu_after",
+                                   "cu_closing", "end2", "end3"};
+
+// Whether the layout's labels stand in their order, with a line frame in every run and
+// the last frame after end3.
+bool framesInOrder(const SymbolDef& def) {
+  int previous = 2;
+  for (const char* label : kLabels) {
+    const int f = def.frameOf(label);
+    if (f <= previous) return false;
+    previous = f;
+  }
+  return def.frames == previous + 1;
+}
+
+// Where each run of lines stands in the epilogue's frames: between the labels.
+std::vector<Run> runsOf(const SymbolDef& def) {
+  auto at = [&def](const char* label) { return def.frameOf(label); };
+  return {{"before", 2, at("choice") - 2},
+          {"cu", at("end1"), at("cu_pause") - at("end1")},
+          {"cu_after", at("cu_after"), at("cu_closing") - at("cu_after")},
+          {"pa", at("end2"), at("end3") - at("end2")}};
+}
 
 }  // namespace
 
 void checkEpilogueLines(const Game& game) {
   const SymbolDef* def = game.library().find("シンボル1059_257");
-  if (!def || def->frames != Epilogue::kFrames || def->frameOf("end1") != 15 ||
-      def->frameOf("end2") != 25 || def->frameOf("end3") != 30)
+  if (!def || !framesInOrder(*def))
     throw StoryLinesError(
-        "scene 'ending2': the layout's epilogue シンボル1059_257 must have 31 frames and the "
-        "labels end1 15, end2 25, "
-        "end3 30");
+        "scene 'ending2': the layout's epilogue シンボル1059_257 must label, in this order after "
+        "its first line frame 2, choice, end1, cu_pause, cu_after, cu_closing, end2, end3, and "
+        "end with one frame after end3");
   StoryLines lines = loadStoryLines(game.config().assetsDir, "ending2");
-  for (const Run& r : kRuns) lines.expectCount(r.section, static_cast<size_t>(r.count));
+  for (const Run& r : runsOf(*def)) lines.expectCount(r.section, static_cast<size_t>(r.count));
 }
 
 Epilogue::Epilogue(const ClipInit& init) : StoryClip(init) {
@@ -36,14 +56,15 @@ Epilogue::Epilogue(const ClipInit& init) : StoryClip(init) {
     stop();
     loadLines("ending2");
   });
-  for (const Run& r : kRuns) lineFrames(r.first, r.section, r.count);
-  script(14, [this] { choice(); });
+  if (!framesInOrder(init.def)) return;  // the start-up check reports such a layout
+  for (const Run& r : runsOf(init.def)) lineFrames(r.first, r.section, r.count);
+  script("choice", [this] { choice(); });
   // The line-free frame of the cubtn branch: its animation moves the epilogue on.
-  script(21, [this] { stop(); });
+  script("cu_pause", [this] { stop(); });
   // The closing picture leads to end3 after its 90 frames and a release.
-  script(24, [this] { stop(); });
+  script("cu_closing", [this] { stop(); });
   script("end3", [this] { closing(); });
-  script(31, [this] {
+  script(init.def.frames, [this] {
     stop();
     rootOf(*this).gotoScreen("game");
   });

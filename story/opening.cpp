@@ -8,10 +8,12 @@ namespace pomrin {
 // The opening's lines must fill its line frames exactly.
 void checkOpeningLines(const Game& game) {
   const SymbolDef* def = game.library().find("シンボル516_3");
-  if (!def || def->frames != Opening::kFrames)
-    throw StoryLinesError("scene 'op': the layout's opening シンボル516_3 must have " +
-                          std::to_string(Opening::kFrames) + " frames");
-  loadStoryLines(game.config().assetsDir, "op").expectCount("lines", Opening::kLines);
+  if (!def || Opening::linesOf(def->frames) < 1)
+    throw StoryLinesError(
+        "scene 'op': the layout's opening シンボル516_3 must have 3 frames at least (the "
+        "transition, a line, the closing frame)");
+  loadStoryLines(game.config().assetsDir, "op")
+      .expectCount("lines", static_cast<size_t>(Opening::linesOf(def->frames)));
 }
 
 Opening::Opening(const ClipInit& init) : StoryClip(init) {
@@ -19,13 +21,13 @@ Opening::Opening(const ClipInit& init) : StoryClip(init) {
     stop();
     loadLines("op");
   });
-  for (int i = 0; i < kLines; ++i) {
+  for (int i = 0; i < linesOf(init.def.frames); ++i) {
     script(2 + i, [this, i] {
       stop();
       setLine(lines().section("lines").at(static_cast<size_t>(i)));
     });
   }
-  script(kFrames, [this] { finish(); });
+  script(init.def.frames, [this] { finish(); });
 }
 
 void Opening::finish() {

@@ -2,10 +2,11 @@
 // The opening `シンボル516_3` on screen `op`: how the story begins, in fourteen lines,
 // then a fresh play-through.
 //
-// Frames: 1 the transition `シンボル703_4` (it moves the opening on after 60 frames);
-// 2..15 one line each (assets/story/op.json "lines"); 16 the closing frame: stop, the
-// root clip's `opf` = false, the story reset with its flush, the root clip to `game`.
-// Nothing is written before frame 16, and `ft` is never written here.
+// Frames (the layout's count L, 16 in the game's layout): 1 the transition `シンボル703_4`
+// (it moves the opening on after 60 frames); 2..L-1 one line each (assets/story/op.json
+// "lines"); L the closing frame: stop, the root clip's `opf` = false, the story reset
+// with its flush, the root clip to `game`. Nothing is written before frame L, and `ft`
+// is never written here.
 
 #include <string>
 
@@ -19,8 +20,8 @@ class Opening : public StoryClip {
  public:
   explicit Opening(const ClipInit& init);
 
-  static constexpr int kLines = 14;
-  static constexpr int kFrames = 16;
+  // Lines of an opening layout of `frames` frames.
+  static int linesOf(int frames) { return frames - 2; }
 
   std::string appid;
   SaveRecord* so = nullptr;

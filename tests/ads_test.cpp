@@ -25,7 +25,7 @@ struct Ads {
   explicit Ads(const std::vector<std::string>& before = {"set ft true"}, int ticks = 20) {
     runner = std::make_unique<ScenarioRunner>(test::runnerOptions(dir.str()));
     for (const std::string& c : before) EXPECT_EQ(runner->exec(c), "ok") << c;
-    runner->exec("tick " + std::to_string(ticks));
+    test::ok(*runner, "tick " + std::to_string(ticks));
   }
   MainTimeline& root() { return static_cast<MainTimeline&>(*runner->stage().rootClip()); }
   BannerClip& adMc() { return *root().childAs<BannerClip>("adMc"); }
@@ -61,7 +61,7 @@ TEST(Banner, UpFromTheFirstScreenAfterTheSdkSetUp) {
                         Case{"returning player", "set ft true", "game"}}) {
     SCOPED_TRACE(c.name);
     Ads a({c.record});
-    EXPECT_EQ(json::parse(a.runner->exec("state"))["screen"], c.screen);
+    EXPECT_EQ(test::query(*a.runner, "state")["screen"], c.screen);
     const std::vector<json> all = a.take();
     size_t setup = all.size(), create = all.size();
     for (size_t i = 0; i < all.size(); ++i) {
@@ -92,21 +92,21 @@ TEST(Banner, DownInTheBackgroundAndANewOneOnReturn) {
   const int first = a.adMc()._adView;
   ASSERT_NE(first, 0);
   a.take();
-  a.runner->exec("deactivate");
+  test::ok(*a.runner, "deactivate");
   EXPECT_EQ(a.adMc().currentFrame(), 2);
   EXPECT_EQ(a.take("ad_destroy"), (std::vector<json>{{{"type", "ad_destroy"}, {"ad", first}}}));
   EXPECT_EQ(a.runner->ads().bannerUp(), 0);
   EXPECT_EQ(a.adMc()._adView, 0);
-  a.runner->exec("deactivate");  // already down: nothing more
+  test::ok(*a.runner, "deactivate");  // already down: nothing more
   EXPECT_TRUE(a.take("ad_destroy").empty());
-  a.runner->exec("activate");
+  test::ok(*a.runner, "activate");
   EXPECT_EQ(a.adMc().currentFrame(), 1);
   const std::vector<json> created = a.take("ad_create");
   ASSERT_EQ(created.size(), 1u);
   EXPECT_EQ(created[0]["kind"], "banner");
   EXPECT_NE(created[0]["ad"], first);
   EXPECT_EQ(a.runner->ads().bannerUp(), created[0]["ad"]);
-  a.runner->exec("activate");  // already up: no second banner
+  test::ok(*a.runner, "activate");  // already up: no second banner
   EXPECT_TRUE(a.take("ad_create").empty());
 }
 
@@ -133,9 +133,9 @@ TEST(Banner, AnErrorDestroysItAndOnlyAMoveFromTwoToOneBringsANewOne) {
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(Ads::ofType(all, "ad_destroy"),
               (std::vector<json>{{{"type", "ad_destroy"}, {"ad", made[0]["ad"]}}}));
-    a.runner->exec("ad fill on");
+    test::ok(*a.runner, "ad fill on");
     for (int f : c.moves) a.adMc().gotoAndStop(f);
-    a.runner->exec("tick 30");
+    test::ok(*a.runner, "tick 30");
     const std::vector<json> after = a.take();
     EXPECT_EQ(Ads::ofType(after, "ad_destroy").size(), c.destroyed);
     EXPECT_EQ(Ads::ofType(after, "ad_create", "banner").size(), c.created);
@@ -147,8 +147,8 @@ TEST(Banner, NoSdkNoBanner) {
   Ads a({"set ft true", "ad supported off"});
   EXPECT_TRUE(a.take("ad_create").empty());
   EXPECT_EQ(a.adMc()._adView, 0);
-  a.runner->exec("deactivate");
-  a.runner->exec("activate");
+  test::ok(*a.runner, "deactivate");
+  test::ok(*a.runner, "activate");
   EXPECT_TRUE(a.take("ad_create").empty());
   EXPECT_TRUE(a.take("ad_destroy").empty());
 }
@@ -172,9 +172,10 @@ TEST(Interstitial, EveryEndOfAnAttemptComesBackToRestWithMusicAndBanner) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Ads a;
-    a.runner->exec("tap cm/cmwind_btn");  // the promotion window of this launch, out of the way
+    test::ok(*a.runner,
+             "tap cm/cmwind_btn");  // the promotion window of this launch, out of the way
     ASSERT_FALSE(a.root().cmw);
-    for (const std::string& ctl : c.controls) a.runner->exec(ctl);
+    for (const std::string& ctl : c.controls) test::ok(*a.runner, ctl);
     const int music = a.bgmc().bgm_channel;
     a.take();
     a.instMc().gotoAndStop(2);
@@ -189,7 +190,7 @@ TEST(Interstitial, EveryEndOfAnAttemptComesBackToRestWithMusicAndBanner) {
     const int ad = asked[0]["ad"];
     EXPECT_EQ(asked[1], (json{{"type", "ad_load"}, {"ad", ad}}));
 
-    a.runner->exec("tick 1");  // the load's report
+    test::ok(*a.runner, "tick 1");  // the load's report
     std::vector<json> next = a.take();
     EXPECT_EQ(Ads::ofType(next, "music_stop").size(), c.musicStops);
     EXPECT_EQ(a.runner->ads().showing() == ad, c.shows);
@@ -198,22 +199,22 @@ TEST(Interstitial, EveryEndOfAnAttemptComesBackToRestWithMusicAndBanner) {
                 (std::vector<json>{{{"type", "ad_show"}, {"ad", ad}}}));
       EXPECT_EQ(a.instMc().currentFrame(), 2);  // open until the player closes it
       EXPECT_TRUE(a.root().cmw);
-      if (c.background != 0) a.runner->exec("deactivate");
-      if (c.background == 1) a.runner->exec("activate");
-      a.runner->exec("tick 5");
+      if (c.background != 0) test::ok(*a.runner, "deactivate");
+      if (c.background == 1) test::ok(*a.runner, "activate");
+      test::ok(*a.runner, "tick 5");
       EXPECT_EQ(a.instMc().currentFrame(), 2);
-      a.runner->exec("ad close");
-      a.runner->exec("tick 1");
+      test::ok(*a.runner, "ad close");
+      test::ok(*a.runner, "tick 1");
       next = a.take();
       if (c.background == 2) {
         // The attempt's end already put the banner clip back on frame 1 with a banner.
         EXPECT_EQ(a.adMc().currentFrame(), 1);
         EXPECT_NE(a.runner->ads().bannerUp(), 0);
-        a.runner->exec("activate");
+        test::ok(*a.runner, "activate");
         for (json& e : a.take()) next.push_back(std::move(e));
       }
     } else if (c.musicStops != 0) {
-      a.runner->exec("tick 1");  // the failure to show is reported after the show
+      test::ok(*a.runner, "tick 1");  // the failure to show is reported after the show
       for (json& e : a.take()) next.push_back(std::move(e));
     }
     EXPECT_EQ(a.instMc().currentFrame(), 1);
@@ -231,7 +232,7 @@ TEST(Interstitial, EveryEndOfAnAttemptComesBackToRestWithMusicAndBanner) {
       EXPECT_TRUE(a.runner->audio().playing().count(a.bgmc().bgm_channel));
     }
     // Later reports of the finished attempt change nothing; a new request makes a new ad.
-    a.runner->exec("tick 2");
+    test::ok(*a.runner, "tick 2");
     EXPECT_EQ(a.instMc().currentFrame(), 1);
     a.instMc().gotoAndStop(2);
     const std::vector<json> again = Ads::ofType(a.take(), "ad_create", "interstitial");
@@ -242,19 +243,19 @@ TEST(Interstitial, EveryEndOfAnAttemptComesBackToRestWithMusicAndBanner) {
 
 TEST(Interstitial, ARequestWhileOneIsOpenMakesNoSecond) {
   Ads a;
-  a.runner->exec("tap cm/cmwind_btn");
+  test::ok(*a.runner, "tap cm/cmwind_btn");
   a.instMc().gotoAndStop(2);
-  a.runner->exec("tick 1");  // loaded and shown
+  test::ok(*a.runner, "tick 1");  // loaded and shown
   ASSERT_NE(a.runner->ads().showing(), 0);
   a.take();
   // Another trigger while it is on screen, and one while it is still loading.
   a.instMc().gotoAndStop(2);
-  a.runner->exec("ad close");
-  a.runner->exec("tick 1");
+  test::ok(*a.runner, "ad close");
+  test::ok(*a.runner, "tick 1");
   ASSERT_EQ(a.instMc().currentFrame(), 1);
   a.instMc().gotoAndStop(2);
   a.instMc().gotoAndStop(2);
-  a.runner->exec("tick 1");
+  test::ok(*a.runner, "tick 1");
   a.instMc().gotoAndStop(2);
   EXPECT_EQ(Ads::ofType(a.take(), "ad_create", "interstitial").size(), 1u);
   EXPECT_EQ(a.instMc().currentFrame(), 2);
@@ -272,7 +273,7 @@ TEST(Interstitial, WithoutAConnectionSeenStillRequestsButShowsNoWaitingLook) {
     SCOPED_TRACE(c.name);
     Ads a({"set ft true", c.web});
     ASSERT_EQ(a.root().adCheck, c.adCheck);
-    a.runner->exec("tap cm/cmwind_btn");
+    test::closePromotion(*a.runner);  // none is up without web views
     a.root().cmw = false;
     a.take();
     a.instMc().gotoAndStop(2);
@@ -285,7 +286,7 @@ TEST(Interstitial, WithoutAConnectionSeenStillRequestsButShowsNoWaitingLook) {
 
 TEST(Interstitial, NoSdkEndsTheAttemptAtOnce) {
   Ads a({"set ft true", "ad supported off"});
-  a.runner->exec("tap cm/cmwind_btn");
+  test::ok(*a.runner, "tap cm/cmwind_btn");
   const int music = a.bgmc().bgm_channel;
   a.take();
   a.instMc().gotoAndStop(2);
@@ -300,15 +301,15 @@ TEST(Interstitial, RequestedByTheEleventhEmptyingAndByTheEndOfAnEventScene) {
     SCOPED_TRACE("the growth screen's empty-field counter");
     Ads a({"set ft true", "set lev 0", "set mod 1", "set gen 1", "set cp 1", "set num 0",
            "set oldtime 1700000000"});
-    a.runner->exec("tap cm/cmwind_btn");
+    test::ok(*a.runner, "tap cm/cmwind_btn");
     auto* g = dynamic_cast<GrowthScreen*>(a.runner->find("game"));
     ASSERT_NE(g, nullptr);
     a.take();
     for (int round = 1; round <= 11; ++round) {
       g->fruitSet(1);
-      a.runner->exec("tick 1");
+      test::ok(*a.runner, "tick 1");
       g->itemAbsorbed(*g->items().at(0));
-      a.runner->exec("tick 1");
+      test::ok(*a.runner, "tick 1");
       const size_t asked = Ads::ofType(a.take(), "ad_create", "interstitial").size();
       EXPECT_EQ(asked, round == 11 ? 1u : 0u) << round;
     }
@@ -322,10 +323,10 @@ TEST(Interstitial, RequestedByTheEleventhEmptyingAndByTheEndOfAnEventScene) {
     auto* scene = dynamic_cast<EventScene*>(a.runner->find("def"));
     ASSERT_NE(scene, nullptr);
     if (openBefore) a.instMc().gotoAndStop(2);  // an ad still on screen
-    a.runner->exec("tick 30");
+    test::ok(*a.runner, "tick 30");
     auto release = [&] {
-      a.runner->exec("down 20 320");
-      a.runner->exec("up 20 320");
+      test::ok(*a.runner, "down 20 320");
+      test::ok(*a.runner, "up 20 320");
     };
     for (int i = 0; i < 200 && scene->currentFrame() != scene->choiceFrame(); ++i) release();
     ASSERT_EQ(scene->currentFrame(), scene->choiceFrame());

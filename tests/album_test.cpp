@@ -30,7 +30,7 @@ struct Album {
     runner = std::make_unique<ScenarioRunner>(test::runnerOptions(dir.str()));
     EXPECT_EQ(runner->exec("set ft true"), "ok");
     for (const std::string& s : sets) EXPECT_EQ(runner->exec("set " + s), "ok") << s;
-    runner->exec("tick 16");  // start-up and the growth screen's set-up
+    test::ok(*runner, "tick 16");  // start-up and the growth screen's set-up
     test::closePromotion(*runner);
     EXPECT_EQ(screen(), "game");
     open();
@@ -38,10 +38,10 @@ struct Album {
   // From the growth screen into the album, through its button.
   void open() {
     EXPECT_EQ(runner->exec("tap game/albumBtn"), "ok");
-    runner->exec("tick 1");  // the album's and its pages' set-up frame
+    test::ok(*runner, "tick 1");  // the album's and its pages' set-up frame
     EXPECT_EQ(screen(), "album");
   }
-  std::string screen() { return json::parse(runner->exec("state"))["screen"]; }
+  std::string screen() { return test::query(*runner, "state")["screen"]; }
   AlbumScreen& alb() { return *dynamic_cast<AlbumScreen*>(runner->find("alb")); }
   AlbumPage& page(int k) { return *alb().level(k); }
   Clip& icon(int k, int n) { return *page(k).childAs<Clip>("em" + std::to_string(n)); }
@@ -51,7 +51,7 @@ struct Album {
   // The effect sounds played since the last call.
   std::vector<std::string> effects() {
     std::vector<std::string> out;
-    for (const json& e : json::parse(runner->exec("events"))) {
+    for (const json& e : test::query(*runner, "events")) {
       if (e["type"] == "effect") out.push_back(e["sound"]);
     }
     return out;
@@ -196,7 +196,7 @@ TEST(AlbumPaging, SlideClosesOneOverOnePointEightOfTheDistanceEachTick) {
     EXPECT_EQ(a.page(1).x, 0);
     EXPECT_EQ(a.page(2).x, 720);
     EXPECT_EQ(a.page(3).x, 1440);
-    for (const char* s : c.swipes) a.runner->exec(s);
+    for (const char* s : c.swipes) test::ok(*a.runner, s);
     double x = a.page(1).x;
     for (int t = 0; t < 12; ++t) {
       a.ticks(1);
@@ -231,18 +231,18 @@ TEST(AlbumPaging, SwipePastTheEndStopsTheSlideWhereItIsUntilTheNextChange) {
     SCOPED_TRACE(c.name);
     Album a;
     for (const char* s : c.toEnd) {
-      a.runner->exec(s);
+      test::ok(*a.runner, s);
       a.ticks(2);
     }
     const int p = a.alb().p;
-    a.runner->exec(c.past);
+    test::ok(*a.runner, c.past);
     EXPECT_EQ(a.alb().p, p);
     EXPECT_FALSE(a.alb().sliding());
     const double stopped = a.page(1).x;
     EXPECT_GT(std::abs(stopped + 720.0 * (p - 1)), 10);  // still far from its page
     a.ticks(10);
     EXPECT_EQ(a.page(1).x, stopped);
-    a.runner->exec(c.back);
+    test::ok(*a.runner, c.back);
     EXPECT_TRUE(a.alb().sliding());
     a.ticks(1);
     EXPECT_DOUBLE_EQ(a.page(1).x, stopped + (c.backTarget - stopped) / 1.8);
@@ -251,7 +251,7 @@ TEST(AlbumPaging, SwipePastTheEndStopsTheSlideWhereItIsUntilTheNextChange) {
 
 TEST(AlbumLeave, BackGoesToTheGrowthScreenAndTheNextVisitStartsAfreshOnPageOne) {
   Album a({"m13 true"});
-  a.runner->exec("swipe left");
+  test::ok(*a.runner, "swipe left");
   a.ticks(5);
   EXPECT_EQ(a.alb().p, 2);
   const NodeId album = a.alb().id();
@@ -259,8 +259,8 @@ TEST(AlbumLeave, BackGoesToTheGrowthScreenAndTheNextVisitStartsAfreshOnPageOne) 
   EXPECT_EQ(a.screen(), "game");
   EXPECT_FALSE(a.runner->stage().isAlive(album));
   // Flags set in between show on the next visit.
-  a.runner->exec("set m3 true");
-  a.runner->exec("set m25 true");
+  test::ok(*a.runner, "set m3 true");
+  test::ok(*a.runner, "set m25 true");
   // A swipe on the growth screen reaches nothing of the album.
   a.runner->stage().setInputMode(InputMode::Gesture);
   EXPECT_EQ(a.runner->exec("swipe left"), "ok");
@@ -281,7 +281,7 @@ TEST(AlbumLeave, BackGoesToTheGrowthScreenAndTheNextVisitStartsAfreshOnPageOne) 
 
 TEST(AlbumLeave, SyoukyoRemovesEveryHandlerOfTheAlbum) {
   Album a({"m2 true"});
-  a.runner->exec("swipe left");
+  test::ok(*a.runner, "swipe left");
   a.ticks(1);
   ASSERT_TRUE(a.alb().sliding());
   a.alb().syoukyo();
@@ -289,8 +289,8 @@ TEST(AlbumLeave, SyoukyoRemovesEveryHandlerOfTheAlbum) {
   const double x = a.page(1).x;
   a.effects();
   // Swipes, arrows, back and entries no longer act.
-  a.runner->exec("swipe left");
-  a.runner->exec("swipe right");
+  test::ok(*a.runner, "swipe left");
+  test::ok(*a.runner, "swipe right");
   a.icon(1, 2).emitPointer(PointerEvent::Click);
   a.icon(1, 1).emitPointer(PointerEvent::Click);
   a.st().child("rightBtn")->emitPointer(PointerEvent::Click);

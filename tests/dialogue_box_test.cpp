@@ -231,21 +231,21 @@ TEST(DialogueBox, IdleBoxIgnoresReleases) {
 TEST(DialogueBox, RunsTheLinesOfTheFirstScene) {
   test::TempDir dir;
   ScenarioRunner runner(test::runnerOptions(dir.str()));
-  runner.exec("set ft true");
-  runner.exec("tick 20");
+  test::ok(runner, "set ft true");
+  test::ok(runner, "tick 20");
   static_cast<MainTimeline&>(*runner.stage().rootClip()).gotoScreen("def");
   const StoryLines lines = loadStoryLines(build::kSourceAssetsDir, "def");
   auto* scene = dynamic_cast<StoryClip*>(runner.find("def"));
   ASSERT_NE(scene, nullptr);
   // During the opening transition there is no box, and releases do nothing.
   for (int t = 0; t < 28; ++t) {
-    runner.exec("tick");
-    runner.exec("down 320 480");
-    runner.exec("up 320 480");
+    test::ok(runner, "tick");
+    test::ok(runner, "down 320 480");
+    test::ok(runner, "up 320 480");
   }
   EXPECT_EQ(scene->currentFrame(), 1);
   EXPECT_EQ(scene->textBox(), nullptr);
-  runner.exec("tick");
+  test::ok(runner, "tick");
   ASSERT_EQ(scene->currentFrame(), 2);
   for (size_t i = 0; i < lines.section("before").size(); ++i) {
     SCOPED_TRACE(i);
@@ -254,9 +254,9 @@ TEST(DialogueBox, RunsTheLinesOfTheFirstScene) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(scene->myData, lines.section("before")[i]);
     EXPECT_EQ(box->myData, scene->myData);
-    runner.exec("wait 3100");  // every line holds at most 60 characters
+    test::ok(runner, "wait 3100");  // every line holds at most 60 characters
     EXPECT_EQ(box->childAs<TextField>("myField")->text(), lines.section("before")[i]);
-    runner.exec("up 100 100");
+    test::ok(runner, "up 100 100");
   }
   // The choice frame: the box rests hidden.
   EXPECT_EQ(scene->currentFrame(), 7);

@@ -14,7 +14,7 @@ namespace {
 
 using nlohmann::json;
 
-json stateOf(ScenarioRunner& runner) { return json::parse(runner.exec("state")); }
+json stateOf(ScenarioRunner& runner) { return test::query(runner, "state"); }
 json saveOf(ScenarioRunner& runner) { return stateOf(runner)["save"]; }
 std::string screenOf(ScenarioRunner& runner) { return stateOf(runner)["screen"]; }
 MainTimeline& mainOf(ScenarioRunner& runner) {
@@ -48,8 +48,8 @@ std::unique_ptr<ScenarioRunner> finishedRun(const test::TempDir& dir, int endn) 
                           "set endf true", "set exppp 3", "set soundd true", "set mcunt 2"}) {
     EXPECT_EQ(runner->exec(set), "ok") << set;
   }
-  runner->exec("set endn " + std::to_string(endn));
-  runner->exec("tick 20");
+  test::ok(*runner, "set endn " + std::to_string(endn));
+  test::ok(*runner, "tick 20");
   return runner;
 }
 
@@ -92,7 +92,7 @@ TEST(Endings, EveryEndingPlaysItsRunsPauseAndClosingClipThenRoutesByEndn) {
     for (int t = 0; t < 29; ++t) {
       ASSERT_EQ(scene->currentFrame(), 1);
       release(*runner);
-      runner->exec("tick 1");
+      test::ok(*runner, "tick 1");
     }
     ASSERT_EQ(scene->currentFrame(), 2);
 
@@ -112,7 +112,7 @@ TEST(Endings, EveryEndingPlaysItsRunsPauseAndClosingClipThenRoutesByEndn) {
     ASSERT_EQ(scene->currentFrame(), e.pause);
     for (int t = 0; t < 29; ++t) {
       release(*runner);
-      runner->exec("tick 1");
+      test::ok(*runner, "tick 1");
       ASSERT_EQ(scene->currentFrame(), t < 28 ? e.pause : e.pause + 1) << "tick " << t + 1;
     }
     playRun(lines["second"], e.pause + 1);
@@ -125,13 +125,13 @@ TEST(Endings, EveryEndingPlaysItsRunsPauseAndClosingClipThenRoutesByEndn) {
     for (int t = 0; t < 89; ++t) {
       release(*runner);
       ASSERT_EQ(screenOf(*runner), e.screen) << "closing frame " << closing->currentFrame();
-      runner->exec("tick 1");
+      test::ok(*runner, "tick 1");
     }
     EXPECT_EQ(closing->currentFrame(), 90);
     EXPECT_FALSE(closing->playing());
     // Nothing was stored during the scene.
     EXPECT_EQ(saveOf(*runner), start);
-    runner->exec("tick 10");
+    test::ok(*runner, "tick 10");
     EXPECT_EQ(screenOf(*runner), e.screen);
     // The first release after frame 90 leaves the scene.
     release(*runner);
@@ -150,9 +150,9 @@ TEST(Endings, ClosingClipReadsEndnOnItsLastFrame) {
     mainOf(*runner).gotoScreen("end1");
     auto* scene = dynamic_cast<Clip*>(runner->stage().rootClip()->child("end1"));
     scene->gotoAndStop(9);
-    runner->exec("tick 40");
-    runner->exec("set endn " + std::to_string(later));
-    runner->exec("tick 60");
+    test::ok(*runner, "tick 40");
+    test::ok(*runner, "set endn " + std::to_string(later));
+    test::ok(*runner, "tick 60");
     release(*runner);
     EXPECT_EQ(screenOf(*runner), next);
   }
@@ -180,8 +180,8 @@ TEST(EndingScreen, StoresTheResetOnEntryAndLeadsThroughReviewToTheOpening) {
     SCOPED_TRACE(std::string(c.button) + " on " + c.device);
     test::TempDir dir;
     auto runner = finishedRun(dir, 4);
-    runner->exec(std::string("device ") + c.device);
-    runner->exec("set endf false");
+    test::ok(*runner, std::string("device ") + c.device);
+    test::ok(*runner, "set endf false");
     mainOf(*runner).gotoScreen("end2");
     const json before = saveOf(*runner);
     mainOf(*runner).gotoScreen("ending");
@@ -203,7 +203,7 @@ TEST(EndingScreen, StoresTheResetOnEntryAndLeadsThroughReviewToTheOpening) {
       }
     }
     runner->events().take();
-    runner->exec("tick 30");
+    test::ok(*runner, "tick 30");
     EXPECT_EQ(screen->currentFrame(), 1);
 
     // Either button leads to the play-again button; only rebBtn opens the review page.
@@ -225,17 +225,43 @@ TEST(EndingScreen, TheAppClosedOnTheScreenKeepsTheResetAndEndf) {
   test::TempDir dir;
   {
     auto runner = finishedRun(dir, 2);
-    runner->exec("set endf false");
+    test::ok(*runner, "set endf false");
     mainOf(*runner).gotoScreen("ending");
-    runner->exec("tap cmwd_btn");
+    test::ok(*runner, "tap cmwd_btn");
   }  // killed before the play-again button
   ScenarioRunner again(test::runnerOptions(dir.str()));
-  again.exec("tick 30");
+  test::ok(again, "tick 30");
   const json s = stateOf(again);
   EXPECT_EQ(s["screen"], "game");
   EXPECT_EQ(s["save"]["lev"], 0);
   EXPECT_EQ(s["save"]["mod"], 1);
   EXPECT_EQ(s["save"]["endf"], false);
+}
+
+// An ending's line frames come from its layout's "pause" label: a layout without it, or
+// with a run left empty, stops the game at start naming the scene.
+TEST(Endings, TheLayoutsPauseLabelPlacesTheRunsAndIsCheckedAtStart) {
+  for (const json& labels : {json::object(), json{{"pause", 2}}, json{{"pause", 8}}}) {
+    SCOPED_TRACE(labels.dump());
+    test::TempDir assets;
+    for (const char* sub : {"config", "layout", "story"})
+      std::filesystem::copy(std::filesystem::path(build::kSourceAssetsDir) / sub,
+                            assets.path() / sub, std::filesystem::copy_options::recursive);
+    const auto file = assets.path() / "layout" / "endings.json";
+    json layout = json::parse(std::ifstream(file));
+    layout["symbols"]["シンボル684_244"]["labels"] = labels;  // end1: 9 frames
+    std::ofstream(file) << layout.dump();
+    test::TempDir data;
+    RunnerOptions o = test::runnerOptions(data.str());
+    o.assetsDir = assets.str();
+    try {
+      ScenarioRunner runner(o);
+      ADD_FAILURE() << "the game started";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("scene 'end1'"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("'pause'"), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // and discarded on frame changes, timeline advance, re-entrant dispatch, timers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/child_ref.h"
 #include "engine/stage.h"
 #include "engine/timer.h"
 
@@ -357,6 +359,63 @@ TEST_F(StageTest, TweenKeysInterpolateWithinTheSpan) {
   EXPECT_EQ(root.currentFrame(), 3);
   EXPECT_DOUBLE_EQ(m->x, 50);
   EXPECT_DOUBLE_EQ(m->alpha, 0.5);
+}
+
+}  // namespace
+}  // namespace pomrin
+
+namespace pomrin {
+namespace {
+
+// moveToBack does in one pass what setChildIndex(nodes[i], i) for each i in turn does.
+TEST_F(StageTest, MoveToBackOrdersChildrenAsOneSetChildIndexEachWould) {
+  Clip& root = start(R"({"symbols": {"root": {"frames": 1}}})");
+  struct Case {
+    std::vector<int> front;  // indices of the children to put at the back, in order
+  };
+  for (const Case& c : {Case{{}}, Case{{3, 1}}, Case{{0, 1, 2, 3, 4}}, Case{{4, 3, 2, 1, 0}},
+                        Case{{2}}, Case{{4, 0}}}) {
+    std::vector<Node*> a, b;
+    auto fill = [&](std::vector<Node*>& out) {
+      while (root.numChildren()) root.removeChild(root.childAt(0));
+      for (int i = 0; i < 5; ++i)
+        out.push_back(root.addChild(std::make_unique<RectShape>(*stage, 1, 1, Color{})));
+    };
+    fill(a);
+    for (size_t i = 0; i < c.front.size(); ++i) root.setChildIndex(a[c.front[i]], i);
+    std::vector<int> expected;
+    for (size_t i = 0; i < root.numChildren(); ++i)
+      expected.push_back(
+          static_cast<int>(std::find(a.begin(), a.end(), root.childAt(i)) - a.begin()));
+    fill(b);
+    std::vector<Node*> nodes;
+    for (int i : c.front) nodes.push_back(b[i]);
+    root.moveToBack(nodes);
+    std::vector<int> got;
+    for (size_t i = 0; i < root.numChildren(); ++i)
+      got.push_back(static_cast<int>(std::find(b.begin(), b.end(), root.childAt(i)) - b.begin()));
+    EXPECT_EQ(got, expected);
+  }
+}
+
+// A child looked up once is found again after its parent's frame change replaced it,
+// and is nullptr on a frame without it.
+TEST_F(StageTest, ChildRefFindsTheChildAgainAfterAFrameChangeReplacedIt) {
+  Clip& root = start(R"({"symbols": {
+    "root": {"frames": 3, "children": [
+      {"name": "c", "symbol": "B", "frames": [1, 1]},
+      {"name": "c", "symbol": "B", "frames": [2, 2]}]},
+    "B": {"frames": 1}}})");
+  ChildRef<Clip> ref{"c"};
+  Clip* first = ref.get(root);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(ref.get(root), first);
+  root.gotoAndStop(2);
+  Clip* second = ref.get(root);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second, root.child("c"));
+  root.gotoAndStop(3);
+  EXPECT_EQ(ref.get(root), nullptr);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 using nlohmann::json;
 
-json stateOf(ScenarioRunner& runner) { return json::parse(runner.exec("state")); }
+json stateOf(ScenarioRunner& runner) { return test::query(runner, "state"); }
 json saveOf(ScenarioRunner& runner) { return stateOf(runner)["save"]; }
 std::string screenOf(ScenarioRunner& runner) { return stateOf(runner)["screen"]; }
 
@@ -63,8 +63,8 @@ TEST(Epilogue, BothBranchesEndInTheStoryResetAndTheGrowthScreen) {
           "set exppp 5", "set soundd true"}) {
       ASSERT_EQ(runner.exec(set), "ok");
     }
-    runner.exec(std::string("device ") + c.device);
-    runner.exec("tick 20");
+    test::ok(runner, std::string("device ") + c.device);
+    test::ok(runner, "tick 20");
     auto& main = static_cast<MainTimeline&>(*runner.stage().rootClip());
     main.gotoScreen("ending2");
     auto* epi = dynamic_cast<Clip*>(main.child("ending2"));
@@ -89,7 +89,7 @@ TEST(Epilogue, BothBranchesEndInTheStoryResetAndTheGrowthScreen) {
     for (int t = 0; t < 29; ++t) {
       ASSERT_EQ(epi->currentFrame(), 1);
       release(runner);
-      runner.exec("tick 1");
+      test::ok(runner, "tick 1");
     }
     playRun(lines["before"], 2);
 
@@ -103,7 +103,7 @@ TEST(Epilogue, BothBranchesEndInTheStoryResetAndTheGrowthScreen) {
       EXPECT_EQ(caption->text(), lines["choices"][std::string(b, 2)].get<std::string>());
     }
     release(runner);
-    runner.exec("tick 30");
+    test::ok(runner, "tick 30");
     EXPECT_EQ(epi->currentFrame(), 14);
     ASSERT_EQ(runner.exec(std::string("tap ") + c.choice), "ok");
     EXPECT_EQ(saveOf(runner), start);  // the choice writes nothing
@@ -115,7 +115,7 @@ TEST(Epilogue, BothBranchesEndInTheStoryResetAndTheGrowthScreen) {
       ASSERT_EQ(epi->currentFrame(), 21);
       for (int t = 0; t < 29; ++t) {
         release(runner);
-        runner.exec("tick 1");
+        test::ok(runner, "tick 1");
         ASSERT_EQ(epi->currentFrame(), t < 28 ? 21 : 22);
       }
       playRun(lines["cu_after"], 22);
@@ -124,7 +124,7 @@ TEST(Epilogue, BothBranchesEndInTheStoryResetAndTheGrowthScreen) {
       for (int t = 0; t < 89; ++t) {
         release(runner);
         ASSERT_EQ(epi->currentFrame(), 24);
-        runner.exec("tick 1");
+        test::ok(runner, "tick 1");
       }
       EXPECT_EQ(saveOf(runner), start);
       release(runner);
@@ -150,7 +150,7 @@ TEST(Epilogue, BothBranchesEndInTheStoryResetAndTheGrowthScreen) {
       EXPECT_EQ(after[k], start[k]) << k;
     }
     runner.events().take();
-    runner.exec("tick 30");
+    test::ok(runner, "tick 30");
     EXPECT_EQ(screenOf(runner), "ending2");
     ASSERT_EQ(runner.exec(std::string("tap ") + c.leave), "ok");
     EXPECT_EQ(opened(runner), c.opens);
@@ -164,12 +164,12 @@ TEST(Epilogue, TheAppClosedBeforeTheClosingFrameKeepsTheFinishedPlayThrough) {
   {
     ScenarioRunner runner(test::runnerOptions(dir.str()));
     for (const char* set : {"set ft true", "set endn 9", "set lev 6", "set expp 400", "set mod 24"})
-      runner.exec(set);
-    runner.exec("tick 20");
+      test::ok(runner, set);
+    test::ok(runner, "tick 20");
     static_cast<MainTimeline&>(*runner.stage().rootClip()).gotoScreen("ending2");
-    runner.exec("tick 29");
+    test::ok(runner, "tick 29");
     for (int i = 0; i < 24; ++i) release(runner);
-    runner.exec("tap pabtn");
+    test::ok(runner, "tap pabtn");
     for (int i = 0; i < 9; ++i) release(runner);  // the last pa line is complete, not ended
     EXPECT_EQ(static_cast<Clip*>(runner.stage().rootClip()->child("ending2"))->currentFrame(), 29);
   }

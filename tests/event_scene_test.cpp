@@ -54,12 +54,12 @@ MainTimeline& mainOf(ScenarioRunner& runner) {
   return static_cast<MainTimeline&>(*runner.stage().rootClip());
 }
 
-json saveOf(ScenarioRunner& runner) { return json::parse(runner.exec("state"))["save"]; }
+json saveOf(ScenarioRunner& runner) { return test::query(runner, "state")["save"]; }
 
 // A release on the stage, on nothing but the backdrop.
 void releaseAway(ScenarioRunner& runner) {
-  runner.exec("down 20 320");
-  runner.exec("up 20 320");
+  test::ok(runner, "down 20 320");
+  test::ok(runner, "up 20 320");
 }
 
 // Ends the line now shown: one release completes it, the next moves the scene on.
@@ -74,11 +74,11 @@ struct SceneRun {
   SceneRun(const SceneRow& row, int gen) : runner(test::runnerOptions(dir.str())) {
     for (const std::string cmd :
          {"set ft true", "set cu 1", "set pa 2", "set co 0", "set exppp 13"})
-      runner.exec(cmd);
-    runner.exec("set mod " + std::to_string(row.id));
-    runner.exec("set gen " + std::to_string(gen));
-    runner.exec("set lev " + std::to_string(row.level));
-    runner.exec("tick 20");
+      test::ok(runner, cmd);
+    test::ok(runner, "set mod " + std::to_string(row.id));
+    test::ok(runner, "set gen " + std::to_string(gen));
+    test::ok(runner, "set lev " + std::to_string(row.level));
+    test::ok(runner, "tick 20");
     mainOf(runner).gotoScreen(row.screen);
     scene = dynamic_cast<EventScene*>(runner.find(row.screen));
   }
@@ -136,7 +136,7 @@ TEST(EventScene, StoryGraphEverySceneAndButton) {
                 "chara/portrait_m" + std::to_string(gen));
 
       // The transition, then one line per frame up to the choice.
-      runner.exec("tick 29");
+      test::ok(runner, "tick 29");
       int lineFrames = 0;
       while (run.scene->currentFrame() != row.choice && lineFrames < 40) {
         ASSERT_EQ(run.scene->currentFrame(), 2 + lineFrames);
@@ -154,9 +154,9 @@ TEST(EventScene, StoryGraphEverySceneAndButton) {
       }
       EXPECT_EQ(saveOf(runner), before);
       // A release away from the buttons does nothing.
-      runner.exec("tick 5");
+      test::ok(runner, "tick 5");
       releaseAway(runner);
-      runner.exec("tick 5");
+      test::ok(runner, "tick 5");
       EXPECT_EQ(run.scene->currentFrame(), row.choice);
       EXPECT_EQ(saveOf(runner), before);
 
@@ -218,15 +218,15 @@ TEST(EventScene, CountersAddToWhatThePlayThroughHoldsAndUnsetKeysReadAsZero) {
     SCOPED_TRACE(c.screen);
     test::TempDir dir;
     ScenarioRunner runner(test::runnerOptions(dir.str()));
-    runner.exec("set ft true");
-    for (const std::string& cmd : c.set) runner.exec(cmd);
-    runner.exec("tick 20");
+    test::ok(runner, "set ft true");
+    for (const std::string& cmd : c.set) test::ok(runner, cmd);
+    test::ok(runner, "tick 20");
     mainOf(runner).gotoScreen(c.screen);
     auto* scene = dynamic_cast<EventScene*>(runner.find(c.screen));
     ASSERT_NE(scene, nullptr);
-    runner.exec("tick 29");
+    test::ok(runner, "tick 29");
     while (scene->currentFrame() != scene->choiceFrame()) finishLine(runner);
-    runner.exec(std::string("tap ") + c.screen + "/" + c.button);
+    test::ok(runner, std::string("tap ") + c.screen + "/" + c.button);
     const json save = saveOf(runner);
     EXPECT_EQ(save[c.key], c.counter);
     EXPECT_EQ(save["expp"], c.expp);
@@ -240,14 +240,14 @@ TEST(EventScene, CountersAddToWhatThePlayThroughHoldsAndUnsetKeysReadAsZero) {
 TEST(EventScene, DefShowsItsHelpPanelOnEveryChoiceAndItsButtonClosesIt) {
   test::TempDir dir;
   ScenarioRunner runner(test::runnerOptions(dir.str()));
-  runner.exec("set ft true");
-  runner.exec("tick 20");
+  test::ok(runner, "set ft true");
+  test::ok(runner, "tick 20");
   for (int visit = 0; visit < 2; ++visit) {
     SCOPED_TRACE(visit);
     mainOf(runner).gotoScreen("def");
     auto* scene = dynamic_cast<EventScene*>(runner.find("def"));
     ASSERT_NE(scene, nullptr);
-    runner.exec("tick 29");
+    test::ok(runner, "tick 29");
     auto* tyu2 = runner.find("def/tyu2");
     EXPECT_EQ(tyu2, nullptr);  // only on the choice frame
     while (scene->currentFrame() != scene->choiceFrame()) finishLine(runner);
@@ -255,10 +255,10 @@ TEST(EventScene, DefShowsItsHelpPanelOnEveryChoiceAndItsButtonClosesIt) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->symbolName(), "シンボル696_223");
     EXPECT_EQ(panel->currentFrame(), 2);
-    runner.exec("events");
+    test::query(runner, "events");
     // A release on the panel itself does not close it; its close button does.
-    runner.exec("down 320 330");
-    runner.exec("up 320 330");
+    test::ok(runner, "down 320 330");
+    test::ok(runner, "up 320 330");
     EXPECT_EQ(panel->currentFrame(), 2);
     EXPECT_EQ(runner.exec("tap def/tyu2/cmwind_btn"), "ok");
     EXPECT_EQ(panel->currentFrame(), 1);
@@ -279,8 +279,8 @@ TEST(EventScene, OpeningTransitionSoundAndBranchEffect) {
     SCOPED_TRACE(c.screen);
     test::TempDir dir;
     ScenarioRunner runner(test::runnerOptions(dir.str()));
-    runner.exec("set ft true");
-    runner.exec("tick 20");
+    test::ok(runner, "set ft true");
+    test::ok(runner, "tick 20");
     mainOf(runner).gotoScreen(c.screen);
     auto* scene = dynamic_cast<EventScene*>(runner.find(c.screen));
     ASSERT_NE(scene, nullptr);
@@ -288,30 +288,30 @@ TEST(EventScene, OpeningTransitionSoundAndBranchEffect) {
     auto* bgmc = dynamic_cast<Clip*>(mainOf(runner).child("bgmc"));
     ASSERT_NE(bgmc, nullptr);
     bgmc->gotoAndStop(2);
-    runner.exec("events");
-    runner.exec("tick 8");  // the transition shows its 9th frame
+    test::query(runner, "events");
+    test::ok(runner, "tick 8");  // the transition shows its 9th frame
     EXPECT_EQ(runner.exec("events"), "[]");
-    runner.exec("tick");  // its 10th
+    test::ok(runner, "tick");  // its 10th
     EXPECT_EQ(runner.exec("events"),
               std::string(R"([{"sound":")") + c.sound + R"(","type":"effect"}])");
-    runner.exec("tick 19");  // its 29th
+    test::ok(runner, "tick 19");  // its 29th
     EXPECT_EQ(scene->currentFrame(), 1);
     EXPECT_EQ(bgmc->currentFrame(), 2);
-    runner.exec("tick");  // its 30th: the music starts over and the first line comes
+    test::ok(runner, "tick");  // its 30th: the music starts over and the first line comes
     EXPECT_EQ(bgmc->currentFrame(), 1);
     EXPECT_EQ(scene->currentFrame(), 2);
     EXPECT_EQ(runner.find(std::string(c.screen) + "/trans"), nullptr);
     while (scene->currentFrame() != scene->choiceFrame()) finishLine(runner);
-    runner.exec("events");
-    runner.exec(std::string("tap ") + c.screen + "/pabtn");
+    test::query(runner, "events");
+    test::ok(runner, std::string("tap ") + c.screen + "/pabtn");
     auto* effect = dynamic_cast<Clip*>(runner.find(std::string(c.screen) + "/upMc"));
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->symbolName(), "シンボル974_225");
-    runner.exec("tick 8");
+    test::ok(runner, "tick 8");
     EXPECT_EQ(runner.exec("events"), "[]");
-    runner.exec("tick");
+    test::ok(runner, "tick");
     EXPECT_EQ(runner.exec("events"), R"([{"sound":"upSE","type":"effect"}])");
-    runner.exec("tick 60");
+    test::ok(runner, "tick 60");
     EXPECT_EQ(effect->currentFrame(), 41);
     EXPECT_FALSE(effect->playing());
   }
@@ -380,14 +380,14 @@ namespace {
 TEST(EventScene, FirstReactionLineTypesAfterTheChoice) {
   test::TempDir dir;
   ScenarioRunner runner(test::runnerOptions(dir.str()));
-  runner.exec("set ft true");
-  runner.exec("tick 20");
+  test::ok(runner, "set ft true");
+  test::ok(runner, "tick 20");
   mainOf(runner).gotoScreen("def");
   auto* scene = dynamic_cast<EventScene*>(runner.find("def"));
   ASSERT_NE(scene, nullptr);
-  runner.exec("tick 30");
+  test::ok(runner, "tick 30");
   while (scene->currentFrame() != scene->choiceFrame()) finishLine(runner);
-  runner.exec("tap def/tyu2/cmwind_btn");
+  test::ok(runner, "tap def/tyu2/cmwind_btn");
   ASSERT_EQ(runner.exec("tap def/pabtn"), "ok");
   EXPECT_EQ(scene->currentLabel(), "pa");
   auto* box = scene->childAs<DialogueBox>("textBox");

@@ -25,17 +25,17 @@ struct Growth {
   explicit Growth(const std::vector<std::string>& sets, uint64_t seed = 1) {
     runner = std::make_unique<ScenarioRunner>(test::runnerOptions(dir.str(), seed));
     for (const std::string& s : sets) EXPECT_EQ(runner->exec("set " + s), "ok") << s;
-    runner->exec("tick 15");  // start-up
+    test::ok(*runner, "tick 15");  // start-up
     // A record whose first run is not over starts with the opening: go on to the growth
     // screen as the opening's end does.
     auto& root = static_cast<MainTimeline&>(*runner->stage().rootClip());
     if (root.currentLabel() != "game") root.gotoScreen("game");
-    runner->exec("tick 1");  // the screen's set-up frame
-    EXPECT_EQ(json::parse(runner->exec("state"))["screen"], "game");
+    test::ok(*runner, "tick 1");  // the screen's set-up frame
+    EXPECT_EQ(test::query(*runner, "state")["screen"], "game");
   }
   GrowthScreen& screen() { return *dynamic_cast<GrowthScreen*>(runner->find("game")); }
   size_t items() { return screen().fruitMcList.size(); }
-  json save() { return json::parse(runner->exec("state"))["save"]; }
+  json save() { return test::query(*runner, "state")["save"]; }
   void ticks(int n) { runner->runTicks(n); }
 };
 
@@ -86,36 +86,36 @@ TEST(GrowthField, FirstVisitWritesOldtimeAndOpensTheHintUntilClosed) {
 TEST(GrowthField, TimedSpawnEveryFiveSecondsUpToTwentyOne) {
   Growth g(afterOpening({"cp 1", "num 19", "oldtime " + std::to_string(kNowS)}));
   EXPECT_EQ(g.items(), 19u);
-  g.runner->exec("wait 4900");
+  test::ok(*g.runner, "wait 4900");
   EXPECT_EQ(g.items(), 19u);
-  g.runner->exec("wait 200");
+  test::ok(*g.runner, "wait 200");
   EXPECT_EQ(g.items(), 20u);
-  g.runner->exec("wait 5000");
+  test::ok(*g.runner, "wait 5000");
   EXPECT_EQ(g.items(), 21u);  // 20 on the field still spawn one more
-  g.runner->exec("wait 15000");
+  test::ok(*g.runner, "wait 15000");
   EXPECT_EQ(g.items(), 21u);
 }
 
 TEST(GrowthField, ResumeAddsTheItemsAccruedAway) {
   Growth g(afterOpening({"cp 1", "num 5", "oldtime " + std::to_string(kNowS)}));
   EXPECT_EQ(g.items(), 5u);
-  g.runner->exec("deactivate");
+  test::ok(*g.runner, "deactivate");
   json s = g.save();
   EXPECT_EQ(s["num"], 5);
-  g.runner->exec("clock 250");
-  g.runner->exec("activate");
+  test::ok(*g.runner, "clock 250");
+  test::ok(*g.runner, "activate");
   EXPECT_EQ(g.items(), 10u);  // 250 s / 50
-  g.runner->exec("deactivate");
-  g.runner->exec("clock 3600");
-  g.runner->exec("activate");
+  test::ok(*g.runner, "deactivate");
+  test::ok(*g.runner, "clock 3600");
+  test::ok(*g.runner, "activate");
   EXPECT_EQ(g.items(), 20u);
 }
 
 // Drags across an item from left to right, well inside the item area.
 void swipeAcross(ScenarioRunner& r, const Item& item) {
   const int x = static_cast<int>(item.x), y = static_cast<int>(item.y);
-  r.exec("drag " + std::to_string(x - 50) + " " + std::to_string(y) + " " + std::to_string(x + 50) +
-         " " + std::to_string(y) + " 20");
+  test::ok(r, "drag " + std::to_string(x - 50) + " " + std::to_string(y) + " " +
+                  std::to_string(x + 50) + " " + std::to_string(y) + " 20");
 }
 
 Item* lowestItem(GrowthScreen& screen) {
@@ -141,7 +141,7 @@ TEST(GrowthItems, SwipeSendsAnItemToHerAndItsExperienceIsSavedOnPause) {
     g.ticks(120);
     EXPECT_EQ(g.screen().expp, before + (endf ? 4 : 2));
     EXPECT_EQ(g.items(), 5u);
-    g.runner->exec("deactivate");
+    test::ok(*g.runner, "deactivate");
     json s = g.save();
     EXPECT_EQ(s["expp"], endf ? 4 : 2);
     EXPECT_EQ(s["cp"], 4);
@@ -159,10 +159,10 @@ TEST(GrowthItems, TapDoesNothingOneDragSendsEveryItemItCrosses) {
     items[i]->x = 150 + 150 * static_cast<double>(i);
     items[i]->y = 420;
   }
-  g.runner->exec("down 150 420");
-  g.runner->exec("up 150 420");
+  test::ok(*g.runner, "down 150 420");
+  test::ok(*g.runner, "up 150 420");
   EXPECT_FALSE(items[0]->gliding());
-  g.runner->exec("drag 100 420 520 420 40");
+  test::ok(*g.runner, "drag 100 420 520 420 40");
   for (Item* i : items) EXPECT_TRUE(i->gliding());
 }
 
@@ -204,14 +204,14 @@ TEST(GrowthItems, PauseAndResumeOfGlidingAndAbsorbingItems) {
   g.ticks(2);
   ASSERT_TRUE(items[0]->gliding());
   ASSERT_EQ(items[1]->childAs<Clip>("app")->currentLabel(), "la");
-  g.runner->exec("deactivate");
+  test::ok(*g.runner, "deactivate");
   EXPECT_FALSE(items[0]->gliding());
   EXPECT_TRUE(items[0]->overlapTestOn());  // the overlap test stays on
   const int before = g.screen().expp;
   g.ticks(40);  // the absorb animation finishes while paused and is counted
   EXPECT_EQ(g.screen().expp, before + 2);
   ASSERT_TRUE(items[0]->alive());
-  g.runner->exec("activate");
+  test::ok(*g.runner, "activate");
   EXPECT_FALSE(items[0]->gliding());  // it wanders again from where it stopped
   swipeAcross(*g.runner, *items[0]);
   EXPECT_TRUE(items[0]->gliding());
@@ -228,6 +228,27 @@ TEST(GrowthScreenOrder, DepthOrderPutsHerBehindAllButTheTopmostItem) {
   EXPECT_EQ(s.childAt(2)->name(), "dBox");
   for (size_t i = 1; i < items.size(); ++i) EXPECT_EQ(s.childAt(2 + i), items[i]);
   EXPECT_EQ(s.childAt(2 + items.size())->name(), "kira");  // then the layout's order
+}
+
+// The order is kept from tick to tick and sorted again from the last one: it must stay
+// the order a full stable sort by y gives, as items pass each other, meet on the same y
+// (the older first) and leave. (No item is spawned: one spawned during the game wanders
+// after the order is made, so its place is a tick behind by design.)
+TEST(GrowthScreenOrder, DepthOrderStaysRightAsItemsPassEachOtherAndLeave) {
+  Growth g(afterOpening({"cp 3", "num 20", "oldtime " + std::to_string(kNowS)}), 9);
+  GrowthScreen& s = g.screen();
+  s.ttime = 1 << 30;
+  for (int tick = 0; tick < 600; ++tick) {
+    if (tick == 200 || tick == 400) s.itemAbsorbed(*s.items()[5]);  // one leaves
+    g.ticks(1);
+    std::vector<Item*> items = s.items();
+    std::stable_sort(items.begin(), items.end(), [](Item* a, Item* b) { return a->y < b->y; });
+    ASSERT_EQ(s.childAt(0)->name(), "bg") << "tick " << tick;
+    ASSERT_EQ(s.childAt(1), items[0]) << "tick " << tick;
+    ASSERT_EQ(s.childAt(2)->name(), "dBox") << "tick " << tick;
+    for (size_t i = 1; i < items.size(); ++i)
+      ASSERT_EQ(s.childAt(2 + i), items[i]) << "tick " << tick;
+  }
 }
 
 TEST(GrowthScreenHud, ShowsLevelExperienceAndCounters) {
@@ -250,6 +271,17 @@ TEST(GrowthScreenHud, ShowsLevelExperienceAndCounters) {
     EXPECT_EQ(bar1->childAs<TextField>("cotext")->text(), "3");
     EXPECT_NEAR(bar1->child("bar2")->scaleX,
                 static_cast<double>(c.expp) / GrowthScreen::needOf(c.lev), 1e-9);
+  }
+}
+
+// A hand-edited record with a negative experience draws an empty bar, not a mirrored one.
+TEST(GrowthHud, NegativeExperienceDrawsAnEmptyBar) {
+  for (const char* expp : {"-1", "-29", "-400", "-2147483648"}) {
+    SCOPED_TRACE(expp);
+    Growth g({"ft true", "lev 0", std::string("expp ") + expp, "cp 1", "num 0",
+              "oldtime " + std::to_string(kNowS)});
+    g.ticks(1);
+    EXPECT_EQ(g.screen().child("bar1")->child("bar2")->scaleX, 0.0);
   }
 }
 
@@ -322,7 +354,7 @@ TEST(GrowthDeterminism, SameSeedSameGameDifferentSeedAnother) {
   auto run = [](uint64_t seed) {
     Growth g(afterOpening(), seed);
     g.ticks(300);
-    g.runner->exec("drag 40 500 600 500 60");
+    test::ok(*g.runner, "drag 40 500 600 500 60");
     g.ticks(300);
     return g.runner->exec("tree game");
   };

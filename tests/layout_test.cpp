@@ -1,6 +1,10 @@
 // Layout files are checked when loaded: a broken one names the file and the bad entry.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/clip.h"
 #include "engine/symbol.h"
 #include "shell/clip_classes.h"
 #include "test_support.h"
@@ -109,6 +113,64 @@ TEST(Layout, ExtendAddsChildrenToASymbolOfAnotherFile) {
     EXPECT_NE(std::string(e.what()).find(
                   "c.json: symbol 'Nobody': extends a symbol that no file defines"),
               std::string::npos);
+  }
+}
+
+// The layout names each symbol's clip class; the binding is checked at start against the
+// registry, naming the file and the symbol: a class the registry does not hold for that
+// linkage name, or a registered class the layout does not name.
+TEST(Layout, TheClassALayoutNamesMustBeRegisteredForItsSymbol) {
+  struct Case {
+    const char* layout;
+    const char* message;  // "" when accepted
+  };
+  const Case cases[] = {
+      {R"({"symbols": {"Probe": {"frames": 1, "class": "NoSuchClass"}}})",
+       "probe.json: symbol 'Probe' names the clip class 'NoSuchClass', which is not registered"},
+      {R"({"symbols": {"Probe": {"frames": 1, "class": "Hooked"}}})", ""},
+      {R"({"symbols": {"Probe": {"frames": 1, "class": "Other"}}})",
+       "symbol 'Probe' names the clip class 'Other', which is not registered for it (its class "
+       "is Hooked)"},
+      {R"({"symbols": {"Probe": {"frames": 1}}})",
+       "probe.json: symbol 'Probe' has the clip class Hooked but its layout names none"},
+      {R"({"symbols": {"Probe": {"frames": 1, "class": 3}}})", "'class' must name a clip class"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    ClipClasses classes;
+    classes.add<Clip>("Probe", "Hooked");
+    SymbolLibrary lib;
+    lib.useClasses(classes);
+    try {
+      lib.loadLayoutText(c.layout, "probe.json");
+      lib.validateClipClasses();
+      EXPECT_STREQ(c.message, "") << "accepted";
+    } catch (const LayoutError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_STRNE(c.message, "");
+    }
+  }
+}
+
+// The game itself refuses to start on a symbol whose layout names an unregistered class.
+TEST(Layout, TheGameDoesNotStartOnASymbolWhoseClassIsNotRegistered) {
+  test::TempDir assets;
+  for (const char* sub : {"config", "layout", "story"})
+    std::filesystem::copy(std::filesystem::path(build::kSourceAssetsDir) / sub, assets.path() / sub,
+                          std::filesystem::copy_options::recursive);
+  std::ofstream(assets.path() / "layout" / "zz_probe.json")
+      << R"({"symbols": {"ProbeScreen": {"frames": 1, "class": "ProbeScreenClass"}}})";
+  test::TempDir data;
+  RunnerOptions o = test::runnerOptions(data.str());
+  o.assetsDir = assets.str();
+  try {
+    ScenarioRunner runner(o);
+    ADD_FAILURE() << "the game started";
+  } catch (const LayoutError& e) {
+    EXPECT_NE(std::string(e.what()).find("zz_probe.json: symbol 'ProbeScreen' names the clip "
+                                         "class 'ProbeScreenClass', which is not registered"),
+              std::string::npos)
+        << e.what();
   }
 }
 

@@ -24,12 +24,12 @@ struct LevelUp {
   explicit LevelUp(const std::vector<std::string>& sets) {
     runner = std::make_unique<ScenarioRunner>(test::runnerOptions(dir.str()));
     for (const char* s : {"ft true", "cp 1", "num 0", "oldtime 1700000000"})
-      runner->exec(std::string("set ") + s);
+      test::ok(*runner, std::string("set ") + s);
     for (const std::string& s : sets) EXPECT_EQ(runner->exec("set " + s), "ok") << s;
-    runner->exec("tick 16");
+    test::ok(*runner, "tick 16");
   }
   GrowthScreen* screen() { return dynamic_cast<GrowthScreen*>(runner->find("game")); }
-  json state() { return json::parse(runner->exec("state")); }
+  json state() { return test::query(*runner, "state"); }
   // Ticks until the root clip leaves the growth screen; returns the ticks taken.
   int untilLeft(int limit = 600) {
     for (int i = 1; i <= limit; ++i) {

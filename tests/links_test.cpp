@@ -50,7 +50,7 @@ TEST(Links, EachLinkTakesTheValueOfTheRunningSystem) {
   };
   test::TempDir dir;
   ScenarioRunner runner(test::runnerOptions(dir.str()));
-  runner.exec("tick 20");
+  test::ok(runner, "tick 20");
   const Node& from = *runner.stage().rootClip();
   for (const Device& d : devices) {
     SCOPED_TRACE(d.manufacturer);
@@ -74,14 +74,14 @@ TEST(Links, FreshAddressesDifferOnEveryOpening) {
   const json cfg = configuredLinks();
   test::TempDir dir;
   ScenarioRunner runner(test::runnerOptions(dir.str()));
-  runner.exec("tick 20");
+  test::ok(runner, "tick 20");
   const Node& from = *runner.stage().rootClip();
   for (auto [link, key] :
        {std::pair{Link::MakerPage, "maker_page"}, std::pair{Link::Promotion, "promotion"}}) {
     SCOPED_TRACE(key);
     const int64_t t0 = runner.stage().wallClockMs();
     openLink(from, link);
-    runner.exec("tick 1");
+    test::ok(runner, "tick 1");
     const int64_t t1 = runner.stage().wallClockMs();
     openLink(from, link);
     const std::vector<std::string> opened = openedAddresses(runner);
@@ -140,6 +140,17 @@ TEST(Links, MissingOrMalformedEntriesStopTheGameAtStart) {
       {with([](json& j) { j["account"] = "https://exa mple.com/x"; }), "entry 'account'"},
       {with([](json& j) { j["app_page"] = "https://www.example.jp/apps/pomrin2/"; }),
        "entry 'app_page'"},
+      {with([](json& j) { j["account"] = "http://msg.example.com/R/pomrin2"; }),
+       "entry 'account' is 'http://msg.example.com/R/pomrin2', not a secure"},
+      {with([](json& j) { j["privacy"]["other"] = "http://www.example.jp/privacy/"; }),
+       "entry 'privacy.other'"},
+      {with([](json& j) { j["page_schemes"] = "market"; }), "entry 'page_schemes' must be a list"},
+      {with([](json& j) { j["page_schemes"] = json::array({"Market"}); }),
+       "entry 'page_schemes' holds '\"Market\"'"},
+      {with([](json& j) { j["page_schemes"] = json::array({"file"}); }),
+       "entry 'page_schemes' may not list 'file'"},
+      {with([](json& j) { j["page_schemes"] = json::array({"intent"}); }),
+       "entry 'page_schemes' may not list 'intent'"},
   };
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(message);
@@ -160,6 +171,43 @@ TEST(Links, MissingOrMalformedEntriesStopTheGameAtStart) {
   EXPECT_NO_THROW(loadLinkSettings(build::kSourceAssetsDir));
 }
 
+// Addresses from a web page reach the system only when they are https:// with a host
+// name, or of a scheme the settings list (the game's own list: market, itms-apps).
+TEST(Links, AddressesFromAWebPageOpenOnlyWhenSecureOrOfAListedScheme) {
+  const LinkSettings& s = linkSettingsOf(build::kSourceAssetsDir);
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"https://www.example.jp/app/one", true},
+      {"https://www.example.jp", true},
+      {"HTTPS://www.example.jp/app/", true},
+      {"https://www.example.jp:8443/a?b=c#d", true},
+      {"market://details?id=jp.example.two", true},
+      {"itms-apps://apps.apple.com/app/id0000000000", true},
+      {"http://www.example.jp/app/one", false},
+      {"file:///etc/passwd", false},
+      {"FILE:///sdcard/x.html", false},
+      {"intent://scan/#Intent;scheme=zxing;package=com.example;end", false},
+      {"javascript:alert(1)", false},
+      {"data:text/html,<b>x</b>", false},
+      {"content://com.example.provider/x", false},
+      {"tel:0000000000", false},
+      {"https://", false},
+      {"https:///etc/passwd", false},
+      {"https://localhost/", false},
+      {" https://www.example.jp/", false},
+      {"https://www.example.jp/\nfile:///x", false},
+      {"market:", false},
+      {"//www.example.jp/", false},
+      {"", false},
+  };
+  for (const auto& [address, allowed] : cases) {
+    EXPECT_EQ(pageAddressAllowed(s, address), allowed) << address;
+  }
+  LinkSettings none = s;
+  none.pageSchemes.clear();
+  EXPECT_FALSE(pageAddressAllowed(none, "market://details?id=jp.example.two"));
+  EXPECT_TRUE(pageAddressAllowed(none, "https://www.example.jp/"));
+}
+
 TEST(Links, LinkButtonsOpenOnPressAndShowThePressedLookUntilReleaseOrRollOut) {
   const json cfg = configuredLinks();
   struct Case {
@@ -177,8 +225,8 @@ TEST(Links, LinkButtonsOpenOnPressAndShowThePressedLookUntilReleaseOrRollOut) {
     SCOPED_TRACE(std::string(c.symbol) + " on " + c.device);
     test::TempDir dir;
     ScenarioRunner runner(test::runnerOptions(dir.str()));
-    runner.exec("tick 20");
-    runner.exec(std::string("device ") + c.device);
+    test::ok(runner, "tick 20");
+    test::ok(runner, std::string("device ") + c.device);
     Stage& stage = runner.stage();
     auto* button = static_cast<Clip*>(stage.rootClip()->addChild(stage.create(c.symbol)));
     button->x = 320;
@@ -192,7 +240,7 @@ TEST(Links, LinkButtonsOpenOnPressAndShowThePressedLookUntilReleaseOrRollOut) {
     std::vector<json> events = runner.events().take();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], (json{{"type", "open"}, {"address", c.address}}));
-    runner.exec("tick 5");
+    test::ok(runner, "tick 5");
     EXPECT_EQ(button->currentLabel(), "on");
     // Release on the button: back to "off".
     stage.pointerUp(320, 300);

@@ -13,8 +13,8 @@ namespace {
 
 using nlohmann::json;
 
-json saveOf(ScenarioRunner& runner) { return json::parse(runner.exec("state"))["save"]; }
-std::string screenOf(ScenarioRunner& runner) { return json::parse(runner.exec("state"))["screen"]; }
+json saveOf(ScenarioRunner& runner) { return test::query(runner, "state")["save"]; }
+std::string screenOf(ScenarioRunner& runner) { return test::query(runner, "state")["screen"]; }
 
 // One release anywhere on the stage (away from every button).
 void release(ScenarioRunner& runner) {
@@ -38,7 +38,7 @@ std::string shownLine(ScenarioRunner& runner) {
 
 // Runs ticks to the start-up's move to `op` (the tick that creates the opening).
 void startToOpening(ScenarioRunner& runner) {
-  for (int i = 0; i < 30 && screenOf(runner) != "op"; ++i) runner.exec("tick 1");
+  for (int i = 0; i < 30 && screenOf(runner) != "op"; ++i) test::ok(runner, "tick 1");
   ASSERT_EQ(screenOf(runner), "op");
 }
 
@@ -53,19 +53,19 @@ TEST(Opening, TransitionTakesSixtyFramesAndIgnoresReleases) {
   EXPECT_EQ(trans->symbolName(), "シンボル703_4");
   // Created during the tick that opened the screen: frame n after n-1 more ticks.
   for (int t = 1; t <= 58; ++t) {
-    runner.exec("tick 1");
+    test::ok(runner, "tick 1");
     release(runner);
     ASSERT_EQ(op->currentFrame(), 1) << "tick " << t;
     ASSERT_EQ(trans->currentFrame(), t + 1);
   }
   const json before = saveOf(runner);
-  runner.exec("tick 1");  // the transition's 60th frame
+  test::ok(runner, "tick 1");  // the transition's 60th frame
   EXPECT_EQ(op->currentFrame(), 2);
   EXPECT_EQ(op->child("trans"), nullptr);
   EXPECT_EQ(saveOf(runner), before);
   // The first line starts at once, typed from an empty field.
   EXPECT_EQ(shownLine(runner), "");
-  runner.exec("wait 100");
+  test::ok(runner, "wait 100");
   EXPECT_EQ(shownLine(runner), openingLines()[0].substr(0, std::string("「ぷ").size()));
 }
 
@@ -112,7 +112,7 @@ TEST(Opening, FourteenLinesThenTheStoryResetAndTheGrowthScreen) {
     for (const auto& [k, v] : c.before) ASSERT_EQ(runner.exec("set " + k + " " + v), "ok");
     if (c.before.size() && c.before[0].second == "true") {
       // ft already true: the opening comes after the ending screen's play-again button.
-      runner.exec("tick 20");
+      test::ok(runner, "tick 20");
       static_cast<MainTimeline&>(*runner.stage().rootClip()).gotoScreen("op");
     } else {
       startToOpening(runner);
@@ -121,7 +121,7 @@ TEST(Opening, FourteenLinesThenTheStoryResetAndTheGrowthScreen) {
     Clip* op = opening(runner);
     ASSERT_NE(op, nullptr);
     const bool opfAtStart = rootOf(*op).opf;
-    runner.exec("tick 60");
+    test::ok(runner, "tick 60");
     ASSERT_EQ(op->currentFrame(), 2);
     for (size_t i = 0; i < lines.size(); ++i) {
       SCOPED_TRACE("line " + std::to_string(i + 1));
@@ -165,11 +165,11 @@ TEST(Opening, LeavingDuringTheOpeningStoresNothing) {
   json before;
   {
     ScenarioRunner runner(test::runnerOptions(dir.str()));
-    runner.exec("set lev 3");
-    runner.exec("set expp 77");
+    test::ok(runner, "set lev 3");
+    test::ok(runner, "set expp 77");
     startToOpening(runner);
     before = saveOf(runner);
-    runner.exec("tick 60");
+    test::ok(runner, "tick 60");
     for (int i = 0; i < 13; ++i) {
       release(runner);
       release(runner);

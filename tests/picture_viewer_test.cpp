@@ -30,10 +30,10 @@ struct Viewer {
     for (int m = 2; m <= 25; ++m)
       EXPECT_EQ(runner->exec("set m" + std::to_string(m) + " true"), "ok");
     for (const std::string& s : sets) EXPECT_EQ(runner->exec("set " + s), "ok") << s;
-    runner->exec("tick 16");
+    test::ok(*runner, "tick 16");
     test::closePromotion(*runner);
     EXPECT_EQ(runner->exec("tap game/albumBtn"), "ok");
-    runner->exec("tick 1");
+    test::ok(*runner, "tick 1");
   }
   AlbumScreen& alb() { return *dynamic_cast<AlbumScreen*>(runner->find("alb")); }
   PictureViewer& plf() { return *dynamic_cast<PictureViewer*>(alb().plf()); }
@@ -47,8 +47,8 @@ struct Viewer {
   // A real tap on the entry of picture n: slide to its page first.
   void tapEntry(int n) {
     const int page = (n - 1) / 12 + 1;
-    while (alb().p < page) runner->exec("swipe left");
-    while (alb().p > page) runner->exec("swipe right");
+    while (alb().p < page) test::ok(*runner, "swipe left");
+    while (alb().p > page) test::ok(*runner, "swipe right");
     runner->runTicks(40);
     ASSERT_EQ(runner->exec("tap alb/level" + std::to_string(page) + "/em" +
                            std::to_string((n - 1) % 12 + 1)),
@@ -115,7 +115,7 @@ TEST(PictureViewer, DetailPageClosesOnTheNextReleaseNotOnTheOpeningOne) {
     EXPECT_EQ(v.stlmc().currentFrame(), 1);
     EXPECT_EQ(v.plf().currentFrame(), c.picture + 1);  // the picture stays shown
     // Nothing of the closed page is left listening.
-    v.runner->exec("tap alb/plf/picture");
+    test::ok(*v.runner, "tap alb/plf/picture");
     EXPECT_EQ(v.stlmc().currentFrame(), 1);
     EXPECT_EQ(v.plf().currentFrame(), c.picture + 1);
   }
@@ -148,7 +148,7 @@ TEST(PictureViewer, BonusButtonOnlyOnceAllNineEndingsAreReached) {
     if (!stl) continue;
     ASSERT_EQ(v.runner->exec("tap alb/plf/bonusMc/stlBtn"), "ok");
     EXPECT_EQ(v.stlmc().currentFrame(), 11);
-    v.runner->exec("tap alb/plf/picture");
+    test::ok(*v.runner, "tap alb/plf/picture");
     EXPECT_EQ(v.stlmc().currentFrame(), 1);
   }
 }
@@ -169,7 +169,7 @@ TEST(PictureViewer, AnotherEntryReplacesThePictureShown) {
       EXPECT_EQ(v.plf().child(detailButton(k)) != nullptr, c.second - 16 == k) << detailButton(k);
     }
     // The pages are under the open picture: a tap there does not reach them.
-    v.runner->exec("tap alb/level1/em3");
+    test::ok(*v.runner, "tap alb/level1/em3");
     EXPECT_EQ(v.plf().currentFrame(), c.second + 1);
   }
 }
@@ -189,7 +189,7 @@ TEST(PictureViewer, ClosingAndReopeningArmsTheDetailButtonAgain) {
     v.runner->runTicks(1);
     ASSERT_EQ(v.runner->exec("tap alb/plf/stl3Btn"), "ok");
     EXPECT_EQ(v.stlmc().currentFrame(), 4);
-    v.runner->exec("tap alb/plf/picture");
+    test::ok(*v.runner, "tap alb/plf/picture");
     EXPECT_EQ(v.stlmc().currentFrame(), 1);
   }
 }

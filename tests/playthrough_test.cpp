@@ -18,15 +18,15 @@ class Player {
  public:
   Player() : runner_(test::runnerOptions(dir_.str())) {}
 
-  json state() { return json::parse(runner_.exec("state")); }
+  json state() { return test::query(runner_, "state"); }
   std::string screen() { return state()["screen"]; }
   ScenarioRunner& runner() { return runner_; }
 
   // One release anywhere, away from every button, then a few ticks.
   void release() {
-    runner_.exec("down 320 120");
-    runner_.exec("up 320 120");
-    runner_.exec("tick 2");
+    test::ok(runner_, "down 320 120");
+    test::ok(runner_, "up 320 120");
+    test::ok(runner_, "tick 2");
   }
 
   // On the growth screen: fills the bar (as swiped items would) and waits for the
@@ -35,7 +35,7 @@ class Player {
     auto* g = dynamic_cast<GrowthScreen*>(runner_.find("game"));
     if (!g) return "";
     g->expp = GrowthScreen::needOf(g->lev);
-    for (int i = 0; i < 400 && screen() == "game"; ++i) runner_.exec("tick 1");
+    for (int i = 0; i < 400 && screen() == "game"; ++i) test::ok(runner_, "tick 1");
     return screen();
   }
 
@@ -47,11 +47,11 @@ class Player {
     ASSERT_NE(scene, nullptr) << name;
     for (int i = 0; i < 200 && scene->currentFrame() != scene->choiceFrame(); ++i) release();
     ASSERT_EQ(scene->currentFrame(), scene->choiceFrame()) << name;
-    if (name == "def") runner_.exec("tap def/tyu2/cmwind_btn");
+    if (name == "def") test::ok(runner_, "tap def/tyu2/cmwind_btn");
     ASSERT_EQ(runner_.exec("tap " + name + "/" + button + "btn"), "ok") << name;
     for (int i = 0; i < 200 && screen() == name; ++i) release();
     ASSERT_EQ(screen(), "game") << name;
-    runner_.exec("tick 2");  // the growth screen sets itself up
+    test::ok(runner_, "tick 2");  // the growth screen sets itself up
   }
 
   // Releases until the screen changes (the opening, an ending, the epilogue).
@@ -93,16 +93,16 @@ TEST(Playthrough, FromAFreshRecordThroughSixChoicesToTheirEndingAndTheNextOpenin
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Player p;
-    p.runner().exec("tick 16");
+    test::ok(p.runner(), "tick 16");
     ASSERT_EQ(p.screen(), "op");
-    p.runner().exec("tick 60");  // the opening's transition
+    test::ok(p.runner(), "tick 60");  // the opening's transition
     p.releaseUntilLeft();
     ASSERT_EQ(p.screen(), "game");
-    p.runner().exec("tick 2");
+    test::ok(p.runner(), "tick 2");
     EXPECT_EQ(p.runner().exec("tap game/tyu1/cmwind_btn"), "ok");
     for (size_t level = 0; level < 6; ++level) {
       ASSERT_EQ(p.levelUp(), c.scenes[level]) << "level " << level;
-      p.runner().exec("tick 30");  // the scene's opening transition
+      test::ok(p.runner(), "tick 30");  // the scene's opening transition
       p.playScene(c.choices[level]);
       EXPECT_EQ(p.state()["save"]["lev"], static_cast<int>(level) + 1);
     }
@@ -118,9 +118,9 @@ TEST(Playthrough, FromAFreshRecordThroughSixChoicesToTheirEndingAndTheNextOpenin
     EXPECT_EQ(save["mod"], 1);
     EXPECT_EQ(save["endn"], 1);
     EXPECT_EQ(p.runner().exec("tap rebBtn"), "ok");
-    p.runner().exec("tick 2");
+    test::ok(p.runner(), "tick 2");
     EXPECT_EQ(p.runner().exec("tap serect1Btn"), "ok");
-    p.runner().exec("tick 2");
+    test::ok(p.runner(), "tick 2");
     EXPECT_EQ(p.screen(), "op");
     EXPECT_EQ(p.state()["save"]["endf"], true);
   }
@@ -128,13 +128,13 @@ TEST(Playthrough, FromAFreshRecordThroughSixChoicesToTheirEndingAndTheNextOpenin
 
 TEST(Playthrough, TheNinthDistinctEndingLeadsToTheEpilogueAndBackToTheGrowthScreen) {
   Player p;
-  for (int m = 17; m <= 24; ++m) p.runner().exec("set m" + std::to_string(m) + " true");
+  for (int m = 17; m <= 24; ++m) test::ok(p.runner(), "set m" + std::to_string(m) + " true");
   for (const char* s :
        {"set endn 8", "set ft true", "set lev 6", "set mod 14", "set gen 14", "set cu 1",
         "set pa 1", "set co 4", "set cp 1", "set num 0", "set oldtime 1700000000"}) {
-    p.runner().exec(s);
+    test::ok(p.runner(), s);
   }
-  p.runner().exec("tick 18");
+  test::ok(p.runner(), "tick 18");
   ASSERT_EQ(p.levelUp(), "end9");  // cu 1, pa 1: ending 9, the last one not yet seen
   EXPECT_EQ(p.state()["save"]["endn"], 9);
   p.releaseUntilLeft(600);
@@ -143,7 +143,7 @@ TEST(Playthrough, TheNinthDistinctEndingLeadsToTheEpilogueAndBackToTheGrowthScre
   for (int i = 0; i < 400 && p.screen() == "ending2"; ++i) {
     if (p.runner().exec("tap ending2/pabtn") == "ok" ||
         p.runner().exec("tap ending2/cmwd_btn") == "ok") {
-      p.runner().exec("tick 2");
+      test::ok(p.runner(), "tick 2");
     } else {
       p.release();
     }

@@ -269,10 +269,10 @@ TEST(TimeAway, ItemCountThatDoesNotFitAnIntFillsTheFieldWithTwentyNotZero) {
       so.setInt(key::gen, 1);
       so.setInt(key::cp, 5);
       so.setInt(key::lev, 0);
-      so.setInt("num", c.num);
-      so.setFlag("ft", true);
-      so.setTime("oldtime", c.oldtime);
-      so.setTime("ct", 1800);
+      so.setInt(key::num, c.num);
+      so.setFlag(key::ft, true);
+      so.setTime(key::oldtime, c.oldtime);
+      so.setTime(key::ct, 1800);
       ASSERT_TRUE(so.flush());
     }
     ScenarioRunner r(test::runnerOptions(dir.str(), 1, c.clockMs));
@@ -296,7 +296,8 @@ TEST(TimeAway, AccrualOnResumeThatDoesNotFitAnIntFillsTheFieldToTwenty) {
   ASSERT_EQ(r.exec("clock 500000000000"), "ok");  // 5e11 s: 1e10 items due
   r.exec("activate");
   EXPECT_EQ(game->fruitMcList.size(), 20u);
-  // A negative saved number counts as none: the field does not grow past 20.
+  // A negative saved number counts as none: the resume adds at most 20 items (it would
+  // add 20 - num, over a thousand, if the number were taken as it is).
   r.exec("deactivate");
   ASSERT_EQ(r.exec("set num -1000"), "ok");
   ASSERT_EQ(r.exec("clock 100000"), "ok");
@@ -311,38 +312,38 @@ TEST(SaveFailures, AnotherProgramHoldingTheWriteLockDelaysTheWriteWithoutLosingI
   const fs::path file = dir.path() / "save.sqlite3";
   auto store = SaveStore::open(dir.str());
   SaveRecord so(std::move(store));
-  so.setInt("lev", 1);
+  so.setInt(key::lev, 1);
   ASSERT_TRUE(so.flush());
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  so.setInt("lev", 2);
-  EXPECT_FALSE(so.flush());        // not reported as done
-  EXPECT_EQ(so.getInt("lev"), 2);  // and never read back older
-  so.setInt("expp", 7);
+  so.setInt(key::lev, 2);
+  EXPECT_FALSE(so.flush());           // not reported as done
+  EXPECT_EQ(so.getInt(key::lev), 2);  // and never read back older
+  so.setInt(key::expp, 7);
   EXPECT_FALSE(so.flush());
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   EXPECT_TRUE(so.flush());  // tried again: both writes reach the file
   SaveRecord back(SaveStore::open(dir.str()));
-  EXPECT_EQ(back.getInt("lev"), 2);
-  EXPECT_EQ(back.getInt("expp"), 7);
+  EXPECT_EQ(back.getInt(key::lev), 2);
+  EXPECT_EQ(back.getInt(key::expp), 7);
 }
 
 TEST(SaveFailures, ARemovedFileIsMadeAnewWithEveryValue) {
   test::TempDir dir;
   const fs::path file = dir.path() / "save.sqlite3";
   SaveRecord so(SaveStore::open(dir.str()));
-  so.setInt("lev", 3);
+  so.setInt(key::lev, 3);
   so.setFlag("m4", true);
   ASSERT_TRUE(so.flush());
   for (const char* s : {"", "-wal", "-shm"}) fs::remove(file.string() + s);
-  so.setInt("expp", 11);
+  so.setInt(key::expp, 11);
   EXPECT_TRUE(so.flush());
   SaveRecord back(SaveStore::open(dir.str()));
-  EXPECT_EQ(back.getInt("lev"), 3);
+  EXPECT_EQ(back.getInt(key::lev), 3);
   EXPECT_TRUE(back.getFlag("m4"));
-  EXPECT_EQ(back.getInt("expp"), 11);
+  EXPECT_EQ(back.getInt(key::expp), 11);
 }
 
 TEST(SaveFailures, AFullDiskReportsTheWriteNotDoneAndTheNextFlushWritesIt) {
@@ -351,7 +352,7 @@ TEST(SaveFailures, AFullDiskReportsTheWriteNotDoneAndTheNextFlushWritesIt) {
       [&] {
         signal(SIGXFSZ, SIG_IGN);
         SaveRecord so(SaveStore::open(dir.str()));
-        so.setInt("lev", 1);
+        so.setInt(key::lev, 1);
         CHILD_CHECK(so.flush());
         rlimit small{0, RLIM_INFINITY};
         rlimit old{};
@@ -359,13 +360,13 @@ TEST(SaveFailures, AFullDiskReportsTheWriteNotDoneAndTheNextFlushWritesIt) {
         small.rlim_max = old.rlim_max;
         CHILD_CHECK(setrlimit(RLIMIT_FSIZE, &small) == 0);  // no file may grow
         for (int i = 0; i < 300; ++i) so.store().set("filler" + std::to_string(i), int64_t{i});
-        so.setInt("lev", 2);
+        so.setInt(key::lev, 2);
         CHILD_CHECK(!so.flush());
-        CHILD_CHECK(so.getInt("lev") == 2);
+        CHILD_CHECK(so.getInt(key::lev) == 2);
         CHILD_CHECK(setrlimit(RLIMIT_FSIZE, &old) == 0);
         CHILD_CHECK(so.flush());
         SaveRecord back(SaveStore::open(dir.str()));
-        CHILD_CHECK(back.getInt("lev") == 2);
+        CHILD_CHECK(back.getInt(key::lev) == 2);
         return 0;
       },
       false);
@@ -378,8 +379,8 @@ TEST(SaveFailures, AReadOnlyFileOrFolderKeepsTheRecordsProgressInMemory) {
     test::TempDir dir;
     {
       SaveRecord so(SaveStore::open(dir.str()));
-      so.setInt("lev", 4);
-      so.setFlag("ft", true);
+      so.setInt(key::lev, 4);
+      so.setFlag(key::ft, true);
       ASSERT_TRUE(so.flush());
     }
     const fs::path file = dir.path() / "save.sqlite3";
@@ -396,11 +397,11 @@ TEST(SaveFailures, AReadOnlyFileOrFolderKeepsTheRecordsProgressInMemory) {
         [&] {
           SaveRecord so(SaveStore::open(dir.str()));
           CHILD_CHECK(so.store().movedAside().empty());
-          CHILD_CHECK(so.getInt("lev") == 4);  // the record's progress, not a new game
-          CHILD_CHECK(so.getFlag("ft"));
-          so.setInt("lev", 5);
+          CHILD_CHECK(so.getInt(key::lev) == 4);  // the record's progress, not a new game
+          CHILD_CHECK(so.getFlag(key::ft));
+          so.setInt(key::lev, 5);
           CHILD_CHECK(!so.flush());  // never reported as done
-          CHILD_CHECK(so.getInt("lev") == 5);
+          CHILD_CHECK(so.getInt(key::lev) == 5);
           return 0;
         },
         true);
@@ -408,7 +409,7 @@ TEST(SaveFailures, AReadOnlyFileOrFolderKeepsTheRecordsProgressInMemory) {
     fs::permissions(file, fs::perms(0644));
     EXPECT_EQ(code, 0) << "the check on line " << code << " failed";
     EXPECT_EQ(fs::file_size(file), size);
-    EXPECT_EQ(SaveRecord(SaveStore::open(dir.str())).getInt("lev"), 4);
+    EXPECT_EQ(SaveRecord(SaveStore::open(dir.str())).getInt(key::lev), 4);
   }
 }
 
@@ -417,7 +418,7 @@ TEST(SaveFailures, AFileLockedAtStartIsNotDamagedAndNotWrittenOver) {
   const fs::path file = dir.path() / "save.sqlite3";
   {
     SaveRecord so(SaveStore::open(dir.str()));
-    so.setInt("lev", 6);
+    so.setInt(key::lev, 6);
     ASSERT_TRUE(so.flush());
   }
   // Another program holds the file exclusively (in its own journal mode): it cannot
@@ -432,14 +433,14 @@ TEST(SaveFailures, AFileLockedAtStartIsNotDamagedAndNotWrittenOver) {
     EXPECT_TRUE(store->movedAside().empty());
     EXPECT_TRUE(store->inMemory());
     SaveRecord so(std::move(store));
-    EXPECT_EQ(so.getInt("lev"), 0);  // a fresh record in memory
-    so.setInt("lev", 1);
+    EXPECT_EQ(so.getInt(key::lev), 0);  // a fresh record in memory
+    so.setInt(key::lev, 1);
     EXPECT_FALSE(so.flush());
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_FALSE(so.flush());  // a fresh record never replaces the one it could not read
   }
-  EXPECT_EQ(SaveRecord(SaveStore::open(dir.str())).getInt("lev"), 6);
+  EXPECT_EQ(SaveRecord(SaveStore::open(dir.str())).getInt(key::lev), 6);
   for (const auto& e : fs::directory_iterator(dir.path()))
     EXPECT_EQ(e.path().string().find(".damaged-"), std::string::npos) << e.path();
 }
@@ -458,7 +459,7 @@ TEST(SaveFailures, TheRunnersSetAnswersOkOnlyWhenTheValueReachedTheFile) {
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   EXPECT_EQ(r.exec("set expp 1"), "ok");
-  EXPECT_EQ(SaveRecord(SaveStore::open(dir.str())).getInt("lev"), 3);
+  EXPECT_EQ(SaveRecord(SaveStore::open(dir.str())).getInt(key::lev), 3);
 }
 
 // [SECTION] One game per data folder
@@ -508,7 +509,7 @@ TEST(RunnerBounds, RowsWithANullKeyOrWrongKindsDoNotBreakState) {
   const json s = json::parse(r.exec("state"));
   EXPECT_FALSE(s["save"].contains("lev"));
   EXPECT_EQ(s["save"]["stray"], 7);
-  EXPECT_EQ(r.game().save().getInt("cu"), 0);
+  EXPECT_EQ(r.game().save().getInt(key::cu), 0);
 }
 
 TEST(RunnerBounds, OutOfRangeNumbersAnswerAnErrorAtOnce) {

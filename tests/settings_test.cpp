@@ -15,17 +15,17 @@ struct Settings {
   std::unique_ptr<ScenarioRunner> runner;
   Settings() {
     runner = std::make_unique<ScenarioRunner>(test::runnerOptions(dir.str()));
-    runner->exec("set ft true");
-    runner->exec("tick 20");
+    test::ok(*runner, "set ft true");
+    test::ok(*runner, "tick 20");
     test::closePromotion(*runner);
     EXPECT_EQ(runner->exec("tap game/setupBtn"), "ok");
-    runner->exec("tick 1");
-    runner->exec("events");
+    test::ok(*runner, "tick 1");
+    test::query(*runner, "events");
   }
-  int switchFrame() { return json::parse(runner->exec("tree myuBtn"))["frame"]; }
+  int switchFrame() { return test::query(*runner, "tree myuBtn")["frame"]; }
   std::vector<json> take(const std::string& type) {
     std::vector<json> out;
-    for (const json& e : json::parse(runner->exec("events"))) {
+    for (const json& e : test::query(*runner, "events")) {
       if (e["type"] == type) out.push_back(e);
     }
     return out;
@@ -34,44 +34,44 @@ struct Settings {
 
 TEST(SettingsScreen, MusicSwitchFlipsSaveAndVolumeAtOnce) {
   Settings s;
-  EXPECT_EQ(json::parse(s.runner->exec("state"))["screen"], "setup");
+  EXPECT_EQ(test::query(*s.runner, "state")["screen"], "setup");
   EXPECT_EQ(s.switchFrame(), 1);  // no soundd: sound on
-  s.runner->exec("tap myuBtn");
+  test::ok(*s.runner, "tap myuBtn");
   EXPECT_EQ(s.switchFrame(), 2);
-  EXPECT_EQ(json::parse(s.runner->exec("state"))["save"]["soundd"], true);
+  EXPECT_EQ(test::query(*s.runner, "state")["save"]["soundd"], true);
   EXPECT_DOUBLE_EQ(s.runner->audio().volume(), 0.0);
-  s.runner->exec("tap myuBtn");
+  test::ok(*s.runner, "tap myuBtn");
   EXPECT_EQ(s.switchFrame(), 1);
-  EXPECT_EQ(json::parse(s.runner->exec("state"))["save"]["soundd"], false);
+  EXPECT_EQ(test::query(*s.runner, "state")["save"]["soundd"], false);
   EXPECT_DOUBLE_EQ(s.runner->audio().volume(), 0.4);
   EXPECT_EQ(s.take("effect").size(), 2u);  // a click each press
   // The switch shows the saved value on the next visit.
-  s.runner->exec("tap myuBtn");
-  s.runner->exec("tap backBtn");
-  s.runner->exec("tick 2");
-  EXPECT_EQ(json::parse(s.runner->exec("state"))["screen"], "game");
-  s.runner->exec("tap game/setupBtn");
-  s.runner->exec("tick 1");
+  test::ok(*s.runner, "tap myuBtn");
+  test::ok(*s.runner, "tap backBtn");
+  test::ok(*s.runner, "tick 2");
+  EXPECT_EQ(test::query(*s.runner, "state")["screen"], "game");
+  test::ok(*s.runner, "tap game/setupBtn");
+  test::ok(*s.runner, "tick 1");
   EXPECT_EQ(s.switchFrame(), 2);
 }
 
 TEST(SettingsScreen, LinksOpenTheAddressesOfTheRunningSystem) {
   Settings s;
-  s.runner->exec("tap link_btn1");
-  s.runner->exec("tick 1");
-  s.runner->exec("tap link_btn1");
+  test::ok(*s.runner, "tap link_btn1");
+  test::ok(*s.runner, "tick 1");
+  test::ok(*s.runner, "tap link_btn1");
   auto opened = s.take("open");
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_NE(opened[0]["address"], opened[1]["address"]);  // a fresh address each time
   const std::string site = opened[0]["address"];
   EXPECT_NE(site.find("?"), std::string::npos);
-  s.runner->exec("tap reBtn");
-  s.runner->exec("device iOS");
-  s.runner->exec("tap reBtn");
+  test::ok(*s.runner, "tap reBtn");
+  test::ok(*s.runner, "device iOS");
+  test::ok(*s.runner, "tap reBtn");
   opened = s.take("open");
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_NE(opened[0]["address"], opened[1]["address"]);
-  EXPECT_EQ(json::parse(s.runner->exec("state"))["screen"], "setup");  // the screen stays
+  EXPECT_EQ(test::query(*s.runner, "state")["screen"], "setup");  // the screen stays
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // reachability probe, on the simulated share sheet and web views.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "growth/growth_screen.h"
@@ -9,6 +11,8 @@
 #include "outside/link_settings.h"
 #include "outside/reachability_probe.h"
 #include "outside/share_button.h"
+#include "platform/sdl/screenshot.h"
+#include "shell/app_settings.h"
 #include "shell/main_timeline.h"
 #include "test_support.h"
 
@@ -28,7 +32,7 @@ struct Launch {
       : dir(dataDir.empty() ? ownDir.str() : dataDir) {
     runner = std::make_unique<ScenarioRunner>(test::runnerOptions(dir));
     for (const std::string& c : before) EXPECT_EQ(runner->exec(c), "ok") << c;
-    runner->exec("tick " + std::to_string(ticks));
+    test::ok(*runner, "tick " + std::to_string(ticks));
   }
   MainTimeline& root() { return static_cast<MainTimeline&>(*runner->stage().rootClip()); }
   CrossPromotion* cm() { return root().childAs<CrossPromotion>("cm"); }
@@ -56,8 +60,8 @@ struct Launch {
     return out;
   }
   void release() {
-    runner->exec("down 20 320");
-    runner->exec("up 20 320");
+    test::ok(*runner, "down 20 320");
+    test::ok(*runner, "up 20 320");
   }
 };
 
@@ -69,9 +73,9 @@ struct AlbumRun : Launch {
           before.insert(before.begin(), "set ft true");
           return before;
         }()) {
-    runner->exec("tap cm/cmwind_btn");
+    test::ok(*runner, "tap cm/cmwind_btn");
     EXPECT_EQ(runner->exec("tap game/albumBtn"), "ok");
-    runner->exec("tick 1");
+    test::ok(*runner, "tick 1");
     EXPECT_EQ(screen(), "album");
     button = dynamic_cast<ShareButton*>(runner->find("alb/shareBtn"));
     EXPECT_NE(button, nullptr);
@@ -121,7 +125,7 @@ TEST(Share, SendsTheAlbumPictureAndTheFixedTextAndEveryEndLetsGo) {
     EXPECT_GT(coloured, 640u * 820u / 2);
     EXPECT_NE(a.button->sharing, 0);
 
-    a.runner->exec("tick 1");  // the sheet's end
+    test::ok(*a.runner, "tick 1");  // the sheet's end
     EXPECT_TRUE(a.button->bmd.empty());
     EXPECT_EQ(a.button->sharing, 0);
     EXPECT_EQ(a.screen(), "album");
@@ -131,17 +135,83 @@ TEST(Share, SendsTheAlbumPictureAndTheFixedTextAndEveryEndLetsGo) {
     EXPECT_EQ(a.button->currentLabel(), "off");
     a.press();
     EXPECT_EQ(a.take("share").size(), 1u);
-    a.runner->exec("tick 1");
+    test::ok(*a.runner, "tick 1");
     EXPECT_EQ(a.button->sharing, 0);
+  }
+}
+
+// The shared picture holds no half buttons: the controls its lower edge would cut (the
+// album's back and share buttons, the viewer's back button) are left out of it, and are
+// back on the screen after the capture. With a picture shown and without.
+TEST(Share, ThePictureHoldsNoHalfButtons) {
+  for (bool viewing : {false, true}) {
+    SCOPED_TRACE(viewing ? "a picture shown" : "the pages");
+    AlbumRun a({"share completed"});
+    if (viewing) {
+      test::ok(*a.runner, "tap alb/level1/em1");
+      test::ok(*a.runner, "tick 10");
+      ASSERT_GT(a.runner->find("alb/plf")->visible ? 1 : 0, 0);
+    }
+    a.press();
+    ASSERT_EQ(a.button->bmd.height, 820);
+    const Image shared = a.button->bmd;
+    std::vector<std::string> cut = {"alb/backBtn", "alb/shareBtn"};
+    if (viewing) cut.push_back("alb/plf/backMc");
+    // The same capture with those controls taken away by hand is the same picture.
+    for (const std::string& path : cut) {
+      Node* n = a.runner->find(path);
+      ASSERT_NE(n, nullptr) << path;
+      EXPECT_TRUE(n->visible) << path << " is back after the capture";
+      n->visible = false;
+    }
+    SoftwareCapture capture(build::kBuiltArtDir, loadFontFiles(build::kSourceAssetsDir));
+    const Image without = capture.capture(*a.runner->find("alb"), 640, 820);
+    EXPECT_TRUE(shared.rgba == without.rgba);
+    for (const std::string& path : cut) a.runner->find(path)->visible = true;
+  }
+}
+
+// The share text is data (settings.json's share.text), checked at load.
+TEST(Share, TheTextComesFromTheSettingsWithTheAppPagePutIn) {
+  const AppSettings game = loadAppSettings(build::kSourceAssetsDir);
+  EXPECT_EQ(game.shareTextWith("www.example.jp/apps/pomrin2/"),
+            expectedShareText("www.example.jp/apps/pomrin2/"));
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"Grow her! {app_page} #tag", true},
+      {"{app_page}", true},
+      {"no page here", false},
+      {"{app_page} twice {app_page}", false},
+  };
+  for (const auto& [text, good] : cases) {
+    SCOPED_TRACE(text);
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "config");
+    std::ifstream in(std::string(build::kSourceAssetsDir) + "/config/settings.json");
+    json j = json::parse(in);
+    j["share"]["text"] = text;
+    std::ofstream(dir.path() / "config" / "settings.json") << j.dump();
+    if (good) {
+      std::string expected = text;
+      expected.replace(expected.find("{app_page}"), 10, "P");
+      EXPECT_EQ(loadAppSettings(dir.str()).shareTextWith("P"), expected);
+    } else {
+      try {
+        loadAppSettings(dir.str());
+        ADD_FAILURE() << "accepted";
+      } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("settings.json: 'share.text'"), std::string::npos)
+            << e.what();
+      }
+    }
   }
 }
 
 TEST(Share, ChangesNoSaveKey) {
   AlbumRun a;
-  const json before = json::parse(a.runner->exec("state"))["save"];
+  const json before = test::query(*a.runner, "state")["save"];
   a.press();
-  a.runner->exec("tick 3");
-  EXPECT_EQ(json::parse(a.runner->exec("state"))["save"], before);
+  test::ok(*a.runner, "tick 3");
+  EXPECT_EQ(test::query(*a.runner, "state")["save"], before);
 }
 
 TEST(Share, WithoutAShareSheetOnlyTheClickAndThePressedLook) {
@@ -179,7 +249,7 @@ TEST(Promotion, OpensOncePerLaunchOnTheFirstGrowthScreen) {
       ASSERT_EQ(address.substr(0, page.size()), page);
       const int64_t at = std::stoll(address.substr(page.size()));
       EXPECT_GT(at, 1'700'000'000'000);
-      EXPECT_LE(at, json::parse(a.runner->exec("state"))["clock"].get<int64_t>());
+      EXPECT_LE(at, test::query(*a.runner, "state")["clock"].get<int64_t>());
       loaded = true;
     }
   }
@@ -195,10 +265,10 @@ TEST(Promotion, OpensOncePerLaunchOnTheFirstGrowthScreen) {
 
   // Leaving the growth screen and coming back in the same launch: not again.
   ASSERT_EQ(a.runner->exec("tap game/albumBtn"), "ok");
-  a.runner->exec("tick 1");
+  test::ok(*a.runner, "tick 1");
   ASSERT_EQ(a.screen(), "album");
   a.root().gotoScreen("game");
-  a.runner->exec("tick 30");
+  test::ok(*a.runner, "tick 30");
   EXPECT_EQ(a.cm()->currentFrame(), 1);
   EXPECT_TRUE(Launch::promoViews(a.take()).empty());
   EXPECT_TRUE(a.controlsShown());
@@ -209,10 +279,10 @@ TEST(Promotion, NotInALaunchThatPlayedTheOpeningButInTheNextLaunch) {
   {
     Launch a({"set lev 0"}, 20, dir.str());
     ASSERT_EQ(a.screen(), "op");
-    a.runner->exec("tick 60");
+    test::ok(*a.runner, "tick 60");
     for (int i = 0; i < 100 && a.screen() == "op"; ++i) a.release();
     ASSERT_EQ(a.screen(), "game");
-    a.runner->exec("tick 30");
+    test::ok(*a.runner, "tick 30");
     EXPECT_EQ(a.cm()->currentFrame(), 1);
     EXPECT_TRUE(Launch::promoViews(a.take()).empty());
     ASSERT_EQ(a.runner->exec("tap game/tyu1/cmwind_btn"),
@@ -252,7 +322,7 @@ TEST(Promotion, EveryWayItClosesAndWhatItGivesBack) {
     } else if (name.find("Reset") != std::string::npos) {
       a.cm()->Reset();
     }
-    a.runner->exec("tick 1");
+    test::ok(*a.runner, "tick 1");
     EXPECT_EQ(a.cm()->currentFrame(), 1);
     EXPECT_FALSE(a.root().cmw);
     EXPECT_EQ(a.controlsShown(), c.controlsAfter);
@@ -260,7 +330,7 @@ TEST(Promotion, EveryWayItClosesAndWhatItGivesBack) {
     EXPECT_EQ(a.runner->web().openViews(), 0u);
     EXPECT_EQ(a.runner->find("cm/cmwind_btn"), nullptr);
     // Nothing reopens it in this launch.
-    a.runner->exec("tick 30");
+    test::ok(*a.runner, "tick 30");
     EXPECT_EQ(a.cm()->currentFrame(), 1);
   }
 }
@@ -271,7 +341,7 @@ TEST(Promotion, ALevelUpWhileItIsOpenClosesItAndLeavesTheControlsHidden) {
   a.take();
   bool closed = false;
   for (int i = 0; i < 400 && a.screen() == "game"; ++i) {
-    a.runner->exec("tick 1");
+    test::ok(*a.runner, "tick 1");
     if (!closed && a.cm()->currentFrame() == 1) {
       closed = true;
       EXPECT_FALSE(a.controlsShown());
@@ -287,27 +357,36 @@ TEST(Promotion, LinksTappedAfterTheLoadOpenInTheSystemRedirectsBeforeStayInside)
   ASSERT_EQ(a.cm()->currentFrame(), 3);
   a.take();
   // Before its load completes: the page's own redirect stays in the view.
-  a.runner->exec("web navigate https://www.example.jp/promo/redirected.html");
+  test::ok(*a.runner, "web navigate https://www.example.jp/promo/redirected.html");
   std::vector<json> inside = a.take();
   ASSERT_EQ(inside.size(), 1u);
   EXPECT_EQ(inside[0]["type"], "web_navigate_inside");
-  a.runner->exec("tick 1");  // loaded
+  test::ok(*a.runner, "tick 1");  // loaded
   EXPECT_EQ(a.take("web_intercept").size(), 1u);
   for (const char* address :
        {"https://www.example.jp/app/one", "market://details?id=jp.example.two"}) {
     SCOPED_TRACE(address);
-    a.runner->exec(std::string("web navigate ") + address);
-    a.runner->exec("tick 1");
+    test::ok(*a.runner, std::string("web navigate ") + address);
+    test::ok(*a.runner, "tick 1");
     const std::vector<json> after = a.take();
     EXPECT_EQ(after, (std::vector<json>{{{"type", "open"}, {"address", address}}}));
     EXPECT_EQ(a.cm()->currentFrame(), 3);  // the page stays as it was
     EXPECT_EQ(a.runner->web().openViews(), 1u);
   }
+  // What the settings do not allow is not opened, and the page stays.
+  for (const char* address : {"file:///data/local/tmp/x.html", "intent://scan/#Intent;end",
+                              "http://www.example.jp/app/plain", "javascript:alert(1)"}) {
+    SCOPED_TRACE(address);
+    test::ok(*a.runner, std::string("web navigate ") + address);
+    test::ok(*a.runner, "tick 1");
+    EXPECT_TRUE(a.take("open").empty());
+    EXPECT_EQ(a.cm()->currentFrame(), 3);
+  }
   // Once closed, nothing more is opened.
-  a.runner->exec("tap cm/cmwind_btn");
+  test::ok(*a.runner, "tap cm/cmwind_btn");
   a.take();
-  a.runner->exec("web navigate https://www.example.jp/app/three");
-  a.runner->exec("tick 1");
+  test::ok(*a.runner, "web navigate https://www.example.jp/app/three");
+  test::ok(*a.runner, "tick 1");
   EXPECT_TRUE(a.take("open").empty());
 }
 
@@ -347,13 +426,13 @@ TEST(Probe, TheAnswerOfTheProbePageSetsAdCheck) {
     } else {
       EXPECT_TRUE(web.empty());
     }
-    a.runner->exec("tick 1");
+    test::ok(*a.runner, "tick 1");
     EXPECT_EQ(a.root().adCheck, c.adCheck);
     EXPECT_EQ(a.probe().currentFrame(), c.view ? 2 : 1);
     EXPECT_EQ(a.probe().webView, 0);
     EXPECT_EQ(a.take("web_dispose").size(), c.view ? 1u : 0u);
     EXPECT_EQ(a.runner->web().openViews(), 0u);
-    a.runner->exec("tick 30");
+    test::ok(*a.runner, "tick 30");
     EXPECT_EQ(a.root().adCheck, c.adCheck);
   }
 }

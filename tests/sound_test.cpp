@@ -5,6 +5,7 @@
 
 #include "settings/music_players.h"
 #include "shell/main_timeline.h"
+#include "shell/save_record.h"
 #include "test_support.h"
 
 namespace pomrin {
@@ -17,13 +18,13 @@ struct Sound {
   std::unique_ptr<ScenarioRunner> runner;
   explicit Sound(const std::vector<std::string>& sets = {"ft true"}) {
     runner = std::make_unique<ScenarioRunner>(test::runnerOptions(dir.str()));
-    for (const std::string& s : sets) runner->exec("set " + s);
-    runner->exec("tick 20");
+    for (const std::string& s : sets) test::ok(*runner, "set " + s);
+    test::ok(*runner, "tick 20");
   }
   // The events of one kind since the last call.
   std::vector<json> take(const std::string& type) {
     std::vector<json> out;
-    for (const json& e : json::parse(runner->exec("events"))) {
+    for (const json& e : test::query(*runner, "events")) {
       if (e["type"] == type) out.push_back(e);
     }
     return out;
@@ -35,6 +36,36 @@ struct Sound {
     return *rootOf(*runner->stage().rootClip()).childAs<FeverMusicPlayer>("bgmc3");
   }
 };
+
+// A launch straight onto the growth screen (ft set) plays nothing louder than the saved
+// setting: the back end starts silent, and the saved volume is applied before the first
+// effect (the growth screen's Noise) or music is requested.
+TEST(Sound, SoundOffIsSilentFromTheFirstSoundOfALaunch) {
+  EventLog log;
+  EXPECT_DOUBLE_EQ(HeadlessAudio(log).volume(), 0.0);
+  for (bool soundOff : {true, false}) {
+    SCOPED_TRACE(soundOff ? "sound off" : "sound on");
+    test::TempDir dir;
+    {
+      SaveRecord so(SaveStore::open(dir.str()));
+      so.setFlag(key::ft, true);
+      so.setFlag(key::soundd, soundOff);
+      so.flush();
+    }
+    ScenarioRunner r(test::runnerOptions(dir.str()));
+    test::ok(r, "tick 60");
+    std::optional<double> volume;
+    int sounds = 0;
+    for (const json& e : test::query(r, "events")) {
+      if (e["type"] == "volume") volume = e["value"].get<double>();
+      if (e["type"] != "effect" && e["type"] != "music_play") continue;
+      ++sounds;
+      ASSERT_TRUE(volume.has_value()) << e.dump() << " before any volume";
+      EXPECT_DOUBLE_EQ(*volume, soundOff ? 0.0 : 0.4) << e.dump();
+    }
+    EXPECT_GE(sounds, 2);  // the Noise effect and the main music
+  }
+}
 
 TEST(Sound, MainMusicStartsAtTenPlaysAndVolumeFollowsTheSetting) {
   for (bool muted : {false, true}) {
@@ -55,18 +86,18 @@ TEST(Sound, BackgroundRestartsTheMainMusicAndLeavesTheFeverMusic) {
   s.bgmc3().gotoAndStop(2);
   s.take("music_play");
   const int main = s.bgmc().bgm_channel, fever = s.bgmc3().bgm_channel;
-  s.runner->exec("deactivate");
+  test::ok(*s.runner, "deactivate");
   auto stops = s.take("music_stop");
   ASSERT_EQ(stops.size(), 1u);
   EXPECT_EQ(stops[0]["playback"], main);
   EXPECT_FALSE(s.bgmc().sflag);
-  s.runner->exec("activate");
+  test::ok(*s.runner, "activate");
   auto plays = s.take("music_play");
   ASSERT_EQ(plays.size(), 1u);
   EXPECT_EQ(plays[0]["file"], "bgm1.mp3");
   EXPECT_TRUE(s.runner->audio().playing().count(fever));
   // A second activate while the music plays starts no second copy.
-  s.runner->exec("activate");
+  test::ok(*s.runner, "activate");
   EXPECT_TRUE(s.take("music_play").empty());
 }
 
@@ -74,7 +105,7 @@ TEST(Sound, ACompletedPlaybackStartsAgainFromTheBeginning) {
   Sound s;
   s.take("music_play");
   s.runner->audio().finish(s.bgmc().bgm_channel);
-  s.runner->exec("tick 1");
+  test::ok(*s.runner, "tick 1");
   auto plays = s.take("music_play");
   ASSERT_EQ(plays.size(), 1u);
   EXPECT_EQ(plays[0]["file"], "bgm1.mp3");

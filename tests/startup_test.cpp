@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/game.h"
 #include "shell/main_timeline.h"
 #include "test_support.h"
 
@@ -37,11 +38,11 @@ TEST(Startup, RoutesByFtAndRepairsCt) {
       so.flush();
     }
     ScenarioRunner runner(test::runnerOptions(dir.str()));
-    json before = json::parse(runner.exec("state"));
+    json before = test::query(runner, "state");
     EXPECT_EQ(before["screen"], "");
     EXPECT_EQ(before["frame"], 1);
     EXPECT_EQ(runner.exec("tick 30"), "ok");
-    json s = json::parse(runner.exec("state"));
+    json s = test::query(runner, "state");
     EXPECT_EQ(s["screen"], c.screen);
     EXPECT_EQ(s["save"]["ct"], c.ctAfter);
     // The promotion window of the first growth screen takes the launch's opf.
@@ -54,13 +55,14 @@ TEST(Startup, RoutesByFtAndRepairsCt) {
 TEST(Startup, StartupClipTakesItsFifteenFramesThenSetsTheAudioMode) {
   test::TempDir dir;
   ScenarioRunner runner(test::runnerOptions(dir.str()));
-  runner.exec("tick 13");
-  EXPECT_EQ(json::parse(runner.exec("state"))["frame"], 1);
-  EXPECT_EQ(runner.exec("events"), "[]");
-  runner.exec("tick 1");
-  EXPECT_EQ(json::parse(runner.exec("state"))["screen"], "op");
+  test::ok(runner, "tick 13");
+  EXPECT_EQ(test::query(runner, "state")["frame"], 1);
+  // Nothing but the saved volume, applied at launch before anything can play.
+  EXPECT_EQ(runner.exec("events"), R"([{"type":"volume","value":0.4}])");
+  test::ok(runner, "tick 1");
+  EXPECT_EQ(test::query(runner, "state")["screen"], "op");
   // The ambient mode comes before anything plays.
-  json events = json::parse(runner.exec("events"));
+  json events = test::query(runner, "events");
   ASSERT_GE(events.size(), 1u);
   EXPECT_EQ(events[0]["type"], "audio_mode");
   for (size_t i = 1; i < events.size(); ++i) EXPECT_NE(events[i]["type"], "audio_mode");
@@ -102,11 +104,39 @@ TEST(Runner, CommandsAnswerOneLineAndReportErrors) {
       {"device iOS", "ok"},
   };
   for (const auto& [cmd, answer] : cases) EXPECT_EQ(runner.exec(cmd), answer) << cmd;
-  json s = json::parse(runner.exec("state"));
+  json s = test::query(runner, "state");
   EXPECT_EQ(s["tick"], 5);  // 2 + the three ticks of 100 ms
   // 5 ticks of 1000/30 ms, minus 30 s away.
   EXPECT_EQ(s["clock"], 1'700'000'000'000 + 166 - 30'000);
   EXPECT_EQ(runner.device().manufacturer(), "iOS");
+}
+
+// A host that has none of the services (no audio, links, ads, web views, share sheet,
+// capture) still runs the game: the game fills each with a silent stand-in, so no game
+// code meets a missing service.
+TEST(Startup, AHostWithNoServicesRunsTheGameOnSilentStandIns) {
+  struct FixedClock : WallClock {
+    int64_t nowMs() const override { return 1'700'000'000'000; }
+  } clock;
+  test::TempDir dir;
+  const RunnerOptions o = test::runnerOptions(dir.str());
+  Game game(GameConfig{o.assetsDir, o.artDir, o.dataDir, o.appId, o.tickRate, o.seed}, Services{},
+            clock);
+  const Services& sv = game.services();
+  for (const void* s : {static_cast<const void*>(sv.audio), static_cast<const void*>(sv.links),
+                        static_cast<const void*>(sv.device), static_cast<const void*>(sv.ads),
+                        static_cast<const void*>(sv.capture), static_cast<const void*>(sv.web),
+                        static_cast<const void*>(sv.share)})
+    EXPECT_NE(s, nullptr);
+  EXPECT_FALSE(sv.ads->supported());
+  game.start();
+  game.save().setFlag(key::ft, true);
+  // Through the opening's start, then onto the growth screen with its ads and windows.
+  for (int i = 0; i < 300; ++i) game.step();
+  auto& root = dynamic_cast<MainTimeline&>(*game.stage().rootClip());
+  root.gotoScreen("game");
+  for (int i = 0; i < 300; ++i) game.step();
+  EXPECT_EQ(root.currentLabel(), "game");
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #pragma once
 // Shared helpers of the tests: temporary folders and a runner on the game's own assets.
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <random>
+#include <source_location>
 #include <string>
 
 #include "app/scenario_runner.h"
@@ -42,10 +46,32 @@ inline RunnerOptions runnerOptions(const std::string& dataDir, uint64_t seed = 1
   return o;
 }
 
+// Runs a runner command that must succeed: the test fails, at the caller's line and
+// naming the command and its answer, when the answer is not "ok".
+inline void ok(ScenarioRunner& r, const std::string& line,
+               std::source_location at = std::source_location::current()) {
+  const std::string answer = r.exec(line);
+  if (answer != "ok")
+    ADD_FAILURE_AT(at.file_name(), static_cast<int>(at.line()))
+        << "'" << line << "' answered '" << answer << "'";
+}
+
+// Runs a runner command that answers JSON (state, tree, events, ...) and parses the
+// answer; the test fails, at the caller's line, on an answer that is not JSON.
+inline nlohmann::json query(ScenarioRunner& r, const std::string& line,
+                            std::source_location at = std::source_location::current()) {
+  const std::string answer = r.exec(line);
+  nlohmann::json j = nlohmann::json::parse(answer, nullptr, false);
+  if (j.is_discarded())
+    ADD_FAILURE_AT(at.file_name(), static_cast<int>(at.line()))
+        << "'" << line << "' answered '" << answer << "'";
+  return j;
+}
+
 // Closes the cross-promotion window that the first growth screen of a launch shows, as
 // a player would, so that the growth screen's controls are there again.
 inline void closePromotion(ScenarioRunner& r) {
-  if (r.find("cm/cmwind_btn")) r.exec("tap cm/cmwind_btn");
+  if (r.find("cm/cmwind_btn")) ok(r, "tap cm/cmwind_btn");
 }
 
 }  // namespace pomrin::test

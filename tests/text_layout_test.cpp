@@ -59,6 +59,27 @@ TEST(TextLayout, BreaksByTheRulesWithJapaneseTailoring) {
   }
 }
 
+// ICU counts in UTF-16 units; the positions it gives must come back per character, also
+// for characters beyond the basic plane and for values that are no character at all.
+TEST(TextLayout, BreakPositionsArePerCharacter) {
+  using B = LineBreak;
+  struct Case {
+    std::u32string text;
+    std::vector<LineBreak> breaks;
+  };
+  const std::vector<Case> cases = {
+      {U"\U00020BB7野 \U0001F600 x",
+       {B::Allowed, B::None, B::Allowed, B::None, B::Allowed, B::Allowed}},
+      {U"あい\nう", {B::Allowed, B::None, B::Mandatory, B::Allowed}},
+      {{U'a', char32_t{0x110000}, U'b'}, {B::None, B::None, B::Allowed}},
+      {U"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.text));
+    EXPECT_EQ(lineBreaks(c.text), c.breaks);
+  }
+}
+
 TEST(TextLayout, CountsCharactersNotBytes) {
   EXPECT_EQ(charCount("「やあ」"), 4u);
   EXPECT_EQ(firstChars("「やあ」", 2), "「や");

@@ -68,7 +68,7 @@ class HeadlessAudio : public AudioService {
  private:
   EventLog& log_;
   int next_ = 1;
-  double volume_ = 1;
+  double volume_ = 0;  // silent until the game applies its volume
   std::set<int> playing_;
   std::vector<int> finished_;
 };

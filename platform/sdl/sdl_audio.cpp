@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_audio.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -11,13 +13,23 @@ std::mutex SdlAudio::mutex_;
 std::vector<int> SdlAudio::doneChannels_;
 
 SdlAudio::SdlAudio(std::string soundDir, bool decodeOnThread)
-    : dir_(std::move(soundDir)), decodeOnThread_(decodeOnThread) {
+    : decodeOnThread_(decodeOnThread), dir_(std::move(soundDir)) {}
+
+// The device opens with the first sound asked for, not before the first frame: the
+// window shows sooner, and a game that never sounds never opens it.
+bool SdlAudio::ensureOpen() {
+  if (tried_) return open_;
+  tried_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
   open_ = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
   if (open_) {
     Mix_AllocateChannels(24);
     Mix_ChannelFinished(&SdlAudio::channelDone);
+    Mix_HookMusicFinished(&SdlAudio::streamDone);
+    Mix_MasterVolume(static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
   }
+  return open_;
 }
 
 SdlAudio::~SdlAudio() {
@@ -26,12 +38,16 @@ SdlAudio::~SdlAudio() {
   }
   if (!open_) return;
   Mix_ChannelFinished(nullptr);
+  Mix_HookMusicFinished(nullptr);
+  Mix_HaltMusic();
+  if (streamMusic_) Mix_FreeMusic(streamMusic_);
   Mix_HaltChannel(-1);
   for (auto& [k, c] : chunks_) {
     if (c) Mix_FreeChunk(c);
   }
   Mix_CloseAudio();
   Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // Runs on the audio thread: only records the channel.
@@ -57,8 +73,23 @@ Mix_Chunk* SdlAudio::chunk(const std::string& file) {
   return c;
 }
 
+void SdlAudio::streamDone() { streamDone_ = true; }
+
 int SdlAudio::playMusic(const std::string& file, int plays) {
-  if (!open_) return 0;
+  if (!ensureOpen()) return 0;
+  // The mixer's one music stream, read from the file as it plays, when it is free.
+  if (stream_ == 0) {
+    const std::string path = pathOf(file);
+    if (path.empty()) return 0;
+    if (streamMusic_) Mix_FreeMusic(streamMusic_);
+    streamMusic_ = Mix_LoadMUS(path.c_str());
+    if (streamMusic_ && Mix_PlayMusic(streamMusic_, std::max(0, plays - 1)) == 0) {
+      streamDone_ = false;  // a halt of an earlier stream reported itself just now
+      stream_ = next_++;
+      return stream_;
+    }
+  }
+  // A second track at the same time: a chunk on its own channel.
   auto it = chunks_.find(file);
   if (it == chunks_.end()) {
     // Not decoded yet: decode it on its own thread and start when it is ready.
@@ -116,6 +147,12 @@ void SdlAudio::startDecoded() {
 }
 
 void SdlAudio::stopMusic(int playback) {
+  if (playback != 0 && playback == stream_) {
+    stream_ = 0;
+    Mix_HaltMusic();
+    streamDone_ = false;  // the halt is not a playback that ended by itself
+    return;
+  }
   if (std::erase_if(waiting_, [&](const WaitingPlay& w) { return w.playback == playback; })) return;
   int channel = -1;
   {
@@ -132,19 +169,23 @@ void SdlAudio::stopMusic(int playback) {
 }
 
 void SdlAudio::playEffect(const std::string& sound) {
-  if (!open_) return;
+  if (!ensureOpen()) return;
   if (Mix_Chunk* c = chunk(sound)) Mix_PlayChannel(-1, c, 0);
 }
 
 void SdlAudio::setVolume(double volume) {
-  if (open_)
-    Mix_MasterVolume(static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)));
+  volume_ = std::clamp(volume, 0.0, 1.0);
+  if (open_) Mix_MasterVolume(static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
 }
 
 std::vector<int> SdlAudio::takeFinished() {
   startDecoded();
   std::vector<int> out = std::move(failed_);
   failed_.clear();
+  if (streamDone_.exchange(false) && stream_ != 0) {
+    out.push_back(stream_);
+    stream_ = 0;
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   for (int channel : doneChannels_) {
     auto it = playbackOfChannel_.find(channel);

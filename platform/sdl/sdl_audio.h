@@ -1,14 +1,16 @@
 #pragma once
-// Audio on SDL2_mixer. Both music tracks play as mixer chunks on their own channels, so
-// that the fever music can play over the main music; effects take any free channel.
-// A music file is decoded on a thread of its own the first time it is asked for; its
-// playback starts when the decoding is done (polled between ticks), so starting a
-// track never stalls the game's frame.
+// Audio on SDL2_mixer. A music track plays as the mixer's music stream, read from its file
+// as it plays; a second track asked for while the stream is taken (the fever music over
+// the main music) plays as a chunk on a channel of its own, decoded on a thread of its
+// own the first time it is asked for and started when the decoding is done (polled
+// between ticks). Starting a track never decodes a whole file on the game's thread.
+// Effects take any free channel. The device opens with the first sound asked for.
 // Files are looked up in the sound folder: music by file name, effects as
 // "<sound>.ogg" or "<sound>.wav". A file that cannot be opened stays silent.
 
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <future>
 #include <map>
 #include <mutex>
@@ -33,12 +35,14 @@ class SdlAudio : public AudioService {
   std::vector<int> takeFinished() override;
 
  private:
+  bool ensureOpen();
   Mix_Chunk* chunk(const std::string& file);
   // The path of a sound file as stored (the name, or with .ogg or .wav), or "".
   std::string pathOf(const std::string& file) const;
   // Takes finished decodings and starts the playbacks waiting for them.
   void startDecoded();
   static void channelDone(int channel);
+  static void streamDone();
 
   struct WaitingPlay {
     int playback;
@@ -49,9 +53,13 @@ class SdlAudio : public AudioService {
   bool decodeOnThread_ = true;
   std::vector<WaitingPlay> waiting_;
   std::vector<int> failed_;  // playbacks whose file could not be decoded
+  Mix_Music* streamMusic_ = nullptr;
+  int stream_ = 0;  // the playback on the music stream, 0 when it is free
+  static inline std::atomic<bool> streamDone_{false};
 
   std::string dir_;
-  bool open_ = false;
+  bool tried_ = false, open_ = false;
+  double volume_ = 0.0;  // silent until the game applies the saved volume
   std::map<std::string, Mix_Chunk*> chunks_;
   std::map<int, int> playbackOfChannel_;
   int next_ = 1;

@@ -14,19 +14,50 @@
 namespace pomrin {
 
 FontFiles loadFontFiles(const std::string& assetsDir) {
+  namespace fs = std::filesystem;
+  const std::string file = (fs::path(assetsDir) / "config" / "fonts.json").string();
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error(file + ": cannot be read");
+  const auto j = nlohmann::json::parse(in, nullptr, false);
+  if (!j.is_object() || !j.contains("folders") || !j["folders"].is_array() ||
+      !j.contains("fonts") || !j["fonts"].is_object() || j["fonts"].empty())
+    throw std::runtime_error(file + ": must hold 'folders' (a list) and 'fonts' (name: file)");
+  std::vector<fs::path> folders;
+  for (const auto& folder : j["folders"]) {
+    if (!folder.is_string()) throw std::runtime_error(file + ": 'folders' holds a non-string");
+    const fs::path p(folder.get<std::string>());
+    folders.push_back(p.is_absolute() ? p : fs::path(assetsDir) / p);
+  }
   FontFiles f;
-  f.files["regular"] = "/usr/share/fonts/opentype/mplus/Mplus2-Medium.otf";
-  f.files["bold"] = "/usr/share/fonts/opentype/mplus/Mplus1-Bold.otf";
-  std::ifstream in(std::filesystem::path(assetsDir) / "config" / "fonts.json");
-  if (in) {
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_object() && j.contains("fonts") && j["fonts"].is_object()) {
-      for (const auto& [name, path] : j["fonts"].items()) {
-        if (path.is_string()) f.files[name] = path.get<std::string>();
+  for (const auto& [name, fontFile] : j["fonts"].items()) {
+    if (!fontFile.is_string())
+      throw std::runtime_error(file + ": font '" + name + "' must name a font file");
+    const std::string wanted = fontFile.get<std::string>();
+    for (const fs::path& folder : folders) {
+      std::error_code ec;
+      if (fs::is_regular_file(folder / wanted, ec)) {
+        f.files[name] = (folder / wanted).string();
+        break;
       }
+    }
+    if (!f.files.count(name)) {
+      std::string where;
+      for (const fs::path& folder : folders) where += (where.empty() ? "" : ", ") + folder.string();
+      throw std::runtime_error(file + ": font '" + name + "' (" + wanted + ") is in none of " +
+                               where);
     }
   }
   return f;
+}
+
+void checkLayoutFonts(const SymbolLibrary& library, const FontFiles& fonts) {
+  for (const auto& [name, def] : library.symbols()) {
+    for (const Placement& p : def.children) {
+      if (p.kind == Placement::Kind::Text && !fonts.files.count(p.text.font))
+        throw LayoutError(def.file + ": symbol '" + name + "': text uses the font '" + p.text.font +
+                          "', which fonts.json does not name");
+    }
+  }
 }
 
 StageRenderer::StageRenderer(SDL_Renderer* renderer, std::string artDir, FontFiles fonts)
@@ -262,6 +293,7 @@ void StageRenderer::drawItems(const SDL_Rect& vp) {
         PictureTex* p = picture(pic, hiDpi);
         Rect b = pic.ownBounds();
         if (!p || b.empty()) break;
+        p->lastUsed = frame_;
         Rect r = t.apply(b);
         SDL_FRect dst{static_cast<float>(vp.x + r.x * k), static_cast<float>(vp.y + r.y * k),
                       static_cast<float>(r.w * k), static_cast<float>(r.h * k)};
@@ -306,6 +338,18 @@ void StageRenderer::drawItems(const SDL_Rect& vp) {
 }
 
 void StageRenderer::dropUnused() {
+  // Pictures of screens left a while ago: their memory goes back, and they load again
+  // when shown again.
+  for (auto& set : pictures_) {
+    for (auto it = set.begin(); it != set.end();) {
+      if (it->second.tex && frame_ - it->second.lastUsed > 120) {
+        SDL_DestroyTexture(it->second.tex);
+        it = set.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
   // Layouts and line textures not drawn for a while (typed lines leave many behind). A
   // layout drawn recently marks its lines as drawn with it, so none of its lines goes.
   for (auto it = layouts_.begin(); it != layouts_.end();) {

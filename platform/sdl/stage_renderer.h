@@ -15,6 +15,7 @@
 
 #include "engine/draw_list.h"
 #include "engine/node.h"
+#include "engine/symbol.h"
 
 namespace pomrin {
 
@@ -22,8 +23,13 @@ namespace pomrin {
 struct FontFiles {
   std::map<std::string, std::string> files;
 };
-// Reads assets/config/fonts.json; missing entries fall back to the M+ fonts' usual paths.
+// Reads assets/config/fonts.json: each font name names a font file, looked for in the
+// file's folders in order (relative ones inside the asset folder). Throws
+// std::runtime_error naming the font and its file when it is in none of them.
 FontFiles loadFontFiles(const std::string& assetsDir);
+// Checks that every text of the layouts uses a font that `fonts` names; throws
+// LayoutError naming the file, the symbol and the font.
+void checkLayoutFonts(const SymbolLibrary& library, const FontFiles& fonts);
 
 class StageRenderer {
  public:
@@ -55,6 +61,7 @@ class StageRenderer {
     bool opaque = false;  // marked in the picture manifest at build time
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    uint64_t lastUsed = 0;
   };
   struct TextTex {
     SDL_Texture* tex;

@@ -600,7 +600,7 @@ def scene(N, p, sw):
         front = cake(20, 226, 0.7, sw)
         opt.update(expr="smile", dx=0.06)
     elif N == 19:   # bride
-        bg = g(rect(0, 0, W, H, fill="#fdf0f4"), arch(p, W / 2, H * 0.1, W * 0.7, WHITE), petals(p, 26, 19),
+        bg = g(rect(0, 0, W, H, fill="#fdf0f4"), arch(p, W / 2, H * 0.1, W * 0.7, "#ffeaf1"), petals(p, 26, 19),
                rect(0, H * 0.8, W, H * 0.2, fill=PINK_L), path("M0,%s L%s,%s" % (n(H * 0.8), n(W), n(H * 0.8)), stroke=OUT, stroke_width=BG_SW))
         opt.update(expr="smile")
     elif N == 20:   # football player
@@ -794,11 +794,213 @@ def detail_bonus():
 
 # ---------------------------------------------------------------- ending scenes
 
+def sign_board(x, y, w, h, label, size, fill=CREAM, col=TEXT):
+    return g(rect(x - w / 2.0, y - h / 2.0, w, h, fill=fill, rx=10, stroke=OUT, stroke_width=BG_SW),
+             rect(x - w / 2.0 + 6, y - h / 2.0 + 6, w - 12, h - 12, fill="none", rx=6, stroke=WHITE, stroke_width=2,
+                  stroke_dasharray="2 6"),
+             text(x, y + size * 0.36, label, size, fill=col, weight=800))
+
+
+def speaker_stack(x, y, s):
+    parts = []
+    for i in range(2):
+        yy = y + i * 64 * s
+        parts.append(rect(x - 32 * s, yy, 64 * s, 62 * s, fill="#2e2848", rx=6 * s, stroke=OUT, stroke_width=BG_SW))
+        parts.append(circle(x, yy + 34 * s, 20 * s, fill="#4a4270", stroke=OUT, stroke_width=2))
+        parts.append(circle(x, yy + 34 * s, 8 * s, fill="#6a5f9a", stroke=OUT, stroke_width=1.5))
+        parts.append(circle(x, yy + 10 * s, 5 * s, fill="#4a4270", stroke=OUT, stroke_width=1.5))
+    return g(*parts)
+
+
+def bulbs(x0, x1, y, k, cols):
+    return g(*[circle(x0 + (x1 - x0) * i / float(k - 1), y, 6, fill=cols[i % len(cols)], stroke=OUT, stroke_width=1.5)
+               for i in range(k)])
+
+
+def cake_box(x, y, w, h, ribbon=PINK):
+    """A cake box the colour of cardboard, with a ribbon (her shop's boxes)."""
+    return g(rect(x - w / 2.0, y - h, w, h, fill=BOX, rx=3, stroke=OUT, stroke_width=BG_SW),
+             rect(x - w / 2.0 - 3, y - h - 8, w + 6, 10, fill=BOX_SH, rx=3, stroke=OUT, stroke_width=BG_SW),
+             path("M%s,%s L%s,%s" % (n(x), n(y - h - 8), n(x), n(y)), stroke=ribbon, stroke_width=5),
+             bow(x, y - h - 8, 9, ribbon, 2))
+
+
+def flower_stand(x, y, s, cols):
+    parts = [path("M%s,%s L%s,%s M%s,%s L%s,%s" % (n(x - 14 * s), n(y), n(x), n(y - 70 * s), n(x + 14 * s), n(y), n(x), n(y - 70 * s)),
+                  stroke="#b98a5e", stroke_width=4)]
+    for i, (dx, dy) in enumerate(((-16, -84), (0, -96), (16, -84), (-8, -74), (10, -72), (0, -84))):
+        parts.append(circle(x + dx * s, y + dy * s, 10 * s, fill=cols[i % len(cols)], stroke=OUT, stroke_width=1.8))
+    parts.append(circle(x, y - 84 * s, 4 * s, fill=LEMON, stroke=OUT, stroke_width=1.2))
+    return g(*parts)
+
+
+def scoreboard(x, y, w, h):
+    return g(rect(x, y, w, h, fill="#2e3f63", rx=8, stroke=OUT, stroke_width=BG_SW),
+             rect(x + 8, y + 8, w - 16, h - 16, fill="#1f2b4a", rx=5, stroke=OUT, stroke_width=1.5),
+             text(x + w / 2.0, y + h * 0.66, "2 - 1", h * 0.5, fill=LEMON, weight=800),
+             circle(x + 18, y + h / 2.0, 5, fill=CORAL), circle(x + w - 18, y + h / 2.0, 5, fill=SKY))
+
+
+def confetti(p, count, seed, area=(0, 0, 1, 0.6)):
+    import random
+    r = random.Random(seed)
+    parts = []
+    for i in range(count):
+        x = p.W * r.uniform(area[0], area[2])
+        y = p.H * r.uniform(area[1], area[3])
+        parts.append(rect(x, y, 8, 4, fill=(CORAL, LEMON, WHITE, SKY)[i % 4], stroke=OUT, stroke_width=1,
+                          transform="rotate(%d %s %s)" % (r.randint(0, 180), n(x), n(y))))
+    return g(*parts)
+
+
+def flag_pole(x, y0, y1, col=CORAL):
+    return g(rect(x - 3, y0, 6, y1 - y0, fill="#8e5f40", stroke=OUT, stroke_width=2),
+             path("M%s,%s L%s,%s L%s,%s Z" % (n(x + 3), n(y0 + 2), n(x + 48), n(y0 + 16), n(x + 3), n(y0 + 30)),
+                  fill=col, stroke=OUT, stroke_width=BG_SW, stroke_linejoin="round"),
+             star(x + 20, y0 + 16, 6, fill=LEMON, sw=1.5))
+
+
+def postcard(x, y, rot):
+    return g(rect(-34, -24, 68, 48, fill=WHITE, rx=3, stroke=OUT, stroke_width=2),
+             rect(14, -18, 14, 16, fill=PINK_L, stroke=OUT, stroke_width=1.5),
+             path("M-26,-8 L6,-8 M-26,2 L4,2 M-26,12 L0,12", stroke=SKY, stroke_width=2),
+             heart(21, -10, 4, fill=PINK, sw=1),
+             transform="translate(%s %s) rotate(%s)" % (n(x), n(y), n(rot)))
+
+
+def hanging_lamp(x, y, l):
+    return g(path("M%s,0 L%s,%s" % (n(x), n(x), n(y + l)), stroke=OUT, stroke_width=2),
+             path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (x - 8, y + l, x + 8, y + l, x + 22, y + l + 22, x - 22, y + l + 22)),
+                  fill=LEMON, stroke=OUT, stroke_width=2, stroke_linejoin="round"),
+             ellipse(x, y + l + 30, 30, 8, fill=LEMON, opacity=0.35))
+
+
+def chalkboard(x, y, w, h, lines):
+    parts = [rect(x, y, w, h, fill="#3e5a4e", rx=6, stroke="#b98a5e", stroke_width=8),
+             rect(x, y, w, h, fill="none", rx=6, stroke=OUT, stroke_width=BG_SW)]
+    for i, (label, size) in enumerate(lines):
+        parts.append(text(x + w / 2.0, y + 30 + i * (size + 12), label, size, fill=WHITE, weight=700))
+    return g(*parts)
+
+
+def easel_book(x, y, s):
+    """Her debut picture book on an easel: a girl peeking out of a box, rain, light."""
+    w, h = 110 * s, 140 * s
+    cover = g(rect(-w / 2, -h, w, h, fill=LAV, rx=6, stroke=OUT, stroke_width=BG_SW),
+              rect(-w / 2 + 8, -h + 8, w - 16, h * 0.62, fill=SKY_L, rx=4, stroke=OUT, stroke_width=1.5),
+              *[path("M%s,%s l-3,7" % (n(dx * w), n(-h + 18 + dy * h)), stroke=SKY, stroke_width=2)
+                for dx, dy in ((-0.3, 0.02), (0.05, 0.12), (0.3, 0.04), (-0.1, 0.2))],
+              rect(-w * 0.22, -h * 0.5, w * 0.44, h * 0.16, fill=BOX, stroke=OUT, stroke_width=1.5),
+              circle(0, -h * 0.52, w * 0.1, fill=SKIN, stroke=OUT, stroke_width=1.5),
+              path("M%s,%s Q0,%s %s,%s" % (n(-w * 0.11), n(-h * 0.54), n(-h * 0.66), n(w * 0.11), n(-h * 0.54)),
+                   fill=HAIR, stroke=OUT, stroke_width=1.5),
+              rect(-w / 2 + 10, -h * 0.3, w - 20, h * 0.1, fill=WHITE, rx=3),
+              text(0, -h * 0.215, "はこのなかのポムリン", 9.5 * s, fill=TEXT, weight=800),
+              transform="translate(%s %s)" % (n(x), n(y)))
+    legs = path("M%s,%s L%s,%s M%s,%s L%s,%s M%s,%s L%s,%s" % tuple(n(v) for v in (
+        x - w * 0.4, y + 60 * s, x, y - h - 10, x + w * 0.4, y + 60 * s, x, y - h - 10, x, y, x, y + 70 * s)),
+        stroke="#b98a5e", stroke_width=6, stroke_linecap="round")
+    return g(legs, cover, rect(x - w / 2 - 6, y - 4, w + 12, 10, fill="#b98a5e", rx=3, stroke=OUT, stroke_width=2))
+
+
+def earth(x, y, r):
+    import random
+    rnd = random.Random(8)
+    lights = [circle(x + r * rnd.uniform(-0.6, 0.3), y + r * rnd.uniform(0.1, 0.6), 2.4, fill=LEMON)
+              for _ in range(9)]
+    return g(circle(x, y, r * 1.08, fill=SKY_L, opacity=0.25),
+             planet(x, y, r),
+             path("M%s,%s A%s,%s 0 0 1 %s,%s" % (n(x - r), n(y), n(r), n(r), n(x + r), n(y)), fill="none"),
+             # the night side with the town lights (where キミ lives)
+             path("M%s,%s A%s,%s 0 0 0 %s,%s A%s,%s 0 0 1 %s,%s Z" % tuple(n(v) for v in (
+                 x - r * 0.2, y - r * 0.98, r, r, x - r * 0.2, y + r * 0.98, r * 0.5, r, x - r * 0.2, y - r * 0.98)),
+                 fill="#1f2446", opacity=0.35),
+             *lights)
+
+
+def box_rocket(x, y, s):
+    """Her box become the spaceship ボックス号, flying."""
+    return g(path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % tuple(n(v) for v in (
+        x - 24 * s, y + 30 * s, x, y + 90 * s, x + 4 * s, y + 70 * s, x + 10 * s, y + 96 * s, x + 24 * s, y + 30 * s)),
+        fill=LEMON, stroke=OUT, stroke_width=BG_SW),
+        rect(x - 34 * s, y - 30 * s, 68 * s, 62 * s, fill=BOX, rx=4, stroke=OUT, stroke_width=BG_SW),
+        rect(x - 6 * s, y - 30 * s, 12 * s, 14 * s, fill=TAPE, stroke=OUT, stroke_width=1.5),
+        circle(x, y + 4 * s, 14 * s, fill=SKY_L, stroke=OUT, stroke_width=BG_SW),
+        path("M%s,%s L%s,%s L%s,%s Z" % (n(x - 34 * s), n(y + 6 * s), n(x - 54 * s), n(y + 34 * s), n(x - 34 * s), n(y + 30 * s)),
+             fill=CORAL, stroke=OUT, stroke_width=BG_SW),
+        path("M%s,%s L%s,%s L%s,%s Z" % (n(x + 34 * s), n(y + 6 * s), n(x + 54 * s), n(y + 34 * s), n(x + 34 * s), n(y + 30 * s)),
+             fill=CORAL, stroke=OUT, stroke_width=BG_SW),
+        transform="rotate(-24 %s %s)" % (n(x), n(y)))
+
+
+def blueprint(x, y, w, h):
+    return g(rect(x, y, w, h, fill="#5b8fd0", rx=4, stroke=OUT, stroke_width=BG_SW),
+             *[path("M%s,%s L%s,%s" % (n(x + w * i / 6.0), n(y), n(x + w * i / 6.0), n(y + h)), stroke=WHITE, stroke_width=1, opacity=0.35)
+               for i in range(1, 6)],
+             path("M%s,%s L%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (
+                 x + w * 0.25, y + h * 0.82, x + w * 0.25, y + h * 0.45, x + w * 0.5, y + h * 0.2, x + w * 0.75, y + h * 0.45,
+                 x + w * 0.75, y + h * 0.82)), stroke=WHITE, stroke_width=2.5),
+             path("M%s,%s q%s,-%s %s,0 q%s,-%s %s,0 q%s,-%s %s,0 q%s,-%s %s,0" % tuple(n(v) for v in (
+                 x + w * 0.25, y + h * 0.6, w * 0.0625, h * 0.08, w * 0.125, w * 0.0625, h * 0.08, w * 0.125,
+                 w * 0.0625, h * 0.08, w * 0.125, w * 0.0625, h * 0.08, w * 0.125)), stroke=WHITE, stroke_width=2),
+             )
+
+
+def end_extras(e, p):
+    """Things of ending e's place in the parts of the picture her portrait leaves free:
+    above her head and at both sides (the game's dialogue box covers the lower third)."""
+    W, H = p.W, p.H
+    if e == 1:   # idol: stage speakers, a bulb-lit sign, the crowd's light sticks
+        return g(sign_board(W / 2, H * 0.07, W * 0.56, H * 0.075, "POMRIN LIVE", H * 0.04, fill="#5a4a8e", col=LEMON),
+                 bulbs(W * 0.22, W * 0.78, H * 0.03, 9, (LEMON, PINK, SKY)),
+                 speaker_stack(W * 0.09, H * 0.44, H / 960.0 * 1.1), speaker_stack(W * 0.91, H * 0.44, H / 960.0 * 1.1),
+                 lightsticks(p, 0.6, (PINK, LEMON, SKY)))
+    if e == 2:   # pastry chef: the shop's name, cake boxes the colour of cardboard, a showcase
+        k = H / 960.0
+        return g(sign_board(W / 2, H * 0.045, W * 0.62, H * 0.065, "ポムリン洋菓子店", H * 0.036, fill=CREAM, col=PINK),
+                 cake_box(W * 0.1, H * 0.64, 70 * k, 56 * k), cake_box(W * 0.1, H * 0.56, 56 * k, 44 * k, ribbon=SKY),
+                 cake_box(W * 0.9, H * 0.64, 64 * k, 52 * k, ribbon=LEMON),
+                 cake(W * 0.9, H * 0.53, 0.9 * k, 2))
+    if e == 3:   # bride: flower stands and a bell
+        k = H / 960.0
+        return g(flower_stand(W * 0.08, H * 0.64, 1.2 * k, (PINK_L, WHITE, PINK)),
+                 flower_stand(W * 0.92, H * 0.64, 1.2 * k, (WHITE, PINK_L, LEMON)),
+                 g(path("M-16,10 Q-16,-18 0,-20 Q16,-18 16,10 Z", fill=LEMON, stroke=OUT, stroke_width=BG_SW),
+                   circle(0, 12, 4, fill=LEMON, stroke=OUT, stroke_width=1.5), bow(0, -22, 10, PINK, 2),
+                   transform="translate(%s %s) scale(%s)" % (n(W * 0.86), n(H * 0.12), n(k * 1.3))))
+    if e == 4:   # football: the scoreboard, confetti
+        return g(scoreboard(W * 0.04, H * 0.03, W * 0.3, H * 0.08), confetti(p, 30, 4, (0, 0, 1, 0.5)))
+    if e == 5:   # adventurer: her flag on the summit side, a signpost home, a postcard for キミ
+        return g(flag_pole(W * 0.86, H * 0.3, H * 0.64), g(signpost(W * 0.1, H * 0.64, 2.5)),
+                 postcard(W * 0.12, H * 0.14, -10))
+    if e == 6:   # cafe: lamps, the menu board, the reserved table by the window
+        k = H / 960.0
+        return g(hanging_lamp(W * 0.7, 0, H * 0.05), hanging_lamp(W * 0.9, 0, H * 0.09),
+                 chalkboard(W * 0.8, H * 0.3, W * 0.18, H * 0.2, [("MENU", 18 * k), ("コーヒー 300", 13 * k), ("ケーキ 350", 13 * k)]),
+                 rect(W * 0.0, H * 0.56, W * 0.2, 10 * k, fill="#b98a5e", stroke=OUT, stroke_width=2),
+                 sign_board(W * 0.1, H * 0.53, W * 0.14, H * 0.04, "予約席", H * 0.02, fill=WHITE, col=CORAL),
+                 umbrella_stand(W * 0.9, H * 0.66, 2.5))
+    if e == 7:   # author: her book on an easel, a rainy window, crayons
+        k = H / 960.0
+        rain = g(rect(0, 0, W * 0.16, H * 0.16, fill="#b9c7e8"),
+                 *[path("M%s,%s l-3,8" % (n(W * 0.16 * fx), n(H * 0.16 * fy)), stroke=WHITE, stroke_width=2)
+                   for fx, fy in ((0.2, 0.2), (0.6, 0.3), (0.4, 0.6), (0.8, 0.7), (0.3, 0.85))])
+        return g(window(W * 0.02, H * 0.32, W * 0.16, H * 0.16, rain), easel_book(W * 0.89, H * 0.5, 0.9 * k),
+                 crayons(W * 0.06, H * 0.62, 2))
+    if e == 8:   # astronaut: the town's planet with its lights, her box become the ship
+        return g(earth(W * 0.08, H * 0.5, W * 0.2), box_rocket(W * 0.86, H * 0.12, H / 960.0 * 1.1))
+    # scientist: a blueprint of the strong light house, the cardboard model on a stand
+    k = H / 960.0
+    return g(blueprint(W * 0.8, H * 0.24, W * 0.18, H * 0.16),
+             rect(W * 0.0, H * 0.6, W * 0.2, 12 * k, fill="#cfd6e4", stroke=OUT, stroke_width=2),
+             g(corrugated_house(0, 0, 2), transform="translate(%s %s) scale(%s)" % (n(W * 0.1), n(H * 0.6), n(1.3 * k))))
+
+
 def end_backdrop(e, W, H, key):
     """The place of ending e without her (the game shows her portrait over it)."""
     p = Pic(W, H, key)
     bg, back, front, opt = scene(16 + e, p, 1.0)
-    return bg, p.defs
+    return g(bg, end_extras(e, p)), p.defs
 
 
 def end_scene(e):

@@ -44,7 +44,7 @@ def frame_geo(lk):
     tc = 84                           # body centre line
     hx = tc - 2
     hy = sy - neck - hr * 0.86
-    return dict(hr=hr, sy=sy, tc=tc, hx=hx, hy=hy, neck=neck, g=gr, torso=torso_len,
+    return dict(hr=hr, sy=sy, tc=tc, hx=hx, hy=hy, neck=neck, g=gr, torso=torso_len, slope=8 * gr,
                 hw=20 + 12 * gr, bw=24 + 7 * gr)
 
 
@@ -208,11 +208,14 @@ def torso(sw, lk, geo, bot=BOX_TOP + 14, digits=True):
     # from about half-grown a waist shows under the chest
     pinch = max(0.0, geo.get("g", 0.0) - 0.4) * 14
     wy = sy + geo.get("torso", 40) * 0.78
-    body_d = ("M%s,%s C%s,%s %s,%s %s,%s L%s,%s C%s,%s %s,%s %s,%s Q%s,%s %s,%s L%s,%s L%s,%s L%s,%s Q%s,%s %s,%s Z" % tuple(n(v) for v in (
-        tc - hw, sy + 14, tc - hw, sy + 2, tc - hw + 6, sy, tc - hw + 14, sy,
-        tc + hw - 14, sy, tc + hw - 6, sy, tc + hw, sy + 2, tc + hw, sy + 14,
-        tc + hw - pinch, wy, tc + bw, max(bot, wy + 1), tc + bw, bot, tc - bw, bot,
-        tc - bw, max(bot, wy + 1), tc - hw + pinch, wy, tc - hw, sy + 14)))
+    sl = geo.get("slope", 0.0)   # grown-up shoulders slope from the neck
+    body_d = ("M%s,%s C%s,%s %s,%s %s,%s Q%s,%s %s,%s Q%s,%s %s,%s C%s,%s %s,%s %s,%s "
+              "Q%s,%s %s,%s L%s,%s L%s,%s L%s,%s Q%s,%s %s,%s Z" % tuple(n(v) for v in (
+                  tc - hw, sy + 14 + sl, tc - hw, sy + 2 + sl, tc - hw + 6, sy + sl, tc - hw + 14, sy + sl * 0.75,
+                  tc - 12, sy + sl * 0.1, tc - 1, sy, tc + 10, sy + sl * 0.1, tc + hw - 14, sy + sl * 0.75,
+                  tc + hw - 6, sy + sl, tc + hw, sy + 2 + sl, tc + hw, sy + 14 + sl,
+                  tc + hw - pinch, wy, tc + bw, max(bot, wy + 1), tc + bw, bot, tc - bw, bot,
+                  tc - bw, max(bot, wy + 1), tc - hw + pinch, wy, tc - hw, sy + 14 + sl)))
     t = lk.top
     parts.append(path(body_d, fill=col))
     s2 = sw * 0.67
@@ -391,11 +394,28 @@ def arms(sw, lk, geo, pose):
     return g(*parts), (lh, rh)
 
 
+def open_palm(sw, lk, hx, hy, side):
+    """A waving hand: palm, four fingers and the thumb, two little motion arcs."""
+    glove = lk.glove or SKIN
+    k = 1.0 - 0.15 * (lk.g or 0.0)
+    parts = []
+    for i, (dx, ln) in enumerate(((-4.5, 7), (-1.5, 8.5), (1.5, 8.5), (4.5, 7))):
+        parts.append(capsule(hx + dx * k, hy - 3 * k, hx + dx * k * 1.25, hy - (3 + ln) * k, 2.6 * k, glove, sw * 0.6))
+    parts.append(capsule(hx - side * 6 * k, hy + 1 * k, hx - side * 10 * k, hy - 4 * k, 2.8 * k, glove, sw * 0.6))
+    parts.append(ellipse(hx, hy, 6.4 * k, 6 * k, fill=glove, stroke=OUT, stroke_width=sw * 0.9))
+    for r in (15, 20):
+        parts.append(path("M%s,%s A%s,%s 0 0 %s %s,%s" % tuple(n(v) for v in (
+            hx + side * r * 0.5, hy - r * 0.85, r, r, 1 if side > 0 else 0, hx + side * r * 0.95, hy - r * 0.2)),
+            stroke=OUT, stroke_width=sw * 0.55, stroke_linecap="round", opacity=0.6))
+    return g(*parts)
+
+
 def hands(sw, lk, spots, pose):
     parts = []
     glove = lk.glove or SKIN
+    k = 1.0 - 0.15 * (lk.g or 0.0)
     for hx, hy in spots:
-        parts.append(ellipse(hx, hy, 7.5, 6.5, fill=glove, stroke=OUT, stroke_width=sw))
+        parts.append(ellipse(hx, hy, 7.5 * k, 6.5 * k, fill=glove, stroke=OUT, stroke_width=sw))
         if pose != "a":
             parts.append(path("M%s,%s L%s,%s M%s,%s L%s,%s" % tuple(n(v) for v in (
                 hx - 2.5, hy + 1, hx - 2.5, hy + 5, hx + 2.5, hy + 1, hx + 2.5, hy + 5)),
@@ -650,6 +670,9 @@ def face(lk, sw, expr):
                                   stroke_linejoin="round"))
             elif m == "calm":
                 parts.append(path("M-13,20.5 Q-8,24.5 -2.5,20.5", stroke=OUT, stroke_width=s2, stroke_linecap="round"))
+            elif gr >= 0.7:   # a grown-up's soft smile, a touch of lip colour
+                parts.append(path("M-13.5,20.5 Q-7.5,25.5 -1.5,20.5 Q-7.5,23.2 -13.5,20.5 Z", fill=MOUTH, opacity=0.55))
+                parts.append(path("M-14,20.2 Q-7.5,25.2 -1,20.2", stroke=OUT, stroke_width=s2, stroke_linecap="round"))
             else:
                 parts.append(path("M-13,20 Q-10,24 -7,21 Q-4,24 -1,20", stroke=OUT, stroke_width=s2,
                                   stroke_linecap="round", stroke_linejoin="round"))
@@ -868,6 +891,38 @@ def props(sw, lk, spots, pose, scale=1.0):
                               transform="translate(%s %s) rotate(24)" % (n(rx + 2), n(ry - 6))), sw=s2)
     if p == "ball_r":
         return football(rx + 12, ry - 8, 13, s2)
+    if p == "sewn_dress":   # the dress she sewed herself, held up against her
+        cx, cy = (lx + rx) / 2.0, (ly + ry) / 2.0 - 10
+        return stroke_group(
+            path("M%s,%s L%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % tuple(n(v) for v in (
+                cx - 7, cy - 14, cx + 7, cy - 14, cx + 8, cy - 2, cx + 22, cy + 26, cx, cy + 32, cx - 22, cy + 26,
+                cx - 8, cy - 2, cx - 7, cy - 14)), fill=PINK_L),
+            path("M%s,%s Q%s,%s %s,%s" % (n(cx - 22), n(cy + 26), n(cx), n(cy + 36), n(cx + 22), n(cy + 26)), fill=WHITE),
+            path("M%s,%s L%s,%s" % (n(cx - 14), n(cy + 14), n(cx + 14), n(cy + 14)), stroke=WHITE, stroke_width=1.6,
+                 stroke_dasharray="2 2"),
+            bow(cx, cy - 2, 4.5, LEMON, sw * 0.6),
+            path("M%s,%s Q%s,%s %s,%s" % (n(cx - 5), n(cy - 14), n(cx), n(cy - 22), n(cx + 5), n(cy - 14)), stroke_width=sw * 0.8),
+            sw=sw * 0.67)
+    if p == "rocket":   # her little bottle rocket with cardboard wings, held up in her right hand
+        cx, cy = rx, ry - 18
+        return stroke_group(
+            path("M%s,%s L%s,%s L%s,%s Z" % (n(cx - 6), n(cy + 2), n(cx - 15), n(cy + 14), n(cx - 6), n(cy + 12)), fill=BOX),
+            path("M%s,%s L%s,%s L%s,%s Z" % (n(cx + 6), n(cy + 2), n(cx + 15), n(cy + 14), n(cx + 6), n(cy + 12)), fill=BOX),
+            path("M%s,%s C%s,%s %s,%s %s,%s L%s,%s L%s,%s C%s,%s %s,%s %s,%s Z" % tuple(n(v) for v in (
+                cx, cy - 24, cx + 7, cy - 20, cx + 7, cy - 12, cx + 6.5, cy - 8, cx + 6.5, cy + 14, cx - 6.5, cy + 14,
+                cx - 6.5, cy - 8, cx - 7, cy - 12, cx, cy - 24)), fill=WHITE),
+            path("M%s,%s C%s,%s %s,%s %s,%s L%s,%s Z" % tuple(n(v) for v in (
+                cx, cy - 24, cx + 7, cy - 20, cx + 7, cy - 14, cx + 6.8, cy - 14, cx - 6.8, cy - 14)), fill=CORAL),
+            circle(cx, cy - 8, 2.6, fill=WHITE),
+            path("M%s,%s L%s,%s" % (n(cx - 3), n(cy - 16), n(cx - 3), n(cy + 8)), stroke=SKY_L, stroke_width=1.8),
+            sw=sw * 0.67)
+    if p == "boxpose":   # her goal celebration: thumbs and fingers make a little box
+        x0, x1 = lx + 2, rx - 2
+        y0, y1 = min(ly, ry) - 16, max(ly, ry) - 2
+        d = "M%s,%s L%s,%s L%s,%s L%s,%s Z" % (n(x0), n(y0), n(x1), n(y0), n(x1), n(y1), n(x0), n(y1))
+        return g(path(d, stroke=OUT, stroke_width=6 + 2 * sw, stroke_linejoin="round"),
+                 path(d, stroke=SKIN, stroke_width=6, stroke_linejoin="round"),
+                 path(d, fill=LEMON, opacity=0.25))
     if p == "flag":
         return stroke_group(path("M%s,%s L%s,%s" % (n(rx), n(ry), n(rx), n(ry - 46)), stroke_width=s2),
                             path("M%s,%s L%s,%s L%s,%s Z" % (n(rx), n(ry - 46), n(rx + 20), n(ry - 40), n(rx), n(ry - 34)), fill=CORAL), sw=s2)
@@ -937,29 +992,54 @@ def girl(lk, pose="s", frame=1, sw=3.0, with_box=True, with_fx=True, expr=None, 
 def hanging_arms(sw, lk, geo, bot):
     tc, sy, hw = geo["tc"], geo["sy"], geo["hw"]
     sleeve = lk.sleeve or lk.top_col
-    aw = 12 + 1.5 * lk.g
-    return g(capsule(tc - hw + 6, sy + 10, tc - hw - 4, bot + 10, aw, sleeve, sw),
-             capsule(tc + hw - 6, sy + 10, tc + hw + 4, bot + 10, aw, sleeve, sw))
+    aw = 12.5 - 3 * (lk.g or 0.0)
+    sl = geo.get("slope", 0.0) * 0.8
+    return g(capsule(tc - hw + 6, sy + 10 + sl, tc - hw - 4, bot + 10, aw, sleeve, sw),
+             capsule(tc + hw - 6, sy + 10 + sl, tc + hw + 4, bot + 10, aw, sleeve, sw))
 
 
-def holding_arms(sw, lk, geo, bot):
-    """Both arms bent, the hands in front of her chest holding her prop; returns
-    (arms, hands and prop in front)."""
+def pose_arms(sw, lk, geo, bot):
+    """Her arms in a portrait. lk.ppose = (left, right), each "chest" (holding her prop in
+    front of her), "raise" (the hand up beside her head), "wave" (an open hand, waving) or
+    "low" (hanging). Returns (arms behind, hands and prop in front)."""
     tc, sy, hw = geo["tc"], geo["sy"], geo["hw"]
     sleeve = lk.sleeve or lk.top_col
-    aw = 12 + 1.5 * lk.g
+    gr = lk.g or 0.0
+    aw = 12.5 - 3 * gr
     t = geo.get("torso", 40)
-    hy = sy + t * 0.72 + 6
-    lh, rh = (tc - 16, hy), (tc + 14, hy - 2)
-    parts = []
-    for side, (hx, hy2) in ((-1, lh), (1, rh)):
-        sx, sy2 = tc + side * (hw - 6), sy + 10
-        ex, ey = tc + side * (hw + 1), sy + t * 0.95 + 8
-        parts.append(capsule(ex, ey, hx, hy2, aw * 0.8, SKIN, sw))
-        parts.append(capsule(ex, ey, ex + (hx - ex) * 0.45, ey + (hy2 - ey) * 0.45, aw, sleeve, sw))
-        parts.append(capsule(sx, sy2, ex, ey, aw, sleeve, sw))
-    front = hands(sw, lk, (lh, rh), "s") + props(sw, lk.copy_with(prop=lk.pprop or lk.prop), (lh, rh), "s", scale=1.5)
-    return g(*parts), front
+    sl = geo.get("slope", 0.0)
+    poses = lk.ppose or ("chest", "chest")
+    spots, back, front, waves = [], [], [], []
+    for side, what in ((-1, poses[0]), (1, poses[1])):
+        sx, sy2 = tc + side * (hw - 6), sy + 10 + sl * 0.8
+        if what == "chest":
+            # the box pose is held up high, the dress she sewed a little higher
+            hy = sy + t * {"boxpose": 0.3, "sewn_dress": 0.5}.get(lk.pprop, 0.72)
+            h = (tc - 16, hy + 6) if side < 0 else (tc + 14, hy + 4)
+            e = (tc + side * (hw + 1), sy + t * 0.95 + 8)
+        elif what == "raise":   # beside her head, never in front of it
+            h = (tc + side * (max(hw + 4, geo["hr"] + 14)), sy - 12)
+            e = (tc + side * (max(hw, geo["hr"]) + 14), sy + t * 0.42)
+        elif what == "wave":
+            h = (tc + side * (max(hw, geo["hr"]) + 12), sy - 2)
+            e = (tc + side * (max(hw, geo["hr"]) + 12), sy + t * 0.5)
+        else:
+            h = (tc + side * (hw + 4), bot + 10)
+            e = None
+        spots.append(h)
+        if e is None:
+            back.append(capsule(sx, sy2, h[0], h[1], aw, sleeve, sw))
+            continue
+        back.append(capsule(e[0], e[1], h[0], h[1], aw * 0.8, SKIN, sw))
+        back.append(capsule(e[0], e[1], e[0] + (h[0] - e[0]) * 0.45, e[1] + (h[1] - e[1]) * 0.45, aw, sleeve, sw))
+        back.append(capsule(sx, sy2, e[0], e[1], aw, sleeve, sw))
+        if what == "wave":
+            waves.append(open_palm(sw, lk, h[0], h[1], side))
+    holding = [(x, y) for (x, y), w in zip(spots, poses) if w not in ("wave", "low")]
+    fists = hands(sw, lk, holding, "s") if holding else ""
+    big = {"rocket": 1.6, "sewn_dress": 2.1}.get(lk.pprop, 1.5)
+    prop = props(sw, lk.copy_with(prop=lk.pprop or lk.prop), (spots[0], spots[1]), "s", scale=big)
+    return g(*back), g(fists, prop, *waves)
 
 
 def girl_parts(lk, sw=3.0, expr="open", bot=BOX_TOP + 14, broad=1.0, hold=False):
@@ -972,7 +1052,7 @@ def girl_parts(lk, sw=3.0, expr="open", bot=BOX_TOP + 14, broad=1.0, hold=False)
     tr = "translate(%s %s) scale(%s)" % (n(geo["hx"]), n(geo["hy"]), n(hs))
     hair_behind = g(back_hair(lk, sw / hs), transform=tr)
     head_g = g(head(lk, sw / hs, expr).replace(back_hair(lk, sw / hs), "", 1), transform=tr)
-    if hold and (lk.pprop or lk.prop):
-        arms_g, front = holding_arms(sw, lk, geo, bot)
+    if hold and (lk.pprop or lk.prop or lk.ppose):
+        arms_g, front = pose_arms(sw, lk, geo, bot)
         return geo, hair_behind, g(torso(sw, lk, geo, bot), arms_g, front), head_g
     return geo, hair_behind, g(torso(sw, lk, geo, bot), hanging_arms(sw, lk, geo, bot)), head_g

@@ -73,8 +73,8 @@ def cute(lv, gr):
                          desc="cute 4: pastel pink one-piece, long hair tied with a big ribbon")
     return base_look(g=gr, hair="long", hair_len=72, acc=["ribbon_m", "clip_pink"], top="dress", top_col=PINK,
                      top_col2=WHITE, bow_col=LEMON, mouth="smile", box_deco=["ribbon", "frill", "heart2"],
-                     shoes="#e37fa6", socks=PINK_L, no_cowlick=True,
-                     desc="cute 5: loosely curled long hair, pink dress-like one-piece, grown-up smile")
+                     shoes="#e37fa6", socks=PINK_L, no_cowlick=True, pprop="sewn_dress",
+                     desc="cute 5: loosely curled long hair, pink dress-like one-piece, grown-up smile (her portrait holds the dress she sewed)")
 
 
 def passion(lv, gr):
@@ -94,9 +94,9 @@ def passion(lv, gr):
         return base_look(g=gr, hair="pony", hair_len=46, acc=["hairtie", "sweatband", "armband"], top="jersey", top_col=CORAL,
                          number="7", box_deco=["stripe", "star"], shoes=CORAL, tie_col=LEMON,
                          desc="passion 4: team jersey no. 7 with the captain's armband")
-    return base_look(g=gr, hair="pony", hair_len=58, acc=["hairtie"], top="track", top_col=CORAL,
-                     top_col2=CORAL_L, box_deco=["stripe", "star", "star2"], shoes=CORAL, tie_col=LEMON,
-                     desc="passion 5: well-worn coral track jacket, high ponytail")
+    return base_look(g=gr, hair="pony", hair_len=58, acc=["hairtie", "scarf"], top="track", top_col=CORAL,
+                     top_col2=CORAL_L, box_deco=["stripe", "star", "star2"], shoes=CORAL, tie_col=LEMON, scarf_col=LEMON,
+                     desc="passion 5: well-worn coral track jacket, a lemon towel round her neck, high ponytail")
 
 
 def cool(lv, gr):
@@ -110,8 +110,8 @@ def cool(lv, gr):
                          desc="cool 2: navy vest over a sky shirt, glasses, a screwdriver")
     if lv == 3:
         return base_look(g=gr, hair="bob", hair_len=22, acc=["glasses", "goggles"], top="vest", top_col=SKY_L,
-                         top_col2=NAVY, mouth="calm", box_deco=["drop", "snow", "navyline"], shoes=NAVY,
-                         desc="cool 3: round glasses, goggles pushed up on her forehead, navy vest")
+                         top_col2=NAVY, mouth="calm", box_deco=["drop", "snow", "navyline"], shoes=NAVY, pprop="rocket", ppose=("low", "raise"),
+                         desc="cool 3: round glasses, goggles pushed up on her forehead, navy vest (her portrait holds a bottle rocket)")
     if lv == 4:
         return base_look(g=gr, hair="bob", hair_len=32, acc=["glasses_thin", "scarf", "hairpin"], top="jacket", top_col=NAVY,
                          top_col2=WHITE, tie=SKY, mouth="calm", box_deco=["drop", "snow", "navyline"], shoes=NAVY,
@@ -127,12 +127,12 @@ def ending(e):
     G = 1.0
     if e == 1:
         return base_look(g=G, hair="twin", hair_len=64, acc=["idol_hat", "star_pin"], top="idol", top_col=PINK,
-                         top_col2=WHITE, bow_col=LEMON, mouth="smile", prop="mic", box_deco=["mic", "frill"],
+                         top_col2=WHITE, bow_col=LEMON, mouth="smile", prop="mic", ppose=("raise", "wave"), box_deco=["mic", "frill"],
                          shoes="#e37fa6", no_cowlick=True,
                          desc="idol: twin tails, little top hat, frilly stage dress, microphone")
     if e == 2:
         return base_look(g=G, hair="bob", hair_len=20, acc=["toque", "scarf"], top="chef", top_col=WHITE,
-                         top_col2=WHITE, scarf_col=PINK, mouth="smile", prop="whisk", box_deco=["cake"],
+                         top_col2=WHITE, scarf_col=PINK, mouth="smile", prop="whisk", ppose=("chest", "wave"), box_deco=["cake"],
                          desc="pastry chef: chef's hat, white jacket, pink neckerchief, whisk")
     if e == 3:
         return base_look(g=G, hair="long", hair_len=76, acc=["veil", "tiara"], top="gown", top_col=WHITE,
@@ -141,17 +141,17 @@ def ending(e):
                          desc="bride: veil, tiara, white dress, bouquet")
     if e == 4:
         return base_look(g=G, hair="pony", hair_len=50, acc=["hairtie", "sweatband", "plaster"], top="jersey",
-                         top_col=CORAL, number="10", mouth="cheeky", prop="ball", box_deco=["stripe", "ball"],
+                         top_col=CORAL, number="10", mouth="cheeky", prop="ball", pprop="boxpose", box_deco=["stripe", "ball"],
                          shoes=CORAL, socks=CORAL_L, tie_col=LEMON,
                          desc="football player: jersey no. 10, sweatband, ball")
     if e == 5:
         return base_look(g=G, hair="pony_low", hair_len=40, acc=["hairtie_low", "explorer", "plaster"],
-                         top="explorer", top_col="#e8d3a6", top_col2="#d9b477", mouth="cheeky", prop="map",
+                         top="explorer", top_col="#e8d3a6", top_col2="#d9b477", mouth="cheeky", prop="map", ppose=("chest", "wave"),
                          box_deco=["straps"], shoes="#8e5f40", no_cowlick=True,
                          desc="adventurer: explorer hat, safari shirt, map, box with backpack straps")
     if e == 6:
         return base_look(g=G, hair="long", hair_len=46, acc=["bandana"], top="apron", top_col=MINT,
-                         top_col2=CREAM, band_col=PINK, mouth="smile", prop="tray", box_deco=["cup"],
+                         top_col2=CREAM, band_col=PINK, mouth="smile", prop="tray", ppose=("wave", "chest"), box_deco=["cup"],
                          no_cowlick=True,
                          desc="cafe girl: headscarf, apron, tray with a cup")
     if e == 7:
@@ -159,9 +159,9 @@ def ending(e):
                          top_col2=LEMON, mouth="smile", prop="book", box_deco=["crayon", "star2"],
                          desc="picture-book author: beret, pencil, her own picture book")
     if e == 8:
-        return base_look(g=G, hair="short", acc=["glasses_band", "helmet"], top="space", top_col=WHITE, sleeve=WHITE,
+        return base_look(g=G, hair="short", acc=["glasses_band", "helmet"], ppose=("wave", "raise"), top="space", top_col=WHITE, sleeve=WHITE,
                          glove=WHITE, mouth="cheeky", box_deco=["window"], shoes=WHITE, socks=WHITE,
                          desc="astronaut: bubble helmet, glasses on a band, the box is her rocket")
     return base_look(g=G, hair="bob", hair_len=22, acc=["glasses"], top="labcoat", top_col=WHITE,
-                     top_col2=SKY_L, mouth="calm", prop="flask", box_deco=["atom"],
+                     top_col2=SKY_L, mouth="calm", prop="flask", ppose=("low", "raise"), box_deco=["atom"],
                      desc="scientist: lab coat, glasses, a bubbling flask")

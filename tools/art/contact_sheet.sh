@@ -6,8 +6,11 @@
 # Reads the 1x PNGs under BUILD_DIR/assets/art/<group>/ (the @2x copies are skipped)
 # and writes labelled sheets to BUILD_DIR/contact/:
 #   <group>_<n>.png   every group, a few dozen pictures per sheet, big pictures shrunk
-#   chara_<n>.png     the character: one row per look (m1, m2, ...), its poses (and any
-#                     other picture of that look) side by side, a few looks per sheet
+#   chara_<n>.png     the character: one row per look (m1, m2, ...), its poses and faces
+#                     (and any other picture of that look) side by side, a few looks per sheet
+#   looks.png         every look's smiling portrait, m1..m25, to see her grow up
+#   endings.png       the nine ending pictures: each place with her portrait over it
+#   sound.png         waveform and spectrogram of every track and effect (tools/sound/sound_sheet.py)
 set -euo pipefail
 
 BUILD=${1:-build}
@@ -18,7 +21,8 @@ LOOKS_PER_SHEET=${LOOKS_PER_SHEET:-4}
 CELL=${CELL:-200x300}        # largest cell; smaller pictures keep their own size
 BG='#bdb3aa'
 
-command -v montage >/dev/null || { echo "contact_sheet: ImageMagick montage is needed" >&2; exit 1; }
+command -v montage >/dev/null && command -v convert >/dev/null ||
+  { echo "contact_sheet: ImageMagick (montage, convert) is needed" >&2; exit 1; }
 [ -d "$ART" ] || { echo "contact_sheet: no rendered art in $ART (build the game first)" >&2; exit 1; }
 
 # ImageMagick's default font (a Ghostscript face) is often not installed: name a font file
@@ -51,6 +55,7 @@ sheet() {  # sheet OUTFILE TITLE TILE FILE...
 }
 
 count=0
+python3 "$(dirname "$0")/../sound/sound_sheet.py" "$BUILD" && count=$((count + 1))  # sound.png: every track and effect
 for dir in "$ART"/*/; do
   [ -d "$dir" ] || continue
   group=$(basename "$dir")
@@ -95,5 +100,26 @@ for dir in "$ART"/*/; do
     count=$((count + 1))
   done
 done
+
+# the whole growing-up row at a glance: every look's smiling portrait, m1..m25 in order
+mapfile -t row < <(find "$ART/chara" -maxdepth 1 -name 'portrait_m*_smile.png' 2>/dev/null | sort -V)
+if [ "${#row[@]}" -gt 0 ]; then
+  sheet "$OUT/looks.png" "looks m1..m25 (smile)" 9x "${row[@]}"
+  count=$((count + 1))
+fi
+
+# the nine ending pictures as the ending scenes show them: the place with her portrait over it
+# (the portrait's anchor, its bottom centre, at 320, 700 as the ending layouts place it)
+ends=()
+for k in 1 2 3 4 5 6 7 8 9; do
+  place="$ART/scene/end$k.png" her="$ART/chara/portrait_m$((16 + k))_smile.png"
+  [ -f "$place" ] && [ -f "$her" ] || continue
+  convert "$place" "$her" -geometry +120+180 -composite "$TMP/end$k.png"
+  ends+=("$TMP/end$k.png")
+done
+if [ "${#ends[@]}" -gt 0 ]; then
+  sheet "$OUT/endings.png" "ending pictures end1..end9" 5x "${ends[@]}"
+  count=$((count + 1))
+fi
 
 echo "contact_sheet: wrote $count sheets to $OUT"

@@ -139,8 +139,9 @@ def describe(grp, name, chara_album, ENDINGS):
     m = re.fullmatch(r"end(\d)", name)
     if m:
         e = int(m.group(1))
-        return ("full-stage ending scene %s (%s): %s; her face and the key things are in the top 660"
-                % (ENDINGS[e][0], ENDINGS[e][1], chara_album.ALBUM_DESC[16 + e]))
+        return ("full-stage place of ending %s (%s) without her: %s; the ending scene shows her portrait "
+                "`chara/portrait_m%d_{face}` over it, and the place's own things stand above her head and at "
+                "both sides, clear of the dialogue box" % (ENDINGS[e][0], ENDINGS[e][1], chara_album.ALBUM_DESC[16 + e], 16 + e))
     return ""
 
 
@@ -153,7 +154,16 @@ if __name__ == "__main__":
         import chara_album
         GROUPS["album"] = [lambda: chara_album.album(ROOT)]
         GROUPS["scene"] = [lambda: chara_album.scenes(ROOT)]
+    if any(a in ("-h", "--help") for a in sys.argv[1:]):
+        print(__doc__)
+        sys.exit(0)
     want = sys.argv[1:] or list(GROUPS)
+    unknown = [g for g in want if g not in GROUPS]
+    if unknown:
+        print("unknown group %s; groups: %s" % (", ".join(unknown), " ".join(GROUPS)), file=sys.stderr)
+        sys.exit(2)
+    # the inventory reads the SVGs back: write every picture first
+    want.sort(key=lambda grp: grp == "doc")
     for grp in want:
         for fn in GROUPS[grp]:
             fn()

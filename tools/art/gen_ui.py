@@ -130,7 +130,7 @@ def gen_growth():
     # her name written on the wall like a pinned paper tag: flat, no raised face, no shadow,
     # so it does not read as a button
     d = Doc(200, 60, anchor=(100, 30))
-    d.add(path("M14,10 L186,6 L182,52 L18,54 Z", fill=CREAM, stroke=OUT, sw=2, extra='opacity="0.92"'))
+    d.add(path("M14,10 L186,6 L182,52 L18,54 Z", fill=CREAM, stroke=OUT, sw=2))
     d.add(path("M22,44 Q100,40 178,44", stroke=PINK_L, sw=2, extra='stroke-dasharray="2 6"'))
     d.add(circle(100, 9, 4.5, fill=PINK, sw=1.5))
     d.add(heart(36, 31, 14, fill=PINK, sw=1.5))
@@ -156,12 +156,12 @@ def gen_growth():
     # drawing: an item, a swipe trail and the box
     d.add(rect(40, 92, 440, 176, 22, fill=SKY_L, stroke=None))
     d.add(rect(40, 230, 440, 38, 0, fill=mix(BOX, CREAM, 0.5), stroke=None))
-    d.add(path("M110,150 C180,110 260,120 330,190", stroke=PINK, sw=8, extra='stroke-dasharray="2 16"'))
-    d.add(poly([(322, 176), (344, 202), (314, 204)], fill=PINK, stroke=OUT, sw=2))
+    d.add(path("M110,150 C180,110 250,118 306,176", stroke=PINK, sw=8, extra='stroke-dasharray="2 16"'))
+    d.add(poly([(300, 164), (322, 190), (292, 192)], fill=PINK, stroke=OUT, sw=2))
     d.add(circle(100, 152, 26, fill=LEMON))
     d.add(star(100, 152, 14, fill=WHITE))
     d.add(hand_icon(150, 150))
-    d.add(cardboard_box(380, 258, 110, 64))
+    d.add(heroine(1, 380, 262, 0.62, "s", 1))
     d.add(sparkle(440, 130, 14, fill=WHITE, stroke=OUT, sw=1.5))
     d.add(text(260, 300, "アイテムをなぞって ポムリンに とどけよう！", 21, fill=TEXT))
     d.add(text(260, 342, "・たくさん あげると レベルアップ", 18, fill=TEXT, weight=600))
@@ -485,12 +485,15 @@ def gen_story():
         d.save(out(g, f"adv_{i + 1}"))
 
     # the closing card of an ending
-    d = Doc(520, 300, anchor=(260, 150))
-    d.add(circle(260, 140, 120, fill=PINK_L, stroke=None, extra='opacity="0.7"'))
-    d.add(title_ribbon(260, 150, 340, "おしまい", fill=PINK, size=52))
-    for x, y, r in ((90, 60, 18), (440, 70, 14), (400, 250, 16), (120, 240, 12)):
+    # a low card: it sits under her portrait's face, the game writes タップしてね on its lower band
+    d = Doc(520, 200, anchor=(260, 100))
+    d.add(rect(40, 30, 440, 160, 40, fill=OUT, stroke=None, extra='opacity="0.18"'))
+    d.add(rect(36, 22, 448, 160, 40, fill=CREAM, sw=3))
+    d.add(rect(48, 34, 424, 136, 32, fill=None, stroke=PINK_L, sw=3, extra='stroke-dasharray="2 10"'))
+    d.add(title_ribbon(260, 78, 340, "おしまい", fill=PINK, size=48))
+    for x, y, r in ((64, 40, 16), (458, 44, 13), (440, 160, 12), (82, 158, 10)):
         d.add(sparkle(x, y, r, fill=LEMON, stroke=OUT, sw=1.5))
-    d.add(heart(260, 60, 40, fill=PINK))
+    d.add(heart(260, 22, 30, fill=PINK))
     d.save(out(g, "fin"))
 
     # the epilogue's closing picture
@@ -501,12 +504,13 @@ def gen_story():
     d.add(heart(320, 300, 220, fill=PINK, sw=4))
     d.add(heart(320, 300, 160, fill=PINK_L, stroke=None))
     d.add(heart(320, 300, 90, fill=WHITE, stroke=None))
-    d.add(title_ribbon(320, 500, 380, "また あした！", fill=CORAL, size=50))
-    d.add(ellipse(320, 770, 190, 34, fill=mix(PINK_L, CREAM, 0.4), sw=3))
-    d.add(cardboard_box(320, 770, 190, 115))
+    d.add(title_ribbon(320, 230, 380, "また あした！", fill=CORAL, size=50))
+    d.add(ellipse(320, 800, 190, 34, fill=mix(PINK_L, CREAM, 0.4), sw=3))
     rnd = random.Random(12)
     for _ in range(20):
         d.add(sparkle(rnd.uniform(20, 620), rnd.uniform(20, 820), rnd.uniform(8, 16), fill=rnd.choice([WHITE, LEMON, SKY_L])))
+    # a new day: little Pomrin again, laughing in her box
+    d.add(heroine(1, 320, 812, 1.45, "a", 2))
     d.add(rect(0, 860, 640, 100, 0, fill=PINK_L, stroke=None, extra='opacity="0.5"'))
     d.save(out(g, "epi_close"))
 
@@ -677,10 +681,12 @@ def gen_ending():
             d.add(heart(x, y, rnd.uniform(14, 26), fill=rnd.choice([PINK, PINK_L, CORAL_L]), sw=1.5))
         else:
             d.add(sparkle(x, y, rnd.uniform(8, 15), fill=WHITE))
-    d.add(path("M-10,800 Q320,740 650,800 V960 H-10Z", fill=mix(PINK_L, WHITE, 0.3), stroke=OUT, sw=3))
-    d.add(cardboard_box(110, 850, 110, 70))
-    d.add(bd.flower(540, 800, 1.1, PINK))
-    d.add(bd.flower(585, 815, 0.9, LEMON, CORAL))
+    # the meadow she stands on (the game places her in the middle, her box on the ground)
+    d.add(path("M-10,712 Q320,670 650,712 V960 H-10Z", fill=mix(PINK_L, WHITE, 0.3), stroke=OUT, sw=3))
+    d.add(ellipse(320, 716, 150, 18, fill=OUT, stroke=None, extra='opacity="0.13"'))
+    d.add(bd.flower(70, 730, 1.1, PINK))
+    d.add(bd.flower(560, 726, 1.1, PINK))
+    d.add(bd.flower(600, 745, 0.9, LEMON, CORAL))
     d.save(out(g, "ending_bg"))
 
     d = Doc(540, 480, anchor=(270, 240))
@@ -784,6 +790,13 @@ GROUPS = {"growth": gen_growth, "offer": gen_offer, "story": gen_story,
 
 
 def main(argv):
+    if any(a in ("-h", "--help") for a in argv):
+        print(__doc__)
+        sys.exit(0)
+    unknown = [a for a in argv if a != "--check" and a not in GROUPS]
+    if unknown:
+        print("unknown group %s; groups: %s" % (", ".join(unknown), " ".join(GROUPS)), file=sys.stderr)
+        sys.exit(2)
     if argv == ["--check"]:
         import ui_inventory
         problems = ui_inventory.check(ROOT)

@@ -2,9 +2,22 @@
 """Writes assets/layout/growth.json: the growth screen, the girl in her box with her 25
 looks and their poses, the three item kinds with their absorb animation, the HUD, the
 buttons, the level-up clip, the sparkle and the first-run hint. The looks repeat one
-pattern 25 times, so they are generated here rather than written by hand."""
+pattern 25 times, so they are generated here rather than written by hand.
+
+usage: gen_growth.py            writes assets/layout/growth.json
+       gen_growth.py --check    exits 1 (and writes nothing) when growth.json is not what
+                                this script writes: the test command runs this
+       gen_growth.py --help     prints this help"""
 import json
 import pathlib
+import sys
+
+if any(a in ("-h", "--help") for a in sys.argv[1:]):
+    print(__doc__)
+    sys.exit(0)
+if sys.argv[1:] not in ([], ["--check"]):
+    print(__doc__, file=sys.stderr)
+    sys.exit(2)
 
 TEXT = "#4a3a35"
 NONE = "#00000000"
@@ -33,19 +46,27 @@ symbols["PomrinLook"] = {
     "children": [{"name": "k1", "symbol": f"PomrinPose_m{n}", "frames": [n, n]} for n in range(1, looks + 1)]}
 for n in range(1, looks + 1):
     symbols[f"PomrinPose_m{n}"] = {
-        "comment": f"Poses of look {n}: standing, walking, reacting.",
-        "frames": 3, "labels": {"ls": 1, "lm": 2, "la": 3}, "stops": [1, 2, 3],
+        "comment": f"Poses of look {n}: standing, walking, reacting; standing surprised (wow) and laughing (joy), "
+                   "which her level-up shows.",
+        "frames": 5, "labels": {"ls": 1, "lm": 2, "la": 3, "wow": 4, "joy": 5}, "stops": [1, 2, 3, 4, 5],
         "children": [
             {"picture": f"chara/m{n}_ls", "frames": [1, 1]},
             {"symbol": f"PomrinWalk_m{n}", "frames": [2, 2]},
             {"symbol": f"PomrinReact_m{n}", "frames": [3, 3]},
-            {"name": "reaction", "symbol": "シンボル112_35", "frames": [3, 3]}]}
+            {"name": "reaction", "symbol": "シンボル112_35", "frames": [3, 3]},
+            {"picture": f"chara/m{n}_ls_surprise", "frames": [4, 4]},
+            {"picture": f"chara/m{n}_ls_laughing", "frames": [5, 5]}]}
     symbols[f"PomrinWalk_m{n}"] = {"frames": 8, "children": [
         {"picture": f"chara/m{n}_lm1", "frames": [1, 4]},
         {"picture": f"chara/m{n}_lm2", "frames": [5, 8]}]}
-    symbols[f"PomrinReact_m{n}"] = {"frames": 8, "children": [
-        {"picture": f"chara/m{n}_la1", "frames": [1, 4]},
-        {"picture": f"chara/m{n}_la2", "frames": [5, 8]}]}
+    # the reaction to a swipe: a surprised look as the item flies at her, then happy hops
+    symbols[f"PomrinReact_m{n}"] = {"frames": 24, "stops": [24], "children": [
+        {"picture": f"chara/m{n}_ls_surprise", "frames": [1, 4]},
+        {"picture": f"chara/m{n}_la1", "frames": [5, 8]},
+        {"picture": f"chara/m{n}_la2", "frames": [9, 12]},
+        {"picture": f"chara/m{n}_la1", "frames": [13, 16]},
+        {"picture": f"chara/m{n}_la2", "frames": [17, 20]},
+        {"picture": f"chara/m{n}_ls_laughing", "frames": [21, 24]}]}
 
 symbols["シンボル112_35"] = {
     "comment": "Reaction clip: frame 20 lets the girl choose a new action; frame 21 returns to 20.",
@@ -195,18 +216,42 @@ symbols["ゲーム画面_10"] = {
     "children": [
         {"name": "bg", "symbol": "GrowthBg"},
         {"name": "dBox", "symbol": "ダンボール箱_19", "x": 320, "y": 800},
-        {"name": "kira", "symbol": "GrowthKira", "x": 320, "y": 600, "mouse": False},
+        {"name": "kira", "symbol": "GrowthKira", "x": 320, "y": 500, "mouse": False},
         {"name": "bar1", "symbol": "HudBar", "x": 20, "y": 14},
         {"name": "matmc", "picture": "growth/matmc", "x": 112, "y": 254},
         {"name": "albumBtn", "symbol": "GrowthAlbumButton", "x": 92, "y": 184},
         {"name": "setupBtn", "symbol": "GrowthSetupButton", "x": 244, "y": 184},
         {"name": "movead", "symbol": "GrowthOfferButton", "x": 396, "y": 184},
         {"name": "lineBtn", "symbol": "シンボル1553コピー_18", "x": 548, "y": 184},
-        {"name": "exmc", "symbol": "シンボル918_158", "x": 320, "y": 380},
+        {"name": "exmc", "symbol": "シンボル918_158", "x": 320, "y": 112},
         {"name": "box", "symbol": "シンボル1058_159", "x": 320, "y": 420, "mouse": False},
         {"name": "movew", "symbol": "シンボル767_152", "x": 320, "y": 480},
         {"name": "tyu1", "symbol": "シンボル689_151", "x": 320, "y": 480},
         {"name": "noise", "symbol": "シンボル316_12", "mouse": False}]}
+
+# The clip classes behind the symbols (registered in growth/ and settings/ clip_classes.cpp
+# under the same names): each symbol names its class first.
+CLASSES = {
+    "ダンボール箱_19": "CardboardBox",
+    "ゲーム画面_10": "GrowthScreen",
+    "cosu1Mc": "Item",
+    "cosu2Mc": "Item",
+    "cosu3Mc": "Item",
+    "シンボル767_152": "OfferWindow",
+    "シンボル970_154": "SystemPicture",
+    "シンボル1058_159": "FeverIntro",
+    "シンボル58_270": "AbsorbClip",
+    "シンボル112_35": "ReactionClip",
+    "シンボル689_151": "FirstRunHint",
+    "シンボル918_158": "LevelUpClip",
+    "シンボル316_12": "EntryShimmer",
+    "GrowthAlbumButton": "ReleaseFeedbackButton",
+    "GrowthSetupButton": "ReleaseFeedbackButton",
+    "GrowthOfferButton": "ReleaseFeedbackButton",
+    "CloseButton": "ReleaseFeedbackButton",
+}
+for name, cls in CLASSES.items():
+    symbols[name] = {"class": cls, **symbols[name]}
 
 layout = {
     "comment": "Written by tools/layout/gen_growth.py; edit that script, not this file.",
@@ -215,5 +260,13 @@ layout = {
         {"name": "game", "symbol": "ゲーム画面_10", "frames": [11, 20]}]}},
 }
 out = pathlib.Path(__file__).resolve().parents[2] / "assets" / "layout" / "growth.json"
-out.write_text(json.dumps(layout, ensure_ascii=False, indent=1) + "\n")
-print(f"wrote {out}")
+text = json.dumps(layout, ensure_ascii=False, indent=1) + "\n"
+if sys.argv[1:] == ["--check"]:
+    if not out.exists() or out.read_text() != text:
+        print(f"{out}: differs from what tools/layout/gen_growth.py writes; run it, or edit the "
+              "script instead of the file", file=sys.stderr)
+        sys.exit(1)
+    print(f"{out}: as generated")
+else:
+    out.write_text(text)
+    print(f"wrote {out}")

@@ -11,21 +11,50 @@ import sys
 MIN_LEN, MAX_LEN = 7, 60
 CAPTION_MIN, CAPTION_MAX = 4, 14
 
-# scene -> (before, cu, pa, co)
-EVENT_COUNTS = {
-    "def": (5, 3, 3, 2),
-    "cu1": (8, 5, 5, 3), "pa1": (10, 4, 3, 3), "co1": (9, 6, 5, 4),
-    "cu2": (8, 4, 4, 4), "pa2": (7, 3, 3, 4), "co2": (8, 6, 4, 5),
-    "cu3": (8, 3, 4, 4), "pa3": (9, 4, 4, 4), "co3": (9, 5, 4, 5),
-    "cu4": (6, 5, 4, 4), "pa4": (9, 4, 4, 5), "co4": (10, 5, 5, 5),
-    "cu5": (6, 4, 3, 5), "pa5": (9, 5, 6, 4), "co5": (9, 4, 4, 3),
-}
-# ending -> (first, second)
-ENDING_COUNTS = {
-    "end1": (3, 3), "end2": (7, 2), "end3": (4, 4), "end4": (5, 2),
-    "end5": (4, 2), "end6": (6, 1), "end7": (9, 1), "end8": (9, 1),
-    "end9": (4, 3),
-}
+LAYOUT_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "layout")
+
+
+def layout_counts(layout_dir=LAYOUT_DIR):
+    """The line counts the layouts' frames hold, derived from their labels (the layout is the
+    one place that says where lines stand): scene -> (before, cu, pa, co) for the event
+    scenes (labels cu, pa, co; the choice frame just before cu) and ending -> (first, second)
+    for the endings (label pause), and the opening's line count. A screen is the name the
+    root clip gives its symbol."""
+    symbols, screens = {}, {}
+    for f in sorted(os.listdir(layout_dir)):
+        if not f.endswith(".json"):
+            continue
+        with open(os.path.join(layout_dir, f), encoding="utf-8") as fh:
+            data = json.load(fh)
+        symbols.update(data.get("symbols", {}))
+        for child in data.get("extend", {}).get("MainTimeline", {}).get("children", []):
+            if "name" in child and "symbol" in child:
+                screens[child["name"]] = child["symbol"]
+    events, endings = {}, {}
+    # the opening: a line on every frame but the first (its transition) and the last
+    if "op" in screens:
+        opening_lines = symbols.get(screens["op"], {}).get("frames", 2) - 2
+    else:
+        opening_lines = 0
+    for screen, symbol in screens.items():
+        d = symbols.get(symbol, {})
+        labels, frames = d.get("labels", {}), d.get("frames", 1)
+        if all(k in labels for k in ("cu", "pa", "co")):
+            cu, pa, co = labels["cu"], labels["pa"], labels["co"]
+            events[screen] = (cu - 1 - 2, pa - cu - 1, co - pa - 1, frames - co)
+        elif "pause" in labels:
+            endings[screen] = (labels["pause"] - 2, frames - labels["pause"] - 1)
+    # the epilogue: runs between its labels
+    epilogue = {}
+    if "ending2" in screens:
+        lab = symbols.get(screens["ending2"], {}).get("labels", {})
+        if all(k in lab for k in ("choice", "end1", "cu_pause", "cu_after", "cu_closing", "end2", "end3")):
+            epilogue = {"before": lab["choice"] - 2, "cu": lab["cu_pause"] - lab["end1"],
+                        "cu_after": lab["cu_closing"] - lab["cu_after"], "pa": lab["end3"] - lab["end2"]}
+    return events, endings, opening_lines, epilogue
+
+
+EVENT_COUNTS, ENDING_COUNTS, OPENING_LINES, EPILOGUE_COUNTS = layout_counts()
 
 
 def expected_layout(scene):
@@ -37,9 +66,9 @@ def expected_layout(scene):
         first, second = ENDING_COUNTS[scene]
         return {"first": first, "second": second}, []
     if scene == "op":
-        return {"lines": 14}, []
+        return {"lines": OPENING_LINES}, []
     if scene == "ending2":
-        return {"before": 12, "cu": 6, "cu_after": 2, "pa": 5}, ["cu", "pa"]
+        return EPILOGUE_COUNTS, ["cu", "pa"]
     return None
 
 
@@ -122,6 +151,9 @@ def check_file(path):
 
 
 def main(argv):
+    if any(a in ("-h", "--help") for a in argv[1:]):
+        print(__doc__)
+        return 0
     here = os.path.dirname(os.path.abspath(__file__))
     story_dir = argv[1] if len(argv) > 1 else os.path.join(here, "..", "..", "assets", "story")
     files = sorted(f for f in os.listdir(story_dir) if f.endswith(".json"))

@@ -290,7 +290,13 @@ int main() {
     return 1;
   }
   h->resize();
-  const FontFiles fonts = loadFontFiles(kAssets);
+  FontFiles fonts;
+  try {
+    fonts = loadFontFiles(kAssets);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pomrin2: %s\n", e.what());
+    return 2;
+  }
   h->audio = std::make_unique<SdlAudio>(kSound, /*decodeOnThread=*/false);
   h->capture = std::make_unique<SoftwareCapture>(kArt, fonts);
   // No ad network in the browser: the simulated layer, drawn where a phone shows ads.

@@ -21,10 +21,20 @@ import subprocess
 import sys
 from pathlib import Path
 
-FONTS = {
-    "regular": "/usr/share/fonts/opentype/mplus/Mplus2-Medium.otf",
-    "bold": "/usr/share/fonts/opentype/mplus/Mplus1-Bold.otf",
-}
+def game_fonts(assets):
+    """The game's fonts by name -> the file found, as assets/config/fonts.json says (its
+    folders in order, relative ones inside the asset folder)."""
+    cfg = json.loads((Path(assets) / "config/fonts.json").read_text(encoding="utf-8"))
+    out = {}
+    for name, file in cfg["fonts"].items():
+        for folder in cfg["folders"]:
+            base = Path(folder) if Path(folder).is_absolute() else Path(assets) / folder
+            if (base / file).is_file():
+                out[name] = base / file
+                break
+        else:
+            raise SystemExit(f"web page: font '{name}' ({file}) is in none of {cfg['folders']}")
+    return out
 
 
 def digest_tree(paths):
@@ -68,7 +78,7 @@ def game_characters(assets):
     return "".join(sorted(c for c in chars if c >= " "))
 
 
-def make_fonts(assets, out, stamp_dir):
+def make_fonts(assets, out, stamp_dir, fonts):
     out.mkdir(parents=True, exist_ok=True)
     text = game_characters(assets)
     # Debian's fontTools belongs to Debian's Python, which need not be the one running this.
@@ -82,13 +92,14 @@ def make_fonts(assets, out, stamp_dir):
         print("web page: fontTools is missing; the fonts go in whole", file=sys.stderr)
     key = hashlib.sha256(text.encode()).hexdigest() + (" subset hinted" if python else " whole")
     stamp = stamp_dir / "fonts.stamp"
-    if stamp.exists() and stamp.read_text() == key and all((out / f"{n}.otf").exists() for n in FONTS):
+    key += json.dumps({n: str(p) for n, p in fonts.items()})
+    if stamp.exists() and stamp.read_text() == key and all((out / p.name).exists() for p in fonts.values()):
         return
-    for name, src in FONTS.items():
-        dst = out / f"{name}.otf"
+    for name, src in fonts.items():
+        dst = out / src.name
         if python:
             (stamp_dir / "chars.txt").write_text(text, encoding="utf-8")
-            subprocess.run([python, "-m", "fontTools.subset", src,
+            subprocess.run([python, "-m", "fontTools.subset", str(src),
                             "--text-file=" + str(stamp_dir / "chars.txt"),
                             "--output-file=" + str(dst), "--layout-features=*",
                             "--hinting"], check=True)
@@ -171,9 +182,10 @@ def main():
         shutil.rmtree(assets_out)
     shutil.copytree(src / "assets", assets_out, ignore=shutil.ignore_patterns("art"))
     (assets_out / "config").mkdir(parents=True, exist_ok=True)
+    fonts = game_fonts(src / "assets")
     (assets_out / "config/fonts.json").write_text(json.dumps(
-        {"fonts": {n: f"/game/fonts/{n}.otf" for n in FONTS}}, indent=1) + "\n")
-    make_fonts(src / "assets", core / "fonts", stamps)
+        {"folders": ["/game/fonts"], "fonts": {n: p.name for n, p in fonts.items()}}, indent=1) + "\n")
+    make_fonts(src / "assets", core / "fonts", stamps, fonts)
     pack(a.packager, out, "core",
          [(str(assets_out), "/game/assets"), (str(out / "assets/sound"), "/game/sound"),
           (str(core / "fonts"), "/game/fonts")],

@@ -1,0 +1,160 @@
+"""Shared pieces of the sound build: the mastering targets, WAV files of 32-bit float samples,
+and loudness measurement with ffmpeg's EBU R128 meter. Standard library only (plus the ffmpeg
+and fluidsynth programs)."""
+import json
+import re
+import shutil
+import struct
+import subprocess
+import sys
+from array import array
+from pathlib import Path
+
+RATE = 44100
+CHANNELS = 2
+# Every track and effect is mastered to one integrated loudness (EBU R128, LUFS) with true
+# peaks kept below PEAK_LIMIT; the build aims a little lower so the lossy encoders' overshoot
+# still leaves the shipped files below the limit.
+TARGET_LUFS = -18.0
+LUFS_TOLERANCE = 1.0
+PEAK_LIMIT = -1.0  # dBTP, shipped files
+PEAK_AIM = -2.0    # dBTP, what the build leaves before encoding
+# Effects shorter than one 400 ms loudness block are measured padded with silence to one block,
+# so their loudness is that of the one block a listener hears them in.
+MIN_MEASURE_SECONDS = 0.4
+# Durations of the shipped tracks, in seconds.
+MUSIC_SECONDS = {"bgm1": (90.0, 150.0), "bgm2": (20.0, 40.0)}
+EFFECTS = ["ClickSE", "kira2SE", "upSE", "henSE", "Aura", "Noise"]
+EFFECT_SECONDS = (0.03, 3.0)
+
+
+def tool(name):
+    path = shutil.which(name)
+    if not path:
+        sys.exit(f"sound: the program {name} is needed (scripts/deps.sh installs it)")
+    return path
+
+
+def read_wav(path):
+    """Reads a PCM (16/24/32-bit) or float WAV -> (rate, channels, array('f') interleaved)."""
+    data = Path(path).read_bytes()
+    if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
+        raise ValueError(f"{path}: not a WAV file")
+    pos, fmt, samples = 12, None, None
+    while pos + 8 <= len(data):
+        cid, size = data[pos:pos + 4], struct.unpack("<I", data[pos + 4:pos + 8])[0]
+        body = data[pos + 8:pos + 8 + size]
+        if cid == b"fmt ":
+            tag, ch, rate, _, _, bits = struct.unpack("<HHIIHH", body[:16])
+            if tag == 0xFFFE:
+                tag = struct.unpack("<H", body[24:26])[0]
+            fmt = (tag, ch, rate, bits)
+        elif cid == b"data":
+            samples = body
+        pos += 8 + size + (size & 1)
+    if fmt is None or samples is None:
+        raise ValueError(f"{path}: no fmt or data chunk")
+    tag, ch, rate, bits = fmt
+    out = array("f")
+    if tag == 3 and bits == 32:
+        out.frombytes(samples[:len(samples) // 4 * 4])
+    elif tag == 1 and bits == 16:
+        ints = array("h")
+        ints.frombytes(samples[:len(samples) // 2 * 2])
+        out = array("f", (v / 32768.0 for v in ints))
+    elif tag == 1 and bits == 32:
+        ints = array("i")
+        ints.frombytes(samples[:len(samples) // 4 * 4])
+        out = array("f", (v / 2147483648.0 for v in ints))
+    else:
+        raise ValueError(f"{path}: WAV format {tag}/{bits} bits is not read here")
+    if sys.byteorder != "little":
+        out.byteswap()
+    return rate, ch, out
+
+
+def write_wav(path, samples, rate=RATE, channels=CHANNELS):
+    """Writes interleaved float samples (array('f') or list) as a 32-bit float WAV."""
+    buf = samples if isinstance(samples, array) else array("f", samples)
+    if sys.byteorder != "little":
+        buf = array("f", buf)
+        buf.byteswap()
+    body = buf.tobytes()
+    fmt = struct.pack("<HHIIHH", 3, channels, rate, rate * channels * 4, channels * 4, 32)
+    with open(path, "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", 4 + 8 + len(fmt) + 8 + 12 + 8 + len(body)) + b"WAVE")
+        f.write(b"fmt " + struct.pack("<I", len(fmt)) + fmt)
+        f.write(b"fact" + struct.pack("<II", 4, len(buf) // channels))
+        f.write(b"data" + struct.pack("<I", len(body)) + body)
+
+
+def decode(path, rate=RATE, channels=CHANNELS):
+    """Decodes any file ffmpeg reads (mp3, ogg, wav) to interleaved float samples."""
+    out = subprocess.run([tool("ffmpeg"), "-v", "error", "-i", str(path), "-f", "f32le", "-ac", str(channels),
+                          "-ar", str(rate), "-"], check=True, capture_output=True).stdout
+    buf = array("f")
+    buf.frombytes(out)
+    if sys.byteorder != "little":
+        buf.byteswap()
+    return buf
+
+
+def loudness(path, seconds=None):
+    """Integrated loudness (LUFS) and true peak (dBTP) of a file, by ffmpeg's ebur128 meter.
+    A file shorter than one loudness block is measured padded with silence to one block."""
+    chain = "ebur128=peak=true"
+    if seconds is not None and seconds < MIN_MEASURE_SECONDS:
+        chain = f"apad=whole_dur={MIN_MEASURE_SECONDS}," + chain
+    res = subprocess.run([tool("ffmpeg"), "-hide_banner", "-nostats", "-i", str(path), "-af", chain,
+                          "-f", "null", "-"], capture_output=True, text=True)
+    text = res.stderr
+    summary = text[text.rfind("Summary:"):]
+    i = re.search(r"I:\s+(-?[\d.]+|-inf) LUFS", summary)
+    p = re.search(r"True peak:\s+Peak:\s+(-?[\d.]+|-inf) dBFS", summary)
+    if res.returncode or not i or not p:
+        raise RuntimeError(f"loudness of {path}: ffmpeg said\n{text[-800:]}")
+    return float(i.group(1)), float(p.group(1))
+
+
+def encode(src, dst, extra_filter=None):
+    """Encodes a mastered WAV to the shipped format chosen by dst's extension."""
+    codec = {".mp3": ["-c:a", "libmp3lame", "-b:a", "160k"],
+             ".ogg": ["-c:a", "libvorbis", "-q:a", "6"]}[Path(dst).suffix]
+    af = ["-af", extra_filter] if extra_filter else []
+    subprocess.run([tool("ffmpeg"), "-v", "error", "-y", "-i", str(src), *af, "-ar", str(RATE),
+                    "-ac", str(CHANNELS), *codec, "-map_metadata", "-1", "-fflags", "+bitexact", str(dst)],
+                   check=True)  # bitexact: the same sources give the same bytes (no random stream serial)
+
+
+def db(x):
+    import math
+    return 20 * math.log10(max(x, 1e-12))
+
+
+def write_json(path, obj):
+    Path(path).write_text(json.dumps(obj, indent=1, ensure_ascii=False) + "\n")
+
+
+def inputs_digest(*paths, extra=""):
+    """Digest of the inputs of one built sound: file contents (the soundfont by name, size and
+    time, it is large) and any extra text."""
+    import hashlib
+    import os
+    h = hashlib.sha256(extra.encode())
+    for p in paths:
+        p = Path(p)
+        if p.suffix in (".sf2", ".sf3"):
+            st = os.stat(p)
+            h.update(f"{p.resolve()}:{st.st_size}:{st.st_mtime_ns}".encode())
+        else:
+            h.update(p.read_bytes())
+    return h.hexdigest()
+
+
+def already_built(out, stamp, digest):
+    """True (and out is touched, for the build tool) when out was built from these inputs."""
+    out, stamp = Path(out), Path(stamp)
+    if out.exists() and stamp.exists() and stamp.read_text().strip() == digest:
+        out.touch()
+        return True
+    return False
