@@ -159,3 +159,16 @@ EMSCRIPTEN_KEEPALIVE void pomrin_web_view_report(int view, int kind, const char*
   pomrin::gViews->report(view, k, address ? address : "");
 }
 }
+
+// For the page's tests: the address check and the device rule, on given inputs.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int pomrin_web_address_ok(const char* address) {
+  return pomrin::WebOpener::acceptable(address ? address : "") ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE const char* pomrin_web_system_of(const char* ua, const char* platform,
+                                                      int touchPoints) {
+  static std::string out;
+  out = pomrin::WebDevice::systemOf(ua ? ua : "", platform ? platform : "", touchPoints);
+  return out.c_str();
+}
+}
