@@ -1,5 +1,6 @@
 #include "collection/ending_scene.h"
 
+#include "collection/future_notes.h"
 #include "shell/game.h"
 
 namespace pomrin {
@@ -31,6 +32,8 @@ void checkEndingLines(const Game& game) {
     lines.expectCount("first", static_cast<size_t>(frames.firstLines()));
     lines.expectCount("second", static_cast<size_t>(frames.secondLines()));
   }
+  // The album's page of each ending has its few lines about that future.
+  loadFutureNotes(game.config().assetsDir);
 }
 
 EndingScene::EndingScene(const ClipInit& init, const EndingForm& form)
@@ -39,6 +42,7 @@ EndingScene::EndingScene(const ClipInit& init, const EndingForm& form)
   script(1, [this] {
     stop();
     loadLines(form_.screen);
+    showPortrait(form_.look(), lines().section("first").front().face);
   });
   // 2. The first run of lines.
   for (int i = 0; i < frames_.firstLines(); ++i) {

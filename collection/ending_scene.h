@@ -4,7 +4,9 @@
 // the first run of lines; frame P the pause frame, no line, with the advancing
 // animation `シンボル1055_245`; frames P+1..L-1 the second run; frame L the closing
 // clip `シンボル984_246`, which leaves the scene. The lines are in
-// assets/story/<screen>.json ("first", "second"). A scene stores and reads nothing.
+// assets/story/<screen>.json ("first", "second"). Over the place of that future stands
+// her portrait `chara` in her adult look of it (look 16 + K), with each line's face.
+// A scene stores and reads nothing.
 
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@ namespace pomrin {
 struct EndingForm {
   const char* screen;   // "end1" .. "end9"
   const char* linkage;  // the class's symbol
+  // Her look in this future: ending K is look 16 + K.
+  int look() const { return 16 + (screen[3] - '0'); }
 };
 
 // An ending's frames, from its layout: the last frame L (the closing clip) and the

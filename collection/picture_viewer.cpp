@@ -3,6 +3,7 @@
 #include <string>
 
 #include "collection/album_screen.h"
+#include "collection/future_notes.h"
 #include "engine/stage.h"
 #include "settings/press_feedback_button.h"
 #include "shell/game.h"
@@ -22,6 +23,7 @@ PictureViewer::PictureViewer(const ClipInit& init) : Clip(init) {
   script(1, [this] {
     stop();
     parentObject = dynamic_cast<AlbumScreen*>(parentClip());
+    if (notes_[0].empty()) notes_ = loadFutureNotes(gameOf(*this).config().assetsDir);
   });
   for (int k = 1; k <= kEndings; ++k) {
     script(kFirstEndingFrame + k - 1, [this, k] {
@@ -40,7 +42,11 @@ void PictureViewer::armDetail(int k) {
 }
 
 void PictureViewer::stlBtnClick(int k) {
-  if (Clip* details = stlmc()) details->gotoAndStop(k + 1);
+  Clip* details = stlmc();
+  if (!details) return;
+  details->gotoAndStop(k + 1);
+  if (auto* about = details->childAs<TextField>("about"))
+    about->setText(notes_.at(static_cast<size_t>(k - 1)));
 }
 
 PictureBackButton::PictureBackButton(const ClipInit& init) : Clip(init) {

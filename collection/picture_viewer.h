@@ -5,7 +5,8 @@
 //
 // The nine ending pictures (frames 18 .. 26) stop and arm their detail button
 // `stl1Btn` .. `stl9Btn`, which moves the detail clip `stlmc` (frame 1 empty, frames
-// 2 .. 10 the pages of endings 1 .. 9, frame 11 the bonus page) to its page; the picture
+// 2 .. 10 the pages of endings 1 .. 9, frame 11 the bonus page) to its page and writes
+// that future's note (assets/story/futures.json) into its field `about`; the picture
 // stays shown under it.
 //
 //   PictureBackButton (`シンボル675_212`): on the picture frames; frame 1 plays on, frame 2
@@ -17,6 +18,7 @@
 //   BonusButton (`シンボル1064_210`): frame 1 reads `endn`; at 9 it moves to frame 2, which
 //     arms `stlBtn`, opening the bonus page (stlmc frame 11).
 
+#include "collection/future_notes.h"
 #include "engine/clip.h"
 
 namespace pomrin {
@@ -36,6 +38,7 @@ class PictureViewer : public Clip {
 
  private:
   void armDetail(int k);
+  FutureNotes notes_;
 };
 
 class PictureBackButton : public Clip {

@@ -1,6 +1,7 @@
 // The clip classes of this folder, by the linkage names of their symbols.
 #include "shell/clip_classes.h"
 
+#include "settings/press_feedback_button.h"
 #include "story/advance_clip.h"
 #include "story/dialogue_box.h"
 #include "story/epilogue.h"
@@ -26,6 +27,10 @@ void addStoryClasses(ClipClasses& c) {
   POMRIN_ADD_CLIP_CLASS(c, SceneEffect, "シンボル974_225");
   POMRIN_ADD_CLIP_CLASS(c, SceneTransition, "シンボル644_221");
   POMRIN_ADD_CLIP_CLASS(c, SceneTransition, "シンボル706_243");
+  // The event scenes' choice buttons show their pressed look while held.
+  POMRIN_ADD_CLIP_CLASS(c, ReleaseFeedbackButton, "cubtnMc");
+  POMRIN_ADD_CLIP_CLASS(c, ReleaseFeedbackButton, "pabtnMc");
+  POMRIN_ADD_CLIP_CLASS(c, ReleaseFeedbackButton, "cobtnMc");
   // One class behind all sixteen event scenes.
   for (const EventSceneInfo& s : eventScenes()) c.add<EventScene>(s.linkage, "EventScene");
 }

@@ -55,6 +55,8 @@ Epilogue::Epilogue(const ClipInit& init) : StoryClip(init) {
   script(1, [this] {
     stop();
     loadLines("ending2");
+    // She wakes in her box as the small girl of the first look again.
+    showPortrait(1, lines().section("before").front().face);
   });
   if (!framesInOrder(init.def)) return;  // the start-up check reports such a layout
   for (const Run& r : runsOf(init.def)) lineFrames(r.first, r.section, r.count);

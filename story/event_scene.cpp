@@ -50,9 +50,9 @@ void checkEventSceneLines(const Game& game) {
 
 namespace {
 
-std::string lineAt(const std::vector<std::string>& run, int index) {
+StoryLine lineAt(const std::vector<StoryLine>& run, int index) {
   return index >= 0 && static_cast<size_t>(index) < run.size() ? run[static_cast<size_t>(index)]
-                                                               : std::string();
+                                                               : StoryLine{};
 }
 
 }  // namespace
@@ -100,11 +100,10 @@ void EventScene::setUp() {
   so = &game.openSave(appid);
   parentObject = root().id();
   loadLines(info_->screen);
-  // She shows the look she had before this scene until she chooses.
-  int gen = so->getInt(key::gen);
-  if (gen < 1 || gen > 16) gen = 1;
-  if (auto* chara = childAs<Picture>("chara"))
-    chara->setPicture("chara/portrait_m" + std::to_string(gen));
+  // She is in the look this scene is about (the one the level-up just revealed) from the
+  // transition on, with the face of the first line; the choice changes her look only on
+  // the growth screen.
+  showPortrait(info_->id, lineAt(lines().section("before"), 0).face);
 }
 
 void EventScene::choiceFrame_() {

@@ -2,6 +2,9 @@
 // The sixteen event scenes (def, cu1 .. co5): one class for their common form, set up
 // for each linkage name from the story graph table.
 //
+// Her portrait `chara` shows the scene's own look (look N for scene id N) on every frame,
+// with the face of the line being said.
+//
 // Frames: 1 the opening transition; 2 .. choice-1 the lines before the choice; the
 // choice frame (the buttons cubtn, pabtn, cobtn); then the branches labelled cu, pa and
 // co, each a run of reaction lines followed by its end frame, which returns to `game`.

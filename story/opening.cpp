@@ -20,6 +20,7 @@ Opening::Opening(const ClipInit& init) : StoryClip(init) {
   script(1, [this] {
     stop();
     loadLines("op");
+    showPortrait(kLook, lines().section("lines").front().face);
   });
   for (int i = 0; i < linesOf(init.def.frames); ++i) {
     script(2 + i, [this, i] {

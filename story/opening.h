@@ -22,6 +22,8 @@ class Opening : public StoryClip {
 
   // Lines of an opening layout of `frames` frames.
   static int linesOf(int frames) { return frames - 2; }
+  // Her look in the opening: the small girl of the box.
+  static constexpr int kLook = 1;
 
   std::string appid;
   SaveRecord* so = nullptr;

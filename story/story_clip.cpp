@@ -9,9 +9,17 @@ StoryClip::StoryClip(const ClipInit& init) : Clip(init) {}
 
 DialogueBox* StoryClip::textBox() const { return childAs<DialogueBox>("textBox"); }
 
-void StoryClip::setLine(const std::string& line) {
-  myData = line;
+void StoryClip::setLine(const StoryLine& line) {
+  myData = line.text;
+  showPortrait(look_, line.face);
   if (DialogueBox* box = textBox()) box->gotoAndStop(1);
+}
+
+void StoryClip::showPortrait(int look, const std::string& face) {
+  look_ = look;
+  face_ = face;
+  if (look_ <= 0) return;
+  if (auto* chara = childAs<Picture>("chara")) chara->setPicture(portraitOf(look_, face_));
 }
 
 void StoryClip::showTextBox(bool shown) {

@@ -1,7 +1,8 @@
 #pragma once
 // The common base of story clips (the opening, the event scenes, the endings, the
 // epilogue): a clip that shows one dialogue line per frame through its dialogue box
-// `textBox` and holds the current line in `myData`.
+// `textBox`, holds the current line in `myData`, and shows her portrait `chara` in the
+// clip's look with the face of the line being said.
 
 #include <string>
 
@@ -21,10 +22,15 @@ class StoryClip : public Clip {
 
   // The dialogue box child `textBox`, or nullptr while the current frame has none.
   DialogueBox* textBox() const;
-  // Starts a line: sets `myData`, then moves `textBox` to its frame 1. On the frame that
-  // creates the box, the box is already on frame 1 and reads `myData` in its own frame-1
-  // script, which runs after this clip's frame script.
-  void setLine(const std::string& line);
+  // Starts a line: sets `myData` and the face, shows the portrait, then moves `textBox`
+  // to its frame 1. On the frame that creates the box, the box is already on frame 1 and
+  // reads `myData` in its own frame-1 script, which runs after this clip's frame script.
+  void setLine(const StoryLine& line);
+  // The look (1 .. 25) and face of the portrait `chara`; look 0 shows no portrait change.
+  int look() const { return look_; }
+  const std::string& face() const { return face_; }
+  // Sets the look and face and shows them on `chara` (when the frame has one).
+  void showPortrait(int look, const std::string& face);
   // Shows or hides `textBox` (hidden on a choice frame, shown again on a branch).
   void showTextBox(bool shown);
 
@@ -35,6 +41,8 @@ class StoryClip : public Clip {
 
  private:
   StoryLines lines_;
+  int look_ = 0;
+  std::string face_ = kDefaultFace;
 };
 
 }  // namespace pomrin

@@ -1,5 +1,6 @@
 #include "story/story_lines.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -14,8 +15,91 @@ namespace {
 
 using nlohmann::json;
 
-[[noreturn]] void fail(const std::string& file, const std::string& scene, const std::string& what) {
-  throw StoryLinesError("story file " + file + " (scene '" + scene + "'): " + what);
+// `line`: the line of the file at fault, 0 when the fault is the file as a whole.
+[[noreturn]] void fail(const std::string& file, const std::string& scene, const std::string& what,
+                       int line = 0) {
+  const std::string where = line > 0 ? file + ":" + std::to_string(line) : file;
+  throw StoryLinesError("story file " + where + " (scene '" + scene + "'): " + what);
+}
+
+// Where the entries of a story file are written: the line of each top-level key and the
+// line on which each element of a top-level list starts. Read from the text of a file
+// that has already parsed as JSON, so it only has to follow strings and nesting.
+struct SourceMap {
+  std::map<std::string, int> keyLines;
+  std::map<std::string, std::vector<int>> elementLines;
+
+  int keyLine(const std::string& key) const {
+    auto it = keyLines.find(key);
+    return it == keyLines.end() ? 0 : it->second;
+  }
+  int elementLine(const std::string& key, size_t index) const {
+    auto it = elementLines.find(key);
+    return it == elementLines.end() || index >= it->second.size() ? keyLine(key)
+                                                                  : it->second[index];
+  }
+};
+
+SourceMap mapSource(const std::string& text) {
+  SourceMap map;
+  int line = 1, depth = 0;
+  std::string key, lastString;
+  bool lastWasString = false, inList = false, expectElement = false;
+  auto elementStarts = [&] {
+    if (inList && depth == 2 && expectElement) {
+      map.elementLines[key].push_back(line);
+      expectElement = false;
+    }
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      ++line;
+      continue;
+    }
+    if (c == ' ' || c == '\t' || c == '\r') continue;
+    if (c == '"') {
+      elementStarts();
+      std::string s;
+      size_t j = i + 1;
+      for (; j < text.size() && text[j] != '"'; ++j) {
+        if (text[j] == '\\' && j + 1 < text.size()) ++j;
+        s += text[j];
+      }
+      i = j;
+      lastString = std::move(s);
+      lastWasString = true;
+      continue;
+    }
+    if (c == ':' && lastWasString && depth == 1) {
+      key = lastString;
+      map.keyLines[key] = line;
+    } else if (c == '{' || c == '[') {
+      elementStarts();
+      ++depth;
+      if (c == '[' && depth == 2) inList = expectElement = true;
+    } else if (c == '}' || c == ']') {
+      if (depth == 2) inList = false;
+      --depth;
+    } else if (c == ',') {
+      if (inList && depth == 2) expectElement = true;
+    } else {
+      elementStarts();  // a number, true, false or null
+    }
+    lastWasString = false;
+  }
+  return map;
+}
+
+bool isFace(const std::string& face) {
+  const auto& faces = storyFaces();
+  return std::find(faces.begin(), faces.end(), face) != faces.end();
+}
+
+std::string faceList() {
+  std::string out;
+  for (const std::string& f : storyFaces()) out += (out.empty() ? "" : ", ") + f;
+  return out;
 }
 
 enum class Form { Event, Opening, Ending, Epilogue };
@@ -27,23 +111,54 @@ Form formOf(const std::string& screen) {
   return Form::Event;
 }
 
-std::vector<std::string> readRun(const json& doc, const std::string& key, const std::string& file,
-                                 const std::string& scene) {
+std::vector<StoryLine> readRun(const json& doc, const std::string& key, const std::string& file,
+                               const std::string& scene, const SourceMap& source,
+                               const std::string& defaultFace) {
   auto it = doc.find(key);
   if (it == doc.end()) fail(file, scene, "no \"" + key + "\" lines");
-  if (!it->is_array() || it->empty()) fail(file, scene, "\"" + key + "\" is not a list of lines");
-  std::vector<std::string> out;
-  for (const json& line : *it) {
-    if (!line.is_string() || line.get<std::string>().empty())
-      fail(file, scene, "\"" + key + "\" holds an entry that is not a line of text");
-    out.push_back(line.get<std::string>());
+  if (!it->is_array() || it->empty())
+    fail(file, scene, "\"" + key + "\" is not a list of lines", source.keyLine(key));
+  std::vector<StoryLine> out;
+  for (size_t i = 0; i < it->size(); ++i) {
+    const json& entry = (*it)[i];
+    const int at = source.elementLine(key, i);
+    const std::string name = "\"" + key + "\"[" + std::to_string(i) + "]";
+    StoryLine line{.text = "", .face = defaultFace, .sourceLine = at};
+    if (entry.is_string()) {
+      line.text = entry.get<std::string>();
+    } else if (entry.is_object()) {
+      for (const auto& [field, value] : entry.items()) {
+        if (field != "text" && field != "face")
+          fail(file, scene, name + " has the unknown field \"" + field + "\"", at);
+      }
+      auto text = entry.find("text");
+      if (text != entry.end() && text->is_string()) line.text = text->get<std::string>();
+      if (auto face = entry.find("face"); face != entry.end()) {
+        if (!face->is_string() || !isFace(face->get<std::string>()))
+          fail(file, scene,
+               name + " has the unknown face " + face->dump() + " (faces: " + faceList() + ")", at);
+        line.face = face->get<std::string>();
+      }
+    }
+    if (line.text.empty()) fail(file, scene, name + " is not a line of text", at);
+    out.push_back(std::move(line));
   }
   return out;
 }
 
 }  // namespace
 
-const std::vector<std::string>& StoryLines::section(const std::string& name) const {
+const std::vector<std::string>& storyFaces() {
+  static const std::vector<std::string> faces = {"smile",       "surprise",   "tears",
+                                                 "embarrassed", "determined", "laughing"};
+  return faces;
+}
+
+std::string portraitOf(int look, const std::string& face) {
+  return "chara/portrait_m" + std::to_string(look) + "_" + face;
+}
+
+const std::vector<StoryLine>& StoryLines::section(const std::string& name) const {
   auto it = sections.find(name);
   if (it == sections.end()) fail(file, scene, "no \"" + name + "\" lines");
   return it->second;
@@ -80,6 +195,15 @@ StoryLines loadStoryLines(const std::string& assetsDir, const std::string& scree
   if (!doc.contains("scene") || !doc["scene"].is_string() ||
       doc["scene"].get<std::string>() != screen)
     fail(out.file, screen, "\"scene\" does not name this scene");
+  const SourceMap source = mapSource(text.str());
+  std::string defaultFace = kDefaultFace;
+  if (auto face = doc.find("face"); face != doc.end()) {
+    if (!face->is_string() || !isFace(face->get<std::string>()))
+      fail(out.file, screen,
+           "the default \"face\" " + face->dump() + " is not a face (faces: " + faceList() + ")",
+           source.keyLine("face"));
+    defaultFace = face->get<std::string>();
+  }
 
   auto readChoices = [&](std::initializer_list<const char*> buttons) {
     auto it = doc.find("choices");
@@ -92,7 +216,8 @@ StoryLines loadStoryLines(const std::string& assetsDir, const std::string& scree
     }
   };
   auto readRuns = [&](std::initializer_list<const char*> keys) {
-    for (const char* k : keys) out.sections[k] = readRun(doc, k, out.file, screen);
+    for (const char* k : keys)
+      out.sections[k] = readRun(doc, k, out.file, screen, source, defaultFace);
   };
 
   switch (formOf(screen)) {

@@ -9,7 +9,9 @@
 //   endings (end1 .. end9):         { "scene", "first": [..], "second": [..] }
 //   epilogue (ending2):             { "scene", "before": [..], "choices": {"cu","pa"},
 //                                     "cu": [..], "cu_after": [..], "pa": [..] }
-// Every line is one text of the dialogue box, corner brackets included.
+// Every line is one text of the dialogue box, corner brackets included, written either as
+// a string or as { "text": "...", "face": "<face>" }; a line without a face shows the file's
+// "face" (optional, top level), else "smile". docs/story_format.md describes the files.
 
 #include <functional>
 #include <map>
@@ -28,19 +30,34 @@ class StoryLinesError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The faces every portrait has: chara/portrait_m<look>_<face>.
+const std::vector<std::string>& storyFaces();
+// The face of a line that names none in a file that names no default.
+inline constexpr const char* kDefaultFace = "smile";
+// The portrait of look N (1 .. 25) with a face: "chara/portrait_m<N>_<face>".
+std::string portraitOf(int look, const std::string& face);
+
+// One line of a story file.
+struct StoryLine {
+  std::string text;                 // what she says, corner brackets included
+  std::string face = kDefaultFace;  // one of storyFaces()
+  int sourceLine = 0;               // the line of the file it is written on (1-based, for messages)
+  friend bool operator==(const StoryLine&, const StoryLine&) = default;
+};
+
 struct StoryLines {
   std::string scene;  // the screen the file belongs to ("def", "op", "end3", ...)
   std::string file;   // the path it was read from (for messages)
   // Runs of lines by section name: "before", "cu", "pa", "co" (event scenes),
   // "lines" (opening), "first", "second" (endings), "before", "cu", "cu_after", "pa"
   // (epilogue).
-  std::map<std::string, std::vector<std::string>> sections;
+  std::map<std::string, std::vector<StoryLine>> sections;
   // Captions of the choice buttons by button ("cu", "pa", "co").
   std::map<std::string, std::string> choices;
 
   // The lines of a section; throws StoryLinesError naming the file and scene when the
   // file has no such section.
-  const std::vector<std::string>& section(const std::string& name) const;
+  const std::vector<StoryLine>& section(const std::string& name) const;
   // The caption of a choice button, or "" when the file has none for it.
   std::string choice(const std::string& button) const;
   // Throws StoryLinesError (naming file, scene and section) unless the section holds
@@ -52,7 +69,9 @@ struct StoryLines {
 std::string storyFilePath(const std::string& assetsDir, const std::string& screen);
 
 // Reads and checks the form of one screen's story file. Throws StoryLinesError naming
-// the file and the scene when it is missing, malformed or of the wrong form.
+// the file and the scene when it is missing, malformed or of the wrong form, and the
+// file's line as well when one entry is at fault (a line that is not text, an unknown
+// face).
 StoryLines loadStoryLines(const std::string& assetsDir, const std::string& screen);
 
 // The screens that have a story file, in the order of the root clip.

@@ -32,5 +32,63 @@ TEST(Capture, DrawsANodeAtItsOwnOriginOntoWhite) {
   EXPECT_EQ(px(20, 8), (std::array<int, 4>{255, 255, 255, 255}));
 }
 
+// Japanese sets the ellipsis mid-line: the dots of 「……」 stand at the height of the
+// katakana middle dot, not on the baseline, in both fonts and after other text.
+TEST(Capture, EllipsesStandOnTheMiddleOfTheLine) {
+  struct Case {
+    const char* font;
+    const char* text;
+  };
+  const Case cases[] = {{"regular", "……"}, {"bold", "……"}, {"regular", "ア……"}, {"bold", "‥"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.font) + " " + c.text);
+    // Two fields of one style: the ellipses, and middle dots in the same place.
+    auto field = [&](const char* text, int y) {
+      return std::string(R"({"text": {"value": ")") + text + R"(", "font": ")" + c.font +
+             R"(", "size": 40, "width": 300, "height": 60, "lineSpacing": 1.4}, "y": )" +
+             std::to_string(y) + "}";
+    };
+    // The middle dots replace the ellipses, the rest of the text is kept so that both
+    // rows draw the same leading characters.
+    std::string dots = c.text;
+    for (const char* e : {"……", "‥"}) {
+      for (size_t at; (at = dots.find(e)) != std::string::npos;)
+        dots.replace(at, std::string(e).size(), "・");
+    }
+    SymbolLibrary lib;
+    lib.loadLayoutText(
+        R"({"symbols": {"root": {"frames": 1, "children": [{"name": "box", "symbol": "Box"}]},
+      "Box": {"frames": 1, "children": [)" +
+            field(c.text, 0) + "," + field(dots.c_str(), 100) + "]}}}",
+        "ellipsis.json");
+    lib.validate();
+    ClipClasses none;
+    lib.useClasses(none);
+    Stage stage(lib, 30, 1);
+    Clip& root = stage.createRoot("root");
+    SoftwareCapture capture(build::kBuiltArtDir, loadFontFiles(build::kSourceAssetsDir));
+    Image img = capture.capture(*root.child("box"), 300, 200);
+    ASSERT_EQ(img.width, 300);
+    // Vertical centre of the ink in a band of rows, right of the leading character.
+    const int fromX = std::string(c.text).rfind("ア", 0) == 0 ? 45 : 0;
+    auto inkCentre = [&](int top) {
+      double sum = 0, n = 0;
+      for (int y = top; y < top + 100; ++y) {
+        for (int x = fromX; x < 300; ++x) {
+          if (img.rgba[(static_cast<size_t>(y) * 300 + x) * 4] < 128) {
+            sum += y - top;
+            n += 1;
+          }
+        }
+      }
+      return n > 0 ? sum / n : -1.0;
+    };
+    const double ellipsis = inkCentre(0), middle = inkCentre(100);
+    ASSERT_GT(ellipsis, 0);
+    ASSERT_GT(middle, 0);
+    EXPECT_NEAR(ellipsis, middle, 2.0);
+  }
+}
+
 }  // namespace
 }  // namespace pomrin

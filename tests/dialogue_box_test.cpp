@@ -30,7 +30,7 @@ class TestStory : public StoryClip {
     for (int f = 1; f <= def().frames; ++f) {
       script(f, [this, f] {
         stop();
-        if (auto it = gLines.find(f); it != gLines.end()) setLine(it->second);
+        if (auto it = gLines.find(f); it != gLines.end()) setLine({.text = it->second});
       });
     }
   }
@@ -252,10 +252,10 @@ TEST(DialogueBox, RunsTheLinesOfTheFirstScene) {
     ASSERT_EQ(scene->currentFrame(), static_cast<int>(2 + i));
     DialogueBox* box = scene->textBox();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(scene->myData, lines.section("before")[i]);
+    EXPECT_EQ(scene->myData, lines.section("before")[i].text);
     EXPECT_EQ(box->myData, scene->myData);
     test::ok(runner, "wait 3100");  // every line holds at most 60 characters
-    EXPECT_EQ(box->childAs<TextField>("myField")->text(), lines.section("before")[i]);
+    EXPECT_EQ(box->childAs<TextField>("myField")->text(), lines.section("before")[i].text);
     test::ok(runner, "up 100 100");
   }
   // The choice frame: the box rests hidden.

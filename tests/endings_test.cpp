@@ -103,7 +103,7 @@ TEST(Endings, EveryEndingPlaysItsRunsPauseAndClosingClipThenRoutesByEndn) {
         EXPECT_FALSE(scene->playing());
         release(*runner);  // completes
         ASSERT_NE(field(), nullptr);
-        EXPECT_EQ(field()->text(), run[i].get<std::string>());
+        EXPECT_EQ(field()->text(), run[i]["text"].get<std::string>());
         release(*runner);  // ends
       }
     };

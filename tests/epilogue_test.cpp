@@ -79,7 +79,7 @@ TEST(Epilogue, BothBranchesEndInTheStoryResetAndTheGrowthScreen) {
         ASSERT_TRUE(epi->child("textBox")->visible);
         release(runner);
         ASSERT_NE(field(), nullptr);
-        EXPECT_EQ(field()->text(), run[i].get<std::string>());
+        EXPECT_EQ(field()->text(), run[i]["text"].get<std::string>());
         EXPECT_EQ(saveOf(runner), start);
         release(runner);
       }

@@ -56,6 +56,12 @@ MainTimeline& mainOf(ScenarioRunner& runner) {
 
 json saveOf(ScenarioRunner& runner) { return test::query(runner, "state")["save"]; }
 
+// The portrait the scene shows now.
+std::string portraitShown(ScenarioRunner& runner, const std::string& screen) {
+  auto* chara = dynamic_cast<Picture*>(runner.find(screen + "/chara"));
+  return chara ? chara->picture() : "<no portrait>";
+}
+
 // A release on the stage, on nothing but the backdrop.
 void releaseAway(ScenarioRunner& runner) {
   test::ok(runner, "down 20 320");
@@ -125,22 +131,25 @@ TEST(EventScene, StoryGraphEverySceneAndButton) {
     for (const char* button : buttons) {
       const std::string b = button;
       SCOPED_TRACE(std::string(row.screen) + " " + b + "btn");
-      // She comes in with the look of the scene before (any earlier look will do).
+      // She comes from the growth screen in the look of the scene before (any earlier
+      // look will do); the scene shows its own look from its transition on.
       const int gen = std::max(1, row.id - 3);
       SceneRun run(row, gen);
       ScenarioRunner& runner = run.runner;
       ASSERT_NE(run.scene, nullptr);
       const json before = saveOf(runner);
       EXPECT_EQ(runner.find(std::string(row.screen) + "/chara")->kind(), NodeKind::Picture);
-      EXPECT_EQ(static_cast<Picture*>(runner.find(std::string(row.screen) + "/chara"))->picture(),
-                "chara/portrait_m" + std::to_string(gen));
+      EXPECT_EQ(portraitShown(runner, row.screen),
+                portraitOf(row.id, lines.section("before").front().face));
 
       // The transition, then one line per frame up to the choice.
       test::ok(runner, "tick 29");
       int lineFrames = 0;
       while (run.scene->currentFrame() != row.choice && lineFrames < 40) {
         ASSERT_EQ(run.scene->currentFrame(), 2 + lineFrames);
-        ASSERT_EQ(run.scene->myData, lines.section("before").at(static_cast<size_t>(lineFrames)));
+        const StoryLine& line = lines.section("before").at(static_cast<size_t>(lineFrames));
+        ASSERT_EQ(run.scene->myData, line.text);
+        ASSERT_EQ(portraitShown(runner, row.screen), portraitOf(row.id, line.face));
         finishLine(runner);
         ++lineFrames;
       }
@@ -173,17 +182,17 @@ TEST(EventScene, StoryGraphEverySceneAndButton) {
       // The stored record is the flushed one.
       EXPECT_EQ(SaveRecord(SaveStore::open(run.dir.str())).getInt(key::lev), row.level + 1);
 
-      // The branch: its lines, with her new look, then back to the growth screen.
+      // The branch: its lines, still in the scene's look, then back to the growth screen.
       const int first = b == "cu" ? row.cuFirst : b == "pa" ? row.paFirst : row.coFirst;
       const int end = b == "cu" ? row.cuEnd : b == "pa" ? row.paEnd : row.coEnd;
       EXPECT_EQ(run.scene->currentFrame(), first);
       EXPECT_TRUE(run.scene->textBox()->visible);
-      EXPECT_EQ(static_cast<Picture*>(runner.find(std::string(row.screen) + "/chara2"))->picture(),
-                "chara/portrait_m" + std::to_string(row.id));
       int branchLines = 0;
       while (mainOf(runner).currentLabel() == row.screen && branchLines < 40) {
         ASSERT_EQ(run.scene->currentFrame(), first + branchLines);
-        ASSERT_EQ(run.scene->myData, lines.section(b).at(static_cast<size_t>(branchLines)));
+        const StoryLine& line = lines.section(b).at(static_cast<size_t>(branchLines));
+        ASSERT_EQ(run.scene->myData, line.text);
+        ASSERT_EQ(portraitShown(runner, row.screen), portraitOf(row.id, line.face));
         finishLine(runner);
         ++branchLines;
       }
@@ -304,6 +313,8 @@ TEST(EventScene, OpeningTransitionSoundAndBranchEffect) {
     while (scene->currentFrame() != scene->choiceFrame()) finishLine(runner);
     test::query(runner, "events");
     test::ok(runner, std::string("tap ") + c.screen + "/pabtn");
+    // The button's press clicks, as every pressable button does.
+    EXPECT_EQ(runner.exec("events"), R"([{"sound":"ClickSE","type":"effect"}])");
     auto* effect = dynamic_cast<Clip*>(runner.find(std::string(c.screen) + "/upMc"));
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->symbolName(), "シンボル974_225");

@@ -24,7 +24,10 @@ void release(ScenarioRunner& runner) {
 
 std::vector<std::string> openingLines() {
   std::ifstream in(std::string(build::kSourceAssetsDir) + "/story/op.json");
-  return json::parse(in)["lines"].get<std::vector<std::string>>();
+  const json doc = json::parse(in);
+  std::vector<std::string> out;
+  for (const json& line : doc["lines"]) out.push_back(line["text"].get<std::string>());
+  return out;
 }
 
 Clip* opening(ScenarioRunner& runner) {

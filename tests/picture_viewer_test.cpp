@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "collection/album_page.h"
 #include "collection/album_screen.h"
+#include "collection/future_notes.h"
 #include "engine/stage.h"
 #include "test_support.h"
 
@@ -118,6 +121,49 @@ TEST(PictureViewer, DetailPageClosesOnTheNextReleaseNotOnTheOpeningOne) {
     test::ok(*v.runner, "tap alb/plf/picture");
     EXPECT_EQ(v.stlmc().currentFrame(), 1);
     EXPECT_EQ(v.plf().currentFrame(), c.picture + 1);
+  }
+}
+
+// Each ending's detail page writes that future's own lines; the bonus page has none.
+TEST(PictureViewer, EachDetailPageShowsTheLinesAboutItsFuture) {
+  const FutureNotes notes = loadFutureNotes(build::kSourceAssetsDir);
+  Viewer v({"endn 9"});
+  for (int k = 1; k <= 9; ++k) {
+    SCOPED_TRACE("end" + std::to_string(k));
+    v.clickEntry(16 + k);
+    ASSERT_NE(v.plf().child(detailButton(k)), nullptr);
+    v.plf().child(detailButton(k))->emitPointer(PointerEvent::Click);
+    ASSERT_EQ(v.stlmc().currentFrame(), k + 1);
+    auto* about = v.stlmc().childAs<TextField>("about");
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->text(), notes[static_cast<size_t>(k - 1)]);
+    for (int other = 1; other < k; ++other)
+      EXPECT_NE(about->text(), notes[static_cast<size_t>(other - 1)]);
+  }
+  v.clickEntry(1);
+  ASSERT_NE(v.plf().child("bonusMc"), nullptr);
+  v.plf().child("bonusMc")->child("stlBtn")->emitPointer(PointerEvent::Click);
+  EXPECT_EQ(v.stlmc().currentFrame(), 11);
+  EXPECT_EQ(v.stlmc().child("about"), nullptr);
+}
+
+TEST(PictureViewer, AFutureWithoutItsLinesStopsTheStartNamingTheFileAndEnding) {
+  test::TempDir dir;
+  const auto assets = dir.path() / "assets";
+  std::filesystem::copy(build::kSourceAssetsDir, assets, std::filesystem::copy_options::recursive);
+  const auto file = futureNotesPath(assets.string());
+  json doc = json::parse(std::ifstream(file));
+  doc["futures"].erase("end6");
+  std::ofstream(file) << doc.dump();
+  RunnerOptions o = test::runnerOptions(dir.str());
+  o.assetsDir = assets.string();
+  try {
+    ScenarioRunner runner(o);
+    ADD_FAILURE() << "started";
+  } catch (const std::runtime_error& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find(file), std::string::npos) << what;
+    EXPECT_NE(what.find("no note for \"end6\""), std::string::npos) << what;
   }
 }
 

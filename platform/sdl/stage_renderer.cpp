@@ -135,26 +135,76 @@ StageRenderer::TextLayout& StageRenderer::layout(const TextField& text, TTF_Font
     return static_cast<double>(w);
   };
   for (const std::u32string& line : breakLines(toU32(text.text()), wrap, measure)) {
-    if (line.empty()) {
-      l.lines.push_back(nullptr);
-      continue;
+    TextLine& drawn = l.lines.emplace_back();
+    if (line.empty()) continue;
+    drawn.width = measure(line);
+    // Runs of ellipses are drawn on their own, raised to the middle of the line.
+    double x = 0;
+    for (const LineRun& run : splitEllipses(line)) {
+      if (TextTex* tt = runTexture(f, toUtf8(run.text), st, px, rgba))
+        drawn.pieces.push_back({tt, x, run.ellipsis ? ellipsisRaise(f, run.ellipsis) : 0.0});
+      x += measure(run.text);
     }
-    TextKey tk{toUtf8(line), st.font, px, rgba};
-    auto it = texts_.find(tk);
-    if (it == texts_.end()) {
-      SDL_Color c{st.color.r, st.color.g, st.color.b, 255};
-      SDL_Surface* s = TTF_RenderUTF8_Blended(f, tk.text.c_str(), c);
-      if (!s) {
-        l.lines.push_back(nullptr);
-        continue;
-      }
-      SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
-      it = texts_.emplace(tk, TextTex{tex, s->w, s->h, frame_}).first;
-      SDL_FreeSurface(s);
-    }
-    l.lines.push_back(&it->second);
   }
   return l;
+}
+
+StageRenderer::TextTex* StageRenderer::runTexture(TTF_Font* f, const std::string& text,
+                                                  const TextStyle& st, int px, uint32_t rgba) {
+  TextKey tk{text, st.font, px, rgba};
+  auto it = texts_.find(tk);
+  if (it == texts_.end()) {
+    SDL_Color c{st.color.r, st.color.g, st.color.b, 255};
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, tk.text.c_str(), c);
+    if (!s) return nullptr;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
+    it = texts_.emplace(tk, TextTex{tex, s->w, s->h, frame_}).first;
+    SDL_FreeSurface(s);
+  }
+  return &it->second;
+}
+
+// [SECTION] Ellipses
+// Japanese sets 「…」 on the middle of the line, between the tops of the kana and the
+// baseline, where the M+ fonts (like most fonts with Latin metrics) draw it on the
+// baseline. Each run of ellipses is drawn apart, raised so that its dots stand at the
+// height of the katakana middle dot 「・」, which those fonts centre (a font that already
+// centres a kind of ellipsis, as M+ does the two-dot one, leaves it); the run keeps its own
+// width, so the line's breaking and width do not change.
+
+namespace {
+bool isEllipsis(char32_t c) { return c == U'\u2026' || c == U'\u2025'; }
+}  // namespace
+
+std::vector<StageRenderer::LineRun> StageRenderer::splitEllipses(std::u32string_view line) {
+  std::vector<LineRun> runs;
+  for (char32_t c : line) {
+    const char32_t e = isEllipsis(c) ? c : 0;
+    if (runs.empty() || runs.back().ellipsis != e) runs.push_back({std::u32string(), e});
+    runs.back().text += c;
+  }
+  return runs;
+}
+
+double StageRenderer::ellipsisRaise(TTF_Font* f, char32_t ellipsis) {
+  const auto key = std::make_pair(f, ellipsis);
+  auto it = ellipsisRaise_.find(key);
+  if (it != ellipsisRaise_.end()) return it->second;
+  // Vertical centre of a glyph's ink, in pixels above the baseline.
+  auto inkCentre = [f](char32_t c, double& out) {
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (!TTF_GlyphIsProvided32(f, c) ||
+        TTF_GlyphMetrics32(f, c, &minx, &maxx, &miny, &maxy, &advance) != 0)
+      return false;
+    out = (miny + maxy) / 2.0;
+    return true;
+  };
+  double dots = 0, middle = 0;
+  const double raise = inkCentre(ellipsis, dots) && inkCentre(U'\u30FB', middle)
+                           ? std::max(0.0, middle - dots)
+                           : 0.0;
+  ellipsisRaise_[key] = raise;
+  return raise;
 }
 
 void StageRenderer::drawText(const TextField& text, const Transform& t, double alpha, double k,
@@ -172,14 +222,16 @@ void StageRenderer::drawText(const TextField& text, const Transform& t, double a
   const double lineH = st.size * st.lineSpacing * scale;
   const Uint8 mod = static_cast<Uint8>(std::clamp(alpha * st.color.a, 0.0, 255.0));
   double y = vp.y + t.ty * k;
-  for (TextTex* tt : l.lines) {
-    if (tt) {
+  for (const TextLine& line : l.lines) {
+    double x = vp.x + t.tx * k;
+    if (st.align == TextAlign::Center) x += (wrap - line.width) / 2;
+    if (st.align == TextAlign::Right) x += wrap - line.width;
+    for (const TextPiece& piece : line.pieces) {
+      TextTex* tt = piece.tex;
       tt->lastUsed = frame_;
-      double x = vp.x + t.tx * k;
-      if (st.align == TextAlign::Center) x += (wrap - tt->w) / 2;
-      if (st.align == TextAlign::Right) x += wrap - tt->w;
       // Centre the glyphs in the line box.
-      SDL_FRect dst{static_cast<float>(x), static_cast<float>(y + (lineH - tt->h) / 2),
+      SDL_FRect dst{static_cast<float>(x + piece.x),
+                    static_cast<float>(y + (lineH - tt->h) / 2 - piece.raise),
                     static_cast<float>(tt->w), static_cast<float>(tt->h)};
       SDL_SetTextureAlphaMod(tt->tex, mod);
       SDL_RenderCopyF(renderer_, tt->tex, nullptr, &dst);

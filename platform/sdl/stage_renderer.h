@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -77,6 +78,16 @@ class StageRenderer {
       return std::tie(text, font, px, color) < std::tie(o.text, o.font, o.px, o.color);
     }
   };
+  // One drawn piece of a line: its texture (owned by texts_), where it starts from the
+  // line's left edge, and how far it is raised (a run of ellipses, see splitEllipses).
+  struct TextPiece {
+    TextTex* tex;
+    double x, raise;
+  };
+  struct TextLine {
+    std::vector<TextPiece> pieces;  // none for an empty line
+    double width = 0;
+  };
   // A text field's lines, broken once per change of its text, size, font or colour.
   struct TextLayout {
     uint32_t revision = 0;
@@ -84,8 +95,14 @@ class StageRenderer {
     double wrap = 0;
     std::string font;
     uint32_t color = 0;
-    std::vector<TextTex*> lines;  // nullptr for an empty line; owned by texts_
+    std::vector<TextLine> lines;
     uint64_t lastUsed = 0;
+  };
+  // A line cut where ellipses (…, ‥) start and stop: runs of one ellipsis alternate
+  // with the rest.
+  struct LineRun {
+    std::u32string text;
+    char32_t ellipsis;  // the run's ellipsis, 0 for other text
   };
 
   PictureTex* picture(const Picture& pic, bool hiDpi);
@@ -94,6 +111,13 @@ class StageRenderer {
   void drawText(const TextField& text, const Transform& t, double alpha, double k,
                 const SDL_Rect& vp);
   TextLayout& layout(const TextField& text, TTF_Font* f, int px, double wrap, uint32_t rgba);
+  // The texture of a run of text (made once, kept in texts_), or nullptr.
+  TextTex* runTexture(TTF_Font* f, const std::string& text, const TextStyle& st, int px,
+                      uint32_t rgba);
+  static std::vector<LineRun> splitEllipses(std::u32string_view line);
+  // Pixels to raise an ellipsis of the font so that its dots stand mid-line (at the
+  // katakana middle dot); 0 when the font lacks either glyph or already centres it.
+  double ellipsisRaise(TTF_Font* f, char32_t ellipsis);
   void dropUnused();
 
   SDL_Renderer* renderer_;
@@ -102,6 +126,7 @@ class StageRenderer {
   std::map<std::string, PictureTex, std::less<>> pictures_[2];  // stage scale, @2x
   std::map<std::pair<std::string, int>, TTF_Font*> fontCache_;
   std::map<TextKey, TextTex> texts_;
+  std::map<std::pair<TTF_Font*, char32_t>, double> ellipsisRaise_;
   std::map<uint64_t, TextLayout> layouts_;  // by the text field's handle
   std::map<std::pair<std::string, int>, TextTex> notes_;
   uint64_t frame_ = 0;

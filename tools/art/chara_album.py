@@ -754,15 +754,18 @@ END_COL = {1: PINK_L, 2: PINK_L, 3: PINK_L, 4: CORAL_L, 5: CORAL_L, 6: MINT, 7: 
 
 
 def detail(e):
+    """The ending's detail page: its title, the picture of her in that future, and the
+    pale panel (x 56..504, y 508..720) where the game writes a few lines about it."""
     W, H = 560, 760
-    N = 16 + e
-    iw, ih, ix, iy = 480, 600, 40, 118
+    iw, ih, ix, iy = 480, 380, 40, 112
     body, defs = end_album_body(e, iw, ih, "d%d" % e)
     clip = '<clipPath id="d%d_clip"><rect x="0" y="0" width="%d" height="%d" rx="18"/></clipPath>' % (e, iw, ih)
     ill = g(g(body, clip_path="url(#d%d_clip)" % e), rect(0, 0, iw, ih, rx=18, fill="none", stroke=OUT, stroke_width=3),
             transform="translate(%d %d)" % (ix, iy))
+    notes = g(rect(40, 508, 480, 212, rx=18, fill=WHITE, opacity=0.9, stroke=END_COL[e], stroke_width=4),
+              *[rect(64, 560 + 40 * k, 432, 2, fill=END_COL[e], opacity=0.6) for k in range(4)])
     marks = g(*[star(W / 2 + dx, H - 22, 7, fill=LEMON, sw=2) for dx in (-30, 0, 30)])
-    return card(W, H, END_COL[e], "END %d %s" % (e, ENDINGS[e][0]), g(ill, marks), "".join(defs) + clip)
+    return card(W, H, END_COL[e], "END %d %s" % (e, ENDINGS[e][0]), g(ill, notes, marks), "".join(defs) + clip)
 
 
 def detail_bonus():

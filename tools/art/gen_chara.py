@@ -133,7 +133,7 @@ def describe(grp, name, chara_album, ENDINGS):
     m = re.fullmatch(r"detail_(\d)", name)
     if m:
         e = int(m.group(1))
-        return "ending page card: title label END %d %s and the picture of %s" % (e, ENDINGS[e][0], ENDINGS[e][1])
+        return "ending page card: title label END %d %s, the picture of %s, and the notes panel (x 56..504, y 508..720) where the game writes a few lines about that future" % (e, ENDINGS[e][0], ENDINGS[e][1])
     if name == "detail_bonus":
         return "bonus page: the base girl cheering in her box, her nine futures around her, ありがとう！"
     m = re.fullmatch(r"end(\d)", name)

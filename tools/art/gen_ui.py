@@ -354,18 +354,20 @@ def gen_story():
     d.add(poly([(8, 12), (32, 12), (20, 28)], fill=PINK, sw=2.5))
     d.save(out(g, "next_2"))
 
-    # choice buttons (a caption line is drawn by the game under the label)
+    # choice buttons: the game writes the answer, the button's main text, in the wide pale
+    # slot (y 30..64 of the resting face); the direction is the icon, the colour and the
+    # small tag above the slot
     for key, label, fill, icon in (
             ("cu", "キュート", PINK, lambda x, y, s: heart(x, y, s, fill=PINK_L, sw=2.5)),
             ("pa", "パッション", CORAL, lambda x, y, s: flame(x, y, s, fill=LEMON, inner=WHITE, sw=2.5)),
             ("co", "クール", SKY, lambda x, y, s: snowflake(x, y, s, stroke=NAVY, sw=2.2))):
-        def extra(d, x, y, w, h, icon=icon, fill=fill):
-            return [circle(x + 44, y + h / 2, 30, fill=WHITE, sw=2.5, extra='fill-opacity="0.85"'),
-                    icon(x + 44, y + h / 2, 36),
-                    rect(x + 92, y + h - 30, w - 150, 20, 10, fill=WHITE, stroke=None, extra='opacity="0.35"'),
-                    sparkle(x + w - 30, y + 20, 9, fill=WHITE)]
-        save_pair(ROOT / g, f"btn_{key}", w=460, h=96, fill=fill, label=label, size=30, text_fill=WHITE,
-                  label_dy=-10, r=26, extra_parts=extra)
+        def extra(d, x, y, w, h, icon=icon, fill=fill, label=label):
+            return [circle(x + 40, y + h / 2, 27, fill=WHITE, sw=2.5, extra='fill-opacity="0.85"'),
+                    icon(x + 40, y + h / 2, 32),
+                    text(x + 84, y + 12, label, 14, fill=WHITE, anchor="start", stroke=OUT, sw=3.5),
+                    rect(x + 78, y + 22, w - 96, 34, 17, fill=WHITE, stroke=None, extra='opacity="0.8"'),
+                    sparkle(x + w - 22, y + 12, 7, fill=WHITE)]
+        save_pair(ROOT / g, f"btn_{key}", w=460, h=88, fill=fill, label="", r=24, extra_parts=extra)
 
     # choice help panel
     d = Doc(520, 400, anchor=(260, 200))

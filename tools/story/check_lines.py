@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Check every story file in assets/story: line counts, length, brackets.
+"""Check every story file in assets/story: line counts, length, brackets, faces; and the
+album's notes on her nine futures (futures.json).
 
 Usage: tools/story/check_lines.py [story_dir]
 Prints one problem per line as  file:key[index]: message  and exits 1 if any.
@@ -9,6 +10,8 @@ import os
 import sys
 
 MIN_LEN, MAX_LEN = 7, 60
+# The faces every portrait has (chara/portrait_m<look>_<face>); the game knows the same.
+FACES = ("smile", "surprise", "tears", "embarrassed", "determined", "laughing")
 CAPTION_MIN, CAPTION_MAX = 4, 14
 
 LAYOUT_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "layout")
@@ -93,6 +96,25 @@ def check_line(text):
     return problems
 
 
+def split_line(entry):
+    """Return (text, face, problems) of one entry: a string, or {"text", "face"}.
+
+    Every line of our files names its face, so a line without one is a problem here
+    (the game itself would show the file's default face).
+    """
+    if isinstance(entry, str):
+        return entry, None, ["no face"]
+    if not isinstance(entry, dict):
+        return None, None, ["not a line: a string or an object with text and face"]
+    problems = ["unknown field %r" % k for k in sorted(set(entry) - {"text", "face"})]
+    face = entry.get("face")
+    if face is None:
+        problems.append("no face")
+    elif face not in FACES:
+        problems.append("unknown face %r, must be one of %s" % (face, ", ".join(FACES)))
+    return entry.get("text"), face, problems
+
+
 def check_caption(text):
     if not isinstance(text, str):
         return ["not a string"]
@@ -122,7 +144,9 @@ def check_file(path):
     if layout is None:
         return out + ["%s: unknown scene %r" % (name, scene)]
     counts, choice_keys = layout
-    allowed = set(counts) | {"scene"} | ({"choices"} if choice_keys else set())
+    allowed = set(counts) | {"scene", "face"} | ({"choices"} if choice_keys else set())
+    if "face" in data and data["face"] not in FACES:
+        out.append("%s:face: unknown default face %r" % (name, data["face"]))
     for key in sorted(set(data) - allowed):
         out.append("%s: unexpected key %r" % (name, key))
     for key, want in counts.items():
@@ -132,8 +156,9 @@ def check_file(path):
             continue
         if len(lines) != want:
             out.append("%s:%s: %d lines, expected %d" % (name, key, len(lines), want))
-        for i, text in enumerate(lines):
-            for p in check_line(text):
+        for i, entry in enumerate(lines):
+            text, _, problems = split_line(entry)
+            for p in problems + check_line(text):
                 out.append("%s:%s[%d]: %s" % (name, key, i, p))
     if choice_keys:
         choices = data.get("choices")
@@ -150,14 +175,44 @@ def check_file(path):
     return out
 
 
+NOTES_FILE = "futures.json"
+
+
+def check_notes(path):
+    """The album's few lines about each future: {"futures": {"end1": text, ..., "end9": text}}."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+    except (OSError, ValueError) as e:
+        return ["%s: cannot read: %s" % (NOTES_FILE, e)]
+    futures = data.get("futures") if isinstance(data, dict) else None
+    if not isinstance(futures, dict):
+        return ["%s: no \"futures\" object" % NOTES_FILE]
+    out = []
+    wanted = ["end%d" % k for k in range(1, 10)]
+    for key in sorted(set(futures) - set(wanted)):
+        out.append("%s:futures.%s: not an ending" % (NOTES_FILE, key))
+    for key in wanted:
+        text = futures.get(key)
+        if not isinstance(text, str) or not text:
+            out.append("%s:futures.%s: missing" % (NOTES_FILE, key))
+            continue
+        if len(text) > 80:
+            out.append("%s:futures.%s: length %d, at most 80 fit the page" % (NOTES_FILE, key, len(text)))
+        for ch in ",.!?":
+            if ch in text:
+                out.append("%s:futures.%s: half-width %r, use full-width punctuation" % (NOTES_FILE, key, ch))
+    return out
+
+
 def main(argv):
     if any(a in ("-h", "--help") for a in argv[1:]):
         print(__doc__)
         return 0
     here = os.path.dirname(os.path.abspath(__file__))
     story_dir = argv[1] if len(argv) > 1 else os.path.join(here, "..", "..", "assets", "story")
-    files = sorted(f for f in os.listdir(story_dir) if f.endswith(".json"))
-    problems = []
+    files = sorted(f for f in os.listdir(story_dir) if f.endswith(".json") and f != NOTES_FILE)
+    problems = check_notes(os.path.join(story_dir, NOTES_FILE))
     seen = set()
     for f in files:
         problems += check_file(os.path.join(story_dir, f))
@@ -175,7 +230,8 @@ def main(argv):
             continue
         for key, val in data.items() if isinstance(data, dict) else []:
             if isinstance(val, list):
-                for i, text in enumerate(val):
+                for i, entry in enumerate(val):
+                    text = entry.get("text") if isinstance(entry, dict) else entry
                     if isinstance(text, str):
                         where.setdefault(text, []).append("%s:%s[%d]" % (f, key, i))
     for text, places in sorted(where.items()):
