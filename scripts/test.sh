@@ -14,3 +14,4 @@ bash scripts/build.sh build-asan -DPOMRIN_SANITIZE=ON -DPOMRIN_BENCHMARKS=OFF
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
 bash scripts/web_line_breaks_check.sh
 bash scripts/test_reliability.sh
+bash platform/web/tests/run.sh  # the browser build and its tests in Chromium

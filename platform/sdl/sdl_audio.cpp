@@ -12,7 +12,8 @@ namespace pomrin {
 std::mutex SdlAudio::mutex_;
 std::vector<int> SdlAudio::doneChannels_;
 
-SdlAudio::SdlAudio(std::string soundDir) : dir_(std::move(soundDir)) {}
+SdlAudio::SdlAudio(std::string soundDir, bool decodeOnThread)
+    : decodeOnThread_(decodeOnThread), dir_(std::move(soundDir)) {}
 
 // The device opens with the first sound asked for, not before the first frame: the
 // window shows sooner, and a game that never sounds never opens it.
@@ -98,8 +99,12 @@ int SdlAudio::playMusic(const std::string& file, int plays) {
         chunks_[file] = nullptr;
         return 0;
       }
-      decoding_[file] =
-          std::async(std::launch::async, [path] { return Mix_LoadWAV(path.c_str()); });
+      if (decodeOnThread_) {
+        decoding_[file] =
+            std::async(std::launch::async, [path] { return Mix_LoadWAV(path.c_str()); });
+      } else {
+        chunks_[file] = Mix_LoadWAV(path.c_str());  // started between ticks, as below
+      }
     }
     const int id = next_++;
     waiting_.push_back(WaitingPlay{id, file, plays});

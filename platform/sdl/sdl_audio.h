@@ -23,7 +23,9 @@ namespace pomrin {
 
 class SdlAudio : public AudioService {
  public:
-  explicit SdlAudio(std::string soundDir);
+  // decodeOnThread false: music is decoded on the game's thread when first asked for (a
+  // browser build has no threads to start).
+  explicit SdlAudio(std::string soundDir, bool decodeOnThread = true);
   ~SdlAudio() override;
   void setAmbientMode() override {}  // desktop systems mix every app's audio anyway
   int playMusic(const std::string& file, int plays) override;
@@ -48,6 +50,7 @@ class SdlAudio : public AudioService {
     int plays;
   };
   std::map<std::string, std::future<Mix_Chunk*>> decoding_;
+  bool decodeOnThread_ = true;
   std::vector<WaitingPlay> waiting_;
   std::vector<int> failed_;  // playbacks whose file could not be decoded
   Mix_Music* streamMusic_ = nullptr;

@@ -73,7 +73,10 @@ class StageRenderer {
     std::string text, font;
     int px;
     uint32_t color;
-    auto operator<=>(const TextKey&) const = default;
+    // Written out: the browser build's standard library has no <=> for strings yet.
+    bool operator<(const TextKey& o) const {
+      return std::tie(text, font, px, color) < std::tie(o.text, o.font, o.px, o.color);
+    }
   };
   // One drawn piece of a line: its texture (owned by texts_), where it starts from the
   // line's left edge, and how far it is raised (a run of ellipses, see splitEllipses).

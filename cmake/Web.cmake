@@ -1,0 +1,62 @@
+# The browser build (Emscripten): the same targets as the desktop build, with the
+# libraries taken from the web library cache that platform/web/tools/build_libs.sh fills:
+#   ${POMRIN_WEB_CACHE}/<name>-<version>/{include,lib}
+# The desktop's system services are replaced by the browser's (platform/web/).
+if(DEFINED ENV{POMRIN_WEB_CACHE})
+  set(POMRIN_WEB_CACHE_DEFAULT $ENV{POMRIN_WEB_CACHE})
+else()
+  set(POMRIN_WEB_CACHE_DEFAULT $ENV{HOME}/.cache/pomrin2-web)
+endif()
+set(POMRIN_WEB_CACHE ${POMRIN_WEB_CACHE_DEFAULT} CACHE PATH "Built web libraries")
+
+# web_lib(NAME FOLDER LIBS...): an interface target over a cached library's folder.
+function(web_lib target folder)
+  set(dir ${POMRIN_WEB_CACHE}/${folder})
+  if(NOT EXISTS ${dir}/.done)
+    message(FATAL_ERROR "${dir} is not built: run platform/web/tools/build_libs.sh (scripts/web.sh does)")
+  endif()
+  set(libs)
+  foreach(l IN LISTS ARGN)
+    list(APPEND libs ${dir}/lib/${l})
+  endforeach()
+  set(includes ${dir}/include)
+  if(EXISTS ${dir}/include/SDL2)
+    list(APPEND includes ${dir}/include/SDL2)
+  endif()
+  if(EXISTS ${dir}/include/freetype2)
+    list(APPEND includes ${dir}/include/freetype2)
+  endif()
+  add_library(${target} INTERFACE IMPORTED GLOBAL)
+  set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${includes}"
+                                             INTERFACE_LINK_LIBRARIES "${libs}")
+endfunction()
+
+web_lib(pomrin_web_sdl2 sdl2-2.26.5 libSDL2.a)
+web_lib(pomrin_web_freetype freetype-2.12.1 libfreetype.a)
+web_lib(pomrin_web_ttf sdl2_ttf-2.20.1 libSDL2_ttf.a)
+web_lib(pomrin_web_image sdl2_image-2.6.3 libSDL2_image.a)
+web_lib(pomrin_web_mixer sdl2_mixer-2.6.2 libSDL2_mixer.a)
+add_library(PkgConfig::SDL2 INTERFACE IMPORTED GLOBAL)
+target_link_libraries(PkgConfig::SDL2 INTERFACE pomrin_web_ttf pomrin_web_freetype pomrin_web_image
+                                                pomrin_web_mixer pomrin_web_sdl2)
+web_lib(PkgConfig::SQLITE sqlite-3.40.1 libsqlite3.a)
+
+# Header-only libraries: Debian's copies, through a folder that holds only them (the
+# host's /usr/include must not be searched by the cross compiler).
+set(POMRIN_WEB_HEADERS ${CMAKE_BINARY_DIR}/web-headers)
+file(MAKE_DIRECTORY ${POMRIN_WEB_HEADERS})
+if(NOT EXISTS ${POMRIN_WEB_HEADERS}/nlohmann)
+  file(CREATE_LINK /usr/include/nlohmann ${POMRIN_WEB_HEADERS}/nlohmann SYMBOLIC)
+endif()
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${POMRIN_WEB_HEADERS})
+
+set(POMRIN_SYSTEM_SOURCES platform/web/*.cpp)
+
+# The game throws and catches exceptions (layout errors); the browser build keeps them.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# Files the build's host tools read (the soundfont the sounds are rendered with) are the
+# host's: find_file looks there too, not only in Emscripten's sysroot.
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)

@@ -1,0 +1,344 @@
+// The page's part of the browser build: loads the game (progress bar), keeps the save
+// record in IndexedDB, turns the browser's pointer, page-visibility and audio rules into
+// what the game expects of a phone, and does the browser's side of the platform services
+// (new tabs, Web Share, frames over the canvas). platform/web/host/web_main.cpp is the
+// other side.
+"use strict";
+
+(function () {
+  const DATA_DIR = "/data";
+  const RECORD = DATA_DIR + "/save.sqlite3";
+  const SIZES = __SIZES__;  // bytes of the downloads, filled in by the build
+  const params = new URLSearchParams(location.search);
+  const box = document.getElementById("box");
+  const canvas = document.getElementById("canvas");
+  const views = document.getElementById("views");
+  const hint = document.getElementById("tap-hint");
+  const loading = document.getElementById("loading");
+  const failedBox = document.getElementById("failed");
+  const artSet = (window.devicePixelRatio || 1) > 1 ? "art2x" : "art1x";
+
+  // ---- The save record in IndexedDB -------------------------------------------------
+  // Two slots, each one whole SQLite file with its generation. A write-through fills the
+  // slot that does not hold the newest copy, in one transaction, so the last good copy
+  // stays until the new one is complete; loading takes the newest copy that is whole.
+  const save = {
+    db: null, gen: 0, writing: false, again: false, lastMtime: -1, lastSize: -1, writes: 0,
+    open() {
+      return new Promise((resolve) => {
+        if (!window.indexedDB) return resolve(null);
+        const req = indexedDB.open("pomrin2-save", 1);
+        req.onupgradeneeded = () => req.result.createObjectStore("slots");
+        req.onsuccess = () => resolve(req.result);
+        req.onerror = () => resolve(null);
+      });
+    },
+    whole(bytes) {
+      // An SQLite file: its header, a page size, and as many pages as the header counts.
+      if (!(bytes instanceof Uint8Array) || bytes.length < 100) return false;
+      const head = "SQLite format 3\0";
+      for (let i = 0; i < 16; i++) if (bytes[i] !== head.charCodeAt(i)) return false;
+      let page = (bytes[16] << 8) | bytes[17];
+      if (page === 1) page = 65536;
+      const pages = ((bytes[28] << 24) | (bytes[29] << 16) | (bytes[30] << 8) | bytes[31]) >>> 0;
+      return page >= 512 && bytes.length % page === 0 && (pages === 0 || pages * page === bytes.length);
+    },
+    async load() {
+      this.db = await this.open();
+      if (!this.db) return null;
+      const slots = await new Promise((resolve) => {
+        const out = [];
+        const tx = this.db.transaction("slots", "readonly");
+        const store = tx.objectStore("slots");
+        for (const k of [0, 1]) store.get(k).onsuccess = (e) => { if (e.target.result) out.push(e.target.result); };
+        tx.oncomplete = () => resolve(out);
+        tx.onerror = () => resolve([]);
+      });
+      slots.sort((a, b) => b.gen - a.gen);
+      for (const s of slots) {
+        if (this.whole(s.bytes)) { this.gen = s.gen; return s.bytes; }
+      }
+      return null;
+    },
+    // After every tick: a commit that changed the file (and left no journal) is written through.
+    check(force) {
+      if (!this.db || !window.FS) return;
+      let st;
+      try {
+        if (FS.analyzePath(RECORD + "-journal").exists) return;  // inside a transaction
+        st = FS.stat(RECORD);
+      } catch (e) { return; }
+      const mtime = st.mtime.getTime();
+      if (!force && mtime === this.lastMtime && st.size === this.lastSize) return;
+      this.lastMtime = mtime; this.lastSize = st.size;
+      this.write();
+    },
+    write() {
+      if (this.writing) { this.again = true; return; }
+      let bytes;
+      try { bytes = FS.readFile(RECORD); } catch (e) { return; }
+      if (!this.whole(bytes)) return;
+      this.writing = true;
+      const gen = this.gen + 1;
+      const tx = this.db.transaction("slots", "readwrite", { durability: "strict" });
+      tx.objectStore("slots").put({ gen, bytes, at: Date.now() }, gen % 2);
+      tx.oncomplete = () => {
+        this.gen = gen; this.writes++; this.writing = false;
+        if (this.again) { this.again = false; this.write(); }
+      };
+      tx.onerror = tx.onabort = () => { this.writing = false; };
+    },
+  };
+
+  // ---- Audio: browsers start sound only after a touch ---------------------------------
+  let unlocked = false;
+  function audioContext() { return window.Module && Module.SDL2 && Module.SDL2.audioContext; }
+  function unlockAudio() {
+    const ctx = audioContext();
+    if (ctx && ctx.state !== "running") ctx.resume();
+    if (!unlocked) { unlocked = true; hint.hidden = true; }
+  }
+
+  // ---- One pointer stream ----------------------------------------------------------
+  let pointer = null;  // the id of the pointer that is down
+  function at(e) {
+    const r = canvas.getBoundingClientRect();
+    return [e.clientX - r.left, e.clientY - r.top];
+  }
+  const sent = [0, 0, 0];  // presses, moves, releases handed to the game
+  function send(kind, e) {
+    if (!window.Module || !Module._pomrin_web_pointer) return;
+    const [x, y] = at(e);
+    sent[kind]++;
+    Module._pomrin_web_pointer(kind, x, y);
+  }
+  canvas.addEventListener("pointerdown", (e) => {
+    e.preventDefault();  // no emulated mouse events after a touch
+    unlockAudio();
+    if (pointer !== null || !e.isPrimary) return;
+    pointer = e.pointerId;
+    try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* already gone */ }
+    send(0, e);
+  });
+  canvas.addEventListener("pointermove", (e) => {
+    e.preventDefault();
+    if (e.pointerId === pointer) send(1, e);
+  });
+  for (const type of ["pointerup", "pointercancel"]) {
+    canvas.addEventListener(type, (e) => {
+      e.preventDefault();
+      if (e.pointerId !== pointer) return;
+      pointer = null;
+      send(2, e);
+    });
+  }
+  // No scrolling, pinch zoom, pull-to-refresh or double-tap zoom on the game.
+  for (const type of ["touchstart", "touchmove", "touchend", "gesturestart", "dblclick"]) {
+    box.addEventListener(type, (e) => { if (e.target === canvas || e.target === box) e.preventDefault(); },
+      { passive: false });
+  }
+  document.addEventListener("contextmenu", (e) => e.preventDefault());
+  document.addEventListener("keydown", (e) => {
+    unlockAudio();
+    if (!window.Module || !Module._pomrin_web_swipe) return;
+    if (e.key === "ArrowRight") Module._pomrin_web_swipe(-1);  // the next page comes from the right
+    if (e.key === "ArrowLeft") Module._pomrin_web_swipe(1);
+  });
+
+  // ---- The page hidden and shown: the app to the background and back -----------------
+  let running = false;
+  function background(hidden) {
+    if (!running) return;
+    Module._pomrin_web_background(hidden ? 1 : 0);
+    if (hidden) save.check(true);
+    else { const ctx = audioContext(); if (ctx && unlocked && ctx.state !== "running") ctx.resume(); }
+  }
+  document.addEventListener("visibilitychange", () => background(document.visibilityState === "hidden"));
+  window.addEventListener("pagehide", () => background(true));
+  window.addEventListener("pageshow", (e) => { if (e.persisted) background(false); });
+
+  // ---- Web views: frames over the canvas ----------------------------------------------
+  const frames = new Map();
+  function report(id, kind, address) {
+    if (!running) return;
+    Module.ccall("pomrin_web_view_report", null, ["number", "number", "string"], [id, kind, address || ""]);
+  }
+
+  // ---- The helpers the game's side calls ----------------------------------------------
+  window.pomrinWeb = {
+    boxWidth: () => box.clientWidth,
+    boxHeight: () => box.clientHeight,
+    afterTick: () => save.check(false),
+    started() {
+      running = true;
+      loading.hidden = true;
+      hint.hidden = unlocked;
+      document.title = "育成！ポムリン２";
+      window.pomrinReady = true;
+      requestAnimationFrame(() => { window.pomrinTitleAt = performance.now(); });
+    },
+    openTab(address) { window.open(address, "_blank", "noopener,noreferrer"); },
+    shareSupported: () => typeof navigator.share === "function",
+    share(id, text, rgba, w, h) {
+      const done = (outcome) => { if (running) Module._pomrin_web_share_done(id, outcome); };
+      const c = document.createElement("canvas");
+      c.width = w; c.height = h;
+      c.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), w, h), 0, 0);
+      c.toBlob(async (blob) => {
+        try {
+          const data = { text };
+          if (blob) {
+            const file = new File([blob], "pomrin2.png", { type: "image/png" });
+            if (!navigator.canShare || navigator.canShare({ files: [file] })) data.files = [file];
+          }
+          await navigator.share(data);
+          done(0);
+        } catch (e) {
+          done(e && e.name === "AbortError" ? 1 : 2);
+        }
+      }, "image/png");
+    },
+    viewCreate(id) {
+      const f = document.createElement("iframe");
+      // Scripts and the page's own links run; links that open a new window leave the frame
+      // as a new tab; the frame can never navigate the game's page.
+      f.setAttribute("sandbox", "allow-scripts allow-same-origin allow-popups allow-popups-to-escape-sandbox allow-forms");
+      f.setAttribute("referrerpolicy", "no-referrer");
+      const v = { frame: f, address: "", loads: 0, intercept: false, timer: 0 };
+      f.addEventListener("load", () => {
+        if (!v.address) return;
+        clearTimeout(v.timer);
+        v.loads++;
+        if (v.loads === 1) { report(id, 0); hook(v, id); return; }
+        // A navigation inside a page of another site cannot be seen before it happens:
+        // the frame is put back on its page.
+        if (v.intercept) { v.loads = 0; f.src = v.address; }
+      });
+      frames.set(id, v);
+      views.appendChild(f);
+    },
+    viewPlace(id, l, t, w, h) {
+      const v = frames.get(id);
+      if (!v) return;
+      Object.assign(v.frame.style, { left: l + "px", top: t + "px", width: w + "px", height: h + "px" });
+    },
+    viewLoad(id, address) {
+      const v = frames.get(id);
+      if (!v) return;
+      v.address = address; v.loads = 0;
+      if (navigator.onLine === false) { setTimeout(() => report(id, 1), 0); return; }
+      // A frame says nothing when its page cannot load: no page in time is a failure.
+      v.timer = setTimeout(() => { if (frames.has(id) && v.loads === 0) report(id, 1); }, 15000);
+      v.frame.src = address;
+    },
+    viewIntercept(id) {
+      const v = frames.get(id);
+      if (!v) return;
+      v.intercept = true;
+      hook(v, id);
+    },
+    viewDispose(id) {
+      const v = frames.get(id);
+      if (!v) return;
+      clearTimeout(v.timer);
+      v.frame.remove();
+      frames.delete(id);
+    },
+    // For tests and the figures script.
+    state: () => JSON.parse(Module.UTF8ToString(Module._pomrin_web_state())),
+    find: (name) => JSON.parse(Module.ccall("pomrin_web_find", "string", ["string"], [name])),
+    frameMs: () => Module._pomrin_web_frame_ms(),
+    frameReset: () => Module._pomrin_web_frame_reset(),
+    saveWrites: () => save.writes,
+    pointerCounts: () => sent.slice(),
+    audioState: () => { const c = audioContext(); return c ? c.state : "none"; },
+  };
+
+  // A page of our own site: its link taps are seen, cancelled and reported.
+  function hook(v, id) {
+    if (!v.intercept) return;
+    let doc = null;
+    try { doc = v.frame.contentDocument; } catch (e) { doc = null; }
+    if (!doc || doc.__pomrinHooked) return;
+    doc.__pomrinHooked = true;
+    doc.addEventListener("click", (e) => {
+      const a = e.target && e.target.closest ? e.target.closest("a[href]") : null;
+      if (!a) return;
+      e.preventDefault();
+      report(id, 2, a.href);
+    }, true);
+  }
+
+  // ---- Loading -----------------------------------------------------------------------
+  const progress = { wasm: 0, data: 0, dataTotal: 0 };
+  function showProgress() {
+    const total = (SIZES["pomrin2.wasm"] || 0) + (progress.dataTotal || (SIZES["core.data"] || 0) + (SIZES[artSet + ".data"] || 0));
+    const done = progress.wasm + progress.data;
+    const pct = total ? Math.min(100, Math.floor((100 * done) / total)) : 0;
+    document.getElementById("loading-fill").style.width = pct + "%";
+    document.getElementById("loading-pct").textContent = pct + "%";
+  }
+  function fail(text) {
+    failedBox.textContent = text;
+    failedBox.hidden = false;
+  }
+
+  window.Module = {
+    canvas,
+    noExitRuntime: true,
+    print: (t) => console.log(t),
+    printErr: (t) => console.warn(t),
+    setStatus(text) {
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+      if (m) { progress.data = +m[1]; progress.dataTotal = +m[2]; showProgress(); }
+    },
+    locateFile: (path) => path,
+    instantiateWasm(imports, receive) {
+      (async () => {
+        const res = await fetch("pomrin2.wasm", { credentials: "same-origin" });
+        if (!res.ok) throw new Error("pomrin2.wasm: " + res.status);
+        const reader = res.body.getReader();
+        const chunks = [];
+        for (;;) {
+          const { done, value } = await reader.read();
+          if (done) break;
+          chunks.push(value);
+          progress.wasm += value.length;
+          showProgress();
+        }
+        const bytes = new Uint8Array(progress.wasm);
+        let o = 0;
+        for (const c of chunks) { bytes.set(c, o); o += c.length; }
+        const { instance, module } = await WebAssembly.instantiate(bytes, imports);
+        receive(instance, module);
+      })().catch((e) => fail("読み込めませんでした（" + e.message + "）"));
+      return {};
+    },
+    preRun: [() => {
+      if (params.has("seed")) ENV.POMRIN_SEED = params.get("seed");
+      FS.mkdirTree(DATA_DIR);
+      Module.addRunDependency("save-record");
+      save.load().then((bytes) => {
+        if (bytes) FS.writeFile(RECORD, bytes);
+        try { const st = FS.stat(RECORD); save.lastMtime = st.mtime.getTime(); save.lastSize = st.size; } catch (e) { /* none yet */ }
+        Module.removeRunDependency("save-record");
+      });
+    }],
+    onAbort: (what) => fail("エラーが起きました（" + what + "）"),
+  };
+
+  function script(src) {
+    return new Promise((resolve, reject) => {
+      const s = document.createElement("script");
+      s.src = src; s.async = false;
+      s.onload = resolve; s.onerror = () => reject(new Error(src));
+      document.body.appendChild(s);
+    });
+  }
+  Promise.all([script(artSet + ".js"), script("core.js"), script("pomrin2.js")])
+    .catch((e) => fail("読み込めませんでした（" + e.message + "）"));
+
+  if ("serviceWorker" in navigator && window.isSecureContext && !params.has("nosw")) {
+    window.addEventListener("load", () => navigator.serviceWorker.register("sw.js?art=" + artSet).catch(() => {}));
+  }
+})();

@@ -1,0 +1,69 @@
+// Added to the home screen, the game must start without a network after its first visit,
+// and a new build must replace the cached one whole. The site is a linked copy of
+// build-web/ so that the test can publish a "new version" of it.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync, readFileSync, writeFileSync, unlinkSync } from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { serve, launch, phone, openGame, state, until, buildDir } from "../lib.mjs";
+
+// Replaces a file of the linked copy without touching the build's own file.
+function rewrite(file, change) {
+  const text = readFileSync(file, "utf8");
+  unlinkSync(file);
+  writeFileSync(file, change(text));
+}
+
+const cacheNames = (page) => page.evaluate(() => caches.keys());
+
+test("offline after the first visit it still starts; a new version replaces the old cache", async () => {
+  const dir = mkdtempSync(path.join(os.tmpdir(), "pomrin-site-"));
+  const site = path.join(dir, "site");
+  execFileSync("cp", ["-al", buildDir, site]);
+  const srv = await serve(site);
+  const browser = await launch();
+  try {
+    // No request routing here: it would keep the service worker out. The browser's
+    // resolver already refuses every host but the loopback (lib.mjs).
+    const context = await browser.newContext({ ...phone });
+    const { page, errors } = await openGame(context, srv.url);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((r) => navigator.serviceWorker.addEventListener("controllerchange", r, { once: true }));
+      }
+    });
+    const v1 = "pomrin2-" + readFileSync(path.join(site, "version.txt"), "utf8").trim();
+    assert.deepEqual(await cacheNames(page), [v1]);
+
+    await context.setOffline(true);
+    await page.reload();
+    await page.waitForFunction(() => window.pomrinReady === true, null, { timeout: 60000 });
+    await until(page, (s) => s.screen === "op", "the opening, offline");
+    await context.setOffline(false);
+
+    // A new build: another version stamp and another page.
+    const v2 = "0123456789abcdef";
+    rewrite(path.join(site, "sw.js"), (t) => t.replace(/const VERSION = "[^"]*"/, `const VERSION = "${v2}"`));
+    rewrite(path.join(site, "index.html"), (t) => t.replace("</body>", "<!-- v2 --></body>"));
+    await page.evaluate(async () => { const r = await navigator.serviceWorker.getRegistration(); await r.update(); });
+    const want = "pomrin2-" + v2;
+    for (let i = 0; i < 240; i++) {
+      const keys = await cacheNames(page);
+      if (keys.length === 1 && keys[0] === want) break;
+      await page.waitForTimeout(250);
+    }
+    assert.deepEqual(await cacheNames(page), [want], "only the new version is kept");
+    await page.reload();
+    await page.waitForFunction(() => window.pomrinReady === true, null, { timeout: 60000 });
+    assert.match(await page.content(), /<!-- v2 -->/);
+    assert.deepEqual(errors, []);
+    assert.ok((await state(page)).tick >= 0);
+  } finally {
+    await browser.close();
+    srv.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+});

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Builds the static libraries of the browser build with Emscripten, from Debian's own
+# source packages, into the web library cache:
+#   ${POMRIN_WEB_CACHE:-$HOME/.cache/pomrin2-web}/<name>-<version>/{include,lib}
+# A library whose folder holds its .done stamp (written last) is skipped, so a second
+# run takes seconds. Nothing but Debian's source packages is fetched.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+cache=${POMRIN_WEB_CACHE:-$HOME/.cache/pomrin2-web}
+jobs=${POMRIN_JOBS:-6}
+mkdir -p "$cache"
+work=$cache/src
+mkdir -p "$work"
+
+# Emscripten: Debian's config has a frozen cache; use a copy with a writable cache.
+# shellcheck source=platform/web/tools/em_env.sh
+source "$here/em_env.sh" "$cache"
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+
+# apt-get source needs a deb-src entry for the machine's own Debian suites.
+ensure_deb_src() {
+  if grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    return
+  fi
+  echo "web libs: adding deb-src entries for the installed Debian suites"
+  local f=/etc/apt/sources.list.d/debian.sources
+  if [ -f "$f" ]; then
+    sed -e 's/^Types: deb$/Types: deb-src/' "$f" | $sudo tee /etc/apt/sources.list.d/pomrin2-deb-src.sources >/dev/null
+  else
+    grep -hE '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+      $sudo tee /etc/apt/sources.list.d/pomrin2-deb-src.list >/dev/null
+  fi
+  $sudo apt-get update -q
+}
+src_ready=0
+
+# fetch PACKAGE VERSION: unpacks Debian's source of PACKAGE (upstream VERSION) and
+# prints its folder.
+fetch() {
+  local pkg=$1 ver=$2 dir
+  dir=$(find "$work/$pkg" -maxdepth 1 -mindepth 1 -type d -name "*$ver*" 2>/dev/null | head -1 || true)
+  if [ -z "$dir" ]; then
+    if [ $src_ready = 0 ]; then ensure_deb_src; src_ready=1; fi
+    rm -rf "${work:?}/$pkg" && mkdir -p "$work/$pkg"
+    (cd "$work/$pkg" && apt-get source -q --download-only "$pkg" >&2 &&
+      dpkg-source -x --skip-patches ./*.dsc >&2) ||
+      (cd "$work/$pkg" && apt-get source -q "$pkg" >&2)
+    dir=$(find "$work/$pkg" -maxdepth 1 -mindepth 1 -type d | head -1)
+  fi
+  case "$dir" in
+    *"$ver"*) ;;
+    *) echo "web libs: $pkg source is not version $ver ($dir)" >&2; exit 1 ;;
+  esac
+  echo "$dir"
+}
+
+# cmake_lib NAME VERSION SOURCE-DIR [cmake options...]: configures, builds, installs.
+cmake_lib() {
+  local name=$1 ver=$2 src=$3; shift 3
+  local out=$cache/$name-$ver bld=$work/build-$name-$ver
+  rm -rf "$out" "$bld"
+  emcmake cmake -S "$src" -B "$bld" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$out" \
+    -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=BOTH \
+    -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=BOTH \
+    -DCMAKE_PREFIX_PATH="$cache/sdl2-2.26.5;$cache/freetype-2.12.1" "$@" >"$bld.log" 2>&1 ||
+    { tail -40 "$bld.log"; exit 1; }
+  cmake --build "$bld" -j"$jobs" >>"$bld.log" 2>&1 || { tail -40 "$bld.log"; exit 1; }
+  cmake --install "$bld" >>"$bld.log" 2>&1 || { tail -40 "$bld.log"; exit 1; }
+  rm -rf "$bld"
+  touch "$out/.done"
+}
+
+done_or() { [ -f "$cache/$1/.done" ]; }
+
+if ! done_or sdl2-2.26.5; then
+  echo "web libs: SDL2 2.26.5"
+  src=$(fetch libsdl2 2.26.5)
+  cmake_lib sdl2 2.26.5 "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+fi
+
+if ! done_or freetype-2.12.1; then
+  echo "web libs: FreeType 2.12.1"
+  src=$(fetch freetype 2.12.1)
+  cmake_lib freetype 2.12.1 "$src" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+fi
+
+if ! done_or sdl2_ttf-2.20.1; then
+  echo "web libs: SDL2_ttf 2.20.1"
+  src=$(fetch libsdl2-ttf 2.20.1)
+  cmake_lib sdl2_ttf 2.20.1 "$src" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+    -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_INSTALL=ON
+fi
+
+if ! done_or sdl2_image-2.6.3; then
+  echo "web libs: SDL2_image 2.6.3"
+  src=$(fetch libsdl2-image 2.6.3)
+  cmake_lib sdl2_image 2.6.3 "$src" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
+    -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF \
+    -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_BMP=OFF \
+    -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
+    -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF \
+    -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+fi
+
+if ! done_or sdl2_mixer-2.6.2; then
+  echo "web libs: SDL2_mixer 2.6.2"
+  src=$(fetch libsdl2-mixer 2.6.2)
+  cmake_lib sdl2_mixer 2.6.2 "$src" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+    -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF \
+    -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_CMD=OFF
+fi
+
+if ! done_or sqlite-3.40.1; then
+  echo "web libs: SQLite 3.40.1"
+  src=$(fetch sqlite3 3.40.1)
+  out=$cache/sqlite-3.40.1
+  rm -rf "$out" && mkdir -p "$out/include" "$out/lib"
+  bash "$here/sqlite_amalgamation.sh" "$src" "$work/sqlite-amalgamation"
+  # No WAL in the browser: its file system has no shared memory between pages, and the
+  # record is written through to IndexedDB as one complete file after each commit, which
+  # a rollback journal leaves in the main file (see docs/web.md).
+  emcc -O2 -c "$work/sqlite-amalgamation/sqlite3.c" -o "$work/sqlite3.o" \
+    -DSQLITE_OMIT_WAL -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+    -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_DEPRECATED
+  emar rcs "$out/lib/libsqlite3.a" "$work/sqlite3.o"
+  cp "$work/sqlite-amalgamation/sqlite3.h" "$out/include/"
+  touch "$out/.done"
+fi
+echo "web libs: ready in $cache"

@@ -1,0 +1,174 @@
+#include "platform/web/web_services.h"
+
+#include <emscripten.h>
+
+#include <regex>
+
+namespace pomrin {
+
+namespace {
+
+WebShare* gShare = nullptr;
+WebViews* gViews = nullptr;
+
+}  // namespace
+
+// The page's helpers (platform/web/page/app.js) do the browser's part.
+EM_JS(void, js_open_tab, (const char* address), { pomrinWeb.openTab(UTF8ToString(address)); });
+EM_JS(char*, js_user_agent, (), {
+  const s = navigator.userAgent || "";
+  const n = lengthBytesUTF8(s) + 1;
+  const p = _malloc(n);
+  stringToUTF8(s, p, n);
+  return p;
+});
+EM_JS(char*, js_platform, (), {
+  const s = navigator.platform || "";
+  const n = lengthBytesUTF8(s) + 1;
+  const p = _malloc(n);
+  stringToUTF8(s, p, n);
+  return p;
+});
+EM_JS(int, js_touch_points, (), { return navigator.maxTouchPoints || 0; });
+EM_JS(int, js_share_supported, (), { return pomrinWeb.shareSupported() ? 1 : 0; });
+EM_JS(void, js_share, (int id, const char* text, const uint8_t* rgba, int w, int h),
+      { pomrinWeb.share(id, UTF8ToString(text), HEAPU8.slice(rgba, rgba + w * h * 4), w, h); });
+EM_JS(void, js_view_create, (int id), { pomrinWeb.viewCreate(id); });
+EM_JS(void, js_view_place, (int id, double l, double t, double w, double h),
+      { pomrinWeb.viewPlace(id, l, t, w, h); });
+EM_JS(void, js_view_load, (int id, const char* address),
+      { pomrinWeb.viewLoad(id, UTF8ToString(address)); });
+EM_JS(void, js_view_intercept, (int id), { pomrinWeb.viewIntercept(id); });
+EM_JS(void, js_view_dispose, (int id), { pomrinWeb.viewDispose(id); });
+
+bool WebOpener::acceptable(const std::string& address) {
+  static const std::regex form(R"(https?://[^\s/?#]+[^\s]*)", std::regex::icase);
+  return std::regex_match(address, form);
+}
+
+void WebOpener::open(const std::string& address) {
+  if (acceptable(address)) js_open_tab(address.c_str());
+}
+
+std::string WebDevice::systemOf(const std::string& ua, const std::string& platform,
+                                int maxTouchPoints) {
+  static const std::regex ios(R"(iPhone|iPad|iPod)");
+  if (std::regex_search(ua, ios) || std::regex_search(platform, ios)) return "iOS";
+  // An iPad asks for the desktop site and names itself a Mac; only its touch screen tells.
+  if (platform == "MacIntel" && maxTouchPoints > 1) return "iOS";
+  if (ua.find("Android") != std::string::npos) return "Android";
+  return platform.empty() ? "Web" : platform;
+}
+
+std::string WebDevice::system() const {
+  char* ua = js_user_agent();
+  char* platform = js_platform();
+  std::string s = systemOf(ua, platform, js_touch_points());
+  free(ua);
+  free(platform);
+  return s;
+}
+
+std::string WebDevice::manufacturer() const { return system(); }
+
+bool WebShare::initialise() {
+  gShare = this;
+  return js_share_supported() != 0;
+}
+
+int WebShare::share(const std::string& text, const Image& image, const std::string& link) {
+  gShare = this;
+  const int id = next_++;
+  if (image.empty() || js_share_supported() == 0) {
+    pending_.push_back(ServiceEvent{ServiceEventKind::ShareFailed, id, {}});
+    return id;
+  }
+  // The game's link text may repeat the text; it is sent once.
+  const std::string all =
+      link.empty() || text.find(link) != std::string::npos ? text : text + "\n" + link;
+  js_share(id, all.c_str(), image.rgba.data(), image.width, image.height);
+  return id;
+}
+
+void WebShare::finished(int id, ServiceEventKind kind) {
+  pending_.push_back(ServiceEvent{kind, id, {}});
+}
+
+std::vector<ServiceEvent> WebShare::takeEvents(int64_t) { return std::exchange(pending_, {}); }
+
+int WebViews::create(double left, double top, double width, double height) {
+  gViews = this;
+  const int id = next_++;
+  views_[id] = Rect4{left, top, width, height};
+  js_view_create(id);
+  js_view_place(id, x_ + left * k_, y_ + top * k_, width * k_, height * k_);
+  return id;
+}
+
+void WebViews::load(int view, const std::string& address) {
+  if (!views_.count(view)) return;
+  if (!WebOpener::acceptable(address)) {
+    pending_.push_back(ServiceEvent{ServiceEventKind::WebError, view, {}});
+    return;
+  }
+  js_view_load(view, address.c_str());
+}
+
+void WebViews::interceptNavigations(int view) {
+  if (views_.count(view)) js_view_intercept(view);
+}
+
+void WebViews::dispose(int view) {
+  if (views_.erase(view)) js_view_dispose(view);
+}
+
+void WebViews::report(int view, ServiceEventKind kind, const std::string& address) {
+  if (views_.count(view)) pending_.push_back(ServiceEvent{kind, view, address});
+}
+
+std::vector<ServiceEvent> WebViews::takeEvents(int64_t) { return std::exchange(pending_, {}); }
+
+void WebViews::placeViews(double x, double y, double scale) {
+  if (x == x_ && y == y_ && scale == k_) return;
+  x_ = x, y_ = y, k_ = scale;
+  for (const auto& [id, r] : views_)
+    js_view_place(id, x + r.l * k_, y + r.t * k_, r.w * k_, r.h * k_);
+}
+
+}  // namespace pomrin
+
+// Called by the page's script.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void pomrin_web_share_done(int id, int outcome) {
+  using pomrin::ServiceEventKind;
+  if (!pomrin::gShare) return;
+  const ServiceEventKind kind = outcome == 0   ? ServiceEventKind::ShareCompleted
+                                : outcome == 1 ? ServiceEventKind::ShareCancelled
+                                               : ServiceEventKind::ShareFailed;
+  pomrin::gShare->finished(id, kind);
+}
+
+// kind: 0 loaded, 1 failed, 2 a navigation the page started (to address).
+EMSCRIPTEN_KEEPALIVE void pomrin_web_view_report(int view, int kind, const char* address) {
+  using pomrin::ServiceEventKind;
+  if (!pomrin::gViews) return;
+  const ServiceEventKind k = kind == 0   ? ServiceEventKind::WebLoadComplete
+                             : kind == 1 ? ServiceEventKind::WebError
+                                         : ServiceEventKind::WebNavigation;
+  pomrin::gViews->report(view, k, address ? address : "");
+}
+}
+
+// For the page's tests: the address check and the device rule, on given inputs.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int pomrin_web_address_ok(const char* address) {
+  return pomrin::WebOpener::acceptable(address ? address : "") ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE const char* pomrin_web_system_of(const char* ua, const char* platform,
+                                                      int touchPoints) {
+  static std::string out;
+  out = pomrin::WebDevice::systemOf(ua ? ua : "", platform ? platform : "", touchPoints);
+  return out.c_str();
+}
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The browser's services (WebAssembly build): addresses open in a new tab, the device
+// string comes from the browser's user agent, the share sheet is the browser's Web Share,
+// and web views are frames laid over the canvas at the stage's rectangle. Reports from
+// the browser (share outcomes, frame loads, navigations) arrive through the page's
+// script and are handed to the game between ticks like every service's reports.
+
+#include <map>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace pomrin {
+
+// Opens http and https addresses in a new tab (without a handle back to the game's page);
+// anything else is refused, as a browser page must never be handed a script address.
+class WebOpener : public LinkOpener {
+ public:
+  void open(const std::string& address) override;
+  // The check alone: whether the address would be opened.
+  static bool acceptable(const std::string& address);
+};
+
+// "iOS" for iPhones, iPads and iPods (also an iPad that reports itself as a Mac, told by
+// its touch screen), "Android" for Android, otherwise the browser's platform name.
+class WebDevice : public DeviceInfo {
+ public:
+  std::string manufacturer() const override;
+  std::string system() const override;
+  // The rule itself, on a user agent, platform and touch-point count.
+  static std::string systemOf(const std::string& userAgent, const std::string& platform,
+                              int maxTouchPoints);
+};
+
+class WebShare : public ShareService, public ServiceEventSource {
+ public:
+  bool initialise() override;
+  // Encodes the picture as PNG and hands it with the text (and the link text after it)
+  // to navigator.share; completed, cancelled (the person closed the sheet) or failed.
+  int share(const std::string& text, const Image& image, const std::string& link) override;
+  std::vector<ServiceEvent> takeEvents(int64_t nowMs) override;
+  // The page's script reports a share's end.
+  void finished(int id, ServiceEventKind kind);
+
+ private:
+  int next_ = 1;
+  std::vector<ServiceEvent> pending_;
+};
+
+// Frames over the canvas. A stage rectangle is placed in page pixels by the host's
+// letterbox (placeViews). A browser cannot watch the navigations of a page from another
+// site: see docs/web.md for what is done instead.
+class WebViews : public WebViewService, public ServiceEventSource {
+ public:
+  bool supported() const override { return true; }
+  int create(double left, double top, double width, double height) override;
+  void load(int view, const std::string& address) override;
+  void interceptNavigations(int view) override;
+  void dispose(int view) override;
+  std::vector<ServiceEvent> takeEvents(int64_t nowMs) override;
+  // The page's script reports a frame's load, failure or an intercepted navigation.
+  void report(int view, ServiceEventKind kind, const std::string& address);
+  // Lays every frame out again for the stage's rectangle in page pixels.
+  void placeViews(double x, double y, double scale);
+
+ private:
+  struct Rect4 {
+    double l, t, w, h;
+  };
+  int next_ = 1;
+  std::map<int, Rect4> views_;
+  std::vector<ServiceEvent> pending_;
+  double x_ = 0, y_ = 0, k_ = 1;
+};
+
+}  // namespace pomrin
