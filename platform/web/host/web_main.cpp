@@ -112,8 +112,7 @@ struct Host {
     if (now < next) return;  // nothing changed since the last tick: keep the last frame
     int steps = 0;
     while (now >= next && steps < 4) {
-      game->deliverServiceEvents();
-      stage.tick();
+      game->step();
       next += tickMs;
       ++steps;
     }
