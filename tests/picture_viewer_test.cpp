@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -214,9 +216,49 @@ TEST(PictureViewer, AnotherEntryReplacesThePictureShown) {
     for (int k = 1; k <= 9; ++k) {
       EXPECT_EQ(v.plf().child(detailButton(k)) != nullptr, c.second - 16 == k) << detailButton(k);
     }
-    // The pages are under the open picture: a tap there does not reach them.
+    // The upper rows are under the open picture: a tap there does not reach them.
     test::ok(*v.runner, "tap alb/level1/em3");
     EXPECT_EQ(v.plf().currentFrame(), c.second + 1);
+  }
+}
+
+// The picture stands above the bottom row of the page, which stays bright and tappable:
+// a press and release at an entry's place on the stage shows that entry's picture in
+// place of the one shown, on either page, over an ending picture with its detail button
+// too. A closed entry there ignores the tap and the picture stays.
+TEST(PictureViewer, TappingAnEntryBelowTheOpenPictureReplacesIt) {
+  struct Case {
+    int shown, tapped;
+    bool tappedOpen;
+  };
+  const std::vector<Case> cases = {
+      {1, 10, true}, {5, 11, true}, {12, 12, true}, {17, 22, true}, {19, 24, true}, {2, 11, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(mName(c.shown) + " then " + mName(c.tapped));
+    Viewer v(c.tappedOpen ? std::vector<std::string>{} : std::vector<std::string>{"m11 false"});
+    v.tapEntry(c.shown);
+    v.runner->runTicks(1);
+    ASSERT_EQ(v.plf().currentFrame(), c.shown + 1);
+    ASSERT_TRUE(json::parse(v.runner->exec("events")).is_array());  // drops the first tap's sound
+    AlbumPage& page = *v.alb().level((c.tapped - 1) / 12 + 1);
+    Node* entry = page.child("em" + std::to_string((c.tapped - 1) % 12 + 1));
+    ASSERT_NE(entry, nullptr);
+    const Point at = v.centre(*entry);
+    const std::string xy =
+        std::to_string(std::lround(at.x)) + " " + std::to_string(std::lround(at.y));
+    test::ok(*v.runner, "down " + xy);
+    test::ok(*v.runner, "up " + xy);
+    test::ok(*v.runner, "tick 1");
+    const int expected = c.tappedOpen ? c.tapped : c.shown;
+    EXPECT_EQ(v.plf().currentFrame(), expected + 1);
+    EXPECT_EQ(v.plf().childAs<Picture>("picture")->picture(), "album/m" + std::to_string(expected));
+    EXPECT_NE(v.plf().child("backMc"), nullptr);
+    for (int k = 1; k <= 9; ++k)
+      EXPECT_EQ(v.plf().child(detailButton(k)) != nullptr, expected - 16 == k) << detailButton(k);
+    const json events = json::parse(v.runner->exec("events"));
+    const json click = {{"type", "effect"}, {"sound", "ClickSE"}};
+    EXPECT_EQ(std::count(events.begin(), events.end(), click), c.tappedOpen ? 1 : 0) << events;
   }
 }
 
