@@ -142,60 +142,50 @@ def as_number(v):
 class Ledger:
     """What the game acknowledged: `set KEY VALUE` answered ok (the runner answers ok
     only once the value reached the file). The game may change a key afterwards; a key
-    whose value `state` shows changed is loose until it is set again. At a kill, the
-    command in flight may have changed the keys that such a command was ever seen to
-    change, or the key it was setting."""
+    whose value `state` shows changed is loose until it is set again. At a kill during a
+    `set`, that key may hold the old or the new value. At a kill during any other command
+    every key is loose: one release or one tick can end a scene and flush a whole group
+    of keys, and which keys a command may touch cannot be learned from the commands seen
+    before (a first choice writes an album flag no earlier release touched)."""
 
     def __init__(self):
         self.strict = {}  # key -> value acknowledged
-        self.changed_by = {}  # command shape -> keys it was seen to change
         self.in_flight = None
-
-    @staticmethod
-    def shape(cmd):
-        w = cmd.split()
-        return w[0] if w[0] in ("tick", "drag", "down", "up", "move", "clock", "wait") else cmd
 
     def acknowledged(self, key, value):
         self.strict[key] = as_number(value if value not in ("true", "false") else value == "true")
 
-    def observed(self, cmd, before, after):
-        """Records the keys a command changed, from the states before and after it."""
-        if before is None or after is None:
+    def observed(self, after):
+        """Drops the acknowledged keys whose value the game has changed since."""
+        if after is None:
             return
-        changed = {k for k in set(before) | set(after)
-                   if as_number(before.get(k)) != as_number(after.get(k))}
-        if cmd.startswith("set "):
-            changed.discard(cmd.split()[1])
-        if changed:
-            self.changed_by.setdefault(self.shape(cmd), set()).update(changed)
         for k in list(self.strict):
             if as_number(after.get(k)) != self.strict[k]:
                 del self.strict[k]
 
+    def _in_flight_set(self):
+        """(key, value) of the `set` in flight, or None; raises nothing."""
+        if self.in_flight and self.in_flight.startswith("set "):
+            w = self.in_flight.split()
+            return w[1], as_number(w[2] == "true" if w[2] in ("true", "false") else w[2])
+        return None
+
     def checkable(self):
         """The keys that check() holds to their acknowledged value after this kill."""
-        loose = set()
         if self.in_flight and not self.in_flight.startswith("set "):
-            loose = self.changed_by.get(self.shape(self.in_flight), set(FLAGS + WHOLE + TIMES))
-        flight = self.in_flight.split()[1] if self.in_flight and self.in_flight.startswith("set ") else None
-        return sorted(k for k in self.strict if k not in loose and k != flight)
+            return []
+        flight = self._in_flight_set()
+        return sorted(k for k in self.strict if not flight or k != flight[0])
 
     def check(self, stored):
         """The acknowledged keys whose stored value is not the acknowledged one."""
-        loose = set()
-        allowed = {}
-        if self.in_flight:
-            cmd = self.in_flight
-            if cmd.startswith("set "):
-                w = cmd.split()
-                allowed[w[1]] = as_number(w[2] == "true" if w[2] in ("true", "false") else w[2])
-            else:
-                loose = self.changed_by.get(self.shape(cmd), set(FLAGS + WHOLE + TIMES))
+        if self.in_flight and not self.in_flight.startswith("set "):
+            return []
+        flight = self._in_flight_set()
         lost = []
         for k, v in self.strict.items():
             got = as_number(stored.get(k))
-            if got == v or k in loose or (k in allowed and got == allowed[k]):
+            if got == v or (flight and k == flight[0] and got == flight[1]):
                 continue
             lost.append((k, v, got))
         return lost

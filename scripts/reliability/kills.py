@@ -61,7 +61,7 @@ def reopen_and_check(binary, data, ledger, clock_ms, tamper=None):
         if a != "ok" or not after or not after["screen"]:
             problems.append("the game did not start: %r %r" % (a, after))
         else:
-            ledger.observed("tick", before, after["save"])
+            ledger.observed(after["save"])
         if game.exec("quit") != "ok":
             problems.append("quit did not answer ok")
         code, err = game.finish()
@@ -102,7 +102,7 @@ def life(binary, data, ledger, rng, clock_ms, seed):
             s = game.state()
             if s is None:
                 break
-            ledger.observed(cmd, state, s["save"])
+            ledger.observed(s["save"])
             state = s["save"]
             ledger.in_flight = None
     finally:

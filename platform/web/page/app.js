@@ -8,6 +8,7 @@
 (function () {
   const DATA_DIR = "/data";
   const RECORD = DATA_DIR + "/save.sqlite3";
+  const URGENT = "pomrin2-save-urgent";  // the copy made as the page goes away
   const SIZES = __SIZES__;  // bytes of the downloads, filled in by the build
   const params = new URLSearchParams(location.search);
   const box = document.getElementById("box");
@@ -54,7 +55,10 @@
         tx.oncomplete = () => resolve(out);
         tx.onerror = () => resolve([]);
       });
-      slots.sort((a, b) => b.gen - a.gen);
+      const urgent = this.readUrgent();
+      if (urgent) slots.push(urgent);
+      // Newest generation first; of two copies of one generation, the later one.
+      slots.sort((a, b) => b.gen - a.gen || (b.at || 0) - (a.at || 0));
       for (const s of slots) {
         if (this.whole(s.bytes)) { this.gen = s.gen; return s.bytes; }
       }
@@ -71,19 +75,52 @@
       const mtime = st.mtime.getTime();
       if (!force && mtime === this.lastMtime && st.size === this.lastSize) return;
       this.lastMtime = mtime; this.lastSize = st.size;
-      this.write();
+      this.write(force);
     },
-    write() {
-      if (this.writing) { this.again = true; return; }
+    // A reload or a closed tab ends the page before an IndexedDB transaction begun in
+    // `pagehide` completes; localStorage is written at once. So the copy made when the
+    // page goes away is kept there too (the record is a few kilobytes) until a later
+    // IndexedDB copy holds it.
+    writeUrgent(gen, bytes) {
+      try {
+        let bin = "";
+        for (let i = 0; i < bytes.length; i += 0x8000) bin += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        localStorage.setItem(URGENT, JSON.stringify({ gen, at: Date.now(), b64: btoa(bin) }));
+      } catch (e) { /* no localStorage (or full): IndexedDB alone */ }
+    },
+    readUrgent() {
+      try {
+        const u = JSON.parse(localStorage.getItem(URGENT) || "null");
+        if (!u || typeof u.gen !== "number" || typeof u.b64 !== "string") return null;
+        const bin = atob(u.b64);
+        const bytes = new Uint8Array(bin.length);
+        for (let i = 0; i < bin.length; i++) bytes[i] = bin.charCodeAt(i);
+        return { gen: u.gen, at: u.at, bytes };
+      } catch (e) { return null; }
+    },
+    dropUrgent(gen) {
+      try {
+        const u = JSON.parse(localStorage.getItem(URGENT) || "null");
+        if (u && u.gen < gen) localStorage.removeItem(URGENT);
+      } catch (e) { /* nothing kept */ }
+    },
+    // `now`: the page is going away (pagehide), so no later write can follow: the copy
+    // goes out at once even while another is on its way. Both fill the same slot (the one
+    // without the newest whole copy) and IndexedDB runs them in order, so the later wins.
+    write(now) {
+      if (this.writing && !now) { this.again = true; return; }
       let bytes;
       try { bytes = FS.readFile(RECORD); } catch (e) { return; }
       if (!this.whole(bytes)) return;
       this.writing = true;
+      this.again = false;
       const gen = this.gen + 1;
+      if (now) this.writeUrgent(gen, bytes);
       const tx = this.db.transaction("slots", "readwrite", { durability: "strict" });
       tx.objectStore("slots").put({ gen, bytes, at: Date.now() }, gen % 2);
       tx.oncomplete = () => {
         this.gen = gen; this.writes++; this.writing = false;
+        if (!now) this.dropUrgent(gen);
         if (this.again) { this.again = false; this.write(); }
       };
       tx.onerror = tx.onabort = () => { this.writing = false; };

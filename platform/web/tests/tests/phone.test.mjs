@@ -117,6 +117,28 @@ test("a reload continues from the record: the growth screen, not the opening", a
   assert.deepEqual(errors, []);
 });
 
+test("experience gained just before a reload is kept (the page-away copy outlives the page)", async () => {
+  const stored = await storedRecord(page);
+  let s = await state(page);
+  for (let tries = 0; tries < 20 && !(s.expp > (stored.expp || 0)); tries++) {
+    for (const y of [300, 450, 600, 750]) await drag(page, [20, y], [620, y - 80], 12);
+    await page.waitForTimeout(700);
+    s = await state(page);
+  }
+  assert.ok(s.expp > (stored.expp || 0), "experience gained in memory, not yet stored");
+  await page.reload();
+  await page.waitForFunction(() => window.pomrinReady === true, null, { timeout: 60000 });
+  // The growth screen reads the record as it sets up, a tick or two after it shows; the
+  // experience cannot grow by itself, so waiting for it cannot hide a lost write.
+  const back = await until(page, (x) => x.screen === "game" && x.expp >= s.expp,
+    `experience ${s.expp} back after the reload`, 10000).catch(async (e) => {
+    const now = await state(page);
+    assert.fail(`experience ${s.expp} before the reload, ${now.expp} after (${e.message.slice(0, 80)})`);
+  });
+  assert.ok(back.expp >= s.expp);
+  assert.deepEqual(errors, []);
+});
+
 test("share hands the browser's share sheet the text and a 640 x 820 PNG", async () => {
   await page.evaluate(() => {
     window.__shared = [];
