@@ -107,13 +107,13 @@ def main():
             wav = tmp / f"{name}.wav"
             pcm = audio.decode(src)
             audio.write_wav(wav, audio.decode(src, channels=1), channels=1)
-            wave, spec = tmp / f"{name}_wave.png", tmp / f"{name}_spec.png"
+            wave, spectro = tmp / f"{name}_wave.png", tmp / f"{name}_spec.png"
             waveform(src, wave, MUSIC_W, 120)
-            spectrogram(wav, spec, MUSIC_W, 200)
+            spectrogram(wav, spectro, MUSIC_W, 200)
             info = work / f"{name}.json"
             if info.exists():
                 sections = json.loads(info.read_text())["sections"]
-                for img in (wave, spec):
+                for img in (wave, spectro):
                     mark_sections(img, sections, f["seconds"], MUSIC_W)
             # the seam: the last and the first milliseconds, end flowing into start
             k = round(SEAM_MS / 1000 * audio.RATE) * audio.CHANNELS
@@ -124,7 +124,7 @@ def main():
                 "-fill", MARK, "-pointsize", "13", "-annotate", "+6+14", f"last {SEAM_MS} ms",
                 "-annotate", "+306+14", f"first {SEAM_MS} ms", seam_png)
             body = tmp / f"{name}_body.png"
-            stack([wave, spec, seam_png], body)
+            stack([wave, spectro, seam_png], body)
             row = tmp / f"{name}_row.png"
             labelled(body, figure_text(f), row)
             rows.append(row)
@@ -136,10 +136,10 @@ def main():
             src = snd / f"{name}.ogg"
             wav = tmp / f"{name}.wav"
             audio.write_wav(wav, audio.decode(src, channels=1), channels=1)
-            wave, spec, body = tmp / f"{name}_wave.png", tmp / f"{name}_spec.png", tmp / f"{name}_body.png"
+            wave, spectro, body = tmp / f"{name}_wave.png", tmp / f"{name}_spec.png", tmp / f"{name}_body.png"
             waveform(src, wave, EFFECT_W, 90)
-            spectrogram(wav, spec, EFFECT_W, 140)
-            stack([wave, spec], body)
+            spectrogram(wav, spectro, EFFECT_W, 140)
+            stack([wave, spectro], body)
             cell = tmp / f"{name}_cell.png"
             labelled(body, f"{f['file']}  {f['seconds']:.2f} s  {f['lufs']:.1f} LUFS  {f['true_peak_dbtp']:.1f} dBTP", cell)
             cells.append(cell)
