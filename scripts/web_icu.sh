@@ -38,28 +38,10 @@ if ((${#need[@]})); then
   $sudo apt-get install -y -q --no-install-recommends "${need[@]}"
 fi
 
-# Emscripten's cache in Debian is frozen: a copy of its configuration with a writable cache.
-# The cache starts as links to Debian's (its system libraries are built already: Debian's
-# emcc cannot rebuild them from an empty cache).
-emcache=$cache/emscripten-cache
-emconfig=$cache/emscripten.config
-if [ ! -f "$emcache/.seeded" ]; then
-  rm -rf "$emcache"
-  mkdir -p "$emcache"
-  cp -as /usr/share/emscripten/cache/. "$emcache/"
-  rm -f "$emcache/cache.lock"
-  touch "$emcache/.seeded"
-fi
-if [ ! -f "$emconfig" ] || ! grep -q "^CACHE = '$emcache'" "$emconfig"; then
-  {
-    sed -e 's/^FROZEN_CACHE = .*/FROZEN_CACHE = False/' -e '/^CACHE = /d' /usr/share/emscripten/.emscripten
-    printf "\nCACHE = '%s'\n" "$emcache"
-  } >"$emconfig.tmp"
-  mv "$emconfig.tmp" "$emconfig"
-fi
-export EM_CONFIG=$emconfig
-# Debian's emcc runs its JavaScript tools with node and needs Debian's node modules (acorn).
-export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# Emscripten's cache in Debian is frozen: EM_CONFIG points at a copy of its configuration
+# with a writable cache, shared with the browser build (platform/web/tools/em_env.sh).
+# shellcheck source=../platform/web/tools/em_env.sh
+source "$(dirname "$0")/../platform/web/tools/em_env.sh" "$cache"
 
 if [ -f "$out/.done" ]; then
   echo "ICU 72.1 for the browser: $out"

@@ -1,14 +1,14 @@
 # Sourced with the web library cache's folder as $1: sets EM_CONFIG to a copy of Debian's
 # Emscripten configuration whose cache is writable and not frozen (Debian's own is frozen
 # and read-only). The cache starts as links to Debian's, whose system libraries are built
-# already. The same files as scripts/web_icu.sh makes, so both share one cache:
+# already. The browser build and scripts/web_icu.sh both use it, so they share one cache:
 #   $1/emscripten.config   $1/emscripten-cache/
 webcache=$1
 emcache=$webcache/emscripten-cache
 emconfig=$webcache/emscripten.config
 mkdir -p "$webcache"
-# A cache seeded before (by this or by scripts/web_icu.sh, whose stamp may be either) is
-# never taken down: the other script may be using it.
+# A cache seeded before (stamped .seeded, or .copied by an older script) is
+# never taken down: another build may be using it.
 if [ ! -f "$emcache/.seeded" ] && [ ! -f "$emcache/.copied" ]; then
   rm -rf "$emcache"
   mkdir -p "$emcache"
