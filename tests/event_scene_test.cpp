@@ -353,9 +353,7 @@ TEST(EventScene, StoryFileThatDoesNotFitItsSceneStopsTheStart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempDir dir;
-    const auto assets = dir.path() / "assets";
-    std::filesystem::copy(build::kSourceAssetsDir, assets,
-                          std::filesystem::copy_options::recursive);
+    const auto assets = test::copyOfAssets(dir);
     const auto file = assets / "story" / (std::string(c.screen) + ".json");
     if (c.damage) {
       json doc = json::parse(std::ifstream(file));

@@ -103,9 +103,7 @@ TEST(Links, FreshAddressesDifferOnEveryOpening) {
 class BrokenAssets {
  public:
   explicit BrokenAssets(const std::string& links) {
-    std::filesystem::copy(build::kSourceAssetsDir, dir_.path() / "assets",
-                          std::filesystem::copy_options::recursive);
-    std::ofstream(dir_.path() / "assets" / "config" / "links.json") << links;
+    std::ofstream(test::copyOfAssets(dir_) / "config" / "links.json") << links;
   }
   std::string assets() const { return (dir_.path() / "assets").string(); }
 

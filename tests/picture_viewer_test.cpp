@@ -151,8 +151,7 @@ TEST(PictureViewer, EachDetailPageShowsTheLinesAboutItsFuture) {
 
 TEST(PictureViewer, AFutureWithoutItsLinesStopsTheStartNamingTheFileAndEnding) {
   test::TempDir dir;
-  const auto assets = dir.path() / "assets";
-  std::filesystem::copy(build::kSourceAssetsDir, assets, std::filesystem::copy_options::recursive);
+  const auto assets = test::copyOfAssets(dir);
   const auto file = futureNotesPath(assets.string());
   json doc = json::parse(std::ifstream(file));
   doc["futures"].erase("end6");

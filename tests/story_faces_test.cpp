@@ -102,9 +102,7 @@ TEST(StoryFaces, ABrokenFaceStopsTheStartNamingTheFileAndLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempDir dir;
-    const auto assets = dir.path() / "assets";
-    std::filesystem::copy(build::kSourceAssetsDir, assets,
-                          std::filesystem::copy_options::recursive);
+    const auto assets = test::copyOfAssets(dir);
     const auto file = assets / "story" / (std::string(c.screen) + ".json");
     // Damage the one line of the file that holds the chosen story line.
     std::istringstream in(readText(file));

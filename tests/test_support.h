@@ -33,6 +33,13 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// A copy of the game's source assets in DIR/assets, for a test that damages one file.
+inline std::filesystem::path copyOfAssets(const TempDir& dir) {
+  const auto assets = dir.path() / "assets";
+  std::filesystem::copy(build::kSourceAssetsDir, assets, std::filesystem::copy_options::recursive);
+  return assets;
+}
+
 inline RunnerOptions runnerOptions(const std::string& dataDir, uint64_t seed = 1,
                                    int64_t clockMs = 1'700'000'000'000) {
   RunnerOptions o;
