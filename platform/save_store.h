@@ -13,10 +13,10 @@
 // whose file lives in memory until the page copies it to the browser's own storage. With
 // the rollback journal a commit ends with every page in the main file and no journal,
 // so the file is a whole committed record right after each commit, which is when the
-// commit hook (onCommit) lets the page copy it. flush() says whether the changes reached the file: when
-// they did not (a read-only file, a full disk, another program holding the file's lock,
-// the file removed), the game goes on with its values in memory, one line on stderr
-// says so, and the next flush tries the file again (a removed file is made anew).
+// commit hook (onCommit) lets the page copy it. flush() says whether the changes reached the file:
+// when they did not (a read-only file, a full disk, another program holding the file's lock, the
+// file removed), the game goes on with its values in memory, one line on stderr says so, and the
+// next flush tries the file again (a removed file is made anew).
 //
 // Opening never fails from the game's point of view, with one exception: a data folder
 // that another copy of the game is using is refused (FolderInUse), so that two copies

@@ -1,7 +1,8 @@
 // pomrin2 in the browser: the game on a canvas that fills the page, ticked from the
 // browser's animation frames at the game's tick rate. The page's script (app.js) loads
 // the save record from IndexedDB before this starts, feeds one pointer stream, tells when
-// the page is hidden or shown, and writes the record through after every commit.
+// the page is hidden or shown, and writes the record through after every commit (the
+// store's commit hook calls it).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -51,8 +52,8 @@ Letterbox letterbox(double outW, double outH) {
 
 EM_JS(double, js_box_width, (), { return pomrinWeb.boxWidth(); });
 EM_JS(double, js_box_height, (), { return pomrinWeb.boxHeight(); });
-EM_JS(void, js_after_tick, (), { pomrinWeb.afterTick(); });
 EM_JS(void, js_started, (), { pomrinWeb.started(); });
+EM_JS(void, js_record_committed, (), { pomrinWeb.committed(); });
 
 struct Host {
   SDL_Window* window = nullptr;
@@ -117,7 +118,6 @@ struct Host {
       ++steps;
     }
     if (now >= next) next = now + tickMs;
-    js_after_tick();
     int pw, ph;
     SDL_GetRendererOutputSize(renderer, &pw, &ph);
     const Letterbox lb = letterbox(pw, ph);
@@ -253,6 +253,30 @@ EMSCRIPTEN_KEEPALIVE const char* pomrin_web_find(const char* name) {
   return out.c_str();
 }
 
+// The page's record settings, by number: 0 `ft` (the first-run hint closed), 1 `keep`
+// (the answer to the request to keep the storage), 2 `homeh` (the home-screen line's
+// answer). Reading gives the value (-1 before the game runs); writing flushes at once.
+EMSCRIPTEN_KEEPALIVE int pomrin_web_setting(int which) {
+  if (!gHost || !gHost->game) return -1;
+  const pomrin::SaveRecord& so = gHost->game->save();
+  switch (which) {
+    case 0:
+      return so.getFlag(pomrin::key::ft) ? 1 : 0;
+    case 1:
+      return so.getInt(pomrin::key::keep);
+    case 2:
+      return so.getInt(pomrin::key::homeh);
+    default:
+      return -1;
+  }
+}
+EMSCRIPTEN_KEEPALIVE void pomrin_web_set_setting(int which, int value) {
+  if (!gHost || !gHost->game || (which != 1 && which != 2)) return;
+  pomrin::SaveRecord& so = gHost->game->save();
+  so.setInt(which == 1 ? pomrin::key::keep : pomrin::key::homeh, value);
+  so.flush();
+}
+
 // Mean time spent in one drawn frame so far, in ms (for the figures script).
 EMSCRIPTEN_KEEPALIVE double pomrin_web_frame_ms() {
   return gHost && gHost->frames ? gHost->frameMsTotal / gHost->frames : 0;
@@ -317,6 +341,8 @@ int main() {
     std::fprintf(stderr, "pomrin2: %s\n", e.what());
     return 2;
   }
+  // Every commit that reached the file is copied to the browser's storage at once.
+  h->game->save().store().onCommit([](const std::string&) { js_record_committed(); });
   h->stageRenderer = std::make_unique<StageRenderer>(h->renderer, kArt, fonts);
   h->tickMs = 1000.0 / h->game->stage().tickRate();
   h->game->start();
