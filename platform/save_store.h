@@ -6,17 +6,17 @@
 // read is answered from memory and every write changes memory at once. flush() writes
 // the changes since the last flush that reached the file in one durable transaction
 // (synchronous FULL), so writes not flushed are lost if the process dies, and flushed
-// ones never are.
+// ones never are. flush() says whether the changes reached the file: when they did not
+// (a read-only file, a full disk, another program holding the file's lock, the file
+// removed), the game goes on with its values in memory, one line on stderr says so, and
+// the next flush tries the file again (a removed file is made anew).
 //
-// The journal mode is the back end's: WAL on the desktop (a commit is one append to
-// the log); the rollback journal (DELETE) in the browser, whose SQLite has no WAL and
-// whose file lives in memory until the page copies it to the browser's own storage. With
-// the rollback journal a commit ends with every page in the main file and no journal,
-// so the file is a whole committed record right after each commit, which is when the
-// commit hook (onCommit) lets the page copy it. flush() says whether the changes reached the file:
-// when they did not (a read-only file, a full disk, another program holding the file's lock, the
-// file removed), the game goes on with its values in memory, one line on stderr says so, and the
-// next flush tries the file again (a removed file is made anew).
+// The journal mode is the back end's: WAL on the desktop (a commit is one append to the
+// log); the rollback journal (DELETE) in the browser, whose SQLite has no WAL and whose
+// file lives in memory until the page copies it to the browser's own storage. With the
+// rollback journal a commit ends with every page in the main file and no journal, so the
+// file is a whole committed record right after each commit, which is when the commit
+// hook (onCommit) lets the page copy it.
 //
 // Opening never fails from the game's point of view, with one exception: a data folder
 // that another copy of the game is using is refused (FolderInUse), so that two copies
