@@ -190,7 +190,9 @@
       this.writing = true;
       this.again = false;
       const gen = this.gen + 1;
-      if (now) this.writeUrgent(gen, bytes);
+      // Once the browser refused a copy, the page has said that progress is not kept:
+      // from then on it keeps none in localStorage either, so a reload cannot contradict it.
+      if (now && !this.refusedSaid) this.writeUrgent(gen, bytes);
       const failed = () => {
         this.writing = false;
         this.refused();
