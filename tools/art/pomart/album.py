@@ -5,9 +5,15 @@ Pomrin in her box with the scene's props drawn in her own sprite frame (180 x 24
 the same scene can be framed for the album (480 x 560 inside a frame), a detail page or
 the whole stage (640 x 960)."""
 import math
-from chara_svg import *
-from chara_girl import girl, girl_parts, bow, football, frame_geo, BOX_TOP
-from chara_looks import look, ENDINGS, direction
+import random
+from .palette import (BOX, BOX_SH, CORAL, CORAL_L, CREAM, HAIR, LAV, LEMON, MINT, NAVY, OUT, PINK,
+    PINK_L, SKIN, SKY, SKY_L, TAPE, TEXT, WHITE)
+from .chara_svg import (circle, ellipse, g, heart, heart_d, n, path, poly, rect, sparkle, star,
+    stroke_group, svg_doc, text, write)
+from .girl import BOX_TOP, bow, football, frame_geo, girl, girl_parts
+from .looks import ENDINGS, direction, look
+from .chara import portrait
+from .paths import svg_root
 
 BG_SW = 2.5
 
@@ -64,7 +70,6 @@ def window(x, y, w, h, inside, frame=WHITE):
 
 
 def stars(p, count, seed, area=(0, 0, 1, 0.6), big=False):
-    import random
     r = random.Random(seed)
     parts = []
     x0, y0, x1, y1 = area
@@ -326,7 +331,6 @@ def arch(p, cx, top, w, col):
 
 
 def petals(p, count, seed):
-    import random
     r = random.Random(seed)
     parts = []
     for i in range(count):
@@ -845,7 +849,6 @@ def scoreboard(x, y, w, h):
 
 
 def confetti(p, count, seed, area=(0, 0, 1, 0.6)):
-    import random
     r = random.Random(seed)
     parts = []
     for i in range(count):
@@ -907,7 +910,6 @@ def easel_book(x, y, s):
 
 
 def earth(x, y, r):
-    import random
     rnd = random.Random(8)
     lights = [circle(x + r * rnd.uniform(-0.6, 0.3), y + r * rnd.uniform(0.1, 0.6), 2.4, fill=LEMON)
               for _ in range(9)]
@@ -1014,8 +1016,7 @@ def end_scene(e):
 
 def end_portrait(e, face="smile"):
     """Her portrait in ending e as an SVG group in its 400 x 520 frame, plus its defs."""
-    import gen_chara
-    doc = gen_chara.portrait(16 + e, face)
+    doc = portrait(16 + e, face)
     inner = doc[doc.index(">") + 1: doc.rindex("</svg>")]
     defs = ""
     if inner.startswith("<defs>"):
@@ -1033,7 +1034,8 @@ def end_album_body(e, iw, ih, key):
     return g(bg, her), list(defs) + [hdefs]
 
 
-def album(root):
+def album(root=None):
+    root = root or svg_root()
     for N in range(1, 26):
         write(root, "album/m%d" % N, album_picture(N))
         write(root, "album/icon_m%d" % N, icon(N))
@@ -1043,7 +1045,8 @@ def album(root):
     write(root, "album/detail_bonus", detail_bonus())
 
 
-def scenes(root):
+def scenes(root=None):
+    root = root or svg_root()
     for e in range(1, 10):
         write(root, "scene/end%d" % e, end_scene(e))
 

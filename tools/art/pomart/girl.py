@@ -4,7 +4,11 @@ SVG group in the sprite frame (180 x 240, bottom centre of the box at 90, 240).
 
 The head is drawn in its own frame (centre 0,0, radius 40) and placed with a transform,
 so the face stays the same girl while she grows up (smaller head, longer body)."""
-from chara_svg import *
+from .palette import (BLUSH, BOX, BOX_IN, BOX_SH, CORAL, CORAL_L, CREAM, EYE, HAIR, HAIR_HI,
+    HAIR_SH, IRIS, LAV, LEMON, MINT, MOUTH, NAVY, OUT, PINK, PINK_L, SKIN, SKIN_SH, SKY, SKY_L,
+    TAPE, TONGUE, WHITE)
+from .chara_svg import (capsule, circle, ellipse, g, heart, n, path, poly, rect, sparkle, star,
+    star_points, stroke_group, text)
 import math
 
 BOX_TOP = 152          # front rim of the box
