@@ -25,7 +25,7 @@ def inventory(path):
             anchor = root.get("data-anchor") or "0 0"
             rows.append(("%s/%s" % (grp, name), "%s x %s" % (w, h), anchor, describe(grp, name)))
     out = ["# Character, item and album pictures", "",
-           "Made by `tools/art/gen_chara.py` (parts in `tools/art/chara_*.py`); run it to rewrite every SVG below.",
+           "Made by `tools/art/gen_chara.py` (parts in `tools/art/pomart/`); run it to rewrite every SVG below.",
            "Sizes are stage units at 1x; the anchor is the point that sits at the node's position.",
            "Look N belongs to scene id N (1 `def`, 2..16 `cu1`..`co5`, 17..25 `end1`..`end9`).",
            "She faces left; mirror the sprite when she walks right.", "",

@@ -43,7 +43,12 @@ def burst_rays(d, cx, cy, n, r, c1, c2, rot=0):
 def gen_growth():
     g = "growth"
     bd.growth_day().save(out(g, "bg_day"))
+    for part in (_growth_levelup_bg, _growth_sparkles, _growth_hud, _growth_exp_bar, _growth_name_plate,
+                 _growth_buttons, _growth_hint, _growth_levelup_banner, _growth_fever, _growth_noise):
+        part(g)
 
+
+def _growth_levelup_bg(g):
     # level-up backdrop: a radiant pastel burst
     d = Doc(640, 960)
     d.add(rect(0, 0, 640, 960, 0, fill=d.grad([(0, LEMON), (1, PINK_L)]), stroke=None))
@@ -64,6 +69,8 @@ def gen_growth():
     d.add(rect(0, 860, 640, 100, 0, fill=PINK_L, stroke=None, extra='opacity="0.6"'))
     d.save(out(g, "bg_levelup"))
 
+
+def _growth_sparkles(g):
     # sparkle frames
     for i in range(4):
         d = Doc(300, 300, anchor=(150, 150))
@@ -80,6 +87,8 @@ def gen_growth():
             d.add(sparkle(150 + rr * math.cos(a), 150 + rr * math.sin(a), s, fill=c, stroke=OUT, sw=1.5))
         d.save(out(g, f"kira{i + 1}"))
 
+
+def _growth_hud(g):
     # HUD bar
     d = Doc(600, 130)
     d.add(panel(6, 6, 588, 112, r=30, fill=CREAM, border=PINK_L))
@@ -110,6 +119,8 @@ def gen_growth():
     d.add(sparkle(572, 44, 7, fill=WHITE, stroke=OUT, sw=1.2))
     d.save(out(g, "hud_bar"))
 
+
+def _growth_exp_bar(g):
     # experience bar
     d = Doc(380, 22, anchor=(0, 11))
     fill = d.grad([(0, PINK), (1, CORAL)], 0, 0, 1, 0)
@@ -121,6 +132,8 @@ def gen_growth():
     d.add(rect(6, 13, 368, 5, 2.5, fill=WHITE, stroke=None, extra='opacity="0.6"'))
     d.save(out(g, "bar_track"))
 
+
+def _growth_name_plate(g):
     # name plate
     # her name written on the wall like a pinned paper tag: flat, no raised face, no shadow,
     # so it does not read as a button
@@ -133,6 +146,8 @@ def gen_growth():
     d.add(text(110, 31, "ポムリン", 24, fill=PINK))
     d.save(out(g, "matmc"))
 
+
+def _growth_buttons(g):
     # buttons
     kw = dict(w=150, h=64, size=20)
     save_pair(svg_root() / g, "btn_album", fill=PINK_L, label="アルバム",
@@ -144,6 +159,8 @@ def gen_growth():
     save_pair(svg_root() / g, "btn_line", fill="#c8f0c8", label="公式アカウント", w=150, h=64, size=14,
               icon=lambda x, y, s: speech_bubble(x, y, s, fill=WHITE, dots="#7ccf8a"), icon_w=20)
 
+
+def _growth_hint(g):
     # first-run hint panel
     d = Doc(520, 420, anchor=(260, 210))
     d.add(panel(8, 8, 504, 396, r=34, fill=CREAM, border=PINK_L))
@@ -163,11 +180,15 @@ def gen_growth():
     d.add(text(260, 372, "・レベルが上がると お話が すすむよ", 18, fill=TEXT, weight=600))
     d.save(out(g, "tyu1"))
 
+
+def _growth_levelup_banner(g):
     # LEVEL UP! banner
     d = Doc(480, 140, anchor=(240, 70))
     d.add(title_ribbon_big(d, 240, 74, 380, "LEVEL UP!"))
     d.save(out(g, "levelup_banner"))
 
+
+def _growth_fever(g):
     # FEVER! intro frames
     for i in range(3):
         d = Doc(560, 300, anchor=(280, 150))
@@ -190,6 +211,8 @@ def gen_growth():
                               stroke=OUT, sw=1.5))
         d.save(out(g, f"fever_{i + 1}"))
 
+
+def _growth_noise(g):
     # noise: a soft shimmer flash, mostly transparent
     d = Doc(640, 960)
     rnd = random.Random(3)
@@ -275,7 +298,11 @@ def gen_offer():
 
     save_pair(svg_root() / g, "movep", w=300, h=96, fill=CORAL, label="動画を見る", size=30, text_fill=WHITE,
               icon=lambda x, y, s: play_icon(x, y, s, ring=WHITE, fill=CORAL), icon_w=40)
+    for part in (_offer_labels, _offer_ad_note):
+        part(g)
 
+
+def _offer_labels(g):
     # status labels
     def status(name, label, fill, w=320, tx=None, extra=None):
         d = Doc(w, 56, anchor=(w / 2, 28))
@@ -304,6 +331,8 @@ def gen_offer():
                 + line(cx - k, cy - k, cx + k, cy + k, stroke=WHITE, sw=5) + line(cx + k, cy - k, cx - k, cy + k, stroke=WHITE, sw=5))
     save_round_pair(svg_root() / "ui", "btn_close", 72, PINK, cross)
 
+
+def _offer_ad_note(g):
     # the small note while a full-screen ad loads (the game writes its text in the middle)
     d = Doc(360, 76, anchor=(180, 38))
     d.add(rect(6, 10, 348, 60, 30, fill=OUT, stroke=None, extra='opacity="0.15"'))
@@ -327,7 +356,12 @@ def gen_story():
     g = "story"
     for name, fn in bd.STORY.items():
         fn().save(out(g, name))
+    for part in (_story_textbox, _story_next, _story_choices, _story_choice_help, _story_curtain, _story_transform,
+                 _story_up, _story_box_opening, _story_adv_dots, _story_fin, _story_epilogue):
+        part(g)
 
+
+def _story_textbox(g):
     # dialogue box with a name tab
     d = Doc(600, 230)
     d.add(rect(6, 38, 588, 186, 26, fill=OUT, stroke=None, extra='opacity="0.18"'))
@@ -339,6 +373,8 @@ def gen_story():
     d.add(heart(560, 188, 16, fill=PINK_L, stroke=None))
     d.save(out(g, "textbox"))
 
+
+def _story_next(g):
     # next indicator
     d = Doc(40, 40, anchor=(20, 20))
     for k in range(3):
@@ -349,6 +385,8 @@ def gen_story():
     d.add(poly([(8, 12), (32, 12), (20, 28)], fill=PINK, sw=2.5))
     d.save(out(g, "next_2"))
 
+
+def _story_choices(g):
     # choice buttons: the game writes the answer, the button's main text, in the wide pale
     # slot (y 30..64 of the resting face); the direction is the icon, the colour and the
     # small tag above the slot
@@ -364,6 +402,8 @@ def gen_story():
                     sparkle(x + w - 22, y + 12, 7, fill=WHITE)]
         save_pair(svg_root() / g, f"btn_{key}", w=460, h=88, fill=fill, label="", r=24, extra_parts=extra)
 
+
+def _story_choice_help(g):
     # choice help panel
     d = Doc(520, 400, anchor=(260, 200))
     d.add(panel(8, 8, 504, 376, r=34, fill=CREAM, border=LAV))
@@ -384,6 +424,8 @@ def gen_story():
     d.add(text(260, 354, "ポムリンの 未来が かわるよ！", 24, fill=TEXT))
     d.save(out(g, "tyu2"))
 
+
+def _story_curtain(g):
     # scene opening transition: a curtain of soft circles closing, then opening
     cols = [PINK_L, LEMON, SKY_L, MINT, LAV, CORAL_L]
     for i, k in enumerate([0.35, 0.75, 1.12, 0.55]):
@@ -406,6 +448,8 @@ def gen_story():
                         d.add(circle(x - r * 0.35, y - r * 0.35, r * 0.18, fill=WHITE, stroke=None, extra='opacity="0.5"'))
         d.save(out(g, f"trans_{i + 1}"))
 
+
+def _story_transform(g):
     # the shimmering blue transform, before the last cool scene
     for i in range(4):
         d = Doc(640, 960)
@@ -425,6 +469,8 @@ def gen_story():
         d.add(snowflake(320, 480, 80 + 30 * i, fill=WHITE, stroke=WHITE, sw=4))
         d.save(out(g, f"hen_{i + 1}"))
 
+
+def _story_up(g):
     # "UP!" rising sparkle
     for i in range(3):
         d = Doc(300, 300, anchor=(150, 150))
@@ -439,6 +485,8 @@ def gen_story():
         d.add(group(parts, opacity=op))
         d.save(out(g, f"effect_up_{i + 1}"))
 
+
+def _story_box_opening(g):
     # the opening transition: the box lid opening from inside
     for i, gap in enumerate([0, 90, 300, 560]):
         d = Doc(640, 960)
@@ -470,6 +518,8 @@ def gen_story():
                 d.add(sparkle(320 + (k - 2.5) * 60, 200 + (k % 3) * 260, 14, fill=WHITE, stroke=OUT, sw=1.5))
         d.save(out(g, f"op_{i + 1}"))
 
+
+def _story_adv_dots(g):
     # advancing dots
     for i in range(3):
         d = Doc(200, 120, anchor=(100, 60))
@@ -481,6 +531,8 @@ def gen_story():
             d.add(circle(45 + k * 50, 65 - up, 5, fill=WHITE, stroke=None, extra='opacity="0.7"'))
         d.save(out(g, f"adv_{i + 1}"))
 
+
+def _story_fin(g):
     # the closing card of an ending
     # a low card: it sits under her portrait's face, the game writes タップしてね on its lower band
     d = Doc(520, 200, anchor=(260, 100))
@@ -493,6 +545,8 @@ def gen_story():
     d.add(heart(260, 22, 30, fill=PINK))
     d.save(out(g, "fin"))
 
+
+def _story_epilogue(g):
     # the epilogue's closing picture
     d = Doc(640, 960)
     d.add(rect(0, 0, 640, 960, 0, fill=d.grad([(0, "#ffe6c2"), (1, PINK_L)]), stroke=None))
@@ -549,7 +603,11 @@ def gen_albumui():
           + sparkle(510, 838, 9, fill=WHITE))
     d.add(rect(0, 860, 640, 100, 0, fill=mix(LAV, OUT, 0.08), stroke=None))
     d.save(out(g, "bg"))
+    for part in (_albumui_page, _albumui_dots, _albumui_frame):
+        part(g)
 
+
+def _albumui_page(g):
     # scrapbook page
     d = Doc(620, 640)
     d.add(rect(12, 16, 600, 616, 18, fill=OUT, stroke=None, extra='opacity="0.18"'))
@@ -567,6 +625,8 @@ def gen_albumui():
         d.add(rect(-40, -12, 80, 24, 3, fill=c, sw=2, extra=f'transform="translate({x} {y}) rotate({a})" fill-opacity="0.9"'))
     d.save(out(g, "page_frame"))
 
+
+def _albumui_dots(g):
     # page indicator dots
     for i in range(3):
         d = Doc(200, 40, anchor=(100, 20))
@@ -586,6 +646,8 @@ def gen_albumui():
     save_pair(svg_root() / g, "btn_bonus", w=180, h=76, fill=PINK, label="おまけ", size=26, text_fill=WHITE,
               icon=lambda x, y, s: gift_icon(x, y, s), icon_w=26)
 
+
+def _albumui_frame(g):
     # frame around a shown picture: a see-through 520 x 680 hole at (20, 20)
     d = Doc(560, 720, anchor=(280, 360))
     d.add(hole_frame(556, 716, 20, 20, 516, 676, 8, WHITE, shadow=True, dx=3, dy=4))
