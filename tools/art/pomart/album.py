@@ -10,7 +10,7 @@ from .palette import (BOX, BOX_SH, CORAL, CORAL_L, CREAM, HAIR, LAV, LEMON, MINT
     PINK_L, SKIN, SKY, SKY_L, TAPE, TEXT, WHITE)
 from .chara_svg import (circle, ellipse, g, heart, heart_d, n, path, poly, rect, sparkle, star,
     stroke_group, svg_doc, text, write)
-from .girl import BOX_TOP, bow, football, frame_geo, girl, girl_parts
+from .girl import BOX_TOP, bow, frame_geo, girl, girl_parts
 from .looks import ENDINGS, direction, look
 from .chara import portrait
 from .paths import svg_root

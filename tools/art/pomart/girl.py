@@ -208,14 +208,14 @@ TopFrame = namedtuple("TopFrame", "tc sy hw bw bot sw s2 col digits t")
 
 
 def _top_tee(parts, lk, c):
-    tc, sy, sw, s2 = c.tc, c.sy, c.sw, c.s2
+    tc, sy, s2 = c.tc, c.sy, c.s2
     parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - 11), n(sy), n(tc - 2), n(sy + 10), n(tc + 8), n(sy)),
                       fill=SKIN, stroke_width=s2))
     parts.append(star(tc + 6, sy + 22, 6, fill=lk.top_col2, sw=s2))
 
 
 def _top_blouse(parts, lk, c):
-    tc, sy, bw, bot, sw, s2, t = c.tc, c.sy, c.bw, c.bot, c.sw, c.s2, c.t
+    tc, sy, bw, bot, s2, t = c.tc, c.sy, c.bw, c.bot, c.s2, c.t
     c2 = lk.top_col2
     parts.append(path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % tuple(n(v) for v in (
         tc - 13, sy, tc - 14, sy + 12, tc - 2, sy + 10, tc + 10, sy + 12, tc + 9, sy)), fill=c2,
@@ -279,7 +279,7 @@ def _top_jacket(parts, lk, c):
 
 
 def _top_apron(parts, lk, c):
-    tc, sy, bot, sw, s2 = c.tc, c.sy, c.bot, c.sw, c.s2
+    tc, sy, bot, s2 = c.tc, c.sy, c.bot, c.s2
     parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - 11), n(sy), n(tc - 2), n(sy + 10), n(tc + 8), n(sy)),
                       fill=SKIN, stroke_width=s2))
     parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (n(tc - 14), n(sy + 14), n(tc + 10), n(sy + 14), n(tc + 14), n(bot), n(tc - 18), n(bot)),
@@ -357,7 +357,7 @@ def _top_track(parts, lk, c):
 
 
 def _top_frill_apron(parts, lk, c):
-    tc, sy, bot, sw, s2 = c.tc, c.sy, c.bot, c.sw, c.s2
+    tc, sy, bot, s2 = c.tc, c.sy, c.bot, c.s2
     parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - 11), n(sy), n(tc - 2), n(sy + 10), n(tc + 8), n(sy)),
                       fill=SKIN, stroke_width=s2))
     ap = "M%s,%s L%s,%s L%s,%s " % (n(tc - 16), n(sy + 12), n(tc + 12), n(sy + 12), n(tc + 17), n(bot))
