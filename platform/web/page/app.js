@@ -1,8 +1,8 @@
 // The page's part of the browser build: loads the game (progress bar), keeps the save
-// record in IndexedDB (one tab at a time), turns the browser's pointer, page-visibility and audio rules into
-// what the game expects of a phone, and does the browser's side of the platform services
-// (new tabs, Web Share, frames over the canvas). platform/web/host/web_main.cpp is the
-// other side.
+// record in IndexedDB (one tab at a time), turns the browser's pointer, page-visibility
+// and audio rules into what the game expects of a phone, and does the browser's side of
+// the platform services (new tabs, Web Share, frames over the canvas). app/web_host.cpp
+// is the other side.
 "use strict";
 
 (function () {
@@ -457,7 +457,10 @@
       frames.delete(id);
     },
     // For tests and the figures script.
+    // The scenario runner's `state` and `tree PATH` answers, and the stage rectangle of
+    // what its finder finds.
     state: () => JSON.parse(Module.UTF8ToString(Module._pomrin_web_state())),
+    tree: (path) => JSON.parse(Module.ccall("pomrin_web_tree", "string", ["string"], [path || ""])),
     find: (name) => JSON.parse(Module.ccall("pomrin_web_find", "string", ["string"], [name])),
     frameMs: () => Module._pomrin_web_frame_ms(),
     frameReset: () => Module._pomrin_web_frame_reset(),

@@ -18,7 +18,7 @@ import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import net from "node:net";
 import os from "node:os";
 import path from "node:path";
-import { launch as launchChromium, phoneContext, phone } from "./lib.mjs";
+import { launch as launchChromium, phoneContext, phone, state, find } from "./lib.mjs";
 
 export const IPHONE_UA = "Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 " +
   "(KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1";
@@ -245,8 +245,8 @@ export const engines = [
 ];
 
 // ---- The game through a page of either engine ---------------------------------------------
-export const state = (page) => page.evaluate(() => pomrinWeb.state());
-export const find = (page, name) => page.evaluate((n) => pomrinWeb.find(n), name);
+// lib.mjs's readers need only page.evaluate, which both engines' pages have.
+export { state, find };
 
 export async function started(page, timeout = 60000) {
   await until(page, (ready) => ready === true, "the game to start", timeout,

@@ -82,16 +82,16 @@ for (const engine of engines) {
       await page.wait(500);
       await tapNode(page, "game/tyu1/cmwind_btn");
       await page.wait(300);
-      // A swipe across the lowest item that is not gliding yet (items drift: a swipe that
-      // reached the place after it had moved on is tried again on the next one).
-      let s, after;
+      // A swipe across the lowest item: it glides to her and she absorbs it, so the bar's
+      // experience grows. Items drift: a swipe that reached the place after the item had
+      // moved on is tried again on the next lowest.
+      let after = null;
       for (let attempt = 0; attempt < 5 && !after; attempt++) {
-        s = await state(page);
-        const item = s.items.filter((i) => !i.gliding).sort((a, b) => b.y - a.y)[0];
+        const s = await state(page);
+        const item = s.items.sort((a, b) => b.y - a.y)[0];
         assert.ok(item, "an item to swipe");
         await drag(page, [item.x - 60, item.y], [item.x + 60, item.y]);
-        after = await until(page, (x) => x.items.some((i) => i.gliding) || x.expp > s.expp,
-          "an item gliding to her", 3000).catch(() => null);
+        after = await until(page, (x) => x.expp > s.expp, "the swiped item absorbed", 5000).catch(() => null);
       }
       assert.ok(after, "a swipe sent an item to her");
     });
