@@ -281,7 +281,7 @@ TEST(Layout, TheGameDoesNotStartOnALayoutWithoutAChildItsClassNeeds) {
     ASSERT_EQ(children.size(), before - 1);
     std::ofstream(path) << layout.dump();
     test::TempDir data;
-    RunnerOptions o = test::runnerOptions(data.str());
+    GameConfig o = test::runnerOptions(data.str());
     o.assetsDir = assets.string();
     try {
       ScenarioRunner runner(o);
