@@ -99,7 +99,8 @@ ScenarioRunner::ScenarioRunner(RunnerOptions options)
                     options_.appId,     options_.tickRate, options_.seed};
   const FontFiles fonts = loadFontFiles(options_.assetsDir);
   capture_ = std::make_unique<SoftwareCapture>(options_.artDir, fonts);
-  Services services{&audio_,        &opener_, &device_, &ads_,
+  AudioService* audio = options_.audio ? options_.audio : &audio_;
+  Services services{audio,          &opener_, &device_, &ads_,
                     capture_.get(), &web_,    &share_,  {&ads_, &web_, &share_}};
   game_ = std::make_unique<Game>(config, services, clock_);
   checkLayoutFonts(game_->library(), fonts);
