@@ -277,5 +277,56 @@ TEST(SoundMixer, FeverMusicDucksTheMainMusicAndFadesOutAtReset) {
   EXPECT_LT(back.residual, 0.01);
 }
 
+// A 16-bit stereo WAV of a steady square wave of the given level, `ms` long.
+void writeTone(const std::filesystem::path& path, int16_t level, int ms) {
+  const uint32_t frames = static_cast<uint32_t>(kRate * ms / 1000), bytes = frames * 4;
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(2);
+  u32(kRate), u32(kRate * 4), u16(4), u16(16), out.write("data", 4), u32(bytes);
+  for (uint32_t i = 0; i < frames; ++i) {
+    const int16_t v = (i / 50) % 2 ? level : static_cast<int16_t>(-level);
+    u16(static_cast<uint16_t>(v)), u16(static_cast<uint16_t>(v));
+  }
+}
+
+// An effect with variants beside it plays them in turn, and starts over after the last;
+// an effect without variants plays itself each time.
+TEST(SoundMixer, AnEffectsVariantsPlayInTurn) {
+  test::TempDir dir;
+  const std::string file = (dir.path() / "mix.raw").string();
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  writeTone(dir.path() / "spark.wav", 4000, 60);
+  writeTone(dir.path() / "spark.2.wav", 8000, 60);
+  writeTone(dir.path() / "spark.3.wav", 12000, 60);
+  writeTone(dir.path() / "tok.wav", 16000, 60);
+  writeTone(dir.path() / "tok.3.wav", 2000, 60);  // not a variant: there is no tok.2
+  {
+    SdlAudio audio(dir.str());
+    audio.setVolume(1.0);
+    for (const char* sound : {"spark", "spark", "spark", "spark", "tok", "tok"}) {
+      audio.playEffect(sound);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  }
+  const Samples rec = readRaw(file);
+  // The level of each sound, in the order heard: the peak of each run of sound.
+  std::vector<float> heard;
+  int64_t quiet = kRate;
+  for (size_t i = 0; i < rec.size(); i += 2) {
+    const float v = std::abs(rec[i]);
+    if (v == 0) {
+      ++quiet;
+      continue;
+    }
+    if (quiet > kRate / 20) heard.push_back(0);
+    quiet = 0;
+    heard.back() = std::max(heard.back(), v);
+  }
+  EXPECT_EQ(heard, (std::vector<float>{4000, 8000, 12000, 4000, 16000, 16000}));
+}
+
 }  // namespace
 }  // namespace pomrin

@@ -278,7 +278,16 @@ void SdlAudio::halt(int playback) {
 
 void SdlAudio::playEffect(const std::string& sound) {
   if (!ensureOpen()) return;
-  if (Mix_Chunk* c = chunk(sound)) Mix_PlayChannel(-1, c, 0);
+  // An effect with variants beside it ("<sound>.2", "<sound>.3", ...) plays them in turn.
+  auto v = variants_.find(sound);
+  if (v == variants_.end()) {
+    std::vector<std::string> names{sound};
+    for (int k = 2; !pathOf(sound + "." + std::to_string(k)).empty(); ++k)
+      names.push_back(sound + "." + std::to_string(k));
+    v = variants_.emplace(sound, Variants{std::move(names), 0}).first;
+  }
+  const std::string& name = v->second.names[v->second.next++ % v->second.names.size()];
+  if (Mix_Chunk* c = chunk(name)) Mix_PlayChannel(-1, c, 0);
 }
 
 void SdlAudio::setVolume(double volume) {

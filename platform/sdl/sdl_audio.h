@@ -4,8 +4,9 @@
 // the main music) plays as a chunk on one of two channels kept for music, decoded on a
 // thread of its own the first time it is asked for and started when the decoding is done
 // (polled between ticks). Starting a track never decodes a whole file on the game's thread.
-// Effects take any other free channel. The device opens with the first sound asked for.
-// Files are looked up in the sound folder: music by file name, effects as
+// Effects take any other free channel; an effect with variants ("<sound>.2", "<sound>.3",
+// ... beside "<sound>") plays them in turn. The device opens with the first sound asked
+// for. Files are looked up in the sound folder: music by file name, effects as
 // "<sound>.ogg" or "<sound>.wav". A file that cannot be opened stays silent.
 //
 // Levels: the global volume is the channels' master volume and a factor of the music
@@ -87,6 +88,11 @@ class SdlAudio : public AudioService {
   bool tried_ = false, open_ = false;
   double volume_ = 0.0;  // silent until the game applies the saved volume
   std::map<std::string, Mix_Chunk*> chunks_;
+  struct Variants {
+    std::vector<std::string> names;  // the effect's files, itself first
+    size_t next = 0;                 // the one that plays next
+  };
+  std::map<std::string, Variants> variants_;
   std::map<int, int> playbackOfChannel_;
   int next_ = 1;
   static std::mutex mutex_;  // guards playbackOfChannel_ and doneChannels_
