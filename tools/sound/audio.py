@@ -12,12 +12,12 @@ from pathlib import Path
 
 RATE = 44100
 CHANNELS = 2
-# Every track and effect is mastered to one integrated loudness (EBU R128, LUFS) with true
-# peaks kept below PEAK_LIMIT; the build aims a little lower so the lossy encoders' overshoot
-# still leaves the shipped files below the limit.
+# The music is mastered to one integrated loudness (EBU R128, LUFS) with true peaks below
+# PEAK_LIMIT; the build aims a little lower so the lossy encoder's overshoot still leaves the
+# shipped files below the limit.
 TARGET_LUFS = -18.0
 LUFS_TOLERANCE = 1.0
-PEAK_LIMIT = -1.0  # dBTP, shipped files
+PEAK_LIMIT = -1.0  # dBTP, shipped music
 PEAK_AIM = -2.0    # dBTP, what the build leaves before encoding
 # Effects shorter than one 400 ms loudness block are measured padded with silence to one block,
 # so their loudness is that of the one block a listener hears them in.
@@ -26,6 +26,29 @@ MIN_MEASURE_SECONDS = 0.4
 MUSIC_SECONDS = {"bgm1": (90.0, 150.0), "bgm2": (20.0, 40.0)}
 EFFECTS = ["ClickSE", "kira2SE", "upSE", "henSE", "Aura", "Noise"]
 EFFECT_SECONDS = (0.03, 3.0)
+# The mix: each effect's loudness relative to the music's, in LU. A button's click and the
+# sparkle that repeats up to five times a second in fever sit well under the music; the
+# moments of the story (level-up, transformation, glow) come through it.
+EFFECT_LEVELS = {"ClickSE": -8.0, "kira2SE": -7.0, "upSE": -2.0, "henSE": -2.0, "Aura": -4.0, "Noise": -10.0}
+EFFECT_PEAK_LIMIT = -3.0  # dBTP, shipped effects
+EFFECT_PEAK_AIM = -4.0
+# kira2SE is heard many times in a row: it has this many variants, played in turn
+# (kira2SE.ogg, kira2SE.2.ogg, ...).
+VARIANTS = {"kira2SE": 4}
+# Phone speakers play little below 100 Hz: the music is high-passed, and what is left below
+# 60 Hz must stay under this share of its power.
+MUSIC_HIGHPASS_HZ = 90
+BASS_BELOW_HZ = 60
+BASS_MAX_SHARE = 0.01
+
+
+def effect_lufs(name):
+    return TARGET_LUFS + EFFECT_LEVELS[name]
+
+
+def variant_files(name, ext=".ogg"):
+    """The shipped files of one effect: NAME.ogg, then NAME.2.ogg ... for its variants."""
+    return [f"{name}{ext}"] + [f"{name}.{k}{ext}" for k in range(2, VARIANTS.get(name, 1) + 1)]
 
 
 def tool(name):
@@ -118,7 +141,9 @@ def loudness(path, seconds=None):
 
 def encode(src, dst, extra_filter=None):
     """Encodes a mastered WAV to the shipped format chosen by dst's extension."""
-    codec = {".mp3": ["-c:a", "libmp3lame", "-b:a", "160k"],
+    # MP3: LAME's most careful algorithm and plain (not joint) stereo keep a wide mix clean,
+    # down to the first frame, where the loop wraps.
+    codec = {".mp3": ["-c:a", "libmp3lame", "-b:a", "160k", "-compression_level", "0", "-joint_stereo", "0"],
              ".ogg": ["-c:a", "libvorbis", "-q:a", "6"]}[Path(dst).suffix]
     af = ["-af", extra_filter] if extra_filter else []
     subprocess.run([tool("ffmpeg"), "-v", "error", "-y", "-i", str(src), *af, "-ar", str(RATE),

@@ -4,8 +4,9 @@
 usage: render_music.py SCORE SOUNDFONT OUT.mp3 WORK_DIR
 
 1. Reads the score (tools/sound/score.py) and refuses notes outside their section's key.
-2. Writes a MIDI file that plays the form twice and renders it with FluidSynth at 44.1 kHz
-   stereo, 32-bit float.
+2. Writes a MIDI file that plays the form twice, renders it with FluidSynth at 44.1 kHz
+   stereo, 32-bit float, and mixes it for phone speakers (MIX_CHAIN: high-pass, presence,
+   width).
 3. Keeps the second cycle only: it starts with the reverb and the held notes of the end of the
    first, exactly as they sound when the track wraps from its end to its beginning, so the loop
    seam is continuous. The form's length is a whole number of milliseconds and of FluidSynth's
@@ -29,6 +30,10 @@ BLOCK = 64  # FluidSynth's rendering block, in samples
 TAIL_SECONDS = 6.0
 SEAM_FADE = 0.05  # seconds
 MAX_DRIFT_DB = -20.0  # more would mean the cycles are not played alike (a timing fault)
+# Phone speakers: a steep high-pass at audio.MUSIC_HIGHPASS_HZ (nothing is wasted on bass they
+# cannot play), a little presence around 3 kHz, and a wider stereo image.
+MIX_CHAIN = (f"highpass=f={audio.MUSIC_HIGHPASS_HZ}:poles=2,highpass=f={audio.MUSIC_HIGHPASS_HZ}:poles=2,"
+             "equalizer=f=3000:t=q:w=0.8:g=3,equalizer=f=250:t=q:w=1.0:g=-1.5,extrastereo=m=1.15:c=false")
 REVERB = ["-o", "synth.reverb.room-size=0.62", "-o", "synth.reverb.damp=0.35",
           "-o", "synth.reverb.width=0.9", "-o", "synth.reverb.level=0.7"]
 
@@ -64,13 +69,17 @@ def main():
 
     with tempfile.TemporaryDirectory() as tmp:
         tmp = Path(tmp)
-        mid, raw, cut = tmp / f"{name}.mid", tmp / f"{name}_raw.wav", tmp / f"{name}_cycle.wav"
+        mid, raw, cut = tmp / f"{name}.mid", tmp / f"{name}_raw.wav", work / f"{name}_cycle.wav"
         mid.write_bytes(scorelib.midi_bytes(sc, 2, TAIL_SECONDS))
         subprocess.run([audio.tool("fluidsynth"), "-ni", "-q", "-F", str(raw), "-r", str(audio.RATE),
                         "-O", "float", "-T", "wav", "-g", "0.5", "-o", "synth.chorus.active=0",
                         "-o", "synth.polyphony=512", "-o", "synth.dynamic-sample-loading=1", *REVERB, str(soundfont), str(mid)],
                        check=True, stdout=subprocess.DEVNULL)
-        rate, ch, pcm = audio.read_wav(raw)
+        # The mix for phone speakers, on both cycles so the filters run on across the seam.
+        mixed = tmp / f"{name}_mixed.wav"
+        subprocess.run([audio.tool("ffmpeg"), "-v", "error", "-y", "-i", str(raw), "-af", MIX_CHAIN,
+                        "-c:a", "pcm_f32le", str(mixed)], check=True)
+        rate, ch, pcm = audio.read_wav(mixed)
         if rate != audio.RATE or ch != audio.CHANNELS:
             fail(f"FluidSynth rendered {rate} Hz, {ch} channels")
         n = frames * ch
