@@ -56,3 +56,8 @@ enable_testing()
 add_test(NAME sound_mastering
   COMMAND ${Python3_EXECUTABLE} ${SOUND_TOOLS}/check_sounds.py ${SOUND_OUT_DIR} --json ${SOUND_WORK_DIR}/figures.json)
 add_test(NAME sound_score_format COMMAND ${Python3_EXECUTABLE} ${SOUND_TOOLS}/test_score.py)
+
+# The contact sheet ends with an error when its sound sheet fails (here: no built sounds
+# beside the art) or when the font it is given is missing.
+add_test(NAME sound_sheet_failure_fails_contact_sheet
+  COMMAND bash -c "d=$(mktemp -d) && mkdir -p $d/assets/art/ui && convert -size 4x4 xc:white $d/assets/art/ui/a.png && ! bash '${CMAKE_SOURCE_DIR}/tools/art/contact_sheet.sh' $d && ! FONT=/no/such/font.otf bash '${CMAKE_SOURCE_DIR}/tools/art/contact_sheet.sh' '${CMAKE_BINARY_DIR}'; s=$?; rm -rf $d; exit $s")
