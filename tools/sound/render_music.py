@@ -9,8 +9,9 @@ usage: render_music.py SCORE SOUNDFONT OUT.mp3 WORK_DIR
    width).
 3. Keeps the second cycle only: it starts with the reverb and the held notes of the end of the
    first, exactly as they sound when the track wraps from its end to its beginning, so the loop
-   seam is continuous. The form's length is a whole number of milliseconds and of FluidSynth's
-   64-sample blocks, so both cycles are rendered alike (the script checks that); the last 50 ms
+   seam is continuous. The form's length is a whole number of seconds (the period of the
+   reverb's modulation) and of FluidSynth's 64-sample blocks, so both cycles are rendered alike
+   (the script checks that); the last 50 ms
    fade into the first cycle's end, so the wrap is the render's own continuous flow.
 4. Scales the cycle to the loudness target (audio.TARGET_LUFS), checks the true peak, encodes
    the MP3 and measures the MP3 again.
@@ -63,9 +64,10 @@ def main():
     if problems:
         fail("notes outside the key:\n  " + "\n  ".join(problems))
     frames = round(sc.seconds * audio.RATE)
-    if abs(frames - sc.seconds * audio.RATE) > 1e-6 or frames % BLOCK or (sc.seconds * 1000) % 1:
+    if abs(frames - sc.seconds * audio.RATE) > 1e-6 or frames % BLOCK or sc.seconds % 1:
         fail(f"{src}: the form lasts {sc.seconds} s; to loop sample-exactly it must be a whole number "
-             f"of milliseconds and of {BLOCK}-sample blocks (a multiple of 0.64 s)")
+             f"of {BLOCK}-sample blocks and of seconds (a multiple of 16 s): FluidSynth's reverb "
+             "modulates its delay lines at 1 Hz, and only then does the second cycle sound like the first")
 
     with tempfile.TemporaryDirectory() as tmp:
         tmp = Path(tmp)
@@ -108,14 +110,17 @@ def main():
         if tp + gain > audio.PEAK_AIM:
             fail(f"at {audio.TARGET_LUFS} LUFS the true peak would be {tp + gain:.1f} dBTP; "
                  "lower the loudest parts of the score")
-        audio.encode(cut, out_mp3, f"volume={gain:.3f}dB")
+        audio.encode_loop(cut, out_mp3, f"volume={gain:.3f}dB")
         lufs_out, tp_out = audio.loudness(out_mp3)
         if abs(lufs_out - audio.TARGET_LUFS) > 0.1:  # the encoder's low-pass takes a little off
             gain += audio.TARGET_LUFS - lufs_out
-            audio.encode(cut, out_mp3, f"volume={gain:.3f}dB")
+            audio.encode_loop(cut, out_mp3, f"volume={gain:.3f}dB")
             lufs_out, tp_out = audio.loudness(out_mp3)
         if tp_out >= audio.PEAK_LIMIT:
             fail(f"{out_mp3.name} peaks at {tp_out} dBTP")
+        decoded = audio.decode(out_mp3)
+        if len(decoded) != len(cycle):
+            fail(f"{out_mp3.name} decodes to {len(decoded) // ch} frames, not the cycle's {len(cycle) // ch}")
 
     beat = sc.beat_seconds
     info = {
