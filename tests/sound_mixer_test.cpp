@@ -45,9 +45,7 @@ struct MixerRun {
       so.flush();
     }
     audio = std::make_unique<SdlAudio>(build::kBuiltSoundDir);
-    RunnerOptions o = test::runnerOptions(dir.str());
-    o.audio = audio.get();
-    runner = std::make_unique<ScenarioRunner>(o);
+    runner = std::make_unique<ScenarioRunner>(test::runnerOptions(dir.str()), audio.get());
   }
   ~MixerRun() {
     runner.reset();
