@@ -28,6 +28,7 @@ command -v montage >/dev/null && command -v convert >/dev/null ||
 # ImageMagick's default font (a Ghostscript face) is often not installed: name a font file
 # ourselves, the game's own lettering (fonts-mplus) when fontconfig finds it.
 FONT=${FONT:-}
+[ -z "$FONT" ] || [ -f "$FONT" ] || { echo "contact_sheet: no font file $FONT" >&2; exit 1; }
 if [ -z "$FONT" ] && command -v fc-match >/dev/null; then
   FONT=$(fc-match -f '%{file}' 'M PLUS 1:weight=bold' 2>/dev/null || true)
 fi
@@ -55,7 +56,9 @@ sheet() {  # sheet OUTFILE TITLE TILE FILE...
 }
 
 count=0
-python3 "$(dirname "$0")/../sound/sound_sheet.py" "$BUILD" && count=$((count + 1))  # sound.png: every track and effect
+# sound.png: every track and effect (a failing sheet ends the script with its status)
+FONT=$FONT python3 "$(dirname "$0")/../sound/sound_sheet.py" "$BUILD"
+count=$((count + 1))
 for dir in "$ART"/*/; do
   [ -d "$dir" ] || continue
   group=$(basename "$dir")
