@@ -3,7 +3,7 @@
   chara/m{N}_ls_surprise, _ls_laughing    the growth screen's reaction faces
   chara/portrait_m{N}_{face}              bust-up for story scenes (400 x 520, anchor bottom centre)"""
 from .chara_svg import g, n, svg_doc, write
-from .girl import BOX_TOP, FACES, frame_geo, girl, girl_parts
+from .girl import BOX_TOP, FACES, FRAMES, frame_geo, girl, girl_parts
 from .looks import look
 from .paths import svg_root
 
@@ -48,10 +48,14 @@ def portrait(N, face):
 
 
 def portraits():
-    """portrait_m{N}_{face} for every look and face; portrait_m{N} is the smile."""
+    """portrait_m{N}_{face} for every look and face, and its frames portrait_m{N}_{face}_blink
+    (eyes closed) and _talk (mouth open) that make her live in a scene; portrait_m{N} is the
+    smile."""
     for N in range(1, 26):
         for face in FACES:
             doc = portrait(N, face)
             write(svg_root(), "chara/portrait_m%d_%s" % (N, face), doc)
             if face == "smile":
                 write(svg_root(), "chara/portrait_m%d" % N, doc)
+            for frame in FRAMES:
+                write(svg_root(), "chara/portrait_m%d_%s_%s" % (N, face, frame), portrait(N, face + "+" + frame))

@@ -5,6 +5,7 @@ import re
 import xml.etree.ElementTree as ET
 
 from .album import ALBUM_DESC
+from .girl import age_of
 from .looks import ENDINGS, SCENE_KEYS, look
 from .paths import svg_root
 
@@ -44,11 +45,12 @@ def describe(grp, name):
     if grp == "chara" and m:
         N = int(m.group(1))
         return "Pomrin in her box, look %d (`%s`: %s), %s" % (N, SCENE_KEYS[N], look(N).desc, POSE_DESC[m.group(2)])
-    m = re.fullmatch(r"portrait_m(\d+)(?:_(\w+))?", name)
+    m = re.fullmatch(r"portrait_m(\d+)(?:_([a-z]+))?(?:_(blink|talk))?", name)
     if m:
         N = int(m.group(1))
-        return "bust-up for the story scene, look %d (`%s`: %s), %s face" % (N, SCENE_KEYS[N], look(N).desc,
-                                                                            m.group(2) or "smile")
+        frame = {"blink": ", eyes closed (blink frame)", "talk": ", mouth open (talking frame)"}.get(m.group(3), "")
+        return "bust-up for the story scene, look %d (`%s`: %s, %s), %s face%s" % (
+            N, SCENE_KEYS[N], look(N).desc, age_of(look(N)), m.group(2) or "smile", frame)
     items = {"cosu1": "pink heart candy with a ribbon (cute item)", "cosu2": "coral star fruit with a flame glint (passion item)",
              "cosu3": "sky-blue crystal drop with a crescent shine (cool item)"}
     m = re.fullmatch(r"(cosu\d)_lm(\d)", name)
