@@ -6,9 +6,9 @@ from .chara_svg import (circle, ellipse, g, heart, n, path, poly, rect, sparkle,
     svg_doc, text, write)
 from .girl import BOX_TOP, frame_geo, girl, girl_parts
 from .looks import ENDINGS, direction, look
-from .chara import portrait
 from .paths import svg_root
-from .places import Pic, compose, stars, end_backdrop
+from . import stills
+from .places import Pic, compose, stars
 
 
 # ---------------------------------------------------------------- album pictures
@@ -146,24 +146,15 @@ def detail_bonus():
     return card(W, H, LEMON, "BONUS みんなの未来", body, "".join(p.defs))
 
 
-def end_portrait(e, face="smile"):
-    """Her portrait in ending e as an SVG group in its 400 x 520 frame, plus its defs."""
-    doc = portrait(16 + e, face)
-    inner = doc[doc.index(">") + 1: doc.rindex("</svg>")]
-    defs = ""
-    if inner.startswith("<defs>"):
-        j = inner.index("</defs>")
-        defs, inner = inner[6:j], inner[j + 7:]
-    return inner, defs
-
-
 def end_album_body(e, iw, ih, key):
-    """The ending picture at album size: its place with her smiling portrait over it."""
-    bg, defs = end_backdrop(e, iw, ih, key)
-    her, hdefs = end_portrait(e)
-    k = min(1.0, ih / 540.0)
-    her = g(her, transform="translate(%s %s) scale(%s) translate(-200 -520)" % (n(iw / 2.0), n(ih), n(k)))
-    return g(bg, her), list(defs) + [hdefs]
+    """The ending picture at album size: its still, scaled to cover iw x ih and framed on
+    her from the top of her head to her box."""
+    k = max(iw / float(stills.W), ih / float(stills.H))
+    top = stills.BOTTOM - 300 * stills.SCALE          # above her head, hats included
+    y = -min(max(0.0, top * k), stills.H * k - ih)   # as high as keeps the frame full
+    x = (iw - stills.W * k) / 2.0
+    body, defs = stills.still_body(e, key)
+    return g(body, transform="translate(%s %s) scale(%s)" % (n(x), n(y), n(k))), [defs]
 
 
 def album(root=None):

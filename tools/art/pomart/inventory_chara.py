@@ -9,6 +9,9 @@ from .girl import age_of
 from .looks import ENDINGS, SCENE_KEYS, look
 from .paths import svg_root
 
+LIGHT_DESC = {1: "pink stage spotlights", 2: "the morning sun", 3: "a soft halo behind her", 4: "a stadium floodlight",
+              5: "the sunrise", 6: "a rainy window", 7: "her desk lamp", 8: "the planet's glow", 9: "the lab lamps"}
+
 POSE_DESC = {"ls": "standing", "lm1": "walking frame 1", "lm2": "walking frame 2",
              "la1": "happy hop frame 1 (eyes ^ ^, heart)", "la2": "happy hop frame 2 (higher, hearts and sparkles)"}
 
@@ -16,7 +19,7 @@ POSE_DESC = {"ls": "standing", "lm1": "walking frame 1", "lm2": "walking frame 2
 def inventory(path):
     """docs/art_inventory_chara.md: every picture made here, its size, anchor and content."""
     rows = []
-    for grp in ("chara", "item", "album", "scene"):
+    for grp in ("chara", "item", "album", "scene", "still"):
         d = os.path.join(svg_root(), grp)
         names = sorted((f[:-4] for f in os.listdir(d) if f.endswith(".svg")),
                        key=lambda s: [int(t) if t.isdigit() else t for t in re.split(r"(\d+)", s)])
@@ -77,6 +80,10 @@ def describe(grp, name):
     if name == "detail_bonus":
         return "bonus page: the base girl cheering in her box, her nine futures around her, ありがとう！"
     m = re.fullmatch(r"end(\d)", name)
+    if grp == "still" and m:
+        e = int(m.group(1))
+        return ("full-figure ending still of ending %s (%s): her whole figure in her box in that place, lit by %s; "
+                "framed by album/m%d and album/detail_%d" % (ENDINGS[e][0], ENDINGS[e][1], LIGHT_DESC[e], 16 + e, e))
     if m:
         e = int(m.group(1))
         return ("full-stage place of ending %s (%s) without her: %s; the ending scene shows her portrait "
