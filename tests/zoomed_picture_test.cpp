@@ -64,10 +64,12 @@ TEST(ZoomedPicture, AZoomedSpriteIsDrawnFromThePictureMadeForItsSize) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.picture) + " x" + std::to_string(c.scale));
     const std::string s = std::to_string(c.scale);
-    // her sprite's anchor is its bottom centre: place it so the zoomed picture fills the capture
-    const double x = 90 * c.scale, y = 240 * c.scale;
     SymbolLibrary lib;
     lib.loadPictures((std::filesystem::path(build::kBuiltArtDir) / "pictures.json").string());
+    const PictureInfo* info = lib.picture(c.picture);
+    ASSERT_NE(info, nullptr);
+    // place the picture by its anchor so the zoomed picture fills the capture
+    const double x = info->ax * c.scale, y = info->ay * c.scale;
     lib.loadLayoutText(
         R"({"symbols": {"root": {"frames": 1, "children": [{"name": "holder", "symbol": "Holder"}]},
       "Holder": {"frames": 1, "children": [{"picture": ")" +
@@ -79,7 +81,7 @@ TEST(ZoomedPicture, AZoomedSpriteIsDrawnFromThePictureMadeForItsSize) {
     lib.validate();
     Stage stage(lib, 30, 1);
     Clip& root = stage.createRoot("root");
-    const int w = static_cast<int>(180 * c.scale), h = static_cast<int>(240 * c.scale);
+    const int w = static_cast<int>(info->w * c.scale), h = static_cast<int>(info->h * c.scale);
     SoftwareCapture capture(build::kBuiltArtDir, loadFontFiles(build::kSourceAssetsDir));
     const Image drawn = capture.capture(*root.child("holder"), w, h);
     const Image art = loadOverWhite((std::filesystem::path(build::kBuiltArtDir) / c.file).string());

@@ -4,21 +4,34 @@
   chara/portrait_m{N}_{face}              bust-up for story scenes (400 x 520, anchor bottom centre)"""
 from .chara_svg import g, n, svg_doc, write
 from .girl import BOX_TOP, FACES, FRAMES, frame_geo, girl, girl_parts
-from .looks import look
+from .looks import level, look
 from .paths import svg_root
 
 SPRITE_FACES = ("surprise", "laughing")
 POSES = [("ls", "s", 1), ("lm1", "m", 1), ("lm2", "m", 2), ("la1", "a", 1), ("la2", "a", 2)]
 
 
+# how far she stands up out of her box at each level (sprite units): at MAX she stands
+# 1.45 times as tall as at level 0, her futures as tall as at MAX
+STAND = {0: 0, 1: 22, 2: 44, 3: 66, 4: 88, 5: 110, 6: 110}
+
+
+def sprite_doc(N, pose, fr, expr=None):
+    """A box sprite of look N: 180 wide, taller by how far she stands at her level, anchored
+    at the bottom centre of her box."""
+    stand = STAND[level(N)]
+    body = girl(look(N), pose, fr, expr=expr, digits=False, stand=stand)
+    return svg_doc(180, 240 + stand, g(body, transform="translate(0 %s)" % stand) if stand else body,
+                   anchor=(90, 240 + stand))
+
+
 def sprites():
     for N in range(1, 26):
-        lk = look(N)
         for name, pose, fr in POSES:
-            write(svg_root(), "chara/m%d_%s" % (N, name), svg_doc(180, 240, girl(lk, pose, fr, digits=False), anchor=(90, 240)))
+            write(svg_root(), "chara/m%d_%s" % (N, name), sprite_doc(N, pose, fr))
         # faces for the growth screen's reactions, on the standing sprite
         for face in SPRITE_FACES:
-            write(svg_root(), "chara/m%d_ls_%s" % (N, face), svg_doc(180, 240, girl(lk, "s", 1, expr=face, digits=False), anchor=(90, 240)))
+            write(svg_root(), "chara/m%d_ls_%s" % (N, face), sprite_doc(N, "s", 1, face))
 
 
 def portrait_body(lk, k, sw_stage=4.0, expr="open", bot=BOX_TOP + 40):

@@ -59,18 +59,19 @@ def body_set(lk):
     return {k: a + (b - a) * t for k, (a, b) in bs.items() if k != "g"}
 
 
-def frame_geo(lk):
+def frame_geo(lk, stand=0.0):
     """Where her parts sit in the sprite frame: shoulder line sy, body centre tc, head centre
-    (hx, hy) and radius hr, with the proportions of her age."""
+    (hx, hy) and radius hr, with the proportions of her age. stand: how far she stands up
+    out of her box (her hips and skirt show above the rim), in sprite units."""
     bs = body_set(lk)
     hr, torso_len, neck = bs["hr"], bs["torso"], bs["neck"]
-    sy = BOX_TOP - torso_len          # shoulder line
+    sy = BOX_TOP - torso_len - stand  # shoulder line
     tc = 84                           # body centre line
     hs = hr / 40.0
     # the chin rests a little into the neck, however long her face is
     hy = sy - neck - (chin_y(lk) - 4.1) * hs
     return dict(hr=hr, sy=sy, tc=tc, hx=tc - 2, hy=hy, neck=neck, g=lk.g or 0.0, torso=torso_len,
-                slope=bs["slope"], hw=bs["hw"], bw=bs["bw"], age=age_of(lk))
+                slope=bs["slope"], hw=bs["hw"], bw=bs["bw"], age=age_of(lk), stand=stand)
 
 
 # ---------------------------------------------------------------- box
@@ -400,10 +401,43 @@ TOP_DETAILS = {"tee": _top_tee, "blouse": _top_blouse, "dress": _top_blouse, "id
                "track": _top_track, "frill_apron": _top_frill_apron}
 
 
+# tops whose skirt shows below the waist when she stands up in her box
+SKIRTED = ("blouse", "dress", "idol", "gown", "frill_apron", "yukata", "apron")
+BOTTOM_COL = "#9bb0d6"   # her trousers under the other tops
+
+
+def lower_body(lk, geo, hem, bot, sw):
+    """Her hips above the rim when she stands up in her box, from just above the top's hem
+    down to bot: a skirt that flares a little, or trousers with a seam."""
+    tc = geo["tc"]
+    y0 = hem - 10
+    if bot - y0 < 8:
+        return ""
+    w0 = geo["bw"] - 2
+    if lk.top in SKIRTED:
+        fill, w1 = lk.skirt_col or lk.top_col, geo["bw"] + 14
+    else:
+        fill, w1 = lk.bottom_col or BOTTOM_COL, geo["bw"] + 5
+    d = "M%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (
+        tc - w0, y0, tc + w0, y0, tc + w1, bot, tc - w1, bot))
+    parts = [path(d, fill=fill)]
+    if lk.top in SKIRTED:   # soft folds
+        for dx in (-0.5, 0.0, 0.5):
+            parts.append(path("M%s,%s L%s,%s" % (n(tc + w0 * dx), n(hem + 4), n(tc + w1 * dx * 1.2), n(bot)),
+                              stroke_width=sw * 0.6, opacity=0.45))
+    else:
+        parts.append(path("M%s,%s L%s,%s" % (n(tc - 1), n(hem + 2), n(tc - 1), n(bot)), stroke_width=sw * 0.7))
+    return g(*parts)
+
+
 def torso(sw, lk, geo, bot=BOX_TOP + 14, digits=True):
     tc, sy, hw, bw = geo["tc"], geo["sy"], geo["hw"], geo["bw"]
     col = lk.top_col
     parts = []
+    if geo.get("stand", 0) > 0:   # standing up in her box: the top ends at her hips
+        hem = min(bot, sy + geo["torso"] + 8)
+        parts.append(lower_body(lk, geo, hem, bot, sw * 0.67))
+        bot = hem
     # neck
     parts.append(rect(tc - 8, sy - geo["neck"] - 8, 13, geo["neck"] + 14, fill=SKIN, stroke_width=sw))
     parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - 8), n(sy - 2), n(tc - 1), n(sy + 3), n(tc + 5), n(sy - 2)),
@@ -453,6 +487,10 @@ def arms(sw, lk, geo, pose):
     if pose == "a":
         lh = (geo["hx"] - geo["hr"] - 8, geo["hy"] + 6)
         rh = (geo["hx"] + geo["hr"] + 8, geo["hy"] + 2)
+    elif geo.get("stand", 0) > 24:   # standing tall: her hands by her hips
+        hip = sy + geo["torso"] + 10
+        lh = (tc - hw - 5, hip)
+        rh = (tc + hw + 5, hip - 2)
     else:
         lh = (BOX_L + 14, BOX_TOP - 1)
         rh = (BOX_R - 8, BOX_TOP - 1)
@@ -1180,10 +1218,11 @@ def head_top(lk):
 
 # ---------------------------------------------------------------- the whole girl
 
-def girl(lk, pose="s", frame=1, sw=3.0, with_box=True, with_fx=True, expr=None, digits=True):
-    """Pose: s (standing), m (walking), a (happy). Returns an SVG group in the 180x240 frame.
+def girl(lk, pose="s", frame=1, sw=3.0, with_box=True, with_fx=True, expr=None, digits=True, stand=0.0):
+    """Pose: s (standing), m (walking), a (happy). Returns an SVG group in the 180x240 frame
+    (with stand, she stands that much taller out of her box and reaches up to y = -stand).
     expr overrides the face: open, happy (eyes ^ ^), wow (surprised), smile."""
-    geo = frame_geo(lk)
+    geo = frame_geo(lk, stand)
     expr = expr or ("happy" if pose == "a" else "open")
     if pose == "m":
         bob = -3 if frame == 1 else 0
@@ -1192,7 +1231,7 @@ def girl(lk, pose="s", frame=1, sw=3.0, with_box=True, with_fx=True, expr=None, 
     else:
         bob = 0
     # never hop out of the top of the picture
-    bob = min(0, max(bob, -(geo["hy"] + geo["hr"] / 40.0 * head_top(lk) - 1)))
+    bob = min(0, max(bob, -(geo["hy"] + geo["hr"] / 40.0 * head_top(lk) + stand - 1)))
     hs = geo["hr"] / 40.0
     head_g = g(head(lk, sw / hs, expr),
                transform="translate(%s %s) scale(%s)" % (n(geo["hx"]), n(geo["hy"]), n(hs)))
