@@ -51,7 +51,8 @@ def describe(grp, name):
     m = re.fullmatch(r"portrait_m(\d+)(?:_([a-z]+))?(?:_(blink|talk))?", name)
     if m:
         N = int(m.group(1))
-        frame = {"blink": ", eyes closed (blink frame)", "talk": ", mouth open (talking frame)"}.get(m.group(3), "")
+        frame = {"blink": ", eyes closed: the blink frame, her face area only, drawn over the portrait",
+                 "talk": ", mouth open: the talking frame, her face area only, drawn over the portrait"}.get(m.group(3), "")
         return "bust-up for the story scene, look %d (`%s`: %s, %s), %s face%s" % (
             N, SCENE_KEYS[N], look(N).desc, age_of(look(N)), m.group(2) or "smile", frame)
     items = {"cosu1": "pink heart candy with a ribbon (cute item)", "cosu2": "coral star fruit with a flame glint (passion item)",
