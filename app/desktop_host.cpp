@@ -79,13 +79,13 @@ struct Window {
   }
   // Opens a resizable window 85 % of the screen's height at most; false (with a
   // message) when there is none.
-  bool open() {
+  bool open(const std::string& title) {
     SDL_DisplayMode dm;
     int winH = 960;
     if (SDL_GetDesktopDisplayMode(0, &dm) == 0 && dm.h > 0) winH = std::min(960, dm.h * 85 / 100);
     const int winW = winH * 640 / 960;
-    window = SDL_CreateWindow("育成！ポムリン２", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              winW, winH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW,
+                              winH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
       std::fprintf(stderr, "pomrin2: cannot open a window: %s\n", SDL_GetError());
       return false;
@@ -235,8 +235,9 @@ class EventPump {
 // costs almost nothing), or when the window asks for it (shown, exposed, resized).
 class FramePainter {
  public:
-  FramePainter(const Window& w, StageRenderer& stageRenderer, const SimulatedAds& ads)
-      : w_(w), stageRenderer_(stageRenderer), ads_(ads) {}
+  FramePainter(const Window& w, StageRenderer& stageRenderer, const SimulatedAds& ads,
+               const UiText& uiText)
+      : w_(w), stageRenderer_(stageRenderer), ads_(ads), uiText_(uiText) {}
   void paint(Clip& root, bool windowChanged);
   // Frames presented so far.
   int64_t presented() const { return presented_; }
@@ -245,6 +246,7 @@ class FramePainter {
   const Window& w_;
   StageRenderer& stageRenderer_;
   const SimulatedAds& ads_;
+  const UiText& uiText_;
   uint64_t shown_ = 0;
   int64_t presented_ = 0;
   // For the benchmark (bench/bench.py): "first-frame" on stderr when the first frame is
@@ -268,13 +270,13 @@ void FramePainter::paint(Clip& root, bool windowChanged) {
   SDL_RenderClear(w.renderer);
   stageRenderer.drawCollected(vp);
   if (ads.bannerUp()) {
-    stageRenderer.drawNote("広告バナー（シミュレーション）", Rect{0, 880, 640, 80},
+    stageRenderer.drawNote(uiText_[text::adBannerNote], Rect{0, 880, 640, 80},
                            SDL_Color{90, 90, 110, 220}, vp);
   }
   if (ads.showing()) {
-    stageRenderer.drawNote(ads.showingKind() == AdKind::Rewarded ? "動画広告（シミュレーション）"
-                                                                 : "広告（シミュレーション）",
-                           Rect{0, 0, 640, 960}, SDL_Color{40, 40, 60, 235}, vp);
+    stageRenderer.drawNote(
+        uiText_[ads.showingKind() == AdKind::Rewarded ? text::adVideoNote : text::adFullScreenNote],
+        Rect{0, 0, 640, 960}, SDL_Color{40, 40, 60, 235}, vp);
   }
   SDL_RenderPresent(w.renderer);
   if (report_ && presented_ == 0) std::fprintf(stderr, "first-frame\n");
@@ -295,9 +297,11 @@ int runDesktop(const DesktopOptions& o) {
   std::signal(SIGCHLD, SIG_IGN);  // the address opener's processes reap themselves
   // A missing font or a broken data file stops the game here, with its name.
   FontFiles fonts;
+  UiText uiText;
   std::unique_ptr<DesktopServiceSet> services;
   try {
     fonts = loadFontFiles(o.assetsDir);
+    uiText = UiText::load(o.assetsDir);
     services = std::make_unique<DesktopServiceSet>(o, fonts);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "pomrin2: %s\n", e.what());
@@ -313,7 +317,7 @@ int runDesktop(const DesktopOptions& o) {
         services->services(), clock);
   });
   Window window;
-  const bool opened = window.open();
+  const bool opened = window.open(uiText[text::appTitle]);
   std::unique_ptr<Game> game;
   try {
     game = building.get();
@@ -326,7 +330,7 @@ int runDesktop(const DesktopOptions& o) {
   StageRenderer stageRenderer(window.renderer, o.artDir, fonts);
   game->start();
   EventPump pump(window, game->stage());
-  FramePainter painter(window, stageRenderer, services->ads);
+  FramePainter painter(window, stageRenderer, services->ads, uiText);
 
   const double tickMs = 1000.0 / game->stage().tickRate();
   double next = static_cast<double>(SDL_GetTicks64());

@@ -12,7 +12,7 @@
 #include "build_config.h"
 
 int main(int argc, char** argv) {
-  CLI::App cli{"育成！ポムリン２"};
+  CLI::App cli{"pomrin2: the game in a window, or headless driven by runner commands"};
   bool headless = false, autoplay = false;
   std::string dataDir, script;
   std::string assetsDir = pomrin::build::kSourceAssetsDir, artDir = pomrin::build::kBuiltArtDir;

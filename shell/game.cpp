@@ -64,7 +64,8 @@ void checkScreens(const SymbolLibrary& library) {
 Game::Game(GameConfig config, Services services, const WallClock& clock)
     : config_(std::move(config)),
       services_(silent_.fill(services)),
-      settings_(loadAppSettings(config_.assetsDir)) {
+      settings_(loadAppSettings(config_.assetsDir)),
+      uiText_(UiText::load(config_.assetsDir)) {
   library_.loadPictures((std::filesystem::path(config_.artDir) / "pictures.json").string());
   checkLayoutFiles(std::filesystem::path(config_.assetsDir) / "layout");
   library_.loadLayoutDir((std::filesystem::path(config_.assetsDir) / "layout").string());

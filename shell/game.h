@@ -11,6 +11,7 @@
 #include "platform/silent_services.h"
 #include "shell/app_settings.h"
 #include "shell/save_record.h"
+#include "shell/ui_text.h"
 
 namespace pomrin {
 
@@ -39,6 +40,8 @@ class Game : public StageContext {
   // Every service is present: a host's empty one is filled with a silent stand-in.
   const Services& services() const { return services_; }
   const AppSettings& settings() const { return settings_; }
+  // The texts shown outside the story and the layouts (assets/config/strings.json).
+  const UiText& uiText() const { return uiText_; }
   // Opens the save record by the application identifier; every opening yields the
   // same shared record.
   SaveRecord& openSave(const std::string& appId);
@@ -65,6 +68,7 @@ class Game : public StageContext {
   SilentServices silent_;
   Services services_;
   AppSettings settings_;
+  UiText uiText_;
   SymbolLibrary library_;
   std::unique_ptr<SaveRecord> save_;
   std::unique_ptr<Stage> stage_;

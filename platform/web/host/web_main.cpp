@@ -134,14 +134,14 @@ struct Host {
     SDL_RenderClear(renderer);
     stageRenderer->drawCollected(vp);
     if (ads->bannerUp()) {
-      stageRenderer->drawNote("広告バナー（シミュレーション）", Rect{0, 880, 640, 80},
+      stageRenderer->drawNote(game->uiText()[text::adBannerNote], Rect{0, 880, 640, 80},
                               SDL_Color{90, 90, 110, 220}, vp);
     }
     if (ads->showing()) {
-      stageRenderer->drawNote(ads->showingKind() == AdKind::Rewarded
-                                  ? "動画広告（シミュレーション）"
-                                  : "広告（シミュレーション）",
-                              Rect{0, 0, 640, 960}, SDL_Color{40, 40, 60, 235}, vp);
+      stageRenderer->drawNote(
+          game->uiText()[ads->showingKind() == AdKind::Rewarded ? text::adVideoNote
+                                                                : text::adFullScreenNote],
+          Rect{0, 0, 640, 960}, SDL_Color{40, 40, 60, 235}, vp);
     }
     SDL_RenderPresent(renderer);
   }
@@ -279,9 +279,18 @@ int main() {
   IMG_Init(IMG_INIT_PNG);
   TTF_Init();
 
+  UiText uiText;
+  try {
+    uiText = UiText::load(kAssets);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pomrin2: %s
+", e.what());
+    return 2;
+  }
   auto* h = new Host();
   gHost = h;
-  h->window = SDL_CreateWindow("育成！ポムリン２", 0, 0, 640, 960, SDL_WINDOW_ALLOW_HIGHDPI);
+  h->window =
+      SDL_CreateWindow(uiText[text::appTitle].c_str(), 0, 0, 640, 960, SDL_WINDOW_ALLOW_HIGHDPI);
   h->renderer = SDL_CreateRenderer(h->window, -1, SDL_RENDERER_ACCELERATED);
   if (!h->renderer) h->renderer = SDL_CreateRenderer(h->window, -1, SDL_RENDERER_SOFTWARE);
   if (!h->window || !h->renderer) {
