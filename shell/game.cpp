@@ -75,6 +75,7 @@ Game::Game(GameConfig config, Services services, const WallClock& clock)
   if (!library_.find(kRootSymbol))
     throw LayoutError("layout: no root symbol '" + std::string(kRootSymbol) + "'");
   checkScreens(library_);
+  scenes_ = loadSceneTable(config_.assetsDir, library_);
   checkStoryLines(*this);
   checkEndingLines(*this);
   linkSettingsOf(config_.assetsDir);  // links.json is checked at load

@@ -33,7 +33,9 @@ UiText UiText::load(const std::string& assetsDir, std::span<const TextKey> keys)
   if (!j.is_object() || !j.contains("strings") || !j["strings"].is_object())
     throw std::runtime_error(file + ": needs an object 'strings' of key and text");
   UiText t;
-  for (const auto& [key, value] : j["strings"].items()) {
+  for (const auto& entry : j["strings"].items()) {
+    const std::string& key = entry.key();
+    const nlohmann::json& value = entry.value();
     if (!value.is_string() || value.get<std::string>().empty())
       throw std::runtime_error(file + ": 'strings." + key + "' must be a text, not empty");
     const bool used =

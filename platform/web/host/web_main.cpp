@@ -283,8 +283,7 @@ int main() {
   try {
     uiText = UiText::load(kAssets);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "pomrin2: %s
-", e.what());
+    std::fprintf(stderr, "pomrin2: %s\n", e.what());
     return 2;
   }
   auto* h = new Host();
