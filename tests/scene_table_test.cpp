@@ -116,7 +116,7 @@ TEST(SceneTable, TheGameDoesNotStartOnABrokenTable) {
   table["events"][0]["screen"] = "nowhere";
   std::ofstream(assets / "config" / "scenes.json") << table.dump();
   test::TempDir data;
-  RunnerOptions o = test::runnerOptions(data.str());
+  GameConfig o = test::runnerOptions(data.str());
   o.assetsDir = assets.string();
   try {
     ScenarioRunner runner(o);
