@@ -14,6 +14,10 @@
   const RECORD = DATA_DIR + "/save.sqlite3";
   const URGENT = "pomrin2-save-urgent";  // the copy made as the page goes away
   const SIZES = __SIZES__;  // bytes of the downloads, filled in by the build
+  // The page's texts (assets/config/strings.json, keys "page.*"), filled in by the build;
+  // "{0}" in a text is where the detail goes.
+  const TEXT = __TEXT__;
+  const say = (key, detail) => TEXT[key].replace("{0}", detail);
   const params = new URLSearchParams(location.search);
   const box = document.getElementById("box");
   const canvas = document.getElementById("canvas");
@@ -385,7 +389,7 @@
       loading.hidden = true;
       hint.hidden = unlocked;
       keeping.check();
-      document.title = "育成！ポムリン２";
+      document.title = TEXT["page.title"];
       window.pomrinReady = true;
       requestAnimationFrame(() => { window.pomrinTitleAt = performance.now(); });
     },
@@ -530,7 +534,7 @@
         for (const c of chunks) { bytes.set(c, o); o += c.length; }
         const { instance, module } = await WebAssembly.instantiate(bytes, imports);
         receive(instance, module);
-      })().catch((e) => fail("読み込めませんでした（" + e.message + "）"));
+      })().catch((e) => fail(say("page.loadFailed", e.message)));
       return {};
     },
     preRun: [() => {
@@ -542,7 +546,7 @@
         Module.removeRunDependency("save-record");
       });
     }],
-    onAbort: (what) => fail("エラーが起きました（" + what + "）"),
+    onAbort: (what) => fail(say("page.failed", what)),
   };
 
   function script(src) {
@@ -554,7 +558,7 @@
     });
   }
   Promise.all([script(artSet + ".js"), script("core.js"), script("pomrin2.js")])
-    .catch((e) => fail("読み込めませんでした（" + e.message + "）"));
+    .catch((e) => fail(say("page.loadFailed", e.message)));
 
   if ("serviceWorker" in navigator && window.isSecureContext && !params.has("nosw")) {
     window.addEventListener("load", () => navigator.serviceWorker.register("sw.js?art=" + artSet).catch(() => {}));
