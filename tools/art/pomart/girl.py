@@ -414,14 +414,17 @@ def lower_body(lk, geo, hem, bot, sw):
     if bot - y0 < 8:
         return ""
     w0 = geo["bw"] - 2
+    skirt = lk.top in SKIRTED or lk.bottom == "skirt"
     if lk.top in SKIRTED:
         fill, w1 = lk.skirt_col or lk.top_col, geo["bw"] + 14
+    elif skirt:
+        fill, w1 = lk.bottom_col or lk.top_col2, geo["bw"] + 14
     else:
         fill, w1 = lk.bottom_col or BOTTOM_COL, geo["bw"] + 5
     d = "M%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (
         tc - w0, y0, tc + w0, y0, tc + w1, bot, tc - w1, bot))
     parts = [path(d, fill=fill)]
-    if lk.top in SKIRTED:   # soft folds
+    if skirt:   # soft folds
         for dx in (-0.5, 0.0, 0.5):
             parts.append(path("M%s,%s L%s,%s" % (n(tc + w0 * dx), n(hem + 4), n(tc + w1 * dx * 1.2), n(bot)),
                               stroke_width=sw * 0.6, opacity=0.45))
