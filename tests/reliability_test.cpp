@@ -45,10 +45,8 @@ void sql(const fs::path& file, const std::string& statements) {
   sqlite3_close(db);
 }
 
-json saveOf(ScenarioRunner& r) { return json::parse(r.exec("state"))["save"]; }
-MainTimeline& mainOf(ScenarioRunner& r) {
-  return static_cast<MainTimeline&>(*r.stage().rootClip());
-}
+using test::mainOf;
+using test::saveOf;
 
 // Runs fn in a child process, as a user that is not the owner of the test's files
 // when the tests run as root (for whom no file is read-only); returns its exit code,
@@ -565,17 +563,7 @@ struct Assets {
     }
   }
   fs::path layout(const std::string& name) const { return dir.path() / "layout" / name; }
-  std::string startError() const {
-    test::TempDir data;
-    GameConfig o = test::runnerOptions(data.str());
-    o.assetsDir = dir.str();
-    try {
-      ScenarioRunner r(o);
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-    return "";
-  }
+  std::string startError() const { return test::startError(dir.str()); }
 };
 
 TEST(LayoutFiles, AMissingFileOrScreenStopsStartUpNamingIt) {
