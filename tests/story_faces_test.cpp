@@ -178,8 +178,8 @@ TEST(StoryFaces, EveryStoryClipShowsItsLookWithEachLinesFace) {
     SCOPED_TRACE(row.screen);
     test::TempDir dir;
     ScenarioRunner runner(test::runnerOptions(dir.str()));
-    runner.exec("set ft true");
-    runner.exec("tick 20");
+    test::ok(runner, "set ft true");
+    test::ok(runner, "tick 20");
     mainOf(runner).gotoScreen(row.screen);
     auto* clip = dynamic_cast<StoryClip*>(runner.stage().rootClip()->child(row.screen));
     ASSERT_NE(clip, nullptr);
