@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/stages.sh
 source scripts/stages.sh
-jobs=$(nproc)
+jobs=${POMRIN_JOBS:-$(nproc)}  # POMRIN_JOBS: fewer on a shared machine
 # Warnings are errors here (and so in CI), not in a player's build.
 export POMRIN_WARNINGS_AS_ERRORS=ON
 ctest_in() { (cd "$1" && shift && ctest --output-on-failure -j"$jobs" "$@"); }
