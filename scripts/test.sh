@@ -28,6 +28,6 @@ stage asan-build    bash scripts/build.sh build-asan -DPOMRIN_SANITIZE=ON -DPOMR
 stage asan-tests    asan_ctest_in build-asan
 stage line-breaks   bash scripts/web_line_breaks_check.sh
 stage reliability   bash scripts/test_reliability.sh
-stage browser       bash platform/web/tests/run.sh  # the browser build and its tests in Chromium
+stage browser       bash platform/web/tests/run.sh  # the browser build and its tests in Chromium and WebKit
 
 run_stages "$@"
