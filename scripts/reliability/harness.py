@@ -32,7 +32,8 @@ class Hang(Exception):
 class Game:
     """One headless game process; exec() sends a command and reads its one-line answer."""
 
-    def __init__(self, binary, data_dir, seed=1, clock_ms=BASE_CLOCK_MS, user=None, env=None):
+    def __init__(self, binary, data_dir, seed=1, clock_ms=BASE_CLOCK_MS, user=None, env=None,
+                 preexec=None):
         cmd = [binary, "--headless", "--data-dir", data_dir, "--seed", str(seed), "--clock",
                str(clock_ms)]
         if user is not None:
@@ -40,7 +41,8 @@ class Game:
         e = dict(os.environ)
         e.update(env or {})
         self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE, env=e, bufsize=0)
+                                     stderr=subprocess.PIPE, env=e, bufsize=0,
+                                     preexec_fn=preexec)
         self.buf = b""
         self.answers = 0
 
