@@ -8,6 +8,7 @@
 
 #include "platform/sdl/screenshot.h"
 #include "shell/main_timeline.h"
+#include "shell/transfer_code.h"
 
 namespace pomrin {
 
@@ -216,6 +217,21 @@ std::string ScenarioRunner::cmdSet(const std::string& key, const std::string& va
   return "ok";
 }
 
+std::string ScenarioRunner::cmdTransfer(const std::vector<std::string>& w,
+                                        const std::string& line) {
+  SaveRecord& so = game_->save();
+  if (w.size() == 2 && w[1] == "export") return encodeTransferCode(transferValuesOf(so));
+  if (w.size() < 2 || w[1] != "import") return "error: transfer takes export or import CODE";
+  // The code is the rest of the line: spaces between its groups are allowed.
+  const size_t at = line.find("import") + 6;
+  const auto decoded = decodeTransferCode(line.substr(at));
+  if (const auto* e = std::get_if<TransferError>(&decoded))
+    return std::string("error: ") + transferErrorReason(*e);
+  if (!applyTransferValues(so, std::get<TransferValues>(decoded)))
+    return "error: the save record could not be written; the values are kept in memory";
+  return "ok";
+}
+
 std::string ScenarioRunner::cmdService(const std::vector<std::string>& w, const std::string& line) {
   const std::string& cmd = w[0];
   const std::string arg = w.size() > 1 ? w[1] : "";
@@ -381,6 +397,7 @@ std::string ScenarioRunner::exec(const std::string& line) {
       return cmdSet(w[1], w[2]);
     }
     if (cmd == "ad" || cmd == "web" || cmd == "share") return cmdService(w, line);
+    if (cmd == "transfer") return cmdTransfer(w, line);
     if (cmd == "quit") {
       quit_ = true;
       return "ok";

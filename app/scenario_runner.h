@@ -80,6 +80,7 @@ class ScenarioRunner {
   std::string cmdScreenshot(const std::string& file);
   std::string cmdSet(const std::string& key, const std::string& value);
   std::string cmdService(const std::vector<std::string>& w, const std::string& line);
+  std::string cmdTransfer(const std::vector<std::string>& w, const std::string& line);
 
   RunnerOptions options_;
   EventLog log_;
