@@ -21,6 +21,7 @@
 #include "platform/headless/headless_services.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_text.h"
 #include "platform/sdl/stage_renderer.h"
 #include "platform/simulated_services.h"
 #include "shell/game.h"
@@ -126,20 +127,25 @@ struct DesktopServiceSet {
                                               .autoRewardMs = 2500}};
   SimulatedWebViews web{log, false};
   SimulatedShare share{log, false};
+  SdlText text;
 
   DesktopServiceSet(const DesktopOptions& o, const FontFiles& fonts)
       : audio(o.soundDir), capture(o.artDir, fonts) {}
   Services services() {
-    return Services{&audio, &opener, &device, &ads, &capture, &web, &share, {&ads, &web, &share}};
+    Services s{&audio, &opener, &device, &ads, &capture, &web, &share, {&ads, &web, &share}};
+    s.text = &text;
+    return s;
   }
 };
 
 // Turns the window's events into the stage's input and the app's notifications.
 class EventPump {
  public:
-  EventPump(const Window& window, Stage& stage) : window_(window), stage_(stage) {}
+  EventPump(const Window& window, Stage& stage, SdlText& text)
+      : window_(window), stage_(stage), text_(text) {}
   // Handles one event; false once the window is closed.
   bool handle(const SDL_Event& e) {
+    if (text_.handle(e)) return true;  // typing into the transfer code's entry
     switch (e.type) {
       case SDL_QUIT:
         // Closing the window is the app going to the background for good: save first.
@@ -224,6 +230,7 @@ class EventPump {
 
   const Window& window_;
   Stage& stage_;
+  SdlText& text_;
   bool away_ = false;
   bool windowChanged_ = true;
   SDL_FingerID finger_ = 0;
@@ -325,7 +332,7 @@ int runDesktop(const DesktopOptions& o) {
   if (!opened) return 1;
   StageRenderer stageRenderer(window.renderer, o.artDir, fonts);
   game->start();
-  EventPump pump(window, game->stage());
+  EventPump pump(window, game->stage(), services->text);
   FramePainter painter(window, stageRenderer, services->ads);
 
   const double tickMs = 1000.0 / game->stage().tickRate();

@@ -102,6 +102,7 @@ ScenarioRunner::ScenarioRunner(RunnerOptions options)
   capture_ = std::make_unique<SoftwareCapture>(options_.artDir, fonts);
   Services services{&audio_,        &opener_, &device_, &ads_,
                     capture_.get(), &web_,    &share_,  {&ads_, &web_, &share_}};
+  services.text = &text_;
   game_ = std::make_unique<Game>(config, services, clock_);
   checkLayoutFonts(game_->library(), fonts);
   game_->start();
@@ -215,6 +216,28 @@ std::string ScenarioRunner::cmdSet(const std::string& key, const std::string& va
   if (!so.flush())
     return "error: the save record could not be written; the value is kept in memory";
   return "ok";
+}
+
+std::string ScenarioRunner::cmdText(const std::vector<std::string>& w, const std::string& line) {
+  const std::string sub = w.size() > 1 ? w[1] : "";
+  if (sub == "type" && w.size() > 2) {
+    // The rest of the line after "type ", spaces included.
+    const size_t at = line.find("type") + 5;
+    return text_.type(line.substr(at)) ? "ok" : "error: no text entry is open";
+  }
+  int64_t n = 0;
+  if (sub == "erase" && w.size() == 3 && toInt(w[2], n) && n >= 0 && n <= 1000)
+    return text_.erase(static_cast<int>(n)) ? "ok" : "error: no text entry is open";
+  if (sub == "clipboard" && w.size() == 2) return json(text_.clipboard()).dump();
+  if (sub == "paste" && w.size() > 2) {
+    text_.setClipboard(line.substr(line.find("paste") + 6));
+    return "ok";
+  }
+  if (sub == "clipboard" && w.size() == 3 && (w[2] == "on" || w[2] == "off")) {
+    text_.setClipboardSupported(w[2] == "on");
+    return "ok";
+  }
+  return "error: text takes type TEXT, erase N, clipboard, clipboard on|off, paste TEXT";
 }
 
 std::string ScenarioRunner::cmdTransfer(const std::vector<std::string>& w,
@@ -398,6 +421,7 @@ std::string ScenarioRunner::exec(const std::string& line) {
     }
     if (cmd == "ad" || cmd == "web" || cmd == "share") return cmdService(w, line);
     if (cmd == "transfer") return cmdTransfer(w, line);
+    if (cmd == "text") return cmdText(w, line);
     if (cmd == "quit") {
       quit_ = true;
       return "ok";

@@ -68,6 +68,7 @@ class ScenarioRunner {
   SimulatedAds& ads() { return ads_; }
   SimulatedWebViews& web() { return web_; }
   SimulatedShare& share() { return share_; }
+  SimulatedText& text() { return text_; }
   VirtualClock& clock() { return clock_; }
   // Finds a node by path ("game/albumBtn") or by one instance name among the visible
   // nodes, depth first; nullptr when there is none.
@@ -80,6 +81,7 @@ class ScenarioRunner {
   std::string cmdScreenshot(const std::string& file);
   std::string cmdSet(const std::string& key, const std::string& value);
   std::string cmdService(const std::vector<std::string>& w, const std::string& line);
+  std::string cmdText(const std::vector<std::string>& w, const std::string& line);
   std::string cmdTransfer(const std::vector<std::string>& w, const std::string& line);
 
   RunnerOptions options_;
@@ -89,6 +91,7 @@ class ScenarioRunner {
   HeadlessDevice device_;
   SimulatedAds ads_{log_, SimulatedAds::Options{}};
   SimulatedWebViews web_{log_, true};
+  SimulatedText text_{true};
   SimulatedShare share_{log_, true};
   VirtualClock clock_;
   std::unique_ptr<Game> game_;

@@ -2,6 +2,7 @@
 // fresh game whose record lives in memory. Every answer must be one line of ok, JSON or
 // error; no input may crash, hang or reach undefined behaviour.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -27,6 +28,17 @@ std::unique_ptr<pomrin::ScenarioRunner> makeRunner() {
 
 }  // namespace
 
+// Command lines run over the whole round, printed when it ends (fuzz.sh reports them).
+static uint64_t linesRun = 0;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::atexit([] {
+    std::fprintf(stderr, "fuzz_runner: %llu runner lines run\n",
+                 static_cast<unsigned long long>(linesRun));
+  });
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A fresh game for every input: what an input does depends on that input alone, so a
   // finding saved by libFuzzer reproduces when it is run by itself.
@@ -37,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A screenshot writes a file named by the input: not something to fuzz.
     if (line.find("screenshot") != std::string::npos) continue;
     const std::string answer = runner->exec(line);
+    ++linesRun;
     if (answer.find('\n') != std::string::npos) std::abort();
     if (answer != "ok" && answer.rfind("error: ", 0) != 0 && answer[0] != '{' && answer[0] != '[')
       std::abort();

@@ -35,7 +35,8 @@ for i in "${!targets[@]}"; do
   t=${targets[$i]}
   if wait "${pids[$i]}"; then status=ok; else status=FAILED; failed=1; fi
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' build-fuzz/fuzz_"$t".log | grep -o '[0-9]*$' || echo 0)
-  echo "fuzz_$t: $status, $runs executions in ${seconds} s (an input may take ${limit} s)"
+  lines=$(grep -o 'fuzz_runner: [0-9]* runner lines run' build-fuzz/fuzz_"$t".log | tail -1 | grep -o '[0-9][0-9]*' || true)
+  echo "fuzz_$t: $status, $runs executions in ${seconds} s (an input may take ${limit} s)${lines:+, $lines runner lines}"
   # A round that ran nothing checked nothing.
   if [ "${runs:-0}" -eq 0 ]; then echo "fuzz_$t: no input was run"; failed=1; fi
   [ "$status" = ok ] || tail -40 build-fuzz/fuzz_"$t".log
