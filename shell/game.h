@@ -3,9 +3,12 @@
 // save record and the platform services. Clips reach it through their stage
 // (gameOf(node)) and open the save record by the application identifier.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "build_config.h"
 #include "engine/stage.h"
 #include "platform/services.h"
 #include "platform/silent_services.h"
@@ -14,13 +17,23 @@
 
 namespace pomrin {
 
+// The one set of options of a game and of the host that runs it, with the build's
+// defaults: fill in what differs with designated initialisers
+// (`GameConfig{.dataDir = dir, .seed = 7}`). The game reads the first six; the hosts the
+// rest.
 struct GameConfig {
-  std::string assetsDir;  // layouts, story lines, settings
-  std::string artDir;     // rendered pictures and their manifest
-  std::string dataDir;    // where the save record lives ("" = in memory)
-  std::string appId;
-  int tickRate = 30;
-  uint64_t seed = 1;
+  std::string assetsDir = build::kSourceAssetsDir;  // layouts, story lines, settings
+  std::string artDir = build::kBuiltArtDir;         // rendered pictures and their manifest
+  std::string dataDir{};                            // where the save record lives ("" = in memory)
+  std::string appId = build::kAppId;
+  int tickRate = build::kTickRate;               // stage ticks per second
+  uint64_t seed = 1;                             // of the game's random generator
+  std::string soundDir = build::kBuiltSoundDir;  // rendered music and effects (sounding hosts)
+  // Headless: the virtual wall clock at start, ms since 1970; none = the real time.
+  std::optional<int64_t> clockMs{};
+  // Headless: the most ticks one runner command may run (`tick`, `wait`); a larger count
+  // is an error, so that no command line runs for minutes.
+  int64_t maxTicks = 1'000'000;
 };
 
 class Game : public StageContext {

@@ -364,7 +364,7 @@ TEST(EventScene, StoryFileThatDoesNotFitItsSceneStopsTheStart) {
     } else {
       std::filesystem::remove(file);
     }
-    RunnerOptions o = test::runnerOptions(dir.str());
+    GameConfig o = test::runnerOptions(dir.str());
     o.assetsDir = assets.string();
     try {
       ScenarioRunner runner(o);

@@ -156,7 +156,7 @@ TEST(PictureViewer, AFutureWithoutItsLinesStopsTheStartNamingTheFileAndEnding) {
   json doc = json::parse(std::ifstream(file));
   doc["futures"].erase("end6");
   std::ofstream(file) << doc.dump();
-  RunnerOptions o = test::runnerOptions(dir.str());
+  GameConfig o = test::runnerOptions(dir.str());
   o.assetsDir = assets.string();
   try {
     ScenarioRunner runner(o);

@@ -122,7 +122,7 @@ TEST(StoryFaces, ABrokenFaceStopsTheStartNamingTheFileAndLine) {
     ASSERT_NE(damagedLine, 0);
     std::ofstream(file, std::ios::binary) << text;
 
-    RunnerOptions o = test::runnerOptions(dir.str());
+    GameConfig o = test::runnerOptions(dir.str());
     o.assetsDir = assets.string();
     try {
       ScenarioRunner runner(o);

@@ -282,7 +282,10 @@
       frames.delete(id);
     },
     // For tests and the figures script.
+    // The scenario runner's `state` and `tree PATH` answers, and the stage rectangle of
+    // what its finder finds.
     state: () => JSON.parse(Module.UTF8ToString(Module._pomrin_web_state())),
+    tree: (path) => JSON.parse(Module.ccall("pomrin_web_tree", "string", ["string"], [path || ""])),
     find: (name) => JSON.parse(Module.ccall("pomrin_web_find", "string", ["string"], [name])),
     frameMs: () => Module._pomrin_web_frame_ms(),
     frameReset: () => Module._pomrin_web_frame_reset(),

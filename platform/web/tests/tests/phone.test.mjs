@@ -78,14 +78,14 @@ test("the first-run hint closes; a swipe across an item sends it to her", async 
   await page.waitForTimeout(500);
   await tapNode(page, "game/tyu1/cmwind_btn");
   await page.waitForTimeout(300);
-  // A swipe across the lowest item that is not gliding yet.
+  // A swipe across the lowest item: it glides to her and she absorbs it, so the bar's
+  // experience grows.
   const s = await state(page);
-  const item = s.items.filter((i) => !i.gliding).sort((a, b) => b.y - a.y)[0];
+  const item = s.items.sort((a, b) => b.y - a.y)[0];
   assert.ok(item, "an item to swipe");
   await drag(page, [item.x - 60, item.y], [item.x + 60, item.y]);
-  const after = await until(page, (x) => x.items.some((i) => i.gliding) || x.expp > s.expp,
-    "an item gliding to her", 5000);
-  assert.ok(after.items.some((i) => i.gliding) || after.expp > s.expp);
+  const after = await until(page, (x) => x.expp > s.expp, "the swiped item absorbed", 5000);
+  assert.ok(after.expp > s.expp);
 });
 
 test("hiding the page is going to the background: the record gets oldtime", async () => {
