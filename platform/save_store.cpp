@@ -18,20 +18,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The journal mode of this back end (see save_store.h): the browser's SQLite is built
+// without WAL, and its copy to durable storage needs a main file that holds every commit.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
+#else
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+#endif
+
 // How long opening waits for another program's lock on the file, and how long a flush
 // waits before it reports the write as not done and leaves it to the next flush.
 constexpr int kOpenWaitMs = 1000;
 constexpr int kFlushWaitMs = 100;
 
-// The journal mode is the back end's: WAL on the desktop; the browser's file system has
-// no shared memory for a WAL index, so there a rollback journal (removed after each
-// transaction) keeps each flush whole.
+// Whether the journal files -wal and -shm stay beside the record while it is open.
 #ifdef __EMSCRIPTEN__
 constexpr bool kWal = false;
-constexpr const char* kJournalPragma = "PRAGMA journal_mode=DELETE";
 #else
 constexpr bool kWal = true;
-constexpr const char* kJournalPragma = "PRAGMA journal_mode=WAL";
 #endif
 
 std::string stamp() {
@@ -305,7 +309,7 @@ SaveStore::Opened SaveStore::openWriter(bool load) {
   if (rc != SQLITE_OK) return Opened::Unwritable;
   if (sqlite3_db_readonly(db_, "main") == 1) return Opened::Unwritable;
   sqlite3_busy_timeout(db_, kOpenWaitMs);
-  for (const char* sql : {kJournalPragma, "PRAGMA synchronous=FULL",
+  for (const char* sql : {kJournalMode, "PRAGMA synchronous=FULL",
                           "CREATE TABLE IF NOT EXISTS record(key TEXT PRIMARY KEY, value)"}) {
     rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return classify(rc);
@@ -482,6 +486,7 @@ bool SaveStore::flush() {
         std::fprintf(stderr, "pomrin2: the save record is written again\n");
         failing_ = false;
       }
+      if (onCommit_) onCommit_(path_);
       return true;
     }
   }
