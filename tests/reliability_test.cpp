@@ -67,6 +67,16 @@ int inChild(const std::function<int()>& fn, bool otherUser) {
 #define CHILD_CHECK(c) \
   if (!(c)) return __LINE__
 
+// What a kill would leave of a folder the game has open: its record and WAL copied to
+// a fresh folder while the game's connection stays open (closing it would write the
+// WAL into the file and hide a write that went to a removed journal).
+void copyAsKilled(const fs::path& from, const fs::path& to) {
+  for (const char* suffix : {"", "-wal"}) {
+    const fs::path f = from / (std::string("save.sqlite3") + suffix);
+    if (fs::exists(f)) fs::copy_file(f, to / f.filename());
+  }
+}
+
 // [SECTION] Arithmetic that saturates
 
 TEST(Saturate, AddsSubtractsAndConvertsWithinRange) {
@@ -333,20 +343,104 @@ TEST(SaveFailures, AnotherProgramHoldingTheWriteLockDelaysTheWriteWithoutLosingI
   EXPECT_EQ(back.getInt(key::expp), 7);
 }
 
-TEST(SaveFailures, ARemovedFileIsMadeAnewWithEveryValue) {
-  test::TempDir dir;
-  const fs::path file = dir.path() / "save.sqlite3";
-  SaveRecord so(SaveStore::open(dir.str()));
-  so.setInt(key::lev, 3);
-  so.setFlag("m4", true);
-  ASSERT_TRUE(so.flush());
-  for (const char* s : {"", "-wal", "-shm"}) fs::remove(file.string() + s);
-  so.setInt(key::expp, 11);
-  EXPECT_TRUE(so.flush());
-  SaveRecord back(SaveStore::open(dir.str()));
-  EXPECT_EQ(back.getInt(key::lev), 3);
-  EXPECT_TRUE(back.getFlag("m4"));
-  EXPECT_EQ(back.getInt(key::expp), 11);
+// The record, or only its journal files, removed while the game runs: a connection left
+// on the removed files would answer writes that no file keeps.
+TEST(SaveFailures, ARemovedFileOrJournalIsMadeAnewWithEveryValue) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"", "-wal", "-shm"}, {"-wal", "-shm"}, {"-wal"}, {"-shm"}, {""}};
+  for (const auto& removed : cases) {
+    std::string name;
+    for (const char* r : removed) name += std::string("save.sqlite3") + r + " ";
+    SCOPED_TRACE("removed: " + name);
+    test::TempDir dir, killed;
+    const fs::path file = dir.path() / "save.sqlite3";
+    SaveRecord so(SaveStore::open(dir.str()));
+    so.setInt(key::lev, 3);
+    so.setFlag("m4", true);
+    ASSERT_TRUE(so.flush());
+    for (const char* r : removed) fs::remove(file.string() + r);
+    so.setInt(key::expp, 11);
+    EXPECT_TRUE(so.flush());
+    copyAsKilled(dir.path(), killed.path());
+    SaveRecord back(SaveStore::open(killed.str()));
+    EXPECT_EQ(back.getInt(key::lev), 3);
+    EXPECT_TRUE(back.getFlag("m4"));
+    EXPECT_EQ(back.getInt(key::expp), 11);
+  }
+}
+
+// A disk already full when the game starts: nothing is reported as written, and once
+// there is room again the next flush writes every value.
+TEST(SaveFailures, ADiskFullAtStartSavesOnceThereIsRoom) {
+  for (const bool withRecord : {false, true}) {
+    SCOPED_TRACE(withRecord ? "a record from before" : "a fresh folder");
+    test::TempDir dir;
+    if (withRecord) {
+      SaveRecord so(SaveStore::open(dir.str()));
+      so.setInt(key::cu, 2);
+      ASSERT_TRUE(so.flush());
+    }
+    const int code = inChild(
+        [&] {
+          signal(SIGXFSZ, SIG_IGN);
+          rlimit old{};
+          getrlimit(RLIMIT_FSIZE, &old);
+          rlimit none{0, old.rlim_max};
+          CHILD_CHECK(setrlimit(RLIMIT_FSIZE, &none) == 0);  // no file may grow
+          SaveRecord so(SaveStore::open(dir.str()));
+          CHILD_CHECK(so.getInt(key::cu) == (withRecord ? 2 : 0));
+          so.setInt(key::lev, 2);
+          CHILD_CHECK(!so.flush());
+          CHILD_CHECK(!so.flush());
+          CHILD_CHECK(setrlimit(RLIMIT_FSIZE, &old) == 0);
+          so.setInt(key::expp, 5);
+          CHILD_CHECK(so.flush());
+          test::TempDir killed;
+          copyAsKilled(dir.path(), killed.path());
+          SaveRecord back(SaveStore::open(killed.str()));
+          CHILD_CHECK(back.getInt(key::lev) == 2);
+          CHILD_CHECK(back.getInt(key::expp) == 5);
+          CHILD_CHECK(back.getInt(key::cu) == (withRecord ? 2 : 0));
+          return 0;
+        },
+        false);
+    EXPECT_EQ(code, 0) << "the check on line " << code << " failed";
+  }
+}
+
+// A FIFO, a folder or a device where the record or a journal file should be is never
+// opened (a FIFO would block the start): the game plays a fresh record in memory.
+TEST(SaveFailures, ANonRegularFileInPlaceOfTheRecordIsLeftAloneAndNeverBlocks) {
+  for (const char* name : {"save.sqlite3", "save.sqlite3-wal", "save.sqlite3-shm"}) {
+    for (const bool fifo : {true, false}) {
+      SCOPED_TRACE(std::string(name) + (fifo ? " is a FIFO" : " is a folder"));
+      test::TempDir dir;
+      const fs::path odd = dir.path() / name;
+      if (std::string(name) != "save.sqlite3") {
+        SaveRecord so(SaveStore::open(dir.str()));
+        so.setInt(key::lev, 4);
+        ASSERT_TRUE(so.flush());
+      }
+      if (fifo) {
+        ASSERT_EQ(mkfifo(odd.c_str(), 0644), 0);
+      } else {
+        fs::create_directory(odd);
+      }
+      const int code = inChild(
+          [&] {
+            alarm(20);  // a blocked open ends the child instead of the test run
+            SaveRecord so(SaveStore::open(dir.str()));
+            so.setInt(key::lev, 5);
+            CHILD_CHECK(!so.flush());  // never reported as done
+            CHILD_CHECK(so.getInt(key::lev) == 5);
+            return 0;
+          },
+          false);
+      EXPECT_EQ(code, 0) << "the check on line " << code << " failed";
+      EXPECT_EQ(fs::is_fifo(odd), fifo);
+      EXPECT_EQ(fs::is_directory(odd), !fifo);
+    }
+  }
 }
 
 TEST(SaveFailures, AFullDiskReportsTheWriteNotDoneAndTheNextFlushWritesIt) {
@@ -416,6 +510,39 @@ TEST(SaveFailures, AReadOnlyFileOrFolderKeepsTheRecordsProgressInMemory) {
   }
 }
 
+// A read-only folder left by a kill: the progress is in the WAL, and its -shm may be
+// missing (the folder does not let it be made). The record's progress is shown, not a
+// fresh game.
+TEST(SaveFailures, AReadOnlyFolderShowsProgressHeldOnlyInTheWal) {
+  for (const bool shm : {true, false}) {
+    SCOPED_TRACE(shm ? "with its -shm" : "without its -shm");
+    test::TempDir live, dir;
+    SaveRecord so(SaveStore::open(live.str()));
+    so.setInt(key::lev, 5);
+    so.setFlag("m8", true);
+    ASSERT_TRUE(so.flush());
+    copyAsKilled(live.path(), dir.path());
+    const fs::path file = dir.path() / "save.sqlite3";
+    ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+    if (shm) fs::copy_file(live.path() / "save.sqlite3-shm", file.string() + "-shm");
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      fs::permissions(e.path(), fs::perms(0444));
+    fs::permissions(dir.path(), fs::perms(0555));
+    const int code = inChild(
+        [&] {
+          SaveRecord ro(SaveStore::open(dir.str()));
+          CHILD_CHECK(ro.getInt(key::lev) == 5);
+          CHILD_CHECK(ro.getFlag("m8"));
+          ro.setInt(key::lev, 6);
+          CHILD_CHECK(!ro.flush());
+          return 0;
+        },
+        true);
+    fs::permissions(dir.path(), fs::perms(0755));
+    EXPECT_EQ(code, 0) << "the check on line " << code << " failed";
+  }
+}
+
 TEST(SaveFailures, AFileLockedAtStartIsNotDamagedAndNotWrittenOver) {
   test::TempDir dir;
   const fs::path file = dir.path() / "save.sqlite3";
@@ -468,22 +595,26 @@ TEST(SaveFailures, TheRunnersSetAnswersOkOnlyWhenTheValueReachedTheFile) {
 // [SECTION] One game per data folder
 
 TEST(OneGamePerFolder, ASecondCopyIsRefusedWithAMessage) {
-  test::TempDir dir;
-  ScenarioRunner first(test::runnerOptions(dir.str()));
-  EXPECT_EQ(first.exec("set lev 2"), "ok");
-  const int code = inChild(
-      [&] {
-        try {
-          ScenarioRunner second(test::runnerOptions(dir.str()));
-        } catch (const FolderInUse& e) {
-          return std::string(e.what()).find(dir.str()) != std::string::npos ? 0 : 2;
-        } catch (...) {
-          return 3;
-        }
-        return 1;  // a second copy started
-      },
-      false);
-  EXPECT_EQ(code, 0);
+  for (const char* removed : {"", "pomrin2.lock", "save.sqlite3"}) {
+    SCOPED_TRACE(std::string("removed while the first runs: ") + removed);
+    test::TempDir dir;
+    ScenarioRunner first(test::runnerOptions(dir.str()));
+    EXPECT_EQ(first.exec("set lev 2"), "ok");
+    if (*removed) fs::remove(dir.path() / removed);
+    const int code = inChild(
+        [&] {
+          try {
+            ScenarioRunner second(test::runnerOptions(dir.str()));
+          } catch (const FolderInUse& e) {
+            return std::string(e.what()).find(dir.str()) != std::string::npos ? 0 : 2;
+          } catch (...) {
+            return 3;
+          }
+          return 1;  // a second copy started
+        },
+        false);
+    EXPECT_EQ(code, 0);
+  }
 }
 
 TEST(OneGamePerFolder, TheFolderIsFreeAgainWhenTheGameEnds) {
