@@ -37,7 +37,9 @@ class ScenarioRunner {
  public:
   // Throws LayoutError (or std::runtime_error) for broken data files. The record lives
   // in options.dataDir ("" = in memory); clockMs and maxTicks apply.
-  explicit ScenarioRunner(GameConfig options);
+  // `audio`, when given, plays the game's sound instead of the recording headless back
+  // end (a test of the real mixer); audio() then records nothing.
+  explicit ScenarioRunner(GameConfig options, AudioService* audio = nullptr);
   ~ScenarioRunner();
 
   // Runs one command line and returns its one-line answer (without newline).

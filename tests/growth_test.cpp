@@ -377,6 +377,28 @@ TEST(GrowthGirl, StaysInHerBandDrawnSmallerNearItsTop) {
   EXPECT_GT(maxY, 750);
 }
 
+TEST(GrowthGirl, BreathesGentlyOnlyWhileSheStandsStill) {
+  Growth g(afterOpening({"cp 1", "num 0", "oldtime " + std::to_string(kNowS)}), 42);
+  CardboardBox* box = g.screen().box();
+  double lowest = 2, highest = 0;
+  int standing = 0;
+  for (int i = 0; i < 3000; ++i) {
+    g.ticks(1);
+    Clip* k1 = box->k1();
+    const double breath = k1->scaleY / k1->scaleX;
+    if (k1->currentLabel() != "ls") {
+      ASSERT_EQ(breath, 1.0) << "tick " << i << ", pose " << k1->currentLabel();
+      continue;
+    }
+    ++standing;
+    lowest = std::min(lowest, breath);
+    highest = std::max(highest, breath);
+  }
+  ASSERT_GT(standing, 96);  // she stood for at least one whole breath
+  EXPECT_NEAR(lowest, 1.0, 0.002);
+  EXPECT_NEAR(highest, 1.012, 0.002);
+}
+
 TEST(GrowthGirl, ReactsToASwipeForAboutTwentyFiveTicks) {
   Growth g(afterOpening({"cp 3", "num 1", "oldtime " + std::to_string(kNowS)}));
   Item* item = g.screen().items().at(0);
