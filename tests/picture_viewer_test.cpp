@@ -297,7 +297,8 @@ TEST(PictureViewer, AnEntryUnderTheOpenPictureIsOneBackTapAway) {
   ASSERT_EQ(v.plf().currentFrame(), 3);
   Node* covered = v.alb().level(1)->child("em5");
   const Point at = v.centre(*covered);
-  const std::string xy = std::to_string(std::lround(at.x)) + " " + std::to_string(std::lround(at.y));
+  const std::string xy =
+      std::to_string(std::lround(at.x)) + " " + std::to_string(std::lround(at.y));
   test::ok(*v.runner, "down " + xy);
   test::ok(*v.runner, "up " + xy);
   test::ok(*v.runner, "tick 1");
