@@ -16,6 +16,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/ad_notes.h"
 #include "app/hosts.h"
 #include "app/service_sets.h"
 #include "engine/symbol.h"
@@ -70,13 +71,13 @@ struct Window {
   }
   // Opens a resizable window 85 % of the screen's height at most; false (with a
   // message) when there is none.
-  bool open() {
+  bool open(const std::string& title) {
     SDL_DisplayMode dm;
     int winH = 960;
     if (SDL_GetDesktopDisplayMode(0, &dm) == 0 && dm.h > 0) winH = std::min(960, dm.h * 85 / 100);
     const int winW = winH * 640 / 960;
-    window = SDL_CreateWindow("育成！ポムリン２", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              winW, winH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW,
+                              winH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
       std::fprintf(stderr, "pomrin2: cannot open a window: %s\n", SDL_GetError());
       return false;
@@ -213,8 +214,10 @@ int runDesktop(const HostOptions& options) {
   // with its name.
   FontFiles fonts;
   std::unique_ptr<ServiceSet> services;
+  UiText uiText;
   try {
     fonts = loadFontFiles(o.assetsDir);
+    uiText = UiText::load(o.assetsDir);
     services = createServiceSet(options.services, o, fonts);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "pomrin2: %s\n", e.what());
@@ -227,7 +230,7 @@ int runDesktop(const HostOptions& options) {
   auto building = std::async(
       std::launch::async, [&] { return std::make_unique<Game>(o, services->services(), clock); });
   Window window;
-  const bool opened = window.open();
+  const bool opened = window.open(uiText[text::appTitle]);
   std::unique_ptr<Game> game;
   try {
     game = building.get();
@@ -240,7 +243,7 @@ int runDesktop(const HostOptions& options) {
   StageRenderer stageRenderer(window.renderer, o.artDir, fonts);
   game->start();
   EventPump pump(window, game->stage());
-  FramePainter painter(window.renderer, stageRenderer, services->drawnAds());
+  FramePainter painter(window.renderer, stageRenderer, services->drawnAds(), adNotesOf(uiText));
   // For the benchmark (bench/bench.py): "first-frame" on stderr when the first frame is
   // presented, the frames presented against the ticks run at the end.
   const bool report = std::getenv("POMRIN_FRAME_REPORT") != nullptr;

@@ -1,7 +1,8 @@
 // The browser host: the game on a canvas that fills the page, ticked from the browser's
 // animation frames at the game's tick rate. The page's script (app.js) loads the save
 // record from IndexedDB before this starts, feeds one pointer stream, tells when the page
-// is hidden or shown, and writes the record through after every commit. Its tests read
+// is hidden or shown, and writes the record through after every commit (the store's
+// commit hook calls it). Its tests read
 // the game back through the scenario runner's own `state` and `tree` answers and finder.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "app/ad_notes.h"
 #include "app/hosts.h"
 #include "app/probe.h"
 #include "app/service_sets.h"
@@ -32,8 +34,8 @@ class BrowserClock : public WallClock {
 
 EM_JS(double, js_box_width, (), { return pomrinWeb.boxWidth(); });
 EM_JS(double, js_box_height, (), { return pomrinWeb.boxHeight(); });
-EM_JS(void, js_after_tick, (), { pomrinWeb.afterTick(); });
 EM_JS(void, js_started, (), { pomrinWeb.started(); });
+EM_JS(void, js_record_committed, (), { pomrinWeb.committed(); });
 
 struct Host {
   SDL_Window* window = nullptr;
@@ -79,7 +81,6 @@ struct Host {
     const int due = pacer->due(started);
     if (due == 0) return;
     for (int i = 0; i < due; ++i) game->step();
-    js_after_tick();
     painter->paint(*game->stage().rootClip(), false);
   }
 };
@@ -118,9 +119,17 @@ int runWeb(const HostOptions& options) {
   IMG_Init(IMG_INIT_PNG);
   TTF_Init();
 
+  UiText uiText;
+  try {
+    uiText = UiText::load(o.assetsDir);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pomrin2: %s\n", e.what());
+    return 2;
+  }
   auto* h = new Host();
   gHost = h;
-  h->window = SDL_CreateWindow("育成！ポムリン２", 0, 0, 640, 960, SDL_WINDOW_ALLOW_HIGHDPI);
+  h->window =
+      SDL_CreateWindow(uiText[text::appTitle].c_str(), 0, 0, 640, 960, SDL_WINDOW_ALLOW_HIGHDPI);
   h->renderer = SDL_CreateRenderer(h->window, -1, SDL_RENDERER_ACCELERATED);
   if (!h->renderer) h->renderer = SDL_CreateRenderer(h->window, -1, SDL_RENDERER_SOFTWARE);
   if (!h->window || !h->renderer) {
@@ -138,9 +147,11 @@ int runWeb(const HostOptions& options) {
     std::fprintf(stderr, "pomrin2: %s\n", e.what());
     return 2;
   }
+  // Every commit that reached the file is copied to the browser's storage at once.
+  h->game->save().store().onCommit([](const std::string&) { js_record_committed(); });
   h->stageRenderer = std::make_unique<StageRenderer>(h->renderer, o.artDir, fonts);
-  h->painter =
-      std::make_unique<FramePainter>(h->renderer, *h->stageRenderer, h->services->drawnAds());
+  h->painter = std::make_unique<FramePainter>(h->renderer, *h->stageRenderer,
+                                              h->services->drawnAds(), adNotesOf(uiText));
   h->game->start();
   h->pacer = std::make_unique<TickPacer>(h->game->stage().tickRate(), emscripten_get_now());
   js_started();
@@ -210,6 +221,30 @@ EMSCRIPTEN_KEEPALIVE const char* pomrin_web_find(const char* name) {
     out = nlohmann::json{{"x", b.x}, {"y", b.y}, {"w", b.w}, {"h", b.h}}.dump();
   }
   return out.c_str();
+}
+
+// The page's record settings, by number: 0 `ft` (the first-run hint closed), 1 `keep`
+// (the answer to the request to keep the storage), 2 `homeh` (the home-screen line's
+// answer). Reading gives the value (-1 before the game runs); writing flushes at once.
+EMSCRIPTEN_KEEPALIVE int pomrin_web_setting(int which) {
+  if (!gHost || !gHost->game) return -1;
+  const pomrin::SaveRecord& so = gHost->game->save();
+  switch (which) {
+    case 0:
+      return so.getFlag(pomrin::key::ft) ? 1 : 0;
+    case 1:
+      return so.getInt(pomrin::key::keep);
+    case 2:
+      return so.getInt(pomrin::key::homeh);
+    default:
+      return -1;
+  }
+}
+EMSCRIPTEN_KEEPALIVE void pomrin_web_set_setting(int which, int value) {
+  if (!gHost || !gHost->game || (which != 1 && which != 2)) return;
+  pomrin::SaveRecord& so = gHost->game->save();
+  so.setInt(which == 1 ? pomrin::key::keep : pomrin::key::homeh, value);
+  so.flush();
 }
 
 // Mean time spent in one drawn frame so far, in ms (for the figures script).

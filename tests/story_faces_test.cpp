@@ -179,7 +179,7 @@ TEST(StoryFaces, EveryStoryClipShowsItsLookWithEachLinesFace) {
   {
     test::TempDir dir;
     ScenarioRunner runner(test::runnerOptions(dir.str()));
-    for (const EndingForm& f : endingForms()) {
+    for (const EndingForm& f : runner.game().scenes().endings) {
       const int pause = endingFramesOf(*runner.game().library().find(f.linkage)).pause;
       rows.push_back({f.screen, 16 + (f.screen[3] - '0'), {{"first", 2}, {"second", pause + 1}}});
     }
