@@ -442,8 +442,9 @@ void GrowthScreen::blink() {
   if (Clip* k = b->k1()) k->gotoAndStop(t2count < 6 ? "joy" : "wow");
   // Her transformation fills the screen: over the first four blinks she grows from her
   // place to the middle of the burst, and stays that big while the new look is revealed.
+  // The older looks stand taller out of the box: no bigger than keeps her head on the stage.
   const double t = std::min(1.0, ((10 - t2count) * 13 + tcount) / 52.0);
-  b->scaleX = b->scaleY = 1 + 1.4 * t * (2 - t);
+  b->scaleX = b->scaleY = std::min(1 + 1.4 * t * (2 - t), revealFit(*b));
   if (tcount > 12) {
     --t2count;
     b->visible = false;
@@ -451,6 +452,18 @@ void GrowthScreen::blink() {
     // a fresh burst of light as the new look appears
     if (t2count == 5) need<Clip>("kira").gotoAndPlay(2);
   }
+}
+
+double GrowthScreen::revealFit(const CardboardBox& b) {
+  constexpr double kTopMargin = 16;  // stage units kept above her head
+  const Clip* pose = b.k1();
+  if (!pose) return 1e9;
+  double above = 0;  // how far her pictures reach above the box's origin, in the box's units
+  for (const auto& child : pose->children()) {
+    if (child->kind() == NodeKind::Picture) above = std::max(above, -child->ownBounds().y);
+  }
+  above *= pose->scaleY;
+  return above > 0 ? (b.y - kTopMargin) / above : 1e9;
 }
 
 void GrowthScreen::routing() {

@@ -99,6 +99,9 @@ class GrowthScreen : public Clip {
   void displayListDepthOrder();
   void glide();
   void blink();
+  // The largest zoom of the level-up at which her pose, on box b, stays below the top of
+  // the stage (her pictures hang from the bottom of her box).
+  static double revealFit(const CardboardBox& b);
   void routing();
   void updateHud();
   void setControlsVisible(bool shown);
