@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -11,15 +12,15 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <future>
 #include <memory>
 #include <utility>
 
+#include "app/ad_notes.h"
 #include "app/hosts.h"
 #include "app/service_sets.h"
-#include "engine/symbol.h"
 #include "platform/sdl/host_frame.h"
+#include "platform/sdl/sdl_text.h"
 #include "platform/sdl/stage_renderer.h"
 #include "shell/game.h"
 
@@ -70,13 +71,13 @@ struct Window {
   }
   // Opens a resizable window 85 % of the screen's height at most; false (with a
   // message) when there is none.
-  bool open() {
+  bool open(const std::string& title) {
     SDL_DisplayMode dm;
     int winH = 960;
     if (SDL_GetDesktopDisplayMode(0, &dm) == 0 && dm.h > 0) winH = std::min(960, dm.h * 85 / 100);
     const int winW = winH * 640 / 960;
-    window = SDL_CreateWindow("育成！ポムリン２", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              winW, winH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW,
+                              winH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
       std::fprintf(stderr, "pomrin2: cannot open a window: %s\n", SDL_GetError());
       return false;
@@ -103,9 +104,11 @@ struct Window {
 // Turns the window's events into the stage's input and the app's notifications.
 class EventPump {
  public:
-  EventPump(const Window& window, Stage& stage) : window_(window), stage_(stage) {}
+  EventPump(const Window& window, Stage& stage, SdlText* text)
+      : window_(window), stage_(stage), text_(text) {}
   // Handles one event; false once the window is closed.
   bool handle(const SDL_Event& e) {
+    if (text_ && text_->handle(e)) return true;  // typing into the transfer code entry
     switch (e.type) {
       case SDL_QUIT:
         // Closing the window is the app going to the background for good: save first.
@@ -190,6 +193,7 @@ class EventPump {
 
   const Window& window_;
   Stage& stage_;
+  SdlText* text_;
   bool away_ = false;
   bool windowChanged_ = true;
   SDL_FingerID finger_ = 0;
@@ -213,8 +217,10 @@ int runDesktop(const HostOptions& options) {
   // with its name.
   FontFiles fonts;
   std::unique_ptr<ServiceSet> services;
+  UiText uiText;
   try {
     fonts = loadFontFiles(o.assetsDir);
+    uiText = UiText::load(o.assetsDir);
     services = createServiceSet(options.services, o, fonts);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "pomrin2: %s\n", e.what());
@@ -227,7 +233,7 @@ int runDesktop(const HostOptions& options) {
   auto building = std::async(
       std::launch::async, [&] { return std::make_unique<Game>(o, services->services(), clock); });
   Window window;
-  const bool opened = window.open();
+  const bool opened = window.open(uiText[text::appTitle]);
   std::unique_ptr<Game> game;
   try {
     game = building.get();
@@ -239,8 +245,8 @@ int runDesktop(const HostOptions& options) {
   if (!opened) return 1;
   StageRenderer stageRenderer(window.renderer, o.artDir, fonts);
   game->start();
-  EventPump pump(window, game->stage());
-  FramePainter painter(window.renderer, stageRenderer, services->drawnAds());
+  EventPump pump(window, game->stage(), services->typing());
+  FramePainter painter(window.renderer, stageRenderer, services->drawnAds(), adNotesOf(uiText));
   // For the benchmark (bench/bench.py): "first-frame" on stderr when the first frame is
   // presented, the frames presented against the ticks run at the end.
   const bool report = std::getenv("POMRIN_FRAME_REPORT") != nullptr;

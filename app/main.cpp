@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
   using namespace pomrin;
-  CLI::App cli{"育成！ポムリン２"};
+  CLI::App cli{"pomrin2: the game in a window, or headless driven by runner commands"};
   HostOptions o;
   bool headless = false;
   uint64_t seed = 0;

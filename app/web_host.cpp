@@ -15,6 +15,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "app/ad_notes.h"
 #include "app/hosts.h"
 #include "app/probe.h"
 #include "app/service_sets.h"
@@ -118,9 +119,17 @@ int runWeb(const HostOptions& options) {
   IMG_Init(IMG_INIT_PNG);
   TTF_Init();
 
+  UiText uiText;
+  try {
+    uiText = UiText::load(o.assetsDir);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pomrin2: %s\n", e.what());
+    return 2;
+  }
   auto* h = new Host();
   gHost = h;
-  h->window = SDL_CreateWindow("育成！ポムリン２", 0, 0, 640, 960, SDL_WINDOW_ALLOW_HIGHDPI);
+  h->window =
+      SDL_CreateWindow(uiText[text::appTitle].c_str(), 0, 0, 640, 960, SDL_WINDOW_ALLOW_HIGHDPI);
   h->renderer = SDL_CreateRenderer(h->window, -1, SDL_RENDERER_ACCELERATED);
   if (!h->renderer) h->renderer = SDL_CreateRenderer(h->window, -1, SDL_RENDERER_SOFTWARE);
   if (!h->window || !h->renderer) {
@@ -141,8 +150,8 @@ int runWeb(const HostOptions& options) {
   // Every commit that reached the file is copied to the browser's storage at once.
   h->game->save().store().onCommit([](const std::string&) { js_record_committed(); });
   h->stageRenderer = std::make_unique<StageRenderer>(h->renderer, o.artDir, fonts);
-  h->painter =
-      std::make_unique<FramePainter>(h->renderer, *h->stageRenderer, h->services->drawnAds());
+  h->painter = std::make_unique<FramePainter>(h->renderer, *h->stageRenderer,
+                                              h->services->drawnAds(), adNotesOf(uiText));
   h->game->start();
   h->pacer = std::make_unique<TickPacer>(h->game->stage().tickRate(), emscripten_get_now());
   js_started();

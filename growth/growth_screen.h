@@ -110,6 +110,7 @@ class GrowthScreen : public Clip {
   Timer boostTimer_;
   Timer spawnTimer_;
   // The children the per-tick update uses, looked up once.
+  // (The class needs them all: see kChildren.)
   ChildRef<Node> bg_{"bg"}, bar1_{"bar1"}, bar2_{"bar2"};
   ChildRef<Clip> exmc_{"exmc"};
   ChildRef<CardboardBox> box_{"dBox"};

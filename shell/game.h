@@ -14,6 +14,8 @@
 #include "platform/silent_services.h"
 #include "shell/app_settings.h"
 #include "shell/save_record.h"
+#include "shell/ui_text.h"
+#include "story/scene_table.h"
 
 namespace pomrin {
 
@@ -52,6 +54,10 @@ class Game : public StageContext {
   // Every service is present: a host's empty one is filled with a silent stand-in.
   const Services& services() const { return services_; }
   const AppSettings& settings() const { return settings_; }
+  // The texts shown outside the story and the layouts (assets/config/strings.json).
+  const UiText& uiText() const { return uiText_; }
+  // The story graph, the endings and the transitions' sounds (assets/config/scenes.json).
+  const SceneTable& scenes() const { return scenes_; }
   // Opens the save record by the application identifier; every opening yields the
   // same shared record.
   SaveRecord& openSave(const std::string& appId);
@@ -78,6 +84,8 @@ class Game : public StageContext {
   SilentServices silent_;
   Services services_;
   AppSettings settings_;
+  UiText uiText_;
+  SceneTable scenes_;
   SymbolLibrary library_;
   std::unique_ptr<SaveRecord> save_;
   std::unique_ptr<Stage> stage_;

@@ -50,11 +50,8 @@ const std::vector<SceneRow>& sceneTable() {
   return rows;
 }
 
-MainTimeline& mainOf(ScenarioRunner& runner) {
-  return static_cast<MainTimeline&>(*runner.stage().rootClip());
-}
-
-json saveOf(ScenarioRunner& runner) { return test::query(runner, "state")["save"]; }
+using test::mainOf;
+using test::saveOf;
 
 // The portrait the scene shows now.
 std::string portraitShown(ScenarioRunner& runner, const std::string& screen) {
@@ -118,9 +115,9 @@ TEST(EventScene, LayoutOfEverySceneAndItsPlaceOnTheRoot) {
       EXPECT_EQ(p.last, at + 4);
     }
     EXPECT_EQ(placed, 1);
-    const EventSceneInfo* info = eventSceneByScreen(row.screen);
+    const EventSceneInfo* info = runner.game().scenes().eventByScreen(row.screen);
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(std::string(info->linkage), row.linkage);
+    EXPECT_EQ(info->linkage, row.linkage);
   }
 }
 
@@ -364,17 +361,10 @@ TEST(EventScene, StoryFileThatDoesNotFitItsSceneStopsTheStart) {
     } else {
       std::filesystem::remove(file);
     }
-    GameConfig o = test::runnerOptions(dir.str());
-    o.assetsDir = assets.string();
-    try {
-      ScenarioRunner runner(o);
-      ADD_FAILURE() << "started";
-    } catch (const std::runtime_error& e) {
-      const std::string what = e.what();
-      EXPECT_NE(what.find(file.string()), std::string::npos) << what;
-      EXPECT_NE(what.find(std::string("scene '") + c.screen + "'"), std::string::npos) << what;
-      EXPECT_NE(what.find(c.message), std::string::npos) << what;
-    }
+    const std::string what = test::startError(assets.string());
+    EXPECT_NE(what.find(file.string()), std::string::npos) << what;
+    EXPECT_NE(what.find(std::string("scene '") + c.screen + "'"), std::string::npos) << what;
+    EXPECT_NE(what.find(c.message), std::string::npos) << what;
   }
 }
 

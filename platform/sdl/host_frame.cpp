@@ -49,13 +49,12 @@ bool FramePainter::paint(const Node& root, bool force) {
   SDL_RenderClear(renderer_);
   stageRenderer_.drawCollected(vp);
   if (banner) {
-    stageRenderer_.drawNote("広告バナー（シミュレーション）", Rect{0, 880, 640, 80},
-                            SDL_Color{90, 90, 110, 220}, vp);
+    stageRenderer_.drawNote(notes_.banner, Rect{0, 880, 640, 80}, SDL_Color{90, 90, 110, 220}, vp);
   }
   if (fullScreen) {
-    stageRenderer_.drawNote(ads_->showingKind() == AdKind::Rewarded ? "動画広告（シミュレーション）"
-                                                                    : "広告（シミュレーション）",
-                            Rect{0, 0, 640, 960}, SDL_Color{40, 40, 60, 235}, vp);
+    stageRenderer_.drawNote(
+        ads_->showingKind() == AdKind::Rewarded ? notes_.video : notes_.fullScreen,
+        Rect{0, 0, 640, 960}, SDL_Color{40, 40, 60, 235}, vp);
   }
   SDL_RenderPresent(renderer_);
   ++presented_;

@@ -10,6 +10,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "engine/geometry.h"
 #include "platform/sdl/stage_renderer.h"
@@ -54,9 +56,14 @@ class TickPacer {
 // or when the host asks for it (a window shown, exposed or resized).
 class FramePainter {
  public:
+  // The labels of the panels that stand for the ads (the game's UI texts).
+  struct AdNotes {
+    std::string banner, video, fullScreen;
+  };
   // `ads` may be null: no ad panels.
-  FramePainter(SDL_Renderer* renderer, StageRenderer& stageRenderer, const SimulatedAds* ads)
-      : renderer_(renderer), stageRenderer_(stageRenderer), ads_(ads) {}
+  FramePainter(SDL_Renderer* renderer, StageRenderer& stageRenderer, const SimulatedAds* ads,
+               AdNotes notes)
+      : renderer_(renderer), stageRenderer_(stageRenderer), ads_(ads), notes_(std::move(notes)) {}
   // Whether a frame was presented.
   bool paint(const Node& root, bool force);
   // Frames presented so far.
@@ -66,6 +73,7 @@ class FramePainter {
   SDL_Renderer* renderer_;
   StageRenderer& stageRenderer_;
   const SimulatedAds* ads_;
+  AdNotes notes_;
   bool drawn_ = false;
   uint64_t shown_ = 0;
   int64_t presented_ = 0;

@@ -14,6 +14,10 @@
   const RECORD = DATA_DIR + "/save.sqlite3";
   const URGENT = "pomrin2-save-urgent";  // the copy made as the page goes away
   const SIZES = __SIZES__;  // bytes of the downloads, filled in by the build
+  // The page's texts (assets/config/strings.json, keys "page.*"), filled in by the build;
+  // "{0}" in a text is where the detail goes.
+  const TEXT = __TEXT__;
+  const say = (key, detail) => TEXT[key].replace("{0}", detail);
   const params = new URLSearchParams(location.search);
   const box = document.getElementById("box");
   const canvas = document.getElementById("canvas");
@@ -23,21 +27,22 @@
   const failedBox = document.getElementById("failed");
   const artSet = (window.devicePixelRatio || 1) > 1 ? "art2x" : "art1x";
 
-  // ---- The page's own lines and notices ------------------------------------------------
-  // The lines are in the game's data (assets/config/browser.json); a notice waits until
-  // the data is there. One notice shows at a time, in the settings screen's colours.
-  const LINES = "/game/assets/config/browser.json";
-  let lineTable = null;
-  function lines() {
-    if (lineTable) return lineTable;
-    try { lineTable = JSON.parse(FS.readFile(LINES, { encoding: "utf8" })).lines; } catch (e) { return null; }
-    // The game's bold font (cut down to the game's characters, these lines' included).
+  // ---- The page's own notices -------------------------------------------------------
+  // One notice shows at a time, over the game, in the settings screen's colours and the
+  // game's bold font (cut down to the game's characters, these texts' included).
+  const NOTICE = {
+    elsewhere: TEXT["page.elsewhere"], not_kept: TEXT["page.notKept"], home_screen: TEXT["page.homeScreen"],
+    ok: TEXT["page.ok"], no: TEXT["page.no"],
+  };
+  let fontLoaded = false;
+  function loadFont() {
+    if (fontLoaded || !window.FS) return;
     try {
       const fonts = JSON.parse(FS.readFile("/game/assets/config/fonts.json", { encoding: "utf8" }));
       const face = new FontFace("pomrin-ui", FS.readFile(fonts.folders[0] + "/" + fonts.fonts.bold));
+      fontLoaded = true;
       face.load().then((f) => document.fonts.add(f)).catch(() => {});
-    } catch (e) { /* the page's own font then */ }
-    return lineTable;
+    } catch (e) { /* not loaded yet: the page's own font meanwhile */ }
   }
   const noticeBox = document.getElementById("notice");
   const notices = [];  // waiting: { key, buttons, done }
@@ -54,8 +59,8 @@
   }
   function nextNotice() {
     if (noticeUp || !notices.length) return;
-    const t = lines();
-    if (!t) { setTimeout(nextNotice, 100); return; }
+    loadFont();
+    const t = NOTICE;
     const n = notices.shift();
     noticeUp = n;
     noticeBox.dataset.key = n.key;
@@ -385,7 +390,7 @@
       loading.hidden = true;
       hint.hidden = unlocked;
       keeping.check();
-      document.title = "育成！ポムリン２";
+      document.title = TEXT["page.title"];
       window.pomrinReady = true;
       requestAnimationFrame(() => { window.pomrinTitleAt = performance.now(); });
     },
@@ -530,7 +535,7 @@
         for (const c of chunks) { bytes.set(c, o); o += c.length; }
         const { instance, module } = await WebAssembly.instantiate(bytes, imports);
         receive(instance, module);
-      })().catch((e) => fail("読み込めませんでした（" + e.message + "）"));
+      })().catch((e) => fail(say("page.loadFailed", e.message)));
       return {};
     },
     preRun: [() => {
@@ -542,7 +547,7 @@
         Module.removeRunDependency("save-record");
       });
     }],
-    onAbort: (what) => fail("エラーが起きました（" + what + "）"),
+    onAbort: (what) => fail(say("page.failed", what)),
   };
 
   function script(src) {
@@ -554,7 +559,7 @@
     });
   }
   Promise.all([script(artSet + ".js"), script("core.js"), script("pomrin2.js")])
-    .catch((e) => fail("読み込めませんでした（" + e.message + "）"));
+    .catch((e) => fail(say("page.loadFailed", e.message)));
 
   if ("serviceWorker" in navigator && window.isSecureContext && !params.has("nosw")) {
     window.addEventListener("load", () => navigator.serviceWorker.register("sw.js?art=" + artSet).catch(() => {}));
