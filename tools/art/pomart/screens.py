@@ -156,8 +156,15 @@ def _growth_buttons(g):
               icon=lambda x, y, s: gear_icon(x, y, s), icon_w=24, **kw)
     save_pair(svg_root() / g, "btn_movead", fill=LEMON, label="フィーバー", w=150, h=64, size=19,
               icon=lambda x, y, s: play_icon(x, y, s), icon_w=22)
-    save_pair(svg_root() / g, "btn_line", fill="#c8f0c8", label="公式アカウント", w=150, h=64, size=14,
-              icon=lambda x, y, s: speech_bubble(x, y, s, fill=WHITE, dots="#7ccf8a"), icon_w=20)
+    # "公式アカウント" does not fit one line at its neighbours' size: two lines, the bubble
+    # beside the short first one
+    def line_label(d, x, y, w, h, size=19):
+        cx, cy = x + w / 2, y + h / 2
+        top, bottom = cy - size * 0.47, cy + size * 0.5
+        return [speech_bubble(cx - 26, top, 19, fill=WHITE, dots="#7ccf8a"),
+                text(cx + 12, top, "公式", size, fill=TEXT),
+                text(cx, bottom, "アカウント", size, fill=TEXT)]
+    save_pair(svg_root() / g, "btn_line", fill="#c8f0c8", label=None, w=150, h=64, extra_parts=line_label)
 
 
 def _growth_hint(g):
@@ -705,8 +712,8 @@ def gen_settings():
     button_doc(w=420, h=90, pressed=False, fill="#e6ddd6", label="サウンド OFF", size=30, icon=sp(False), icon_w=40).save(out(g, "btn_sound_off"))
     save_pair(svg_root() / g, "btn_review", fill=PINK_L, label="レビューを書く", icon=lambda x, y, s: star(x, y, s / 2, fill=LEMON, sw=2.5), icon_w=36, **kw)
     save_pair(svg_root() / g, "btn_site", fill=SKY_L, label="公式サイト", icon=lambda x, y, s: house_icon(x, y, s), icon_w=36, **kw)
-    save_pair(svg_root() / g, "btn_privacy", fill=LAV, label="プライバシーポリシー", w=420, h=90, size=26,
-              icon=lambda x, y, s: doc_icon(x, y, s), icon_w=30)
+    save_pair(svg_root() / g, "btn_privacy", fill=LAV, label="プライバシーポリシー",
+              icon=lambda x, y, s: doc_icon(x, y, s), icon_w=36, **kw)
     save_pair(svg_root() / g, "btn_back", fill=CREAM, label="もどる", icon=lambda x, y, s: arrow(x, y, s, left=True, fill=PINK, sw=2.5), icon_w=36, **kw)
     # The transfer code: two half-width buttons on the screen, and the window's buttons.
     half = dict(w=250, h=84, size=24)
