@@ -242,14 +242,31 @@ def book_icon(cx, cy, s):
             + heart(cx, cy - r * 0.2, r * 0.9, fill=WHITE, sw=1.5))
 
 
-def gear_icon(cx, cy, s):
+def gear_d(cx, cy, r, teeth=8, hole=0.34):
+    """A cog's outline: square-cut teeth round a body ring, and a round hole cut through it
+    (even-odd fill), so it reads as a gear at any size."""
+    body, tip = r * 0.72, r
+    step = 2 * math.pi / teeth
+    half_base, half_tip = step * 0.28, step * 0.2     # a tooth narrows towards its tip
+    pt = lambda rr, a: f"{f(cx + rr * math.cos(a))},{f(cy + rr * math.sin(a))}"
+    d = []
+    for i in range(teeth):
+        a = -math.pi / 2 + i * step
+        d.append(("M" if i == 0 else "L") + pt(body, a - half_base))
+        d.append("L" + pt(tip, a - half_tip) + " L" + pt(tip, a + half_tip) + " L" + pt(body, a + half_base))
+        d.append(f"A{f(body)},{f(body)} 0 0 1 " + pt(body, a + step - half_base))
+    d.append("Z")
+    h = r * hole
+    d.append(f"M{f(cx + h)},{f(cy)} A{f(h)},{f(h)} 0 1 0 {f(cx - h)},{f(cy)} A{f(h)},{f(h)} 0 1 0 {f(cx + h)},{f(cy)}Z")
+    return " ".join(d)
+
+
+def gear_icon(cx, cy, s, fill=WHITE, sw=2):
+    """The settings gear: a pastel cog with a real hole (what lies under it shows through) and
+    a thin ring round the hole for depth."""
     r = s / 2
-    pts = []
-    for i in range(16):
-        a = math.radians(i * 22.5)
-        rr = r if (i // 2) % 2 == 0 else r * 0.72
-        pts.append((cx + rr * math.cos(a + math.radians(11)), cy + rr * math.sin(a + math.radians(11))))
-    return poly(pts, fill=WHITE, sw=2) + circle(cx, cy, r * 0.3, fill=MINT, sw=2)
+    return (path(gear_d(cx, cy, r), fill=fill, stroke=OUT, sw=sw, extra='fill-rule="evenodd"')
+            + circle(cx, cy, r * 0.54, fill=None, stroke=darken(fill, 0.14), sw=max(1.2, sw * 0.7)))
 
 
 def hand_icon(cx, cy):
@@ -701,8 +718,8 @@ def gen_settings():
     d.add(polka_bg(d, MINT, WHITE, step=56, r=6))
     d.add(panel(40, 170, 560, 660, r=40, fill=CREAM, border=MINT))
     d.add(title_ribbon(320, 110, 280, "せってい", fill=SKY, size=40))
-    d.add(gear_icon(92, 112, 44))
-    d.add(gear_icon(548, 112, 34))
+    d.add(gear_icon(92, 112, 46, fill=LEMON, sw=3))
+    d.add(gear_icon(548, 112, 36, fill=PINK_L, sw=2.5))
     d.add(rect(0, 860, 640, 100, 0, fill=darken(MINT, 0.05), stroke=None))
     d.save(out(g, "bg"))
 
