@@ -830,11 +830,13 @@ def gen_promo():
     # the logo, small
     d.add(rect(286, 60, 230, 120, 30, fill=WHITE, sw=3))
     d.add(title_ribbon(401, 62, 110, "育成！", fill=CORAL, size=20))
+    # the name sits centred on the card (x 286..516) with a clear margin each side, its
+    # letters a little apart so their outlines do not run into each other
     for k, ch in enumerate("ポムリン"):
-        x, y = 326 + k * 46, 138 + (-5 if k % 2 else 3)
+        x, y = 401 + (k - 1.5) * 45, 136 + (-4 if k % 2 else 3)
         col = [PINK, CORAL, SKY, PINK][k]
-        d.add(text(x, y, ch, 48, fill=col, stroke=OUT, sw=7))
-        d.add(text(x, y, ch, 48, fill=col))
+        d.add(text(x, y, ch, 42, fill=col, stroke=OUT, sw=6))
+        d.add(text(x, y, ch, 42, fill=col))
     d.add(circle(502, 172, 22, fill=LEMON, sw=3))
     d.add(text(502, 173, "２", 28, fill=CORAL, stroke=OUT, sw=5) + text(502, 173, "２", 28, fill=CORAL))
     d.add(rect(280, 214, 240, 96, 22, fill=CREAM, sw=3))
