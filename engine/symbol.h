@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "engine/node.h"
+#include "engine/phrases.h"
 
 namespace pomrin {
 
@@ -167,9 +168,13 @@ class SymbolLibrary {
   void useClasses(const ClipClasses& classes) { classes_ = &classes; }
   const PictureInfo* picture(const std::string& name) const;
   const std::map<std::string, SymbolDef>& symbols() const { return symbols_; }
+  // The phrase boundaries of the texts, for setting them in lines (engine/phrases.h).
+  PhraseBook& phrases() { return phrases_; }
+  const PhraseBook& phrases() const { return phrases_; }
 
  private:
   std::map<std::string, SymbolDef> symbols_;
+  PhraseBook phrases_;
   std::map<std::string, PictureInfo> pictures_;
   struct Extension {
     std::string symbol, file, children;

@@ -41,7 +41,10 @@ void DialogueBox::startLine() {
   myData = story ? story->myData : std::string();
   cnt = 0;
   dataLen = static_cast<int>(charCount(myData));
-  if (TextField* f = field()) f->setText("");
+  if (TextField* f = field()) {
+    f->setText("");
+    f->setLayoutText(myData);
+  }
   indicatorTo(1);
   // 5. A new typing timer.
   textTimer = Timer(*this, 50, 0);

@@ -112,6 +112,20 @@ TTF_Font* StageRenderer::font(const std::string& name, int px) {
   return f;
 }
 
+// The lines of a text field as set by phrase; while a typewriter types, the lines of the
+// whole text cut to the characters shown so far.
+std::vector<std::u32string> StageRenderer::shownLines(const TextField& text, double wrap,
+                                                      const MeasureFn& measure) {
+  const std::u32string shown = toU32(text.text());
+  const std::u32string whole = toU32(text.layoutText());
+  const bool typing =
+      !whole.empty() && whole.size() >= shown.size() && whole.compare(0, shown.size(), shown) == 0;
+  const std::u32string& set = typing ? whole : shown;
+  std::vector<std::u32string> lines =
+      setLines(set, wrap, measure, text.stage().library().phrases().phraseEnds(set));
+  return typing ? typedLines(lines, whole, shown.size()) : lines;
+}
+
 StageRenderer::TextLayout& StageRenderer::layout(const TextField& text, TTF_Font* f, int px,
                                                  double wrap, uint32_t rgba) {
   const NodeId id = text.id();
@@ -134,7 +148,7 @@ StageRenderer::TextLayout& StageRenderer::layout(const TextField& text, TTF_Font
     TTF_SizeUTF8(f, toUtf8(run).c_str(), &w, &h);
     return static_cast<double>(w);
   };
-  for (const std::u32string& line : breakLines(toU32(text.text()), wrap, measure)) {
+  for (const std::u32string& line : shownLines(text, wrap, measure)) {
     TextLine& drawn = l.lines.emplace_back();
     if (line.empty()) continue;
     drawn.width = measure(line);

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the stage's draw list with an SDL_Renderer: pictures from the rendered art
 // (the @2x set on HiDPI outputs), rectangles, and texts in the M+ fonts broken into
-// lines by the game's own line breaker. Used by the desktop window and by the
+// lines by the game's own line setter (by phrase). Used by the desktop window and by the
 // headless screenshot alike.
 
 #include <SDL.h>
@@ -17,6 +17,7 @@
 #include "engine/draw_list.h"
 #include "engine/node.h"
 #include "engine/symbol.h"
+#include "engine/text_layout.h"
 
 namespace pomrin {
 
@@ -111,6 +112,8 @@ class StageRenderer {
   void drawText(const TextField& text, const Transform& t, double alpha, double k,
                 const SDL_Rect& vp);
   TextLayout& layout(const TextField& text, TTF_Font* f, int px, double wrap, uint32_t rgba);
+  static std::vector<std::u32string> shownLines(const TextField& text, double wrap,
+                                                const MeasureFn& measure);
   // The texture of a run of text (made once, kept in texts_), or nullptr.
   TextTex* runTexture(TTF_Font* f, const std::string& text, const TextStyle& st, int px,
                       uint32_t rgba);
