@@ -1,8 +1,9 @@
 """The 25 looks of Pomrin: look N belongs to scene id N.
 1 is her base look; 2..16 the scene looks (cute / passion / cool, level 1..5);
 17..25 her nine futures."""
-from chara_svg import *
-from chara_girl import base_look
+from .palette import (CORAL, CORAL_L, CREAM, LAV, LEMON, MINT, NAVY, PINK, PINK_L, SKY, SKY_L,
+    WHITE)
+from .girl import base_look
 
 LEVEL_G = {0: 0.0, 1: 0.15, 2: 0.3, 3: 0.45, 4: 0.6, 5: 0.75}
 

@@ -4,8 +4,13 @@ SVG group in the sprite frame (180 x 240, bottom centre of the box at 90, 240).
 
 The head is drawn in its own frame (centre 0,0, radius 40) and placed with a transform,
 so the face stays the same girl while she grows up (smaller head, longer body)."""
-from chara_svg import *
+from .palette import (BLUSH, BOX, BOX_IN, BOX_SH, CORAL, CORAL_L, CREAM, EYE, HAIR, HAIR_HI,
+    HAIR_SH, IRIS, LAV, LEMON, MINT, MOUTH, NAVY, OUT, PINK, PINK_L, SKIN, SKIN_SH, SKY, SKY_L,
+    TAPE, TONGUE, WHITE)
+from .chara_svg import (capsule, circle, ellipse, g, heart, n, path, poly, rect, sparkle, star,
+    star_points, stroke_group, text)
 import math
+from collections import namedtuple
 
 BOX_TOP = 152          # front rim of the box
 BOX_BOT = 226
@@ -197,6 +202,184 @@ def feet(sw, lk, pose, frame):
 
 # ---------------------------------------------------------------- body and outfit
 
+# where a top is drawn: centre x, shoulder y, half widths at the shoulders and the box rim, the
+# bottom y, outline widths (body, details), colour, lettering allowed, top kind
+TopFrame = namedtuple("TopFrame", "tc sy hw bw bot sw s2 col digits t")
+
+
+def _top_tee(parts, lk, c):
+    tc, sy, s2 = c.tc, c.sy, c.s2
+    parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - 11), n(sy), n(tc - 2), n(sy + 10), n(tc + 8), n(sy)),
+                      fill=SKIN, stroke_width=s2))
+    parts.append(star(tc + 6, sy + 22, 6, fill=lk.top_col2, sw=s2))
+
+
+def _top_blouse(parts, lk, c):
+    tc, sy, bw, bot, s2, t = c.tc, c.sy, c.bw, c.bot, c.s2, c.t
+    c2 = lk.top_col2
+    parts.append(path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % tuple(n(v) for v in (
+        tc - 13, sy, tc - 14, sy + 12, tc - 2, sy + 10, tc + 10, sy + 12, tc + 9, sy)), fill=c2,
+        stroke_width=s2))
+    if t in ("dress", "idol"):
+        for i in range(5):
+            x = tc - bw + 4 + i * (2 * bw - 8) / 4.0
+            parts.append(circle(x, bot - 10, 2.2, fill=WHITE, stroke_width=s2 * 0.8))
+    parts.append(bow(tc - 2, sy + 9, 7 + 2 * lk.g, lk.bow_col or PINK, s2, tails=(t != "blouse")))
+    if t == "idol":
+        parts.append(star(tc + 12, sy + 24, 5, fill=LEMON, sw=s2))
+
+
+def _top_hoodie(parts, lk, c):
+    tc, sy, hw, bw, bot, sw, s2, digits, t = c.tc, c.sy, c.hw, c.bw, c.bot, c.sw, c.s2, c.digits, c.t
+    if t == "hoodie":
+        # hood behind the neck
+        parts.insert(1, path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % tuple(n(v) for v in (
+            tc - 16, sy + 2, tc - 2, sy - 14, tc + 16, sy + 2, tc, sy + 8, tc - 16, sy + 2)),
+            fill=lk.top_col2, stroke_width=sw))
+        parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - 11), n(sy + 1), n(tc - 2), n(sy + 9), n(tc + 8), n(sy + 1)),
+                          fill=lk.top_col2, stroke_width=s2))
+        parts.append(path("M%s,%s L%s,%s M%s,%s L%s,%s" % (n(tc - 7), n(sy + 6), n(tc - 8), n(sy + 20),
+                                                          n(tc + 4), n(sy + 6), n(tc + 5), n(sy + 20)),
+                          stroke_width=s2))
+        parts.append(circle(tc - 8, sy + 21, 1.8, fill=WHITE, stroke_width=s2 * 0.8))
+        parts.append(circle(tc + 5, sy + 21, 1.8, fill=WHITE, stroke_width=s2 * 0.8))
+    else:
+        parts.append(path("M%s,%s L%s,%s L%s,%s" % (n(tc - 10), n(sy), n(tc - 2), n(sy + 10), n(tc + 7), n(sy)),
+                          fill=WHITE, stroke_width=s2))
+        parts.append(path("M%s,%s L%s,%s" % (n(tc - hw + 4), n(sy + 4), n(tc - bw + 3), n(bot)),
+                          stroke=WHITE, stroke_width=4))
+        if digits:
+            parts.append(text(tc + 4, sy + 36, lk.number or "10", 16, fill=WHITE, weight=800,
+                              stroke=OUT, stroke_width=s2 * 0.8, paint_order="stroke"))
+        else:   # the walking sprite is mirrored: a team star reads the same both ways
+            parts.append(star(tc + 3, sy + 30, 8, fill=WHITE, sw=s2 * 0.8))
+
+
+def _top_jacket(parts, lk, c):
+    tc, sy, bot, s2, col, t = c.tc, c.sy, c.bot, c.s2, c.col, c.t
+    inner = lk.top_col2
+    parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (n(tc - 12), n(sy), n(tc - 2), n(bot), n(tc + 8), n(bot), n(tc + 8), n(sy)),
+                      fill=inner, stroke_width=s2))
+    # lapels
+    parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (n(tc - 14), n(sy), n(tc - 4), n(sy + 10), n(tc - 10), n(sy + 14), n(tc - 4), n(bot)),
+                      fill=col, stroke_width=s2))
+    parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (n(tc + 10), n(sy), n(tc + 1), n(sy + 10), n(tc + 8), n(sy + 14), n(tc + 3), n(bot)),
+                      fill=col, stroke_width=s2))
+    if t == "jacket":
+        parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (n(tc - 4), n(sy + 3), n(tc + 1), n(sy + 3), n(tc), n(sy + 22), n(tc - 3), n(sy + 22)),
+                          fill=lk.tie or SKY, stroke_width=s2 * 0.8))
+        parts.append(circle(tc + 10, sy + 28, 1.8, fill=LEMON, stroke_width=s2 * 0.8))
+    if t in ("labcoat",):
+        parts.append(rect(tc + 10, sy + 20, 9, 7, fill=WHITE, stroke_width=s2 * 0.8))
+        parts.append(path("M%s,%s L%s,%s" % (n(tc + 13), n(sy + 17), n(tc + 13), n(sy + 23)), stroke=SKY, stroke_width=2))
+    if t == "chef":
+        for yy in (sy + 14, sy + 26):
+            parts.append(circle(tc - 8, yy, 1.8, fill=WHITE, stroke_width=s2 * 0.8))
+            parts.append(circle(tc + 12, yy, 1.8, fill=WHITE, stroke_width=s2 * 0.8))
+
+
+def _top_apron(parts, lk, c):
+    tc, sy, bot, s2 = c.tc, c.sy, c.bot, c.s2
+    parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - 11), n(sy), n(tc - 2), n(sy + 10), n(tc + 8), n(sy)),
+                      fill=SKIN, stroke_width=s2))
+    parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (n(tc - 14), n(sy + 14), n(tc + 10), n(sy + 14), n(tc + 14), n(bot), n(tc - 18), n(bot)),
+                      fill=lk.top_col2, stroke_width=s2))
+    parts.append(path("M%s,%s L%s,%s M%s,%s L%s,%s" % (n(tc - 13), n(sy + 14), n(tc - 10), n(sy + 1),
+                                                      n(tc + 9), n(sy + 14), n(tc + 6), n(sy + 1)),
+                      stroke=lk.top_col2, stroke_width=3))
+    parts.append(heart(tc - 2, sy + 24, 4, fill=PINK, sw=s2))
+
+
+def _top_explorer(parts, lk, c):
+    tc, sy, hw, bot, s2 = c.tc, c.sy, c.hw, c.bot, c.s2
+    parts.append(path("M%s,%s L%s,%s L%s,%s Z" % (n(tc - 11), n(sy), n(tc - 2), n(sy + 12), n(tc + 8), n(sy)),
+                      fill=SKIN, stroke_width=s2))
+    parts.append(path("M%s,%s L%s,%s" % (n(tc - 2), n(sy + 12), n(tc - 2), n(bot)), stroke_width=s2))
+    parts.append(rect(tc - 18, sy + 18, 11, 10, fill=lk.top_col2, rx=2, stroke_width=s2))
+    parts.append(rect(tc + 4, sy + 18, 11, 10, fill=lk.top_col2, rx=2, stroke_width=s2))
+    parts.append(path("M%s,%s L%s,%s" % (n(tc + hw - 6), n(sy + 2), n(tc - 12), n(bot)), stroke="#8e5f40", stroke_width=5))
+
+
+def _top_space(parts, lk, c):
+    tc, sy, s2 = c.tc, c.sy, c.s2
+    parts.append(rect(tc - 14, sy + 14, 24, 16, fill=WHITE, rx=4, stroke_width=s2))
+    parts.append(circle(tc - 8, sy + 22, 2.6, fill=CORAL, stroke_width=s2 * 0.7))
+    parts.append(circle(tc, sy + 22, 2.6, fill=SKY, stroke_width=s2 * 0.7))
+    parts.append(rect(tc - 16, sy - 2, 30, 7, fill=NAVY, rx=3, stroke_width=s2))
+
+
+def _top_gown(parts, lk, c):
+    tc, sy, bw, bot, s2 = c.tc, c.sy, c.bw, c.bot, c.s2
+    parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - 14), n(sy + 4), n(tc - 2), n(sy + 14), n(tc + 10), n(sy + 4)),
+                      fill=SKIN, stroke_width=s2))
+    for i in range(6):
+        parts.append(circle(tc - 14 + i * 4.8, sy + 6 + (abs(2.5 - i) * -1.2) + 5, 1.9, fill=WHITE, stroke_width=s2 * 0.7))
+    parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - bw + 2), n(bot - 8), n(tc), n(bot - 14), n(tc + bw - 2), n(bot - 8)),
+                      stroke="#e8dcd0", stroke_width=s2))
+
+
+def _top_vest(parts, lk, c):
+    tc, sy, hw, bw, bot, s2 = c.tc, c.sy, c.hw, c.bw, c.bot, c.s2
+    parts.append(path("M%s,%s L%s,%s L%s,%s Z" % (n(tc - 12), n(sy), n(tc - 2), n(sy + 9), n(tc + 9), n(sy)),
+                      fill=WHITE, stroke_width=s2))
+    parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (
+        tc - hw + 9, sy + 2, tc - 5, sy + 16, tc - 2, bot, tc - bw + 7, bot, tc - hw + 4, sy + 16, tc - hw + 7, sy + 4)),
+        fill=lk.top_col2, stroke_width=s2))
+    parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (
+        tc + hw - 9, sy + 2, tc + 1, sy + 16, tc - 2, bot, tc + bw - 7, bot, tc + hw - 4, sy + 16, tc + hw - 7, sy + 4)),
+        fill=lk.top_col2, stroke_width=s2))
+    parts.append(circle(tc - 1, sy + 24, 1.7, fill=LEMON, stroke_width=s2 * 0.7))
+
+
+def _top_yukata(parts, lk, c):
+    tc, sy, hw, s2 = c.tc, c.sy, c.hw, c.s2
+    c2 = lk.top_col2
+    parts.append(path("M%s,%s L%s,%s L%s,%s" % (n(tc - 12), n(sy), n(tc + 4), n(sy + 18), n(tc + 8), n(sy)),
+                      fill=SKIN, stroke_width=s2))
+    parts.append(path("M%s,%s L%s,%s" % (n(tc - 12), n(sy), n(tc + 4), n(sy + 18)), stroke=c2, stroke_width=4))
+    parts.append(path("M%s,%s L%s,%s" % (n(tc + 8), n(sy), n(tc + 2), n(sy + 12)), stroke=c2, stroke_width=4))
+    parts.append(rect(tc - hw - 1, sy + 22, 2 * hw + 2, 10, fill=lk.obi or LAV, stroke_width=s2))
+    for (x, y) in ((tc - 14, sy + 12), (tc + 14, sy + 14), (tc + 6, sy + 38)):
+        parts.append(circle(x, y, 2.4, fill=WHITE, stroke="none"))
+
+
+def _top_track(parts, lk, c):
+    tc, sy, hw, bw, bot, s2 = c.tc, c.sy, c.hw, c.bw, c.bot, c.s2
+    parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (n(tc - 12), n(sy - 3), n(tc - 2), n(sy + 6), n(tc + 9), n(sy - 3), n(tc - 2), n(sy + 1)),
+                      fill=lk.top_col2, stroke_width=s2))
+    parts.append(path("M%s,%s L%s,%s" % (n(tc - 2), n(sy + 6), n(tc - 2), n(bot)), stroke_width=s2))
+    parts.append(path("M%s,%s L%s,%s" % (n(tc - 2), n(sy + 12), n(tc - 2), n(sy + 16)), stroke=LEMON, stroke_width=3))
+    parts.append(path("M%s,%s L%s,%s M%s,%s L%s,%s" % (n(tc - hw + 3), n(sy + 6), n(tc - bw + 2), n(bot),
+                                                      n(tc + hw - 3), n(sy + 6), n(tc + bw - 2), n(bot)),
+                      stroke=WHITE, stroke_width=3.5))
+    parts.append(path("M%s,%s l5,-3 M%s,%s l-4,-3" % (n(tc - 12), n(sy + 26), n(tc + 10), n(sy + 30)),
+                      stroke=lk.top_col2, stroke_width=s2))
+
+
+def _top_frill_apron(parts, lk, c):
+    tc, sy, bot, s2 = c.tc, c.sy, c.bot, c.s2
+    parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - 11), n(sy), n(tc - 2), n(sy + 10), n(tc + 8), n(sy)),
+                      fill=SKIN, stroke_width=s2))
+    ap = "M%s,%s L%s,%s L%s,%s " % (n(tc - 16), n(sy + 12), n(tc + 12), n(sy + 12), n(tc + 17), n(bot))
+    xs = [tc + 17 - i * (34 + 4) / 6.0 for i in range(7)]
+    for i in range(6):
+        ap += "Q%s,%s %s,%s " % (n((xs[i] + xs[i + 1]) / 2.0), n(bot + 5), n(xs[i + 1]), n(bot))
+    parts.append(path(ap + "Z", fill=WHITE, stroke_width=s2))
+    parts.append(path("M%s,%s L%s,%s M%s,%s L%s,%s" % (n(tc - 15), n(sy + 12), n(tc - 11), n(sy + 1),
+                                                      n(tc + 11), n(sy + 12), n(tc + 7), n(sy + 1)),
+                      stroke=WHITE, stroke_width=3.5))
+    parts.append(heart(tc - 2, sy + 22, 3.5, fill=PINK, sw=s2))
+
+
+# top kind -> the function drawing its collar, buttons and trims over the body shape
+TOP_DETAILS = {"tee": _top_tee, "blouse": _top_blouse, "dress": _top_blouse, "idol": _top_blouse,
+               "hoodie": _top_hoodie, "jersey": _top_hoodie, "jacket": _top_jacket,
+               "coat": _top_jacket, "labcoat": _top_jacket, "chef": _top_jacket,
+               "suit": _top_jacket, "apron": _top_apron, "explorer": _top_explorer,
+               "space": _top_space, "gown": _top_gown, "vest": _top_vest, "yukata": _top_yukata,
+               "track": _top_track, "frill_apron": _top_frill_apron}
+
+
 def torso(sw, lk, geo, bot=BOX_TOP + 14, digits=True):
     tc, sy, hw, bw = geo["tc"], geo["sy"], geo["hw"], geo["bw"]
     col = lk.top_col
@@ -219,142 +402,13 @@ def torso(sw, lk, geo, bot=BOX_TOP + 14, digits=True):
     t = lk.top
     parts.append(path(body_d, fill=col))
     s2 = sw * 0.67
-    if t == "tee":
-        parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - 11), n(sy), n(tc - 2), n(sy + 10), n(tc + 8), n(sy)),
-                          fill=SKIN, stroke_width=s2))
-        parts.append(star(tc + 6, sy + 22, 6, fill=lk.top_col2, sw=s2))
-    elif t in ("blouse", "dress", "idol"):
-        # frilly round collar and a bow
-        c2 = lk.top_col2
-        parts.append(path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % tuple(n(v) for v in (
-            tc - 13, sy, tc - 14, sy + 12, tc - 2, sy + 10, tc + 10, sy + 12, tc + 9, sy)), fill=c2,
-            stroke_width=s2))
-        if t in ("dress", "idol"):
-            for i in range(5):
-                x = tc - bw + 4 + i * (2 * bw - 8) / 4.0
-                parts.append(circle(x, bot - 10, 2.2, fill=WHITE, stroke_width=s2 * 0.8))
-        parts.append(bow(tc - 2, sy + 9, 7 + 2 * lk.g, lk.bow_col or PINK, s2, tails=(t != "blouse")))
-        if t == "idol":
-            parts.append(star(tc + 12, sy + 24, 5, fill=LEMON, sw=s2))
-    elif t in ("hoodie", "jersey"):
-        if t == "hoodie":
-            # hood behind the neck
-            parts.insert(1, path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % tuple(n(v) for v in (
-                tc - 16, sy + 2, tc - 2, sy - 14, tc + 16, sy + 2, tc, sy + 8, tc - 16, sy + 2)),
-                fill=lk.top_col2, stroke_width=sw))
-            parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - 11), n(sy + 1), n(tc - 2), n(sy + 9), n(tc + 8), n(sy + 1)),
-                              fill=lk.top_col2, stroke_width=s2))
-            parts.append(path("M%s,%s L%s,%s M%s,%s L%s,%s" % (n(tc - 7), n(sy + 6), n(tc - 8), n(sy + 20),
-                                                              n(tc + 4), n(sy + 6), n(tc + 5), n(sy + 20)),
-                              stroke_width=s2))
-            parts.append(circle(tc - 8, sy + 21, 1.8, fill=WHITE, stroke_width=s2 * 0.8))
-            parts.append(circle(tc + 5, sy + 21, 1.8, fill=WHITE, stroke_width=s2 * 0.8))
-        else:
-            parts.append(path("M%s,%s L%s,%s L%s,%s" % (n(tc - 10), n(sy), n(tc - 2), n(sy + 10), n(tc + 7), n(sy)),
-                              fill=WHITE, stroke_width=s2))
-            parts.append(path("M%s,%s L%s,%s" % (n(tc - hw + 4), n(sy + 4), n(tc - bw + 3), n(bot)),
-                              stroke=WHITE, stroke_width=4))
-            if digits:
-                parts.append(text(tc + 4, sy + 36, lk.number or "10", 16, fill=WHITE, weight=800,
-                                  stroke=OUT, stroke_width=s2 * 0.8, paint_order="stroke"))
-            else:   # the walking sprite is mirrored: a team star reads the same both ways
-                parts.append(star(tc + 3, sy + 30, 8, fill=WHITE, sw=s2 * 0.8))
-    elif t in ("jacket", "coat", "labcoat", "chef", "suit"):
-        inner = lk.top_col2
-        parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (n(tc - 12), n(sy), n(tc - 2), n(bot), n(tc + 8), n(bot), n(tc + 8), n(sy)),
-                          fill=inner, stroke_width=s2))
-        # lapels
-        parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (n(tc - 14), n(sy), n(tc - 4), n(sy + 10), n(tc - 10), n(sy + 14), n(tc - 4), n(bot)),
-                          fill=col, stroke_width=s2))
-        parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (n(tc + 10), n(sy), n(tc + 1), n(sy + 10), n(tc + 8), n(sy + 14), n(tc + 3), n(bot)),
-                          fill=col, stroke_width=s2))
-        if t == "jacket":
-            parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (n(tc - 4), n(sy + 3), n(tc + 1), n(sy + 3), n(tc), n(sy + 22), n(tc - 3), n(sy + 22)),
-                              fill=lk.tie or SKY, stroke_width=s2 * 0.8))
-            parts.append(circle(tc + 10, sy + 28, 1.8, fill=LEMON, stroke_width=s2 * 0.8))
-        if t in ("labcoat",):
-            parts.append(rect(tc + 10, sy + 20, 9, 7, fill=WHITE, stroke_width=s2 * 0.8))
-            parts.append(path("M%s,%s L%s,%s" % (n(tc + 13), n(sy + 17), n(tc + 13), n(sy + 23)), stroke=SKY, stroke_width=2))
-        if t == "chef":
-            for yy in (sy + 14, sy + 26):
-                parts.append(circle(tc - 8, yy, 1.8, fill=WHITE, stroke_width=s2 * 0.8))
-                parts.append(circle(tc + 12, yy, 1.8, fill=WHITE, stroke_width=s2 * 0.8))
-    elif t == "apron":
-        parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - 11), n(sy), n(tc - 2), n(sy + 10), n(tc + 8), n(sy)),
-                          fill=SKIN, stroke_width=s2))
-        parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (n(tc - 14), n(sy + 14), n(tc + 10), n(sy + 14), n(tc + 14), n(bot), n(tc - 18), n(bot)),
-                          fill=lk.top_col2, stroke_width=s2))
-        parts.append(path("M%s,%s L%s,%s M%s,%s L%s,%s" % (n(tc - 13), n(sy + 14), n(tc - 10), n(sy + 1),
-                                                          n(tc + 9), n(sy + 14), n(tc + 6), n(sy + 1)),
-                          stroke=lk.top_col2, stroke_width=3))
-        parts.append(heart(tc - 2, sy + 24, 4, fill=PINK, sw=s2))
-    elif t == "explorer":
-        parts.append(path("M%s,%s L%s,%s L%s,%s Z" % (n(tc - 11), n(sy), n(tc - 2), n(sy + 12), n(tc + 8), n(sy)),
-                          fill=SKIN, stroke_width=s2))
-        parts.append(path("M%s,%s L%s,%s" % (n(tc - 2), n(sy + 12), n(tc - 2), n(bot)), stroke_width=s2))
-        parts.append(rect(tc - 18, sy + 18, 11, 10, fill=lk.top_col2, rx=2, stroke_width=s2))
-        parts.append(rect(tc + 4, sy + 18, 11, 10, fill=lk.top_col2, rx=2, stroke_width=s2))
-        parts.append(path("M%s,%s L%s,%s" % (n(tc + hw - 6), n(sy + 2), n(tc - 12), n(bot)), stroke="#8e5f40", stroke_width=5))
-    elif t == "space":
-        parts.append(rect(tc - 14, sy + 14, 24, 16, fill=WHITE, rx=4, stroke_width=s2))
-        parts.append(circle(tc - 8, sy + 22, 2.6, fill=CORAL, stroke_width=s2 * 0.7))
-        parts.append(circle(tc, sy + 22, 2.6, fill=SKY, stroke_width=s2 * 0.7))
-        parts.append(rect(tc - 16, sy - 2, 30, 7, fill=NAVY, rx=3, stroke_width=s2))
-    elif t == "gown":
-        parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - 14), n(sy + 4), n(tc - 2), n(sy + 14), n(tc + 10), n(sy + 4)),
-                          fill=SKIN, stroke_width=s2))
-        for i in range(6):
-            parts.append(circle(tc - 14 + i * 4.8, sy + 6 + (abs(2.5 - i) * -1.2) + 5, 1.9, fill=WHITE, stroke_width=s2 * 0.7))
-        parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - bw + 2), n(bot - 8), n(tc), n(bot - 14), n(tc + bw - 2), n(bot - 8)),
-                          stroke="#e8dcd0", stroke_width=s2))
-    elif t == "vest":
-        # shirt collar, vest over it
-        parts.append(path("M%s,%s L%s,%s L%s,%s Z" % (n(tc - 12), n(sy), n(tc - 2), n(sy + 9), n(tc + 9), n(sy)),
-                          fill=WHITE, stroke_width=s2))
-        parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (
-            tc - hw + 9, sy + 2, tc - 5, sy + 16, tc - 2, bot, tc - bw + 7, bot, tc - hw + 4, sy + 16, tc - hw + 7, sy + 4)),
-            fill=lk.top_col2, stroke_width=s2))
-        parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (
-            tc + hw - 9, sy + 2, tc + 1, sy + 16, tc - 2, bot, tc + bw - 7, bot, tc + hw - 4, sy + 16, tc + hw - 7, sy + 4)),
-            fill=lk.top_col2, stroke_width=s2))
-        parts.append(circle(tc - 1, sy + 24, 1.7, fill=LEMON, stroke_width=s2 * 0.7))
-    elif t == "yukata":
-        c2 = lk.top_col2
-        parts.append(path("M%s,%s L%s,%s L%s,%s" % (n(tc - 12), n(sy), n(tc + 4), n(sy + 18), n(tc + 8), n(sy)),
-                          fill=SKIN, stroke_width=s2))
-        parts.append(path("M%s,%s L%s,%s" % (n(tc - 12), n(sy), n(tc + 4), n(sy + 18)), stroke=c2, stroke_width=4))
-        parts.append(path("M%s,%s L%s,%s" % (n(tc + 8), n(sy), n(tc + 2), n(sy + 12)), stroke=c2, stroke_width=4))
-        parts.append(rect(tc - hw - 1, sy + 22, 2 * hw + 2, 10, fill=lk.obi or LAV, stroke_width=s2))
-        for (x, y) in ((tc - 14, sy + 12), (tc + 14, sy + 14), (tc + 6, sy + 38)):
-            parts.append(circle(x, y, 2.4, fill=WHITE, stroke="none"))
-    elif t == "track":
-        parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (n(tc - 12), n(sy - 3), n(tc - 2), n(sy + 6), n(tc + 9), n(sy - 3), n(tc - 2), n(sy + 1)),
-                          fill=lk.top_col2, stroke_width=s2))
-        parts.append(path("M%s,%s L%s,%s" % (n(tc - 2), n(sy + 6), n(tc - 2), n(bot)), stroke_width=s2))
-        parts.append(path("M%s,%s L%s,%s" % (n(tc - 2), n(sy + 12), n(tc - 2), n(sy + 16)), stroke=LEMON, stroke_width=3))
-        parts.append(path("M%s,%s L%s,%s M%s,%s L%s,%s" % (n(tc - hw + 3), n(sy + 6), n(tc - bw + 2), n(bot),
-                                                          n(tc + hw - 3), n(sy + 6), n(tc + bw - 2), n(bot)),
-                          stroke=WHITE, stroke_width=3.5))
-        parts.append(path("M%s,%s l5,-3 M%s,%s l-4,-3" % (n(tc - 12), n(sy + 26), n(tc + 10), n(sy + 30)),
-                          stroke=lk.top_col2, stroke_width=s2))
-    elif t == "frill_apron":
-        parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - 11), n(sy), n(tc - 2), n(sy + 10), n(tc + 8), n(sy)),
-                          fill=SKIN, stroke_width=s2))
-        ap = "M%s,%s L%s,%s L%s,%s " % (n(tc - 16), n(sy + 12), n(tc + 12), n(sy + 12), n(tc + 17), n(bot))
-        xs = [tc + 17 - i * (34 + 4) / 6.0 for i in range(7)]
-        for i in range(6):
-            ap += "Q%s,%s %s,%s " % (n((xs[i] + xs[i + 1]) / 2.0), n(bot + 5), n(xs[i + 1]), n(bot))
-        parts.append(path(ap + "Z", fill=WHITE, stroke_width=s2))
-        parts.append(path("M%s,%s L%s,%s M%s,%s L%s,%s" % (n(tc - 15), n(sy + 12), n(tc - 11), n(sy + 1),
-                                                          n(tc + 11), n(sy + 12), n(tc + 7), n(sy + 1)),
-                          stroke=WHITE, stroke_width=3.5))
-        parts.append(heart(tc - 2, sy + 22, 3.5, fill=PINK, sw=s2))
+    detail = TOP_DETAILS.get(t)
+    if detail:
+        detail(parts, lk, TopFrame(tc, sy, hw, bw, bot, sw, s2, col, digits, t))
     if "straps" in (lk.acc or []):
         for x0 in (tc - hw + 8, tc + hw - 8):
             parts.append(path("M%s,%s L%s,%s" % (n(x0), n(sy), n(x0 + (2 if x0 < tc else -2)), n(bot)),
                               stroke=lk.strap_col or "#8e5f40", stroke_width=5))
-    if "armband" in (lk.acc or []):
-        pass
     # scarf on top of the outfit
     if "scarf" in (lk.acc or []):
         sc = lk.scarf_col or SKY

@@ -1,35 +1,9 @@
 """Small SVG helpers shared by the character, item and album picture generators."""
+import math
 import os
 
-OUT = "#5b4438"        # outline
-SKIN = "#ffe6d6"
-SKIN_SH = "#f6cdb8"
-BLUSH = "#ffb0b8"
-HAIR = "#a8734f"
-HAIR_HI = "#c99a72"
-HAIR_SH = "#8e5f40"
-BOX = "#e6bf8a"
-BOX_SH = "#c9985e"
-BOX_IN = "#a97c4c"
-TAPE = "#f5e6c0"
-PINK = "#ff9ec4"
-PINK_L = "#ffd6e6"
-CORAL = "#ff8a5c"
-CORAL_L = "#ffd0b5"
-SKY = "#78bdf0"
-SKY_L = "#d3ebfb"
-NAVY = "#44597d"
-CREAM = "#fff8ec"
-MINT = "#bfe8d5"
-LAV = "#dccff5"
-LEMON = "#fff1a8"
-TEXT = "#4a3a35"
-WHITE = "#ffffff"
-EYE = "#4a2f26"
-IRIS = "#9a6446"
-MOUTH = "#e0707a"
-TONGUE = "#ff9aa6"
-FONT = "'M PLUS 1', 'M PLUS 2', sans-serif"
+from .palette import FONT, LEMON, OUT, PINK, TEXT
+
 
 
 def n(v):
@@ -111,7 +85,6 @@ def curve_bar(d, width, fill, sw):
 
 
 def star_points(cx, cy, r1, r2, k=5, rot=-90):
-    import math
     pts = []
     for i in range(2 * k):
         r = r1 if i % 2 == 0 else r2

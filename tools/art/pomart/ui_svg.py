@@ -5,32 +5,10 @@ buttons, icons and backdrops keep the same outline, palette and lettering.
 Standard library only."""
 import math
 import pathlib
+from .palette import (BOX, BOX_SH, CORAL, CREAM, FONT, LEMON, MINT, NAVY, OUT, PINK, PINK_L, TAPE,
+    TEXT, WHITE)
 
-# --- palette -------------------------------------------------------------------
-OUT = "#5b4438"          # outline
-TEXT = "#4a3a35"         # text brown
-SKIN = "#ffe6d6"
-BLUSH = "#ffb0b8"
-HAIR = "#a8734f"
-HAIR_HI = "#c99a72"
-BOX = "#e6bf8a"
-BOX_SHADE = "#c9985e"
-TAPE = "#f5e6c0"
-PINK = "#ff9ec4"
-PINK_L = "#ffd6e6"
-CORAL = "#ff8a5c"
-CORAL_L = "#ffd0b5"
-SKY = "#78bdf0"
-SKY_L = "#d3ebfb"
-NAVY = "#44597d"
-CREAM = "#fff8ec"
-MINT = "#bfe8d5"
-LAVENDER = "#dccff5"
-LEMON = "#fff1a8"
-WHITE = "#ffffff"
 
-FONT = "'M PLUS 1', 'M PLUS 2', sans-serif"
-FONT2 = "'M PLUS 2', 'M PLUS 1', sans-serif"
 SW = 3      # outline width
 SW_S = 2    # outline width of small details
 
@@ -321,12 +299,12 @@ def cardboard_box(cx, bottom, w, h, open_flaps=True, sw=SW, face=""):
     parts = []
     if open_flaps:
         fl = h * 0.32
-        parts.append(poly([(x, y), (x - w * 0.12, y - fl), (x + w * 0.38, y - fl * 0.9), (x + w * 0.42, y)], fill=BOX_SHADE, sw=sw))
-        parts.append(poly([(x + w, y), (x + w * 1.12, y - fl), (x + w * 0.62, y - fl * 0.9), (x + w * 0.58, y)], fill=BOX_SHADE, sw=sw))
+        parts.append(poly([(x, y), (x - w * 0.12, y - fl), (x + w * 0.38, y - fl * 0.9), (x + w * 0.42, y)], fill=BOX_SH, sw=sw))
+        parts.append(poly([(x + w, y), (x + w * 1.12, y - fl), (x + w * 0.62, y - fl * 0.9), (x + w * 0.58, y)], fill=BOX_SH, sw=sw))
     parts.append(rect(x, y, w, h, r=4, fill=BOX, sw=sw))
-    parts.append(rect(x + 4, y + h * 0.72, w - 8, h * 0.22, r=3, fill=BOX_SHADE, stroke=None, extra='opacity="0.5"'))
+    parts.append(rect(x + 4, y + h * 0.72, w - 8, h * 0.22, r=3, fill=BOX_SH, stroke=None, extra='opacity="0.5"'))
     parts.append(rect(cx - w * 0.12, y, w * 0.24, h * 0.38, r=2, fill=TAPE, sw=sw * 0.7))
-    parts.append(line(x + w * 0.1, y + h * 0.55, x + w * 0.3, y + h * 0.55, stroke=BOX_SHADE, sw=sw))
+    parts.append(line(x + w * 0.1, y + h * 0.55, x + w * 0.3, y + h * 0.55, stroke=BOX_SH, sw=sw))
     if face:
         parts.append(face)
     return "".join(parts)

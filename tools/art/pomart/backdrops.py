@@ -5,7 +5,10 @@ backdrops are kept calm, since the dialogue box sits there."""
 import math
 import random
 
-from ui_svg import *  # noqa: F401,F403
+from .palette import (BOX, BOX_SH, CORAL, CORAL_L, CREAM, LAV, LEMON, MINT, NAVY, OUT, PINK,
+    PINK_L, SKY, SKY_L, WHITE)
+from .ui_svg import (Doc, cardboard_box, circle, cloud, darken, ellipse, f, group, heart, heart_d,
+    lighten, line, mix, moon, path, poly, rect, ribbon_bow, sparkle, star, star_pts)
 
 W, H = 640, 960
 
@@ -77,7 +80,7 @@ def window(d, x, y, w, h, sky_top=SKY_L, sky_bottom=WHITE, curtains=PINK_L, nigh
         cw = w * 0.28
         parts.append(path(f"M{x - 22},{y - 20} H{x + cw} Q{x + cw * 0.5},{y + h * 0.5} {x + cw * 0.3},{y + h + 16} H{x - 22}Z", fill=curtains))
         parts.append(path(f"M{x + w + 22},{y - 20} H{x + w - cw} Q{x + w - cw * 0.5},{y + h * 0.5} {x + w - cw * 0.3},{y + h + 16} H{x + w + 22}Z", fill=curtains))
-        parts.append(rect(x - 34, y - 30, w + 68, 14, 7, fill=BOX_SHADE))
+        parts.append(rect(x - 34, y - 30, w + 68, 14, 7, fill=BOX_SH))
     parts.append(rect(x - 20, y + h + 8, w + 40, 14, 5, fill=CREAM))
     return "".join(parts)
 
@@ -89,7 +92,7 @@ def plant(cx, bottom, s=1.0, pot=CORAL_L):
             + poly([(cx - 26 * s, bottom - 46 * s), (cx + 26 * s, bottom - 46 * s), (cx + 19 * s, bottom), (cx - 19 * s, bottom)], fill=pot))
 
 
-def shelf(x, y, w, items, colour=BOX_SHADE):
+def shelf(x, y, w, items, colour=BOX_SH):
     """A wall shelf with little things on it; items = list of colours (books/jars)."""
     parts = []
     bx = x + 10
@@ -104,7 +107,7 @@ def shelf(x, y, w, items, colour=BOX_SHADE):
 
 
 def tree(cx, bottom, s=1.0, leaf="#b9e6b0", blossom=None):
-    parts = [rect(cx - 10 * s, bottom - 90 * s, 20 * s, 90 * s, 6, fill=BOX_SHADE)]
+    parts = [rect(cx - 10 * s, bottom - 90 * s, 20 * s, 90 * s, 6, fill=BOX_SH)]
     parts.append(circle(cx - 34 * s, bottom - 110 * s, 40 * s, fill=leaf))
     parts.append(circle(cx + 34 * s, bottom - 110 * s, 40 * s, fill=leaf))
     parts.append(circle(cx, bottom - 145 * s, 50 * s, fill=leaf))
@@ -204,8 +207,8 @@ def ball(cx, cy, r=18):
 
 
 def table(cx, top, w=360, cloth=PINK_L):
-    return (rect(cx - w / 2 + 20, top, 16, 130, 4, fill=BOX_SHADE)
-            + rect(cx + w / 2 - 36, top, 16, 130, 4, fill=BOX_SHADE)
+    return (rect(cx - w / 2 + 20, top, 16, 130, 4, fill=BOX_SH)
+            + rect(cx + w / 2 - 36, top, 16, 130, 4, fill=BOX_SH)
             + path(f"M{cx - w / 2},{top} H{cx + w / 2} V{top + 44} Q{cx + w / 4},{top + 60} {cx},{top + 44} Q{cx - w / 4},{top + 60} {cx - w / 2},{top + 44}Z", fill=cloth))
 
 
@@ -233,7 +236,7 @@ def rooftop(y, colour="#c98a7a"):
     return "".join(parts)
 
 
-def mountains(y, c1=LAVENDER, c2="#c9e7d0"):
+def mountains(y, c1=LAV, c2="#c9e7d0"):
     return (poly([(-40, y), (140, y - 260), (330, y)], fill=c1)
             + poly([(180, y), (420, y - 340), (680, y)], fill=mix(c1, WHITE, 0.3))
             + poly([(370, y - 280), (420, y - 340), (470, y - 280), (445, y - 265), (420, y - 285), (395, y - 265)], fill=WHITE)
@@ -267,7 +270,7 @@ def book_row(x, y, w, colours, seed=0):
         bh = rnd.uniform(50, 72)
         parts.append(rect(bx, y - bh, bw, bh, 2, fill=rnd.choice(colours), sw=2))
         bx += bw + 2
-    parts.append(rect(x - 8, y, w + 16, 12, 2, fill=BOX_SHADE, sw=2.5))
+    parts.append(rect(x - 8, y, w + 16, 12, 2, fill=BOX_SH, sw=2.5))
     return "".join(parts)
 
 
@@ -283,7 +286,7 @@ def rain_lines(seed, n, y0, y1):
 
 
 def mannequin(cx, bottom):
-    return (line(cx, bottom, cx, bottom - 120, sw=5) + rect(cx - 40, bottom - 8, 80, 8, 4, fill=BOX_SHADE, sw=2.5)
+    return (line(cx, bottom, cx, bottom - 120, sw=5) + rect(cx - 40, bottom - 8, 80, 8, 4, fill=BOX_SH, sw=2.5)
             + path(f"M{cx - 36},{bottom - 270} Q{cx},{bottom - 290} {cx + 36},{bottom - 270} L{cx + 26},{bottom - 200} "
                    f"L{cx + 70},{bottom - 110} Q{cx},{bottom - 96} {cx - 70},{bottom - 110} L{cx - 26},{bottom - 200}Z", fill=PINK_L)
             + path(f"M{cx - 26},{bottom - 200} Q{cx},{bottom - 190} {cx + 26},{bottom - 200}", stroke=PINK, sw=5)
@@ -311,7 +314,7 @@ def bg_def():
     d = Doc(W, H)
     room_base(d, "#fdeede", "dots")
     d.add(window(d, 80, 160, 220, 220))
-    d.add(shelf(380, 250, 200, [PINK_L, SKY_L, LEMON, MINT, LAVENDER, CORAL_L]))
+    d.add(shelf(380, 250, 200, [PINK_L, SKY_L, LEMON, MINT, LAV, CORAL_L]))
     d.add(shelf(380, 400, 200, [MINT, LEMON, PINK_L, SKY_L]))
     d.add(plant(560, 640, 0.9))
     d.add(ellipse(320, 770, 280, 90, fill=MINT))
@@ -327,9 +330,9 @@ def bg_cu1():
     d.add(ellipse(320, 360, 108, 158, fill=d.grad([(0, SKY_L), (1, WHITE)]), sw=3))
     d.add(path("M250,280 L300,230 M270,320 L340,250", stroke=WHITE, sw=10, extra='opacity="0.8"'))
     d.add(ribbon_bow(320, 178, 80))
-    d.add(rect(40, 170, 150, 10, 5, fill=BOX_SHADE))
-    d.add(rect(450, 170, 150, 10, 5, fill=BOX_SHADE))
-    for k, c in enumerate([PINK, LAVENDER, PINK_L, CORAL_L]):
+    d.add(rect(40, 170, 150, 10, 5, fill=BOX_SH))
+    d.add(rect(450, 170, 150, 10, 5, fill=BOX_SH))
+    for k, c in enumerate([PINK, LAV, PINK_L, CORAL_L]):
         d.add(path(f"M{60 + k * 34},180 q10,60 -6,120 l12,8 q14,-66 6,-128", fill=c, sw=2))
         d.add(path(f"M{470 + k * 34},180 q10,60 -6,120 l12,8 q14,-66 6,-128", fill=[SKY_L, PINK, LEMON, MINT][k], sw=2))
     d.add(rect(200, 530, 240, 90, 10, fill=CREAM))
@@ -420,13 +423,13 @@ def bg_pa2():
 def bg_co2():
     d = Doc(W, H)
     room_base(d, "#e4f1fb", "stars", floor_c="#e6d4bd")
-    d.add(book_row(40, 250, 240, [SKY, NAVY, SKY_L, MINT, LAVENDER], seed=3))
+    d.add(book_row(40, 250, 240, [SKY, NAVY, SKY_L, MINT, LAV], seed=3))
     d.add(book_row(40, 400, 240, [NAVY, SKY_L, LEMON, SKY], seed=4))
     d.add(clock_face(470, 230, 80))
     d.add(line(470, 150, 470, 120, sw=4) + circle(440, 150, 14, fill=LEMON) + circle(500, 150, 14, fill=LEMON))
     # desk with parts
-    d.add(rect(320, 470, 300, 24, 6, fill=BOX_SHADE))
-    d.add(rect(340, 494, 18, 120, 4, fill=BOX_SHADE) + rect(582, 494, 18, 120, 4, fill=BOX_SHADE))
+    d.add(rect(320, 470, 300, 24, 6, fill=BOX_SH))
+    d.add(rect(340, 494, 18, 120, 4, fill=BOX_SH) + rect(582, 494, 18, 120, 4, fill=BOX_SH))
     d.add(rect(360, 430, 120, 40, 4, fill=WHITE, sw=2.5))
     d.add(line(380, 442, 460, 442, stroke=SKY, sw=2) + line(380, 454, 440, 454, stroke=SKY, sw=2))
     d.add(circle(530, 450, 18, fill=LEMON, sw=2.5) + star(530, 450, 8, fill=WHITE))
@@ -445,12 +448,12 @@ def bg_cu3():
             d.add(line(x + 14 * math.cos(a), y + 14 * math.sin(a), x + 50 * math.cos(a), y + 50 * math.sin(a), stroke=c, sw=4))
     d.add(stall(20, 380, 200, 260, PINK))
     d.add(stall(420, 380, 200, 260, CORAL))
-    d.add(rect(250, 430, 140, 210, 6, fill=LAVENDER))
+    d.add(rect(250, 430, 140, 210, 6, fill=LAV))
     d.add(path("M250,440 Q280,520 262,640 H250Z M390,440 Q360,520 378,640 H390Z", fill=PINK))
     d.add(rect(240, 410, 160, 30, 6, fill=PINK))
     d.add(line(320, 560, 320, 640, sw=4) + ellipse(320, 552, 10, 13, fill=NAVY, sw=2.5))
     d.add(star(280, 480, 10, fill=LEMON) + star(360, 470, 8, fill=LEMON) + star(320, 500, 6, fill=WHITE, stroke=None))
-    d.add(rect(230, 636, 180, 16, 4, fill=BOX_SHADE))
+    d.add(rect(230, 636, 180, 16, 4, fill=BOX_SH))
     d.add(path("M0,330 Q320,390 640,330", stroke=OUT, sw=2))
     for k in range(7):
         x = 40 + k * 93
@@ -473,7 +476,7 @@ def bg_pa3():
              "C336,570 390,530 452,500 L466,510 C410,550 350,600 344,640 C350,720 390,820 460,970 Z")
     d.add(path(trail, fill="#f2d7a8", stroke=OUT, sw=3))
     d.add(path("M320,940 C318,820 318,720 320,650", stroke=WHITE, sw=3, extra='opacity="0.6" stroke-dasharray="3 22"'))
-    d.add(rect(380, 560, 12, 110, 3, fill=BOX_SHADE))
+    d.add(rect(380, 560, 12, 110, 3, fill=BOX_SH))
     d.add(poly([(330, 560), (450, 560), (470, 578), (450, 596), (330, 596)], fill=BOX))
     d.add(poly([(330, 604), (440, 604), (440, 636), (330, 636), (312, 620)], fill=BOX))
     d.add(tree(80, 640, 0.8))
@@ -498,14 +501,14 @@ def bg_co3():
     d.add(poly([(410, 500), (370, 590), (420, 590)], fill=BOX) + poly([(510, 500), (550, 590), (500, 590)], fill=BOX))
     d.add(rect(420, 330, 80, 260, 34, fill=SKY_L))
     d.add(rect(420, 470, 80, 40, 0, fill=BOX, sw=3))
-    d.add(line(446, 470, 446, 510, stroke=BOX_SHADE, sw=3))
+    d.add(line(446, 470, 446, 510, stroke=BOX_SH, sw=3))
     d.add(poly([(420, 360), (460, 250), (500, 360)], fill=CORAL))
     d.add(circle(460, 400, 22, fill=WHITE, sw=3) + circle(460, 400, 13, fill=SKY, stroke=None))
     d.add(poly([(440, 590), (460, 640), (480, 590)], fill=LEMON, stroke=CORAL, sw=3))
     d.add(path("M300,280 q60,-80 140,-60", stroke=WHITE, sw=4, extra='stroke-dasharray="6 10"'))
     d.add(star(300, 282, 14, fill=LEMON) + star(150, 200, 10, fill=WHITE, stroke=None))
     # the workbench with bottles
-    d.add(rect(40, 600, 220, 18, 5, fill=BOX_SHADE) + rect(56, 618, 14, 70, 3, fill=BOX_SHADE) + rect(230, 618, 14, 70, 3, fill=BOX_SHADE))
+    d.add(rect(40, 600, 220, 18, 5, fill=BOX_SH) + rect(56, 618, 14, 70, 3, fill=BOX_SH) + rect(230, 618, 14, 70, 3, fill=BOX_SH))
     for k, c in enumerate([MINT, SKY_L, LEMON]):
         x = 80 + k * 56
         d.add(rect(x, 540, 30, 60, 10, fill=c, sw=2.5) + rect(x + 9, 528, 12, 14, 3, fill=CORAL_L, sw=2))
@@ -516,7 +519,7 @@ def bg_co3():
 def bg_cu4():
     d = Doc(W, H)
     room_base(d, "#fff0f4", "dots", floor_c="#f3dcc8")
-    d.add(bunting(130, [PINK, LEMON, SKY_L, MINT, LAVENDER], sag=30))
+    d.add(bunting(130, [PINK, LEMON, SKY_L, MINT, LAV], sag=30))
     for x, y, c in ((80, 260, PINK), (560, 240, SKY), (500, 330, LEMON)):
         d.add(ellipse(x, y, 34, 42, fill=c) + path(f"M{x},{y + 42} q-10,40 6,80", stroke=OUT, sw=2))
     d.add(rect(200, 220, 240, 70, 14, fill=CREAM))
@@ -561,14 +564,14 @@ def bg_co4():
     # a poster board and a desk with a lamp
     d.add(rect(60, 380, 200, 160, 8, fill=CREAM))
     d.add(rect(80, 400, 160, 28, 4, fill=SKY_L, sw=2))
-    d.add(rect(80, 440, 70, 80, 4, fill=LAVENDER, sw=2) + rect(160, 440, 80, 36, 4, fill=MINT, sw=2))
-    d.add(rect(320, 520, 280, 22, 6, fill=BOX_SHADE))
-    d.add(rect(340, 542, 16, 80, 4, fill=BOX_SHADE) + rect(564, 542, 16, 80, 4, fill=BOX_SHADE))
+    d.add(rect(80, 440, 70, 80, 4, fill=LAV, sw=2) + rect(160, 440, 80, 36, 4, fill=MINT, sw=2))
+    d.add(rect(320, 520, 280, 22, 6, fill=BOX_SH))
+    d.add(rect(340, 542, 16, 80, 4, fill=BOX_SH) + rect(564, 542, 16, 80, 4, fill=BOX_SH))
     d.add(poly([(520, 400), (580, 400), (600, 440), (500, 440)], fill=LEMON))
     d.add(line(550, 440, 550, 520, sw=5))
     d.add(poly([(500, 440), (600, 440), (640, 520), (460, 520)], fill=LEMON, stroke=None, extra='opacity="0.35"'))
     d.add(rect(380, 480, 30, 40, 6, fill=SKY_L, sw=2.5) + rect(420, 470, 24, 50, 6, fill=MINT, sw=2.5))
-    d.add(path("M395,470 q-8,-20 6,-34 M432,462 q10,-16 -2,-30", stroke=LAVENDER, sw=3))
+    d.add(path("M395,470 q-8,-20 6,-34 M432,462 q10,-16 -2,-30", stroke=LAV, sw=3))
     d.add(calm_bottom(d, "#6f7190", opacity=0.4))
     return d
 
@@ -578,8 +581,8 @@ def bg_cu5():
     room_base(d, "#efdff5", "hearts", floor_c="#dccbd8")
     d.add(window(d, 70, 150, 200, 230, sky_top="#44597d", sky_bottom="#8c8fc4", curtains=PINK_L, night=True))
     d.add(mannequin(450, 620))
-    d.add(rect(60, 470, 230, 20, 6, fill=BOX_SHADE))
-    d.add(rect(80, 430, 60, 40, 8, fill=PINK, sw=2.5) + circle(200, 450, 18, fill=LAVENDER, sw=2.5) + line(182, 440, 218, 460, stroke=OUT, sw=2))
+    d.add(rect(60, 470, 230, 20, 6, fill=BOX_SH))
+    d.add(rect(80, 430, 60, 40, 8, fill=PINK, sw=2.5) + circle(200, 450, 18, fill=LAV, sw=2.5) + line(182, 440, 218, 460, stroke=OUT, sw=2))
     d.add(poly([(240, 380), (280, 380), (290, 410), (230, 410)], fill=LEMON) + line(260, 410, 260, 470, sw=4))
     d.add(calm_bottom(d, "#eadbea"))
     return d
@@ -609,7 +612,7 @@ def bg_co5():
     d.add(stars_field(41, 90, 10, 560))
     d.add(path("M420,80 L560,220", stroke=WHITE, sw=4, extra='opacity="0.8"'))
     d.add(sparkle(560, 220, 14, fill=LEMON))
-    d.add(path("M-10,260 Q320,160 660,300", stroke=LAVENDER, sw=60, extra='opacity="0.18"'))
+    d.add(path("M-10,260 Q320,160 660,300", stroke=LAV, sw=60, extra='opacity="0.18"'))
     d.add(house(430, 620, 150, 80, "#5f73a0", "#34466a", lit=True))
     d.add(rooftop(560, "#7b6f9a"))
     d.add(telescope(200, 680))
@@ -621,11 +624,11 @@ def bg_op():
     d = Doc(W, H)
     d.add(sky(d, "#ffc9a8", "#dccff5", 0, 620))
     d.add(circle(470, 200, 60, fill="#ffe1a8", stroke=None, extra='opacity="0.8"'))
-    for k, c in enumerate([PINK_L, LEMON, MINT, SKY_L, LAVENDER]):
+    for k, c in enumerate([PINK_L, LEMON, MINT, SKY_L, LAV]):
         d.add(path(f"M60,{600} A260,260 0 0 1 580,600", stroke=c, sw=14, extra=f'transform="translate(0 {-200 - k * 14})" opacity="0.6"'))
     d.add(cloud(130, 120, 140, fill="#f4e6f5"))
     d.add(house(60, 620, 220, 220, "#f8e6d4", "#c98a7a"))
-    d.add(rect(140, 520, 60, 100, 6, fill=BOX_SHADE))
+    d.add(rect(140, 520, 60, 100, 6, fill=BOX_SH))
     d.add(rect(0, 600, W, 360, 0, fill="#cbbfc7", stroke=OUT, sw=3))
     d.add(ellipse(420, 760, 140, 26, fill=SKY_L, stroke=None, extra='opacity="0.8"'))
     d.add(ellipse(160, 860, 90, 16, fill=SKY_L, stroke=None, extra='opacity="0.7"'))

@@ -1,11 +1,13 @@
 """The three item kinds that drift over the growth screen, and the sparkle bursts
 shown when Pomrin absorbs one. Items are 84 x 84 with the anchor at the centre;
 each has two frames of a gentle loop and a small face looking left."""
-import math, os
-from chara_svg import *
-from chara_girl import bow
+import math
+from .palette import BLUSH, CORAL, CORAL_L, LEMON, MINT, OUT, PINK, PINK_L, SKY, SKY_L, WHITE
+from .chara_svg import (circle, ellipse, g, heart_d, n, path, poly, sparkle, star_points, svg_doc,
+    write)
+from .girl import bow
+from .paths import svg_root
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "art", "svg")
 SW = 3.0
 
 
@@ -98,7 +100,8 @@ def burst(stage):
     return g(*parts)
 
 
-def items(root=ROOT):
+def items(root=None):
+    root = root or svg_root()
     for fr in (1, 2):
         write(root, "item/cosu1_lm%d" % fr, svg_doc(84, 84, candy(fr), anchor=(42, 42)))
         write(root, "item/cosu2_lm%d" % fr, svg_doc(84, 84, star_fruit(fr), anchor=(42, 42)))

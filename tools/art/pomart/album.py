@@ -5,9 +5,15 @@ Pomrin in her box with the scene's props drawn in her own sprite frame (180 x 24
 the same scene can be framed for the album (480 x 560 inside a frame), a detail page or
 the whole stage (640 x 960)."""
 import math
-from chara_svg import *
-from chara_girl import girl, girl_parts, bow, football, frame_geo, BOX_TOP
-from chara_looks import look, ENDINGS, direction
+import random
+from .palette import (BOX, BOX_SH, CORAL, CORAL_L, CREAM, HAIR, LAV, LEMON, MINT, NAVY, OUT, PINK,
+    PINK_L, SKIN, SKY, SKY_L, TAPE, TEXT, WHITE)
+from .chara_svg import (circle, ellipse, g, heart, heart_d, n, path, poly, rect, sparkle, star,
+    stroke_group, svg_doc, text, write)
+from .girl import BOX_TOP, bow, frame_geo, girl, girl_parts
+from .looks import ENDINGS, direction, look
+from .chara import portrait
+from .paths import svg_root
 
 BG_SW = 2.5
 
@@ -64,7 +70,6 @@ def window(x, y, w, h, inside, frame=WHITE):
 
 
 def stars(p, count, seed, area=(0, 0, 1, 0.6), big=False):
-    import random
     r = random.Random(seed)
     parts = []
     x0, y0, x1, y1 = area
@@ -326,7 +331,6 @@ def arch(p, cx, top, w, col):
 
 
 def petals(p, count, seed):
-    import random
     r = random.Random(seed)
     parts = []
     for i in range(count):
@@ -479,164 +483,277 @@ def mountains(p, y):
 
 SCENE_ZOOM = {7: 1.25, 13: 1.25}   # closer shots at a desk
 
+def _scene_1(p, sw, opt):
+    W, H = p.W, p.H
+    rain_view = g(rect(0, 0, 120, 100, fill=SKY_L), path("M-10,90 A60,60 0 0 1 130,90", stroke=PINK, stroke_width=6),
+                  path("M2,90 A48,48 0 0 1 118,90", stroke=LEMON, stroke_width=6),
+                  path("M14,90 A36,36 0 0 1 106,90", stroke=SKY, stroke_width=6), cloud(20, 84, 0.4), cloud(104, 86, 0.35))
+    bg = g(room(p, wall=CREAM, stripes=LEMON), window(W * 0.62, H * 0.12, 120, 100, rain_view))
+    front = g(path("M8,60 L2,40 M22,50 L24,30", stroke=OUT, stroke_width=2.2),
+              path("M166,38 L172,38 L170,62 L168,62 Z", fill=CORAL, stroke=OUT, stroke_width=sw * 0.6, stroke_linejoin="round"),
+              circle(169, 70, 3, fill=CORAL, stroke=OUT, stroke_width=sw * 0.6))
+    opt.update(expr="wow")
+    return bg, "", front
+
+
+def _scene_2(p, sw, opt):
+    bg = g(room(p, wall=PINK_L, stripes=WHITE), bunting(p, 0.06, (PINK, WHITE, LEMON)))
+    front = g(*[heart(x, y, s, fill=c, sw=1.2) for x, y, s, c in (
+        (40, 170, 7, PINK), (70, 212, 6, WHITE), (100, 172, 5, LEMON), (120, 214, 7, PINK_L), (148, 180, 6, PINK),
+        (36, 206, 5, PINK_L), (90, 196, 4, PINK), (150, 204, 5, WHITE))])
+    opt.update(pose="a", frame=1)
+    return bg, "", front
+
+
+def _scene_3(p, sw, opt):
+    W, H = p.W, p.H
+    bg = g(sky(p, SKY_L, WHITE), cloud(W * 0.2, H * 0.15, 0.8), tree(W * 0.85, H * 0.7, 1.4), ground(p, 0.68, "#a8dcb8"))
+    flowers = g(*[g(*[circle(x + 7 * math.cos(a), y + 7 * math.sin(a), 5, fill=c, stroke=OUT, stroke_width=1.5)
+                      for a in (0, 1.26, 2.51, 3.77, 5.03)], circle(x, y, 3.4, fill=LEMON, stroke=OUT, stroke_width=1.4))
+                    for x, y, c in ((W * 0.12, H * 0.8, WHITE), (W * 0.2, H * 0.9, PINK_L), (W * 0.86, H * 0.84, LEMON), (W * 0.76, H * 0.94, WHITE))])
+    bg = g(bg, flowers)
+    # a tumble: dust puffs by her feet, a sweat drop, laces undone
+    front = g(cloud(18, 232, 0.22, fill=CREAM), cloud(160, 234, 0.18, fill=CREAM),
+              path("M150,58 C154,64 156,68 154,71 C152,74 147,73 147,69 C147,66 149,62 150,58 Z", fill=SKY_L, stroke=OUT, stroke_width=sw * 0.7),
+              path("M52,238 q-8,8 -16,3 M68,238 q8,8 16,3", stroke=OUT, stroke_width=sw * 0.7))
+    opt.update(expr="smile")
+    return bg, "", front
+
+
+def _scene_4(p, sw, opt):
+    W, H = p.W, p.H
+    bg = g(sky(p, "#2e3f63", NAVY), stars(p, 40, 4), moon(W * 0.78, H * 0.14, 34), room(p, wall="none", floor="#6b6f8e", floor_y=0.8))
+    opt.update(expr="wow")
+    return bg, "", ""
+
+
+def _scene_5(p, sw, opt):
+    W, H = p.W, p.H
+    tiles = g(*[rect(x, y, 38, 38, fill=WHITE if (x / 40 + y / 40) % 2 else MINT, opacity=0.7)
+                for x in range(0, int(W) + 40, 40) for y in range(0, int(H * 0.6), 40)])
+    bg = g(rect(0, 0, W, H, fill=CREAM), tiles, table(p, 0.74))
+    front = g(cookie_tray(90, 178, sw), flour_puffs(sw))
+    opt.update(pose="a", frame=1)
+    return bg, "", front
+
+
+def _scene_6(p, sw, opt):
+    W, H = p.W, p.H
+    bg = g(sky(p, SKY_L, WHITE), cloud(W * 0.75, H * 0.16, 0.7), field(p, 0.64), tree(W * 0.1, H * 0.64, 1.0))
+    front = g(path("M150,110 L186,110 M156,124 L192,124 M150,138 L180,138", stroke=WHITE, stroke_width=4),
+              path("M150,110 L186,110 M156,124 L192,124 M150,138 L180,138", stroke=OUT, stroke_width=1.2))
+    opt.update(pose="m", frame=1)
+    return bg, "", front
+
+
+def _scene_7(p, sw, opt):
+    W, H = p.W, p.H
+    bg = g(room(p, wall=SKY_L, floor="#c9b9a0"), shelf(W * 0.08, H * 0.3, W * 0.4, [(14, 40, NAVY), (12, 34, SKY), (16, 44, CREAM), (10, 30, LEMON)]),
+           table(p, 0.78, col="#cfd6e4"))
+    front = gears_desk(sw)
+    # the stopped alarm clock, opened up on the desk
+    front = g(front, g(circle(-12, -15, 6, fill=LEMON, stroke=OUT, stroke_width=sw * 0.8),
+                       circle(12, -15, 6, fill=LEMON, stroke=OUT, stroke_width=sw * 0.8),
+                       path("M-9,12 L-13,19 M9,12 L13,19", stroke=OUT, stroke_width=sw),
+                       circle(0, 0, 15, fill=CORAL_L, stroke=OUT, stroke_width=sw),
+                       circle(0, 0, 11, fill=WHITE, stroke=OUT, stroke_width=sw * 0.6),
+                       path("M0,0 L0,-7 M0,0 L5,3", stroke=OUT, stroke_width=sw * 0.8),
+                       transform="translate(172 157)"))
+    return bg, "", front
+
+
+def _scene_8(p, sw, opt):
+    W, H = p.W, p.H
+    bg = g(sky(p, "#3a3f6e", "#6b5a8e"), firework(W * 0.2, H * 0.16, 46, PINK), firework(W * 0.8, H * 0.22, 36, LEMON),
+           stars(p, 16, 8, (0, 0, 1, 0.3)), path("M0,%s Q%s,%s %s,%s" % (n(H * 0.34), n(W / 2), n(H * 0.44), n(W), n(H * 0.34)), stroke=OUT, stroke_width=2),
+           *[lantern(W * t, H * 0.34 + H * 0.1 * 4 * t * (1 - t) * 1.0 + 24, 1.0, ("#ff8a7a", "#ffb36b")[i % 2]) for i, t in enumerate((0.12, 0.32, 0.52, 0.72, 0.9))],
+           ground(p, 0.8, "#5a4a6e"))
+    opt.update(expr="smile")
+    return bg, "", ""
+
+
+def _scene_9(p, sw, opt):
+    W, H = p.W, p.H
+    trail = g(poly([(W * 0.28, H), (W * 0.72, H), (W * 0.53, H * 0.7), (W * 0.47, H * 0.7)], fill="#efe0bc", stroke=OUT,
+                   stroke_width=2, stroke_linejoin="round"),
+              poly([(W * 0.47, H * 0.7), (W * 0.5, H * 0.7), (W * 0.22, H * 0.6), (W * 0.18, H * 0.6)], fill="#efe0bc", stroke=OUT,
+                   stroke_width=2, stroke_linejoin="round"))
+    bg = g(sky(p, SKY_L, WHITE), cloud(W * 0.18, H * 0.12, 0.5), mountains(p, 0.6), hills(p, 0.66, "#a8dcb8"), trail,
+           tree(W * 0.9, H * 0.74, 0.9))
+    back = signpost(-24, 238, sw)
+    return bg, back, ""
+
+
+def _scene_10(p, sw, opt):
+    W, H = p.W, p.H
+    bg = g(sky(p, "#a9d6f6", SKY_L), cloud(W * 0.2, H * 0.2, 0.6), cloud(W * 0.8, H * 0.12, 0.5), ground(p, 0.74, "#a8dcb8"))
+    front = bottle_rocket(-8, 190, sw)
+    opt.update(pose="a", frame=2, dx=0.08)
+    return bg, "", front
+
+
+def _scene_11(p, sw, opt):
+    bg = g(room(p, wall=LAV, stripes=WHITE), bunting(p, 0.05, (PINK, LEMON, MINT, SKY)), table(p, 0.8, col=PINK_L))
+    front = cake(90, 170, 1.0, sw)
+    opt.update(expr="smile")
+    return bg, "", front
+
+
+def _scene_12(p, sw, opt):
+    W, H = p.W, p.H
+    bg = g(sky(p, SKY_L, WHITE), stands(p, 0.18, 0.48, (CORAL, LEMON, WHITE, SKY)), field(p, 0.48),
+           path("M0,%s L%s,%s" % (n(H * 0.8), n(W), n(H * 0.8)), stroke=WHITE, stroke_width=5))
+    return bg, "", ""
+
+
+def _scene_13(p, sw, opt):
+    W, H = p.W, p.H
+    bg = g(room(p, wall="#3e4a6e", floor="#5a5f80"), window(W * 0.1, H * 0.1, 110, 90, g(rect(0, 0, 110, 90, fill=NAVY), moon(80, 26, 14),
+                                                                                          circle(30, 30, 2, fill=WHITE), circle(50, 60, 2, fill=WHITE))),
+           table(p, 0.76, col="#b98a5e"),
+           g(path("M%s,%s L%s,%s L%s,%s" % (n(W * 0.85), n(H * 0.76), n(W * 0.85), n(H * 0.45), n(W * 0.74), n(H * 0.4)), stroke=OUT, stroke_width=4),
+             path("M%s,%s L%s,%s L%s,%s Z" % (n(W * 0.66), n(H * 0.44), n(W * 0.8), n(H * 0.36), n(W * 0.78), n(H * 0.48)), fill=LEMON, stroke=OUT, stroke_width=2)),
+           poly([(W * 0.68, H * 0.46), (W * 0.78, H * 0.46), (W * 0.95, H * 0.76), (W * 0.45, H * 0.76)], fill=LEMON, opacity=0.25))
+    front = g(front_desk(sw, "#b98a5e", 180), flat_box(170, 168, sw), graph_paper(52, 160, sw),
+              g(rect(-7, -16, 14, 18, rx=3, fill=CREAM, stroke=OUT, stroke_width=sw * 0.8),
+                path("M7,-12 q6,2 0,8", stroke=OUT, stroke_width=sw * 0.8), transform="translate(-14 180)"))
+    return bg, "", front
+
+
+def _scene_14(p, sw, opt):
+    W, H = p.W, p.H
+    bg = g(room(p, wall=PINK_L, stripes=WHITE), window(W * 0.64, H * 0.1, 110, 100, g(rect(0, 0, 110, 100, fill="#5a5f8e"), moon(30, 30, 14), circle(80, 60, 2, fill=WHITE))))
+    front = dress_prop(92, 166, sw)
+    opt.update(expr="smile")
+    return bg, "", front
+
+
+def _scene_15(p, sw, opt):
+    W, H = p.W, p.H
+    bg = g(sky(p, "#ffb38a", "#ffe0b0"), circle(W * 0.5, H * 0.5, 60, fill="#fff1a8", opacity=0.9),
+           hills(p, 0.56, "#e0a07a", amp=0.03), train(W * 0.06, H * 0.55, 0.9),
+           hills(p, 0.7, "#c98f6e", amp=0.05), ground(p, 0.86, "#b47c60", line=False))
+    opt.update(expr="smile", dx=0.12)
+    return bg, "", ""
+
+
+def _scene_16(p, sw, opt):
+    W, H = p.W, p.H
+    roof = g(poly([(0, H * 0.74), (W, H * 0.66), (W, H), (0, H)], fill="#8e7aa8", stroke=OUT, stroke_width=BG_SW),
+             *[path("M0,%s L%s,%s" % (n(H * (0.74 + 0.06 * i)), n(W), n(H * (0.66 + 0.06 * i))), stroke="#7a6894", stroke_width=3) for i in range(1, 5)])
+    bg = g(sky(p, "#1f2b4a", "#44597d"), stars(p, 60, 16, (0, 0, 1, 0.62)), path("M%s,%s Q%s,%s %s,%s" % (n(W * 0.1), n(H * 0.1), n(W * 0.3), n(H * 0.05), n(W * 0.45), n(H * 0.16)),
+                                                                                    stroke=WHITE, stroke_width=2.5, stroke_dasharray="2 6"), roof)
+    back = telescope(-18, 150, sw)
+    opt.update(expr="smile", dx=0.08)
+    return bg, back, ""
+
+
+def _scene_17(p, sw, opt):
+    """idol"""
+    W, H = p.W, p.H
+    bg = g(rect(0, 0, W, H, fill="#3a2f5e"), beams(p, (0.15, 0.5, 0.85), col=PINK_L), stars(p, 24, 17, (0, 0, 1, 0.5), big=True),
+           rect(0, H * 0.74, W, H * 0.26, fill="#8e6aa8"), path("M0,%s L%s,%s" % (n(H * 0.74), n(W), n(H * 0.74)), stroke=OUT, stroke_width=BG_SW),
+           lightsticks(p, 0.88, (PINK, LEMON, SKY)))
+    opt.update(pose="a", frame=2, dy=-0.07)
+    return bg, "", ""
+
+
+def _scene_18(p, sw, opt):
+    """pastry chef"""
+    W, H = p.W, p.H
+    bg = g(rect(0, 0, W, H, fill=CREAM), awning(p, H * 0.14, (PINK, WHITE)),
+           g(bow(W * 0.5, H * 0.2, 20, PINK, 2.5)),
+           showcase_cakes(p, H * 0.7))
+    front = cake(20, 226, 0.7, sw)
+    opt.update(expr="smile", dx=0.06)
+    return bg, "", front
+
+
+def _scene_19(p, sw, opt):
+    """bride"""
+    W, H = p.W, p.H
+    bg = g(rect(0, 0, W, H, fill="#fdf0f4"), arch(p, W / 2, H * 0.1, W * 0.7, "#ffeaf1"), petals(p, 26, 19),
+           rect(0, H * 0.8, W, H * 0.2, fill=PINK_L), path("M0,%s L%s,%s" % (n(H * 0.8), n(W), n(H * 0.8)), stroke=OUT, stroke_width=BG_SW))
+    opt.update(expr="smile")
+    return bg, "", ""
+
+
+def _scene_20(p, sw, opt):
+    """football player"""
+    W, H = p.W, p.H
+    bg = g(sky(p, "#2e3f63", "#5a6f9e"), beams(p, (0.1, 0.9), col=WHITE, op=0.2), stands(p, 0.14, 0.46, (CORAL, LEMON, WHITE)),
+           field(p, 0.46), goal_net(p, W * 0.58, H * 0.36, W * 0.38, H * 0.22))
+    opt.update(pose="a", frame=2)
+    return bg, "", ""
+
+
+def _scene_21(p, sw, opt):
+    """adventurer"""
+    W, H = p.W, p.H
+    bg = g(sky(p, "#ffd9a8", SKY_L), circle(W * 0.2, H * 0.14, 30, fill=LEMON, stroke=OUT, stroke_width=BG_SW), mountains(p, 0.66),
+           hills(p, 0.74, "#cfe6a8"), ground(p, 0.9, "#e6d3a8", line=False))
+    back = g(rect(170, 170, 6, 70, fill="#8e5f40", stroke=OUT, stroke_width=sw),
+             path("M176,172 L206,180 L176,190 Z", fill=CORAL, stroke=OUT, stroke_width=sw))
+    opt.update(pose="m", frame=2, expr="smile")
+    return bg, back, ""
+
+
+def _scene_22(p, sw, opt):
+    """cafe"""
+    W, H = p.W, p.H
+    bg = g(room(p, wall="#f3e3cc", floor="#c9a07a", floor_y=0.76), window(W * 0.08, H * 0.08, 150, 120,
+                                                                        g(rect(0, 0, 150, 120, fill="#b9c7e8"), *[path("M%s,%s l-4,10" % (x, y), stroke=WHITE, stroke_width=2.5)
+                                                                                                                    for x, y in ((20, 20), (60, 40), (110, 16), (90, 80), (30, 76), (130, 60))])),
+           shelf(W * 0.56, H * 0.26, W * 0.38, [(14, 22, PINK_L), (14, 22, SKY_L), (14, 22, MINT), (14, 22, LEMON)]),
+           cups_counter(p, H * 0.66))
+    front = umbrella_stand(196, 240, sw)
+    opt.update(expr="smile", dx=-0.06)
+    return bg, "", front
+
+
+def _scene_23(p, sw, opt):
+    """picture-book author"""
+    W, H = p.W, p.H
+    bg = g(room(p, wall=LAV, floor="#d9c6a0"), shelf(W * 0.1, H * 0.24, W * 0.8, [(14, 44, PINK), (12, 38, SKY), (16, 46, LEMON), (10, 36, MINT), (14, 42, CORAL), (12, 40, PINK_L), (16, 44, WHITE)]),
+           table(p, 0.8, col="#d9b477"))
+    front = g(open_book(90, 186, sw, 52), crayons(150, 212, sw))
+    opt.update(expr="smile")
+    return bg, "", front
+
+
+def _scene_24(p, sw, opt):
+    """astronaut"""
+    W, H = p.W, p.H
+    bg = g(rect(0, 0, W, H, fill="#1f2446"), stars(p, 70, 24, (0, 0, 1, 1)), planet(W * 0.82, H * 0.78, 70),
+           circle(W * 0.18, H * 0.16, 18, fill=LAV, stroke=OUT, stroke_width=BG_SW))
+    back = g(path("M60,236 Q70,270 84,300 Q96,270 106,236 Z", fill=CORAL, stroke=OUT, stroke_width=sw),
+             path("M72,236 Q80,258 84,272 Q90,258 96,236 Z", fill=LEMON))
+    opt.update(pose="a", frame=1, dy=-0.08)
+    return bg, back, ""
+
+
+def _scene_25(p, sw, opt):
+    """scientist"""
+    W, H = p.W, p.H
+    bg = g(rect(0, 0, W, H, fill="#eef6fb"), *[rect(x, 0, 2, H * 0.7, fill=SKY_L) for x in range(20, int(W), 60)],
+           shelf(W * 0.06, H * 0.2, W * 0.5, [(18, 26, MINT), (14, 34, SKY), (18, 26, PINK_L)]), flasks_row(p, H * 0.72))
+    front = corrugated_house(198, 236, sw)
+    opt.update(expr="smile", dx=-0.08)
+    return bg, "", front
+
+
+# picture N -> its place and props: (p, sw, girl options to update) -> (bg, back, front)
+SCENES = {1: _scene_1, 2: _scene_2, 3: _scene_3, 4: _scene_4, 5: _scene_5, 6: _scene_6, 7: _scene_7,
+          8: _scene_8, 9: _scene_9, 10: _scene_10, 11: _scene_11, 12: _scene_12, 13: _scene_13,
+          14: _scene_14, 15: _scene_15, 16: _scene_16, 17: _scene_17, 18: _scene_18, 19: _scene_19,
+          20: _scene_20, 21: _scene_21, 22: _scene_22, 23: _scene_23, 24: _scene_24, 25: _scene_25}
+
+
 def scene(N, p, sw):
     """Returns (background, props behind her, props in front, girl options); props are in
     her sprite frame, sw is the outline width in that frame."""
-    W, H = p.W, p.H
     opt = dict(pose="s", frame=1, expr=None, dx=0.0, dy=0.0, scale=1.0)
-    back, front = "", ""
-    if N == 1:
-        rain_view = g(rect(0, 0, 120, 100, fill=SKY_L), path("M-10,90 A60,60 0 0 1 130,90", stroke=PINK, stroke_width=6),
-                      path("M2,90 A48,48 0 0 1 118,90", stroke=LEMON, stroke_width=6),
-                      path("M14,90 A36,36 0 0 1 106,90", stroke=SKY, stroke_width=6), cloud(20, 84, 0.4), cloud(104, 86, 0.35))
-        bg = g(room(p, wall=CREAM, stripes=LEMON), window(W * 0.62, H * 0.12, 120, 100, rain_view))
-        front = g(path("M8,60 L2,40 M22,50 L24,30", stroke=OUT, stroke_width=2.2),
-                  path("M166,38 L172,38 L170,62 L168,62 Z", fill=CORAL, stroke=OUT, stroke_width=sw * 0.6, stroke_linejoin="round"),
-                  circle(169, 70, 3, fill=CORAL, stroke=OUT, stroke_width=sw * 0.6))
-        opt.update(expr="wow")
-    elif N == 2:
-        bg = g(room(p, wall=PINK_L, stripes=WHITE), bunting(p, 0.06, (PINK, WHITE, LEMON)))
-        front = g(*[heart(x, y, s, fill=c, sw=1.2) for x, y, s, c in (
-            (40, 170, 7, PINK), (70, 212, 6, WHITE), (100, 172, 5, LEMON), (120, 214, 7, PINK_L), (148, 180, 6, PINK),
-            (36, 206, 5, PINK_L), (90, 196, 4, PINK), (150, 204, 5, WHITE))])
-        opt.update(pose="a", frame=1)
-    elif N == 3:
-        bg = g(sky(p, SKY_L, WHITE), cloud(W * 0.2, H * 0.15, 0.8), tree(W * 0.85, H * 0.7, 1.4), ground(p, 0.68, "#a8dcb8"))
-        flowers = g(*[g(*[circle(x + 7 * math.cos(a), y + 7 * math.sin(a), 5, fill=c, stroke=OUT, stroke_width=1.5)
-                          for a in (0, 1.26, 2.51, 3.77, 5.03)], circle(x, y, 3.4, fill=LEMON, stroke=OUT, stroke_width=1.4))
-                        for x, y, c in ((W * 0.12, H * 0.8, WHITE), (W * 0.2, H * 0.9, PINK_L), (W * 0.86, H * 0.84, LEMON), (W * 0.76, H * 0.94, WHITE))])
-        bg = g(bg, flowers)
-        # a tumble: dust puffs by her feet, a sweat drop, laces undone
-        front = g(cloud(18, 232, 0.22, fill=CREAM), cloud(160, 234, 0.18, fill=CREAM),
-                  path("M150,58 C154,64 156,68 154,71 C152,74 147,73 147,69 C147,66 149,62 150,58 Z", fill=SKY_L, stroke=OUT, stroke_width=sw * 0.7),
-                  path("M52,238 q-8,8 -16,3 M68,238 q8,8 16,3", stroke=OUT, stroke_width=sw * 0.7))
-        opt.update(expr="smile")
-    elif N == 4:
-        bg = g(sky(p, "#2e3f63", NAVY), stars(p, 40, 4), moon(W * 0.78, H * 0.14, 34), room(p, wall="none", floor="#6b6f8e", floor_y=0.8))
-        opt.update(expr="wow")
-    elif N == 5:
-        tiles = g(*[rect(x, y, 38, 38, fill=WHITE if (x / 40 + y / 40) % 2 else MINT, opacity=0.7)
-                    for x in range(0, int(W) + 40, 40) for y in range(0, int(H * 0.6), 40)])
-        bg = g(rect(0, 0, W, H, fill=CREAM), tiles, table(p, 0.74))
-        front = g(cookie_tray(90, 178, sw), flour_puffs(sw))
-        opt.update(pose="a", frame=1)
-    elif N == 6:
-        bg = g(sky(p, SKY_L, WHITE), cloud(W * 0.75, H * 0.16, 0.7), field(p, 0.64), tree(W * 0.1, H * 0.64, 1.0))
-        front = g(path("M150,110 L186,110 M156,124 L192,124 M150,138 L180,138", stroke=WHITE, stroke_width=4),
-                  path("M150,110 L186,110 M156,124 L192,124 M150,138 L180,138", stroke=OUT, stroke_width=1.2))
-        opt.update(pose="m", frame=1)
-    elif N == 7:
-        bg = g(room(p, wall=SKY_L, floor="#c9b9a0"), shelf(W * 0.08, H * 0.3, W * 0.4, [(14, 40, NAVY), (12, 34, SKY), (16, 44, CREAM), (10, 30, LEMON)]),
-               table(p, 0.78, col="#cfd6e4"))
-        front = gears_desk(sw)
-        # the stopped alarm clock, opened up on the desk
-        front = g(front, g(circle(-12, -15, 6, fill=LEMON, stroke=OUT, stroke_width=sw * 0.8),
-                           circle(12, -15, 6, fill=LEMON, stroke=OUT, stroke_width=sw * 0.8),
-                           path("M-9,12 L-13,19 M9,12 L13,19", stroke=OUT, stroke_width=sw),
-                           circle(0, 0, 15, fill=CORAL_L, stroke=OUT, stroke_width=sw),
-                           circle(0, 0, 11, fill=WHITE, stroke=OUT, stroke_width=sw * 0.6),
-                           path("M0,0 L0,-7 M0,0 L5,3", stroke=OUT, stroke_width=sw * 0.8),
-                           transform="translate(172 157)"))
-    elif N == 8:
-        bg = g(sky(p, "#3a3f6e", "#6b5a8e"), firework(W * 0.2, H * 0.16, 46, PINK), firework(W * 0.8, H * 0.22, 36, LEMON),
-               stars(p, 16, 8, (0, 0, 1, 0.3)), path("M0,%s Q%s,%s %s,%s" % (n(H * 0.34), n(W / 2), n(H * 0.44), n(W), n(H * 0.34)), stroke=OUT, stroke_width=2),
-               *[lantern(W * t, H * 0.34 + H * 0.1 * 4 * t * (1 - t) * 1.0 + 24, 1.0, ("#ff8a7a", "#ffb36b")[i % 2]) for i, t in enumerate((0.12, 0.32, 0.52, 0.72, 0.9))],
-               ground(p, 0.8, "#5a4a6e"))
-        opt.update(expr="smile")
-    elif N == 9:
-        trail = g(poly([(W * 0.28, H), (W * 0.72, H), (W * 0.53, H * 0.7), (W * 0.47, H * 0.7)], fill="#efe0bc", stroke=OUT,
-                       stroke_width=2, stroke_linejoin="round"),
-                  poly([(W * 0.47, H * 0.7), (W * 0.5, H * 0.7), (W * 0.22, H * 0.6), (W * 0.18, H * 0.6)], fill="#efe0bc", stroke=OUT,
-                       stroke_width=2, stroke_linejoin="round"))
-        bg = g(sky(p, SKY_L, WHITE), cloud(W * 0.18, H * 0.12, 0.5), mountains(p, 0.6), hills(p, 0.66, "#a8dcb8"), trail,
-               tree(W * 0.9, H * 0.74, 0.9))
-        back = signpost(-24, 238, sw)
-    elif N == 10:
-        bg = g(sky(p, "#a9d6f6", SKY_L), cloud(W * 0.2, H * 0.2, 0.6), cloud(W * 0.8, H * 0.12, 0.5), ground(p, 0.74, "#a8dcb8"))
-        front = bottle_rocket(-8, 190, sw)
-        opt.update(pose="a", frame=2, dx=0.08)
-    elif N == 11:
-        bg = g(room(p, wall=LAV, stripes=WHITE), bunting(p, 0.05, (PINK, LEMON, MINT, SKY)), table(p, 0.8, col=PINK_L))
-        front = cake(90, 170, 1.0, sw)
-        opt.update(expr="smile")
-    elif N == 12:
-        bg = g(sky(p, SKY_L, WHITE), stands(p, 0.18, 0.48, (CORAL, LEMON, WHITE, SKY)), field(p, 0.48),
-               path("M0,%s L%s,%s" % (n(H * 0.8), n(W), n(H * 0.8)), stroke=WHITE, stroke_width=5))
-    elif N == 13:
-        bg = g(room(p, wall="#3e4a6e", floor="#5a5f80"), window(W * 0.1, H * 0.1, 110, 90, g(rect(0, 0, 110, 90, fill=NAVY), moon(80, 26, 14),
-                                                                                              circle(30, 30, 2, fill=WHITE), circle(50, 60, 2, fill=WHITE))),
-               table(p, 0.76, col="#b98a5e"),
-               g(path("M%s,%s L%s,%s L%s,%s" % (n(W * 0.85), n(H * 0.76), n(W * 0.85), n(H * 0.45), n(W * 0.74), n(H * 0.4)), stroke=OUT, stroke_width=4),
-                 path("M%s,%s L%s,%s L%s,%s Z" % (n(W * 0.66), n(H * 0.44), n(W * 0.8), n(H * 0.36), n(W * 0.78), n(H * 0.48)), fill=LEMON, stroke=OUT, stroke_width=2)),
-               poly([(W * 0.68, H * 0.46), (W * 0.78, H * 0.46), (W * 0.95, H * 0.76), (W * 0.45, H * 0.76)], fill=LEMON, opacity=0.25))
-        front = g(front_desk(sw, "#b98a5e", 180), flat_box(170, 168, sw), graph_paper(52, 160, sw),
-                  g(rect(-7, -16, 14, 18, rx=3, fill=CREAM, stroke=OUT, stroke_width=sw * 0.8),
-                    path("M7,-12 q6,2 0,8", stroke=OUT, stroke_width=sw * 0.8), transform="translate(-14 180)"))
-    elif N == 14:
-        bg = g(room(p, wall=PINK_L, stripes=WHITE), window(W * 0.64, H * 0.1, 110, 100, g(rect(0, 0, 110, 100, fill="#5a5f8e"), moon(30, 30, 14), circle(80, 60, 2, fill=WHITE))))
-        front = dress_prop(92, 166, sw)
-        opt.update(expr="smile")
-    elif N == 15:
-        bg = g(sky(p, "#ffb38a", "#ffe0b0"), circle(W * 0.5, H * 0.5, 60, fill="#fff1a8", opacity=0.9),
-               hills(p, 0.56, "#e0a07a", amp=0.03), train(W * 0.06, H * 0.55, 0.9),
-               hills(p, 0.7, "#c98f6e", amp=0.05), ground(p, 0.86, "#b47c60", line=False))
-        opt.update(expr="smile", dx=0.12)
-    elif N == 16:
-        roof = g(poly([(0, H * 0.74), (W, H * 0.66), (W, H), (0, H)], fill="#8e7aa8", stroke=OUT, stroke_width=BG_SW),
-                 *[path("M0,%s L%s,%s" % (n(H * (0.74 + 0.06 * i)), n(W), n(H * (0.66 + 0.06 * i))), stroke="#7a6894", stroke_width=3) for i in range(1, 5)])
-        bg = g(sky(p, "#1f2b4a", "#44597d"), stars(p, 60, 16, (0, 0, 1, 0.62)), path("M%s,%s Q%s,%s %s,%s" % (n(W * 0.1), n(H * 0.1), n(W * 0.3), n(H * 0.05), n(W * 0.45), n(H * 0.16)),
-                                                                                        stroke=WHITE, stroke_width=2.5, stroke_dasharray="2 6"), roof)
-        back = telescope(-18, 150, sw)
-        opt.update(expr="smile", dx=0.08)
-    elif N == 17:   # idol
-        bg = g(rect(0, 0, W, H, fill="#3a2f5e"), beams(p, (0.15, 0.5, 0.85), col=PINK_L), stars(p, 24, 17, (0, 0, 1, 0.5), big=True),
-               rect(0, H * 0.74, W, H * 0.26, fill="#8e6aa8"), path("M0,%s L%s,%s" % (n(H * 0.74), n(W), n(H * 0.74)), stroke=OUT, stroke_width=BG_SW),
-               lightsticks(p, 0.88, (PINK, LEMON, SKY)))
-        opt.update(pose="a", frame=2, dy=-0.07)
-    elif N == 18:   # pastry chef
-        bg = g(rect(0, 0, W, H, fill=CREAM), awning(p, H * 0.14, (PINK, WHITE)),
-               g(bow(W * 0.5, H * 0.2, 20, PINK, 2.5)),
-               showcase_cakes(p, H * 0.7))
-        front = cake(20, 226, 0.7, sw)
-        opt.update(expr="smile", dx=0.06)
-    elif N == 19:   # bride
-        bg = g(rect(0, 0, W, H, fill="#fdf0f4"), arch(p, W / 2, H * 0.1, W * 0.7, "#ffeaf1"), petals(p, 26, 19),
-               rect(0, H * 0.8, W, H * 0.2, fill=PINK_L), path("M0,%s L%s,%s" % (n(H * 0.8), n(W), n(H * 0.8)), stroke=OUT, stroke_width=BG_SW))
-        opt.update(expr="smile")
-    elif N == 20:   # football player
-        bg = g(sky(p, "#2e3f63", "#5a6f9e"), beams(p, (0.1, 0.9), col=WHITE, op=0.2), stands(p, 0.14, 0.46, (CORAL, LEMON, WHITE)),
-               field(p, 0.46), goal_net(p, W * 0.58, H * 0.36, W * 0.38, H * 0.22))
-        opt.update(pose="a", frame=2)
-    elif N == 21:   # adventurer
-        bg = g(sky(p, "#ffd9a8", SKY_L), circle(W * 0.2, H * 0.14, 30, fill=LEMON, stroke=OUT, stroke_width=BG_SW), mountains(p, 0.66),
-               hills(p, 0.74, "#cfe6a8"), ground(p, 0.9, "#e6d3a8", line=False))
-        back = g(rect(170, 170, 6, 70, fill="#8e5f40", stroke=OUT, stroke_width=sw),
-                 path("M176,172 L206,180 L176,190 Z", fill=CORAL, stroke=OUT, stroke_width=sw))
-        opt.update(pose="m", frame=2, expr="smile")
-    elif N == 22:   # cafe
-        bg = g(room(p, wall="#f3e3cc", floor="#c9a07a", floor_y=0.76), window(W * 0.08, H * 0.08, 150, 120,
-                                                                            g(rect(0, 0, 150, 120, fill="#b9c7e8"), *[path("M%s,%s l-4,10" % (x, y), stroke=WHITE, stroke_width=2.5)
-                                                                                                                        for x, y in ((20, 20), (60, 40), (110, 16), (90, 80), (30, 76), (130, 60))])),
-               shelf(W * 0.56, H * 0.26, W * 0.38, [(14, 22, PINK_L), (14, 22, SKY_L), (14, 22, MINT), (14, 22, LEMON)]),
-               cups_counter(p, H * 0.66))
-        front = umbrella_stand(196, 240, sw)
-        opt.update(expr="smile", dx=-0.06)
-    elif N == 23:   # picture-book author
-        bg = g(room(p, wall=LAV, floor="#d9c6a0"), shelf(W * 0.1, H * 0.24, W * 0.8, [(14, 44, PINK), (12, 38, SKY), (16, 46, LEMON), (10, 36, MINT), (14, 42, CORAL), (12, 40, PINK_L), (16, 44, WHITE)]),
-               table(p, 0.8, col="#d9b477"))
-        front = g(open_book(90, 186, sw, 52), crayons(150, 212, sw))
-        opt.update(expr="smile")
-    elif N == 24:   # astronaut
-        bg = g(rect(0, 0, W, H, fill="#1f2446"), stars(p, 70, 24, (0, 0, 1, 1)), planet(W * 0.82, H * 0.78, 70),
-               circle(W * 0.18, H * 0.16, 18, fill=LAV, stroke=OUT, stroke_width=BG_SW))
-        back = g(path("M60,236 Q70,270 84,300 Q96,270 106,236 Z", fill=CORAL, stroke=OUT, stroke_width=sw),
-                 path("M72,236 Q80,258 84,272 Q90,258 96,236 Z", fill=LEMON))
-        opt.update(pose="a", frame=1, dy=-0.08)
-    else:           # scientist
-        bg = g(rect(0, 0, W, H, fill="#eef6fb"), *[rect(x, 0, 2, H * 0.7, fill=SKY_L) for x in range(20, int(W), 60)],
-               shelf(W * 0.06, H * 0.2, W * 0.5, [(18, 26, MINT), (14, 34, SKY), (18, 26, PINK_L)]), flasks_row(p, H * 0.72))
-        front = corrugated_house(198, 236, sw)
-        opt.update(expr="smile", dx=-0.08)
+    bg, back, front = SCENES[N](p, sw, opt)
     return bg, back, front, opt
 
 
@@ -845,7 +962,6 @@ def scoreboard(x, y, w, h):
 
 
 def confetti(p, count, seed, area=(0, 0, 1, 0.6)):
-    import random
     r = random.Random(seed)
     parts = []
     for i in range(count):
@@ -907,7 +1023,6 @@ def easel_book(x, y, s):
 
 
 def earth(x, y, r):
-    import random
     rnd = random.Random(8)
     lights = [circle(x + r * rnd.uniform(-0.6, 0.3), y + r * rnd.uniform(0.1, 0.6), 2.4, fill=LEMON)
               for _ in range(9)]
@@ -1014,8 +1129,7 @@ def end_scene(e):
 
 def end_portrait(e, face="smile"):
     """Her portrait in ending e as an SVG group in its 400 x 520 frame, plus its defs."""
-    import gen_chara
-    doc = gen_chara.portrait(16 + e, face)
+    doc = portrait(16 + e, face)
     inner = doc[doc.index(">") + 1: doc.rindex("</svg>")]
     defs = ""
     if inner.startswith("<defs>"):
@@ -1033,7 +1147,8 @@ def end_album_body(e, iw, ih, key):
     return g(bg, her), list(defs) + [hdefs]
 
 
-def album(root):
+def album(root=None):
+    root = root or svg_root()
     for N in range(1, 26):
         write(root, "album/m%d" % N, album_picture(N))
         write(root, "album/icon_m%d" % N, icon(N))
@@ -1043,7 +1158,8 @@ def album(root):
     write(root, "album/detail_bonus", detail_bonus())
 
 
-def scenes(root):
+def scenes(root=None):
+    root = root or svg_root()
     for e in range(1, 10):
         write(root, "scene/end%d" % e, end_scene(e))
 
