@@ -24,6 +24,8 @@ class SaveRecord;
 class EndingScreen : public Clip {
  public:
   explicit EndingScreen(const ClipInit& init);
+  static constexpr ChildNeed kChildren[] = {
+      {"rebBtn"}, {"cmwd_btn"}, {"heroine", ChildNeed::Picture}, {"serect1Btn"}};
 
   std::string appid;
   SaveRecord* so = nullptr;

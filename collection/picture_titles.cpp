@@ -8,7 +8,7 @@
 namespace pomrin {
 
 std::string pictureTitlesPath(const std::string& assetsDir) {
-  return (std::filesystem::path(assetsDir) / "story" / "picture_titles.json").string();
+  return (std::filesystem::path(assetsDir) / "text" / "picture_titles.json").string();
 }
 
 PictureCaptions loadPictureCaptions(const std::string& assetsDir) {

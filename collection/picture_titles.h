@@ -1,6 +1,6 @@
 #pragma once
 // The album viewer's captions: each picture's number and title, from
-// assets/story/picture_titles.json ("caption" with {n} and {title}, "titles" by label m1 .. m25).
+// assets/text/picture_titles.json ("caption" with {n} and {title}, "titles" by label m1 .. m25).
 
 #include <array>
 #include <string>

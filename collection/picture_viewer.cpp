@@ -39,8 +39,7 @@ PictureViewer::PictureViewer(const ClipInit& init) : Clip(init) {
 }
 
 void PictureViewer::showPicture(int n) {
-  if (auto* caption = childAs<TextField>("caption"))
-    caption->setText(captions_.at(static_cast<size_t>(n - 1)));
+  need<TextField>("caption").setText(captions_.at(static_cast<size_t>(n - 1)));
   // The card as placed: a node kept from the last picture is still at its placement
   // when it is in card_ already (a picture shown during another's scale-in).
   std::vector<Placed> card;
@@ -86,33 +85,30 @@ void PictureViewer::endScaleIn() {
   scaleInStep();
 }
 
-Clip* PictureViewer::stlmc() const { return childAs<Clip>("stlmc"); }
+Clip* PictureViewer::stlmc() const { return &need<Clip>("stlmc"); }
 
 void PictureViewer::armDetail(int k) {
-  if (Node* b = child(detailButton(k))) {
-    b->listen(PointerEvent::Click, *this, detailButton(k) + "Click", [this, k] { stlBtnClick(k); });
-  }
+  need(detailButton(k)).listen(PointerEvent::Click, *this, detailButton(k) + "Click", [this, k] {
+    stlBtnClick(k);
+  });
 }
 
 void PictureViewer::stlBtnClick(int k) {
   Clip* details = stlmc();
-  if (!details) return;
   details->gotoAndStop(k + 1);
-  if (auto* about = details->childAs<TextField>("about"))
-    about->setText(notes_.at(static_cast<size_t>(k - 1)));
+  details->need<TextField>("about").setText(notes_.at(static_cast<size_t>(k - 1)));
 }
 
 PictureBackButton::PictureBackButton(const ClipInit& init) : Clip(init) {
   script(2, [this] {
     stop();
     parentObject = dynamic_cast<PictureViewer*>(parentClip());
-    if (Node* b = child("backBtn"))
-      b->listen(PointerEvent::Click, *this, "backBtnClick", [this] { backBtnClick(); });
+    need("backBtn").listen(PointerEvent::Click, *this, "backBtnClick", [this] { backBtnClick(); });
   });
 }
 
 void PictureBackButton::backBtnClick() {
-  if (Node* b = child("backBtn")) b->unlisten(PointerEvent::Click, *this, "backBtnClick");
+  need("backBtn").unlisten(PointerEvent::Click, *this, "backBtnClick");
   if (parentObject) parentObject->gotoAndStop(1);
 }
 
@@ -138,8 +134,7 @@ BonusButton::BonusButton(const ClipInit& init) : Clip(init) {
   });
   script(2, [this] {
     stop();
-    if (Node* b = child("stlBtn"))
-      b->listen(PointerEvent::Click, *this, "stlBtnClick", [this] { stlBtnClick(); });
+    need("stlBtn").listen(PointerEvent::Click, *this, "stlBtnClick", [this] { stlBtnClick(); });
   });
 }
 

@@ -10,7 +10,7 @@
 // stays shown under it.
 //
 // Each picture frame writes the picture's number and title into `caption`
-// (assets/story/picture_titles.json) and scales the card in: the card's pictures, shapes
+// (assets/text/picture_titles.json) and scales the card in: the card's pictures, shapes
 // and texts (all but the dim `dim`) grow from kScaleInFrom about the card's centre and fade
 // in over kScaleInTicks ticks. Buttons and their hit areas do not move.
 //
@@ -37,6 +37,22 @@ class SaveRecord;
 class PictureViewer : public Clip {
  public:
   explicit PictureViewer(const ClipInit& init);
+  // Each detail button is placed on its ending's picture frame, `stlmc` on the picture
+  // frames.
+  static constexpr ChildNeed kChildren[] = {
+      {"caption", ChildNeed::Text},
+      {"stl1Btn"},
+      {"stl2Btn"},
+      {"stl3Btn"},
+      {"stl4Btn"},
+      {"stl5Btn"},
+      {"stl6Btn"},
+      {"stl7Btn"},
+      {"stl8Btn"},
+      {"stl9Btn"},
+      {"stlmc", ChildNeed::Clip},
+      {"stlmc.about", ChildNeed::Text},
+  };
 
   Clip* stlmc() const;
   // The K-th detail button's click (stl1BtnClick .. stl9BtnClick).
@@ -67,6 +83,7 @@ class PictureViewer : public Clip {
 class PictureBackButton : public Clip {
  public:
   explicit PictureBackButton(const ClipInit& init);
+  static constexpr ChildNeed kChildren[] = {{"backBtn"}};
   void backBtnClick();
   PictureViewer* parentObject = nullptr;
 };
@@ -80,6 +97,7 @@ class DetailCloser : public Clip {
 class BonusButton : public Clip {
  public:
   explicit BonusButton(const ClipInit& init);
+  static constexpr ChildNeed kChildren[] = {{"stlBtn"}};
   void stlBtnClick();
   int endn = 0;
   SaveRecord* so = nullptr;

@@ -10,6 +10,7 @@ namespace pomrin {
 class CardboardBox : public Clip {
  public:
   explicit CardboardBox(const ClipInit& init);
+  static constexpr ChildNeed kChildren[] = {{"zm", ChildNeed::Clip}, {"hitMc"}};
 
   int moveX = 1, moveY = 1;  // units per tick, each -1, 0 or 1
   int count = 0;             // ticks left in the current action

@@ -15,9 +15,7 @@ AbsorbPop::AbsorbPop(const ClipInit& init) : Clip(init) {
 
 void AbsorbPop::showGain(int amount) {
   const std::string text = "+" + std::to_string(amount);
-  for (const char* name : {"gain", "gainShadow"}) {
-    if (auto* t = childAs<TextField>(name)) t->setText(text);
-  }
+  for (const char* name : {"gain", "gainShadow"}) need<TextField>(name).setText(text);
 }
 
 FeverState::FeverState(const ClipInit& init) : Clip(init) {
@@ -27,7 +25,7 @@ FeverState::FeverState(const ClipInit& init) : Clip(init) {
 
 void FeverState::running(double left) {
   if (currentFrame() == 1) gotoAndPlay(kLoopFirst);
-  if (Node* gauge = child("gauge")) gauge->scaleX = std::clamp(left, 0.0, 1.0);
+  need("gauge").scaleX = std::clamp(left, 0.0, 1.0);
 }
 
 void FeverState::idle() {

@@ -8,12 +8,15 @@
 #include <string>
 
 #include "engine/clip.h"
+#include "engine/symbol.h"
 
 namespace pomrin {
 
 class AbsorbPop : public Clip {
  public:
   explicit AbsorbPop(const ClipInit& init);
+  static constexpr ChildNeed kChildren[] = {{"gain", ChildNeed::Text},
+                                            {"gainShadow", ChildNeed::Text}};
   // Writes the experience shown ("+" and the amount) into both of its texts.
   void showGain(int amount);
   static constexpr int kLastFrame = 30;
@@ -22,6 +25,7 @@ class AbsorbPop : public Clip {
 class FeverState : public Clip {
  public:
   explicit FeverState(const ClipInit& init);
+  static constexpr ChildNeed kChildren[] = {{"gauge"}};
   // Starts the loop (if idle) and sets the gauge to the part of the boost left, 0 .. 1.
   void running(double left);
   // Back to idle.

@@ -13,6 +13,7 @@ class GrowthScreen;
 class Item : public Clip {
  public:
   explicit Item(const ClipInit& init);
+  static constexpr ChildNeed kChildren[] = {{"app", ChildNeed::Clip}, {"hitMc"}};
 
   int eee = 2;               // experience the item gives: 4 once `endf` is set
   int moveX = 2, moveY = 2;  // units per tick, each -2 or 2

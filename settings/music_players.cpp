@@ -53,11 +53,11 @@ MainMusicPlayer::MainMusicPlayer(const ClipInit& init) : MusicPlayerBase(init) {
     open("bgm1.mp3");
     SoundSwich();
     stage().onDeactivate(*this, "deactivate", [this] {
-      if (auto* ad = rootOf(*this).childAs<Clip>("adMc")) ad->gotoAndStop(2);
+      rootOf(*this).need<Clip>("adMc").gotoAndStop(2);
       Pause();
     });
     stage().onActivate(*this, "activate", [this] {
-      if (auto* ad = rootOf(*this).childAs<Clip>("adMc")) ad->gotoAndStop(1);
+      rootOf(*this).need<Clip>("adMc").gotoAndStop(1);
       unPause();
     });
     if (bgm_channel == 0) {

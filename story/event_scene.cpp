@@ -109,7 +109,7 @@ void EventScene::setUp() {
 void EventScene::choiceFrame_() {
   stop();
   showTextBox(false);
-  if (auto* tyu2 = childAs<Clip>("tyu2")) tyu2->gotoAndStop(2);
+  if (auto* tyu2 = childAs<Clip>("tyu2")) tyu2->gotoAndStop(2);  // optional: the first scene
   exppp = so ? so->getInt(key::exppp) : 0;
   const struct {
     const char* button;
@@ -119,15 +119,13 @@ void EventScene::choiceFrame_() {
                  {"pabtn", "pa", &EventScene::pabtnClick},
                  {"cobtn", "co", &EventScene::cobtnClick}};
   for (const auto& b : buttons) {
-    Node* btn = child(b.button);
-    if (!btn) continue;
-    if (auto* caption = btn->childAs<TextField>("caption"))
-      caption->setText(lines().choice(b.line));
+    Node& btn = need(b.button);
+    btn.need<TextField>("caption").setText(lines().choice(b.line));
     auto handler = b.handler;
     // A completed click: reacting on the press would let its release, which follows at
     // once, complete the first reaction line before it is ever seen typing.
-    btn->listen(PointerEvent::Click, *this, std::string(b.button) + "Click",
-                [this, handler] { (this->*handler)(); });
+    btn.listen(PointerEvent::Click, *this, std::string(b.button) + "Click",
+               [this, handler] { (this->*handler)(); });
   }
 }
 
@@ -151,7 +149,7 @@ void EventScene::endFrame() {
   stop();
   MainTimeline& main = rootOf(*this);
   main.gotoScreen("game");
-  if (auto* instMc = main.childAs<Clip>("instMc")) instMc->gotoAndStop(2);
+  main.need<Clip>("instMc").gotoAndStop(2);
 }
 
 }  // namespace pomrin

@@ -46,6 +46,18 @@ const EventSceneInfo* eventSceneByScreen(const std::string& screen);
 class EventScene : public StoryClip {
  public:
   explicit EventScene(const ClipInit& init);
+  // The help panel `tyu2` is placed on the first scene only.
+  static constexpr ChildNeed kChildren[] = {
+      {"textBox", ChildNeed::Clip},
+      {"chara", ChildNeed::Picture},
+      {"cubtn", ChildNeed::Clip},
+      {"pabtn", ChildNeed::Clip},
+      {"cobtn", ChildNeed::Clip},
+      {"cubtn.caption", ChildNeed::Text},
+      {"pabtn.caption", ChildNeed::Text},
+      {"cobtn.caption", ChildNeed::Text},
+      {"tyu2", ChildNeed::Clip, ChildNeed::Optional},
+  };
 
   const EventSceneInfo& info() const { return *info_; }
   // Frames of this scene, from its layout.

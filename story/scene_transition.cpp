@@ -10,7 +10,7 @@ SceneTransition::SceneTransition(const ClipInit& init)
   script(10, [this] { gameOf(*this).services().audio->playEffect(sound); });
   script(30, [this] {
     stop();
-    if (auto* bgmc = rootOf(*this).childAs<Clip>("bgmc")) bgmc->gotoAndStop(1);
+    rootOf(*this).need<Clip>("bgmc").gotoAndStop(1);
     if (Clip* scene = parentClip()) scene->nextFrame();
   });
 }

@@ -19,6 +19,7 @@ void StoryClip::showPortrait(int look, const std::string& face) {
   look_ = look;
   face_ = face;
   if (look_ <= 0) return;
+  // `chara` is placed on the frames that show her (checked at start); not on a transition.
   if (auto* chara = childAs<Picture>("chara")) chara->setPicture(portraitOf(look_, face_));
 }
 

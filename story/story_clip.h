@@ -16,6 +16,9 @@ class DialogueBox;
 class StoryClip : public Clip {
  public:
   explicit StoryClip(const ClipInit& init);
+  // Every story clip places its dialogue box and portrait (on the frames that show them).
+  static constexpr ChildNeed kChildren[] = {{"textBox", ChildNeed::Clip},
+                                            {"chara", ChildNeed::Picture}};
 
   // The line being shown; the dialogue box copies it when its line starts.
   std::string myData;

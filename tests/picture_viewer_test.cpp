@@ -316,7 +316,7 @@ TEST(PictureViewer, APictureScalesInWithItsNumberAndTitle) {
 TEST(PictureViewer, ACaptionFileWithoutATitleNamesFileAndEntry) {
   test::TempDir dir;
   const auto assets = test::copyOfAssets(dir);
-  const auto file = assets / "story" / "picture_titles.json";
+  const auto file = assets / "text" / "picture_titles.json";
   std::ofstream(file) << R"({"caption": "No.{n} {title}", "titles": {"m1": "a"}})";
   try {
     loadPictureCaptions(assets.string());
