@@ -266,6 +266,9 @@ void FramePainter::paint(Clip& root, bool windowChanged) {
   shown_ = digest;
   SDL_SetRenderDrawColor(w.renderer, 0x2b, 0x24, 0x22, 255);
   SDL_RenderClear(w.renderer);
+  // The backdrops' margins fill the rest of the window; the stage itself is cut at vp.
+  const SDL_Rect whole{0, 0, pw, ph};
+  stageRenderer.setVisibleOutput(&whole);
   stageRenderer.drawCollected(vp);
   if (ads.bannerUp()) {
     stageRenderer.drawNote("広告バナー（シミュレーション）", Rect{0, 880, 640, 80},

@@ -19,7 +19,8 @@
 //                                   "height", "lineSpacing" } |
 //                         "rect": { "w", "h", "color" },
 //         "frames": [first, last] (default: all frames),
-//         "x", "y", "scaleX", "scaleY", "scale", "alpha", "visible", "mouse" (optional),
+//         "x", "y", "scaleX", "scaleY", "scale", "alpha", "visible", "mouse",
+//         "beyondStage" (optional),
 //         "keys": [ { "frame", "x", "y", "scaleX", "scaleY", "scale", "alpha" }, ... ]
 //       } ] } },
 //     "extend": { "<linkage name>": { "children": [ ... ] } } }
@@ -70,6 +71,9 @@ struct Placement {
   int first = 1, last = 1;
   double x = 0, y = 0, scaleX = 1, scaleY = 1, alpha = 1;
   bool visible = true, mouse = true;
+  // Drawn also where the screen shows more than the stage (a backdrop's margins on a
+  // screen taller or wider than 2:3); everything else is cut at the stage's edge.
+  bool beyondStage = false;
   std::vector<TweenKey> keys;
 
   bool spans(int frame) const { return frame >= first && frame <= last; }

@@ -351,8 +351,15 @@ void StageRenderer::drawItems(const SDL_Rect& vp) {
   const double k = vp.w / 640.0;
   const bool hiDpi = k > 1.25;
   SDL_RenderSetClipRect(renderer_, &vp);
+  bool beyond = false;  // the clip is the visible output, not the viewport
   for (const DrawItem& item : items_) {
     const Transform& t = item.transform;
+    const bool wantBeyond =
+        hasVisible_ && item.node->placement() && item.node->placement()->beyondStage;
+    if (wantBeyond != beyond) {
+      beyond = wantBeyond;
+      SDL_RenderSetClipRect(renderer_, beyond ? &visible_ : &vp);
+    }
     switch (item.kind) {
       case NodeKind::Picture: {
         const auto& pic = static_cast<const Picture&>(*item.node);

@@ -48,6 +48,13 @@ class StageRenderer {
   uint64_t collect(const Node& root);
   // Draws the list that collect took.
   void drawCollected(const SDL_Rect& viewport) { drawItems(viewport); }
+  // The part of the output the screen shows around the stage's viewport: the nodes placed
+  // to draw beyond the stage (backdrop margins) are cut at its edge, all others at the
+  // viewport's. Until set (or when null) it is the viewport itself.
+  void setVisibleOutput(const SDL_Rect* visible) {
+    hasVisible_ = visible != nullptr;
+    if (visible) visible_ = *visible;
+  }
   // Draws a node and its subtree at its own origin and scale, leaving out its own
   // position (as a capture of the node does), into a viewport.
   void drawDetached(const Node& node, const SDL_Rect& viewport);
@@ -112,6 +119,8 @@ class StageRenderer {
   void drawText(const TextField& text, const Transform& t, double alpha, double k,
                 const SDL_Rect& vp);
   TextLayout& layout(const TextField& text, TTF_Font* f, int px, double wrap, uint32_t rgba);
+  bool hasVisible_ = false;
+  SDL_Rect visible_{};
   static std::vector<std::u32string> shownLines(const TextField& text, double wrap,
                                                 const MeasureFn& measure);
   // The texture of a run of text (made once, kept in texts_), or nullptr.

@@ -43,14 +43,25 @@ class BrowserClock : public WallClock {
 struct Letterbox {
   double x, y, w, h;
 };
-Letterbox letterbox(double outW, double outH) {
-  const double k = std::min(outW / 640.0, outH / 960.0);
-  const double w = 640 * k, h = 960 * k;
-  return Letterbox{(outW - w) / 2, (outH - h) / 2, w, h};
+// The screen's safe-area insets (notch, home bar), in CSS pixels.
+struct Insets {
+  double top = 0, right = 0, bottom = 0, left = 0;
+  bool operator==(const Insets&) const = default;
+};
+// The stage as large as fits inside the safe area, centred there; the rest of the screen
+// shows the backdrops' margins. k: output pixels per CSS pixel.
+Letterbox letterbox(double outW, double outH, const Insets& in, double k) {
+  const double aw = std::max(1.0, outW - (in.left + in.right) * k);
+  const double ah = std::max(1.0, outH - (in.top + in.bottom) * k);
+  const double s = std::min(aw / 640.0, ah / 960.0);
+  const double w = 640 * s, h = 960 * s;
+  return Letterbox{in.left * k + (aw - w) / 2, in.top * k + (ah - h) / 2, w, h};
 }
 
 EM_JS(double, js_box_width, (), { return pomrinWeb.boxWidth(); });
 EM_JS(double, js_box_height, (), { return pomrinWeb.boxHeight(); });
+// 0 top, 1 right, 2 bottom, 3 left, in CSS pixels.
+EM_JS(double, js_safe_inset, (int side), { return pomrinWeb.safeInset(side); });
 EM_JS(void, js_after_tick, (), { pomrinWeb.afterTick(); });
 EM_JS(void, js_started, (), { pomrinWeb.started(); });
 
@@ -70,6 +81,7 @@ struct Host {
   std::unique_ptr<StageRenderer> stageRenderer;
   double next = 0, tickMs = 1000.0 / 30;
   double cssW = 0, cssH = 0;
+  Insets insets;
   bool away = false;
   bool drawn = false;
   uint64_t shown = 0;
@@ -78,15 +90,17 @@ struct Host {
 
   void resize() {
     const double w = js_box_width(), h = js_box_height();
-    if (w == cssW && h == cssH) return;
+    const Insets in{js_safe_inset(0), js_safe_inset(1), js_safe_inset(2), js_safe_inset(3)};
+    if (w == cssW && h == cssH && in == insets) return;
     cssW = w, cssH = h;
+    insets = in;
     SDL_SetWindowSize(window, static_cast<int>(w), static_cast<int>(h));
-    const Letterbox lb = letterbox(w, h);
+    const Letterbox lb = letterbox(w, h, insets, 1);
     web.placeViews(lb.x, lb.y, lb.w / 640.0);
   }
 
   void toStage(double cssX, double cssY, double& sx, double& sy) const {
-    const Letterbox lb = letterbox(cssW, cssH);
+    const Letterbox lb = letterbox(cssW, cssH, insets, 1);
     sx = (cssX - lb.x) * 640.0 / lb.w;
     sy = (cssY - lb.y) * 960.0 / lb.h;
   }
@@ -120,7 +134,7 @@ struct Host {
     js_after_tick();
     int pw, ph;
     SDL_GetRendererOutputSize(renderer, &pw, &ph);
-    const Letterbox lb = letterbox(pw, ph);
+    const Letterbox lb = letterbox(pw, ph, insets, cssW > 0 ? pw / cssW : 1);
     const SDL_Rect vp{static_cast<int>(lb.x), static_cast<int>(lb.y), static_cast<int>(lb.w),
                       static_cast<int>(lb.h)};
     // Drawn only when what it shows changed: the canvas keeps its last frame meanwhile.
@@ -132,6 +146,10 @@ struct Host {
     shown = digest;
     SDL_SetRenderDrawColor(renderer, 0x2b, 0x24, 0x22, 255);
     SDL_RenderClear(renderer);
+    // The backdrops' margins fill the whole screen, notches and home bar included; the
+    // stage itself is cut at vp, inside the safe area.
+    const SDL_Rect whole{0, 0, pw, ph};
+    stageRenderer->setVisibleOutput(&whole);
     stageRenderer->drawCollected(vp);
     if (ads->bannerUp()) {
       stageRenderer->drawNote("広告バナー（シミュレーション）", Rect{0, 880, 640, 80},
