@@ -5,10 +5,11 @@ own scenery (its wall and floor, its sky and ground), not a stretched copy of it
 (320 x 960 at -320, 0 and 640, 0). Everything is drawn in stage coordinates, so a pattern
 that runs on from the backdrop keeps its step across the stage's edge. `wallpaper` stands
 behind every screen that has no set of its own."""
+import math
 import random
 
 from .palette import LEMON, PINK_L, SKY_L, WHITE, MINT, CORAL_L
-from .ui_svg import Doc, circle, cloud, darken, line, path, rect, sparkle
+from .ui_svg import Doc, circle, cloud, darken, line, path, poly, rect, sparkle
 from . import backdrops as bd
 
 MARGIN = 320   # side margins, stage units
@@ -79,12 +80,12 @@ def stage_gradient(d, stops, y0, y1):
     return f"url(#{gid})"
 
 
-def open_air(d, sky, sky_y1, ground_y, ground_c, far_c, seed=2, rain=False):
+def open_air(d, sky, sky_y1, ground_y, ground_c, far_c, seed=2, rain=False, before_ground=""):
     """Out of doors: the backdrop's sky (stops from y 0 to sky_y1), its ground below."""
     x0, y0, w, h = AREA
     x1, y1 = x0 + w, y0 + h
     g = stage_gradient(d, sky, 0, sky_y1)
-    parts = [rect(x0, y0, w, ground_y - y0, 0, fill=g, stroke=None),
+    parts = [rect(x0, y0, w, ground_y - y0, 0, fill=g, stroke=None), before_ground,
              rect(x0, ground_y, w, y1 - ground_y, 0, fill=ground_c, stroke=None),
              path(f"M{x0},{ground_y + 4} Q{x0 + 160},{ground_y - 24} {x0 + 320},{ground_y + 2} "
                   f"T{x1},{ground_y - 6} V{ground_y + 40} H{x0}Z", fill=far_c, stroke=None)]
@@ -108,6 +109,23 @@ def open_air(d, sky, sky_y1, ground_y, ground_c, far_c, seed=2, rain=False):
     return "".join(parts)
 
 
+def rays(cx, cy, n, r, c1, c2):
+    """The title's burst of rays (as its backdrop draws them from the same centre), run on
+    to radius r."""
+    parts = []
+    for i in range(n):
+        a0, a1 = math.radians(i * 360 / n), math.radians((i + 0.5) * 360 / n)
+        parts.append(poly([(cx, cy), (cx + r * math.cos(a0), cy + r * math.sin(a0)),
+                           (cx + r * math.cos(a1), cy + r * math.sin(a1))],
+                          fill=c1 if i % 2 == 0 else c2, stroke=None))
+    return "".join(parts)
+
+
+def title_plane(d):
+    return (open_air(d, [(0, "#cfeafc"), (0.55, "#fff3f7"), (1, PINK_L)], 960, 760, "#c2e8b4", "#d7f0c6",
+                     seed=8, before_ground=rays(320, 300, 24, 1300, WHITE, "#e4f3fd")))
+
+
 def write_set(out, name, plane):
     """Writes the four pieces of one margin set, each cut from the drawn plane."""
     for piece, (px, py, pw, ph) in PIECES.items():
@@ -121,8 +139,7 @@ def gen_margins(out):
     # the growth room: dotted wall, bunting at y 80, boards from y 520 (skirting at 536)
     write_set(out, "growth", lambda d: room("#fdeede", 536, "#f0d3ae", bunting_y=80))
     # the title: the sky from pale blue to pink, the green hills below
-    write_set(out, "title", lambda d: open_air(d, [(0, "#cfeafc"), (0.55, "#fff3f7"), (1, PINK_L)], 960,
-                                               760, "#c2e8b4", "#d7f0c6", seed=8))
+    write_set(out, "title", title_plane)
     # the opening: the evening sky after the rain over the grey-lilac street
     write_set(out, "op", lambda d: open_air(d, [(0, "#ffc9a8"), (1, "#dccff5")], 620,
                                             600, "#cbbfc7", "#d7cdd3", seed=5, rain=True))
