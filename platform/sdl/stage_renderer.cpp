@@ -393,6 +393,13 @@ void StageRenderer::drawItems(const SDL_Rect& vp) {
         Rect r = t.apply(rect.ownBounds());
         SDL_FRect dst{static_cast<float>(vp.x + r.x * k), static_cast<float>(vp.y + r.y * k),
                       static_cast<float>(r.w * k), static_cast<float>(r.h * k)};
+        // A shape over the whole stage (the dim under a window) dims the margins too.
+        if (hasVisible_ && r.x <= 0.5 && r.y <= 0.5 && r.x + r.w >= 639.5 && r.y + r.h >= 959.5) {
+          dst = SDL_FRect{static_cast<float>(visible_.x), static_cast<float>(visible_.y),
+                          static_cast<float>(visible_.w), static_cast<float>(visible_.h)};
+          if (!beyond) SDL_RenderSetClipRect(renderer_, &visible_);
+          beyond = true;
+        }
         SDL_SetRenderDrawColor(
             renderer_, rect.color.r, rect.color.g, rect.color.b,
             static_cast<Uint8>(std::clamp(item.alpha * rect.color.a, 0.0, 255.0)));

@@ -48,14 +48,21 @@ def planks(colour, x0, y0, x1, y1, top):
     return "".join(parts)
 
 
-def room(wall_c, floor_y, floor_c, bunting_y=None, seed=1):
-    """A room: the dotted wall down to the skirting at floor_y, the boards below."""
+def room(d, wall_c, floor_y, floor_c, bunting_y=None, seed=1, light=False):
+    """A room: the dotted wall down to the skirting at floor_y, the boards below; light: the
+    wall brightens towards the ceiling as the growth room's does."""
     x0, y0, w, h = AREA
     x1, y1 = x0 + w, y0 + h
     parts = [rect(x0, y0, w, floor_y - y0, 0, fill=wall_c, stroke=None),
              dots(WHITE, x0, y0 + 10, x1, floor_y - 20),
              planks(floor_c, x0, floor_y, x1, y1, floor_y),
              rect(x0, floor_y - 16, w, 18, 0, fill="#fff8ec", sw=3)]
+    if light:
+        gid = d.uid("m")
+        d.defs.append(f'<linearGradient id="{gid}" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="0" '
+                      f'y2="{floor_y}"><stop offset="0" stop-color="{WHITE}" stop-opacity="0.5"/>'
+                      f'<stop offset="1" stop-color="{WHITE}" stop-opacity="0"/></linearGradient>')
+        parts.append(rect(x0, y0, w, floor_y - y0, 0, fill=f"url(#{gid})", stroke=None))
     if bunting_y is not None:
         # the bunting's string runs on to the walls on either side
         colours = [PINK_L, LEMON, SKY_L, MINT, CORAL_L]
@@ -137,11 +144,11 @@ def write_set(out, name, plane):
 
 def gen_margins(out):
     # the growth room: dotted wall, bunting at y 80, boards from y 520 (skirting at 536)
-    write_set(out, "growth", lambda d: room("#fdeede", 536, "#f0d3ae", bunting_y=80))
+    write_set(out, "growth", lambda d: room(d, "#fdeede", 536, "#f0d3ae", bunting_y=80, light=True))
     # the title: the sky from pale blue to pink, the green hills below
     write_set(out, "title", title_plane)
     # the opening: the evening sky after the rain over the grey-lilac street
     write_set(out, "op", lambda d: open_air(d, [(0, "#ffc9a8"), (1, "#dccff5")], 620,
                                             600, "#cbbfc7", "#d7cdd3", seed=5, rain=True))
     # every other screen: a soft room of the same little world
-    write_set(out, "wallpaper", lambda d: room("#fff4e2", 700, "#f3dcc0", seed=3))
+    write_set(out, "wallpaper", lambda d: room(d, "#fff4e2", 700, "#f3dcc0", seed=3))
