@@ -129,8 +129,17 @@ def rays(cx, cy, n, r, c1, c2):
 
 
 def title_plane(d):
+    # the rays, and over them the title's soft white glow (its elliptical radial gradient,
+    # in stage coordinates), so the rays beyond the stage are as pale as those on it
+    gid = d.uid("m")
+    d.defs.append(f'<radialGradient id="{gid}" gradientUnits="userSpaceOnUse" cx="320" cy="288" r="576" '
+                  f'gradientTransform="translate(320 288) scale(0.6667 1) translate(-320 -288)">'
+                  f'<stop offset="0" stop-color="{WHITE}" stop-opacity="0.7"/>'
+                  f'<stop offset="1" stop-color="{WHITE}" stop-opacity="0"/></radialGradient>')
+    x0, y0, w, h = AREA
+    glow = rect(x0, y0, w, h, 0, fill=f"url(#{gid})", stroke=None)
     return (open_air(d, [(0, "#cfeafc"), (0.55, "#fff3f7"), (1, PINK_L)], 960, 760, "#c2e8b4", "#d7f0c6",
-                     seed=8, before_ground=rays(320, 300, 24, 1300, WHITE, "#e4f3fd")))
+                     seed=8, before_ground=rays(320, 300, 24, 1300, WHITE, "#e4f3fd") + glow))
 
 
 def write_set(out, name, plane):
