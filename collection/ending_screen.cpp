@@ -19,6 +19,8 @@ void EndingScreen::reviewRequest() {
   so = &game.openSave(appid);
   const int reached = so->getInt(key::mod);
   look = reached >= 17 && reached <= 25 ? reached : 1;
+  // she asks for the review herself, in the future she has reached
+  need<Picture>("heroine").setPicture("chara/m" + std::to_string(look) + "_la2");
   so->storyReset();
   armReviewRequest(*this, 2);
 }

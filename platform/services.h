@@ -37,6 +37,12 @@ class AudioService {
   virtual int playMusic(const std::string& file, int plays) = 0;
   // Stops a playback; unknown or finished ids are ignored.
   virtual void stopMusic(int playback) = 0;
+  // Stops a playback by fading it out over `ms` milliseconds.
+  virtual void fadeOutMusic(int playback, int ms) = 0;
+  // While `playback` sounds, every other music playback is silent: the others fade out
+  // over `ms` as it starts sounding (or start silent while it sounds) and fade back in
+  // over `ms` as it stops or fades out. 0 lifts the ducking. Effects are not ducked.
+  virtual void duckMusicUnder(int playback, int ms) = 0;
   // Plays one instance of an effect sound (e.g. "ClickSE"); instances may overlap.
   virtual void playEffect(const std::string& sound) = 0;
   // The one global volume, 0..1, applied at once to everything that plays.

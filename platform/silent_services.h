@@ -15,6 +15,8 @@ class SilentAudio : public AudioService {
   void setAmbientMode() override {}
   int playMusic(const std::string&, int) override { return 0; }
   void stopMusic(int) override {}
+  void fadeOutMusic(int, int) override {}
+  void duckMusicUnder(int, int) override {}
   void playEffect(const std::string&) override {}
   void setVolume(double) override {}
   std::vector<int> takeFinished() override { return {}; }

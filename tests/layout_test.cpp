@@ -162,7 +162,7 @@ TEST(Layout, TheGameDoesNotStartOnASymbolWhoseClassIsNotRegistered) {
   std::ofstream(assets.path() / "layout" / "zz_probe.json")
       << R"({"symbols": {"ProbeScreen": {"frames": 1, "class": "ProbeScreenClass"}}})";
   test::TempDir data;
-  RunnerOptions o = test::runnerOptions(data.str());
+  GameConfig o = test::runnerOptions(data.str());
   o.assetsDir = assets.str();
   try {
     ScenarioRunner runner(o);
@@ -281,7 +281,7 @@ TEST(Layout, TheGameDoesNotStartOnALayoutWithoutAChildItsClassNeeds) {
     ASSERT_EQ(children.size(), before - 1);
     std::ofstream(path) << layout.dump();
     test::TempDir data;
-    RunnerOptions o = test::runnerOptions(data.str());
+    GameConfig o = test::runnerOptions(data.str());
     o.assetsDir = assets.string();
     try {
       ScenarioRunner runner(o);

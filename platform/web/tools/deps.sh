@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Debian 12 packages the browser build and its tests need, if missing: the
-# Emscripten toolchain, Chromium for the tests, Node and npm for the test driver, and
-# fontTools to cut the fonts down to the game's characters, pngquant for the 2x pictures.
+# Emscripten toolchain, Chromium and WebKitGTK (its WebKitWebDriver and MiniBrowser,
+# under Xvfb) for the tests, Node and npm for the test drivers, and fontTools to cut the
+# fonts down to the game's characters, pngquant for the 2x pictures.
 set -euo pipefail
-packages=(emscripten chromium nodejs npm python3-fonttools pngquant dpkg-dev xz-utils tcl)
+packages=(emscripten chromium webkit2gtk-driver xvfb xauth nodejs npm python3-fonttools pngquant dpkg-dev xz-utils tcl)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -13,6 +13,7 @@ their inputs changed.
 """
 import argparse
 import hashlib
+import html
 import json
 import os
 import re
@@ -163,6 +164,28 @@ def quantize(pairs):
         list(pool.map(one, pairs))
 
 
+def page_texts(path):
+    """The page's texts: the keys "page.*" of the game's text table."""
+    table = json.loads(path.read_text(encoding="utf-8")).get("strings", {})
+    return {k: v for k, v in table.items() if k.startswith("page.")}
+
+
+def fill_texts(text, texts, where):
+    """Puts the page's texts in for their {{page.key}} marks; an unknown key stops the build
+    naming the file and the key."""
+    def one(m):
+        key = m.group(1)
+        if key not in texts:
+            raise SystemExit(f"{where}: '{{{{{key}}}}}' is no key of assets/config/strings.json")
+        if where.suffix == ".html":
+            return html.escape(texts[key], quote=True)
+        return json.dumps(texts[key], ensure_ascii=False)[1:-1]
+    for key in re.findall(r'(?:TEXT\[|say\()"(page\.[a-zA-Z0-9_.]+)"', text):
+        if key not in texts:
+            raise SystemExit(f"{where}: the text '{key}' is no key of assets/config/strings.json")
+    return re.sub(r"\{\{([a-zA-Z0-9_.]+)\}\}", one, text)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--source", required=True)
@@ -223,12 +246,15 @@ def main():
     page = src / "platform/web/page"
     sizes = {n: (out / n).stat().st_size for n in
              ("pomrin2.wasm", "core.data", "art1x.data", "art2x.data")}
+    texts = page_texts(src / "assets/config/strings.json")
     for p in page.iterdir():
         if p.name == "sw.js":
             continue
         text = p.read_text(encoding="utf-8")
         if p.name == "app.js":
             text = text.replace("__SIZES__", json.dumps(sizes))
+            text = text.replace("__TEXT__", json.dumps(texts, ensure_ascii=False))
+        text = fill_texts(text, texts, p)
         (out / p.name).write_text(text, encoding="utf-8")
     make_icons(src, a.rsvg, out / "icons", stamps)
 

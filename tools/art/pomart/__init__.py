@@ -5,7 +5,8 @@
   ui_svg         SVG primitives and parts for the screens (Doc, panels, icons, buttons)
   girl           Pomrin herself from shared parts; looks     her 25 looks
   chara          her sprites and portraits;           items     the growth screen's items
-  album          album pictures, icons, ending pages and ending places
+  places         the background and prop kit, one scene per look, the ending places
+  album          album pictures, icons and ending pages
   backdrops      full-stage backdrops;                screens   every screen group
   inventory_*    the picture tables in docs/, read back from the SVGs
   paths          where pictures are written;          run       the groups and --check

@@ -12,6 +12,8 @@ from .chara_svg import (capsule, circle, ellipse, g, heart, n, path, poly, rect,
 import math
 from collections import namedtuple
 
+from .hands import arm, cheer_hand, grip_back, grip_front, limb, open_palm, rest_hand
+
 BOX_TOP = 152          # front rim of the box
 BOX_BOT = 226
 BOX_L, BOX_R = 28, 138  # front face
@@ -38,19 +40,38 @@ def base_look(**kw):
 
 # ---------------------------------------------------------------- geometry
 
-def frame_geo(lk):
-    gr = lk.g
-    # she grows up: the head gets smaller against a longer body, the neck longer,
-    # the shoulders broader; at 1.0 (her futures) she is a grown woman
-    hr = 48 - 15 * gr                 # head radius in sprite units
-    torso_len = 28 + 27 * gr
-    sy = BOX_TOP - torso_len          # shoulder line
-    neck = 2 + 9 * gr
+# Body proportions of each age, (at the first look of the age, at its last): head radius,
+# torso length, neck, half widths at the shoulders and the box rim, shoulder slope, in
+# sprite units. The head shrinks against a longer body and broader shoulders at each step.
+BODY_SETS = {
+    "child": dict(g=(0.0, 0.3), hr=(48, 44.5), torso=(28, 35), neck=(2, 4.5), hw=(20, 23), bw=(24, 26), slope=(0, 2.4)),
+    "teen": dict(g=(0.45, 0.75), hr=(40.5, 37.5), torso=(41, 48), neck=(6.5, 8.5), hw=(25.5, 28.5), bw=(27, 29),
+                 slope=(4, 6)),
+    "adult": dict(g=(1.0, 1.0), hr=(33, 33), torso=(56, 56), neck=(11, 11), hw=(31, 31), bw=(30, 30), slope=(8, 8)),
+}
+
+
+def body_set(lk):
+    """The proportions of look lk: its age's set, placed within the set by lk.g."""
+    bs = BODY_SETS[age_of(lk)]
+    g0, g1 = bs["g"]
+    t = 0.0 if g1 == g0 else min(1.0, max(0.0, ((lk.g or 0.0) - g0) / (g1 - g0)))
+    return {k: a + (b - a) * t for k, (a, b) in bs.items() if k != "g"}
+
+
+def frame_geo(lk, stand=0.0):
+    """Where her parts sit in the sprite frame: shoulder line sy, body centre tc, head centre
+    (hx, hy) and radius hr, with the proportions of her age. stand: how far she stands up
+    out of her box (her hips and skirt show above the rim), in sprite units."""
+    bs = body_set(lk)
+    hr, torso_len, neck = bs["hr"], bs["torso"], bs["neck"]
+    sy = BOX_TOP - torso_len - stand  # shoulder line
     tc = 84                           # body centre line
-    hx = tc - 2
-    hy = sy - neck - hr * 0.86
-    return dict(hr=hr, sy=sy, tc=tc, hx=hx, hy=hy, neck=neck, g=gr, torso=torso_len, slope=8 * gr,
-                hw=20 + 12 * gr, bw=24 + 7 * gr)
+    hs = hr / 40.0
+    # the chin rests a little into the neck, however long her face is
+    hy = sy - neck - (chin_y(lk) - 4.1) * hs
+    return dict(hr=hr, sy=sy, tc=tc, hx=tc - 2, hy=hy, neck=neck, g=lk.g or 0.0, torso=torso_len,
+                slope=bs["slope"], hw=bs["hw"], bw=bs["bw"], age=age_of(lk), stand=stand)
 
 
 # ---------------------------------------------------------------- box
@@ -380,10 +401,43 @@ TOP_DETAILS = {"tee": _top_tee, "blouse": _top_blouse, "dress": _top_blouse, "id
                "track": _top_track, "frill_apron": _top_frill_apron}
 
 
+# tops whose skirt shows below the waist when she stands up in her box
+SKIRTED = ("blouse", "dress", "idol", "gown", "frill_apron", "yukata", "apron")
+BOTTOM_COL = "#9bb0d6"   # her trousers under the other tops
+
+
+def lower_body(lk, geo, hem, bot, sw):
+    """Her hips above the rim when she stands up in her box, from just above the top's hem
+    down to bot: a skirt that flares a little, or trousers with a seam."""
+    tc = geo["tc"]
+    y0 = hem - 10
+    if bot - y0 < 8:
+        return ""
+    w0 = geo["bw"] - 2
+    if lk.top in SKIRTED:
+        fill, w1 = lk.skirt_col or lk.top_col, geo["bw"] + 14
+    else:
+        fill, w1 = lk.bottom_col or BOTTOM_COL, geo["bw"] + 5
+    d = "M%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (
+        tc - w0, y0, tc + w0, y0, tc + w1, bot, tc - w1, bot))
+    parts = [path(d, fill=fill)]
+    if lk.top in SKIRTED:   # soft folds
+        for dx in (-0.5, 0.0, 0.5):
+            parts.append(path("M%s,%s L%s,%s" % (n(tc + w0 * dx), n(hem + 4), n(tc + w1 * dx * 1.2), n(bot)),
+                              stroke_width=sw * 0.6, opacity=0.45))
+    else:
+        parts.append(path("M%s,%s L%s,%s" % (n(tc - 1), n(hem + 2), n(tc - 1), n(bot)), stroke_width=sw * 0.7))
+    return g(*parts)
+
+
 def torso(sw, lk, geo, bot=BOX_TOP + 14, digits=True):
     tc, sy, hw, bw = geo["tc"], geo["sy"], geo["hw"], geo["bw"]
     col = lk.top_col
     parts = []
+    if geo.get("stand", 0) > 0:   # standing up in her box: the top ends at her hips
+        hem = min(bot, sy + geo["torso"] + 8)
+        parts.append(lower_body(lk, geo, hem, bot, sw * 0.67))
+        bot = hem
     # neck
     parts.append(rect(tc - 8, sy - geo["neck"] - 8, 13, geo["neck"] + 14, fill=SKIN, stroke_width=sw))
     parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(tc - 8), n(sy - 2), n(tc - 1), n(sy + 3), n(tc + 5), n(sy - 2)),
@@ -423,6 +477,8 @@ def torso(sw, lk, geo, bot=BOX_TOP + 14, digits=True):
 
 
 def arms(sw, lk, geo, pose):
+    """Her arms in the box sprite: hands on the rim (standing, walking) or raised beside her
+    head (happy). Returns (arms, (left hand, right hand))."""
     tc, sy, hw = geo["tc"], geo["sy"], geo["hw"]
     sleeve = lk.sleeve or lk.top_col
     aw = 11 + 1.5 * lk.g
@@ -431,15 +487,18 @@ def arms(sw, lk, geo, pose):
     if pose == "a":
         lh = (geo["hx"] - geo["hr"] - 8, geo["hy"] + 6)
         rh = (geo["hx"] + geo["hr"] + 8, geo["hy"] + 2)
+    elif geo.get("stand", 0) > 24:   # standing tall: her hands by her hips
+        hip = sy + geo["torso"] + 10
+        lh = (tc - hw - 5, hip)
+        rh = (tc + hw + 5, hip - 2)
     else:
         lh = (BOX_L + 14, BOX_TOP - 1)
         rh = (BOX_R - 8, BOX_TOP - 1)
     parts = []
-    for (sx, sy2), (hx, hy) in ((la, lh), (ra, rh)):
-        mx, my = (sx + hx) / 2.0, (sy2 + hy) / 2.0
-        # sleeve covers the upper part, skin the lower
-        parts.append(capsule(sx, sy2, hx, hy, aw * 0.8, SKIN, sw))
-        parts.append(capsule(sx, sy2, sx + (hx - sx) * 0.55, sy2 + (hy - sy2) * 0.55, aw, sleeve, sw))
+    for side, (sx, sy2), (hx, hy) in ((-1, la, lh), (1, ra, rh)):
+        # the elbow bends out a little from the straight line
+        ex, ey = (sx + hx) / 2.0 + side * 4, (sy2 + hy) / 2.0 + (2 if pose == "a" else 0)
+        parts.append(arm(sx, sy2, ex, ey, hx, hy, aw, sleeve, sw, sleeve_to=0.1))
     if "armband" in (lk.acc or []):
         (sx, sy2), (hx, hy) = ra, rh
         t0, t1 = 0.28, 0.42
@@ -448,51 +507,376 @@ def arms(sw, lk, geo, pose):
     return g(*parts), (lh, rh)
 
 
-def open_palm(sw, lk, hx, hy, side):
-    """A waving hand: palm, four fingers and the thumb, two little motion arcs."""
-    glove = lk.glove or SKIN
-    k = 1.0 - 0.15 * (lk.g or 0.0)
+# which hand holds each prop: 0 her left (our left), 1 the other, 2 both
+PROP_HAND = {"mic": 0, "bouquet": 0, "whisk": 0, "book": 0, "ball": 0, "map": 0, "tray": 1, "flask": 1,
+             "driver": 1, "ball_r": 1, "rocket": 1, "flag": 1, "sewn_dress": 2, "boxpose": 2}
+
+
+def hand_size(lk):
+    return 1.0 - 0.12 * (lk.g or 0.0)
+
+
+def hand_layers(sw, lk, spots, pose, prop):
+    """Her hands at spots (left, right): (behind the prop, in front of it). A hand that holds
+    prop grips it, the others rest on the rim (standing, walking) or cheer (happy)."""
+    k, glove = hand_size(lk), lk.glove or None
+    holds = PROP_HAND.get(prop, -1)
+    behind, front = [], []
+    for i, (hx, hy) in enumerate(spots):
+        side = -1 if i == 0 else 1
+        if holds in (i, 2) and prop != "boxpose":
+            behind.append(grip_back(hx, hy, k, sw, glove))
+            front.append(grip_front(hx, hy, k, sw, side, glove))
+        elif pose == "a":
+            front.append(cheer_hand(hx, hy, k, sw, side, glove))
+        else:
+            front.append(rest_hand(hx, hy, k, sw, glove))
+    return g(*behind), g(*front)
+
+
+# ---------------------------------------------------------------- ages
+# She is drawn from one of three proportion sets, each with the face to match: a round
+# child's face with big round eyes; a teen's slimmer cheeks, a longer chin and a first lash
+# line; a woman's longer face with a jaw, narrower almond eyes with lashes, a nose line and
+# tinted lips. The same hair, eye colour, highlights and smile keep her herself.
+AGES = ("child", "teen", "adult")
+
+
+def age_of(lk):
+    """child for levels 0..2, teen for levels 3..5 (MAX), adult in her nine futures."""
+    gr = lk.g or 0.0
+    return "child" if gr < 0.4 else ("teen" if gr < 0.9 else "adult")
+
+
+FaceSet = namedtuple("FaceSet", "jaw eye_y eye_rx eye_ry lash mouth_dy nose")
+# jaw: 0 the round child's head .. 1 the woman's jaw; eyes (far, near) half sizes in head units
+FACE_SETS = {
+    "child": FaceSet(0.0, 5.0, (5.8, 6.6), (8.8, 9.4), "child", 0.0, "dot"),
+    "teen": FaceSet(0.45, 6.0, (6.0, 6.8), (7.6, 8.1), "teen", 1.6, "dot"),
+    "adult": FaceSet(1.0, 6.6, (6.6, 7.5), (6.9, 7.4), "adult", 4.2, "line"),
+}
+
+# The head outline from the crown round the near cheek, the chin and the far cheek; the
+# child's and the woman's share one structure so a teen lies between them.
+_HEAD_CHILD = ((24, -38, 40, -22, 40, 0), (40, 20, 28, 33, 6, 37), (-2, 38.5, -10, 38.5, -17, 35.5),
+               (-33, 29, -40, 15, -40, 0), (-40, -22, -24, -38, 0, -38))
+_HEAD_ADULT = ((24, -38, 39, -22, 39, -2), (39, 14, 31, 29, 15, 39), (7, 44.5, -5, 47, -13, 43.5),
+               (-29, 36, -39, 17, -39, -2), (-39, -22, -24, -38, 0, -38))
+
+
+def head_d(lk):
+    """The head outline: round for the child, a longer face with a soft jaw as she grows."""
+    t = FACE_SETS[age_of(lk)].jaw
+    segs = [[a + (b - a) * t for a, b in zip(c, d)] for c, d in zip(_HEAD_CHILD, _HEAD_ADULT)]
+    return "M0,-38 " + " ".join("C%s,%s %s,%s %s,%s" % tuple(n(v) for v in s) for s in segs) + " Z"
+
+
+def chin_y(lk):
+    """Lowest point of the head outline, in head units."""
+    t = FACE_SETS[age_of(lk)].jaw
+    return 38.5 + (46.6 - 38.5) * t
+
+
+def eye_spots(lk):
+    """(cx, cy, rx, ry, side) of her far (-1) and near (+1) eye, in head units."""
+    fs = FACE_SETS[age_of(lk)]
+    gr = lk.g or 0.0
+    y = fs.eye_y + 0.6 * gr
+    return [(-19, y, fs.eye_rx[0], fs.eye_ry[0], -1), (9, y, fs.eye_rx[1], fs.eye_ry[1], 1)]
+
+
+FACES = ("smile", "surprise", "tears", "embarrassed", "determined", "laughing")
+# older picture code asked for these names
+FACE_ALIAS = {None: "smile", "open": "smile", "happy": "laughing", "wow": "surprise"}
+# the frames that make a portrait live: eyes closed mid-blink, mouth open mid-word
+FRAMES = ("blink", "talk")
+BROW = "#4f3226"
+TEAR = "#bfe6ff"
+LIP = "#e88a8e"
+
+
+def face_name(expr):
+    """The face of an expression such as "smile", "tears+blink" or "wow"."""
+    base = expr.split("+")[0] if expr else expr
+    f = FACE_ALIAS.get(base, base)
+    if f not in FACES:
+        raise ValueError("unknown face %r" % (expr,))
+    return f
+
+
+def face_frames(expr):
+    """The frame modifiers of an expression: a subset of FRAMES."""
+    mods = set((expr or "").split("+")[1:])
+    if mods - set(FRAMES):
+        raise ValueError("unknown face frame in %r" % (expr,))
+    return mods
+
+
+def eye_open(parts, cx, cy, rx, ry, side, sw, look_dx=0.0, small=False):
+    """One open eye: dark eye, warm iris, two highlights; small pupils for surprise."""
+    if small:
+        parts.append(ellipse(cx, cy, rx * 1.05, ry * 1.05, fill=WHITE, stroke=OUT, stroke_width=sw * 0.55))
+        px = cx + look_dx
+        parts.append(ellipse(px, cy + ry * 0.08, rx * 0.62, ry * 0.66, fill=EYE))
+        parts.append(ellipse(px, cy + ry * 0.3, rx * 0.44, ry * 0.36, fill=IRIS))
+        parts.append(circle(px + rx * 0.2, cy - ry * 0.22, rx * 0.26, fill=WHITE))
+        return
+    px = cx + look_dx
+    parts.append(ellipse(cx, cy, rx, ry, fill=EYE))
+    parts.append(ellipse(px, cy + ry * 0.35, rx * 0.72, ry * 0.5, fill=IRIS))
+    parts.append(ellipse(px - rx * 0.2, cy + ry * 0.2, rx * 0.45, ry * 0.35, fill=EYE))
+    parts.append(circle(px + rx * 0.28, cy - ry * 0.38, min(rx, ry) * 0.42, fill=WHITE))
+    parts.append(circle(px - rx * 0.35, cy + ry * 0.45, min(rx, ry) * 0.2, fill=WHITE))
+
+
+def lash(parts, cx, cy, rx, ry, side, sw, style, lift=2.6):
+    """The upper lash line: a child's plain arc, a teen's with a flick, a woman's thick
+    winged line with two lashes, a lid crease and a lower lash."""
+    if style == "adult":
+        lash_adult(parts, cx, cy, rx, ry, side, sw, lift)
+        return
+    ox = cx + side * (rx + 2.5)
+    parts.append(path("M%s,%s Q%s,%s %s,%s L%s,%s" % tuple(n(v) for v in (
+        cx - side * (rx + 0.5), cy - ry * 0.45, cx, cy - ry - lift, cx + side * (rx + 0.8), cy - ry * 0.5,
+        ox, cy - ry * 0.42)), stroke=OUT, stroke_width=sw * 1.1, stroke_linecap="round",
+        stroke_linejoin="round"))
+    if style == "teen":
+        parts.append(path("M%s,%s l%s,%s" % (n(cx + side * (rx + 0.5)), n(cy - ry * 0.6), n(side * 3.2), n(-2.6)),
+                          stroke=OUT, stroke_width=sw * 0.7, stroke_linecap="round"))
+
+
+def lash_adult(parts, cx, cy, rx, ry, side, sw, lift):
+    xi, xo = cx - side * (rx + 0.6), cx + side * (rx + 1.4)
+    top = cy - ry - lift * 0.8
+    parts.append(path("M%s,%s Q%s,%s %s,%s l%s,%s" % tuple(n(v) for v in (
+        xi, cy - ry * 0.15, cx - side * rx * 0.1, top, xo, cy - ry * 0.45, side * 3.6, -2.4)),
+        stroke=OUT, stroke_width=sw * 1.25, stroke_linecap="round", stroke_linejoin="round"))
+    for k, (dx, dy) in enumerate(((0.55, 2.6), (0.95, 2.2))):
+        x0 = cx + side * rx * dx
+        y0 = top + (cy - ry * 0.45 - top) * dx * 0.9
+        parts.append(path("M%s,%s l%s,%s" % (n(x0), n(y0), n(side * (1.6 + k)), n(-dy)),
+                          stroke=OUT, stroke_width=sw * 0.6, stroke_linecap="round"))
+    parts.append(path("M%s,%s Q%s,%s %s,%s" % tuple(n(v) for v in (
+        cx - side * rx * 0.6, top - 2.6, cx + side * rx * 0.2, top - 4.2, cx + side * (rx + 0.6), top - 1.6)),
+        stroke=OUT, stroke_width=sw * 0.4, stroke_linecap="round", opacity=0.3))
+    parts.append(path("M%s,%s Q%s,%s %s,%s" % tuple(n(v) for v in (
+        cx + side * rx * 0.1, cy + ry + 0.9, cx + side * rx * 0.85, cy + ry * 0.85, cx + side * (rx + 1.0), cy + ry * 0.15)),
+        stroke=OUT, stroke_width=sw * 0.5, stroke_linecap="round", opacity=0.8))
+
+
+def lid(parts, cx, cy, rx, ry, side, sw, y_out, y_in):
+    """Covers the top of an eye with skin down to a straight lid line (outer end y_out,
+    inner end y_in) and draws the lash along it."""
+    xo, xi = cx + side * (rx + 1.5), cx - side * (rx + 1.5)
+    parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (
+        xo, y_out, xi, y_in, xi, cy - ry - 4, xo, cy - ry - 4)), fill=SKIN))
+    parts.append(path("M%s,%s Q%s,%s %s,%s l%s,%s" % tuple(n(v) for v in (
+        xi, y_in, cx, (y_in + y_out) / 2.0 - 1.2, xo, y_out, side * 2.2, -0.6)),
+        stroke=OUT, stroke_width=sw * 1.15, stroke_linecap="round", stroke_linejoin="round"))
+
+
+def closed_eyes(parts, eyes, sw, style):
+    """Eyes shut mid-blink: a soft downward arc, with lashes for the older looks."""
+    for cx, cy, rx, ry, side in eyes:
+        y = cy + ry * 0.15
+        parts.append(path("M%s,%s Q%s,%s %s,%s" % tuple(n(v) for v in (
+            cx - side * (rx + 0.8), y - 0.6, cx, y + ry * 0.45 + 1.2, cx + side * (rx + 1.2), y - 1.2)),
+            stroke=OUT, stroke_width=sw * (1.35 if style == "adult" else 1.15), stroke_linecap="round"))
+        if style != "child":
+            for k in (0.45, 0.85):
+                x0 = cx + side * rx * k
+                parts.append(path("M%s,%s l%s,%s" % (n(x0), n(y + ry * 0.45 * (1 - k * k) + 0.6), n(side * 1.2), n(2.2)),
+                                  stroke=OUT, stroke_width=sw * 0.55, stroke_linecap="round"))
+
+
+def laughing_eyes(parts, eyes, sw):
+    for cx, cy, rx, ry, side in eyes:
+        parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(cx - rx - 1), n(cy + 3), n(cx), n(cy - 9), n(cx + rx + 1), n(cy + 3)),
+                          stroke=OUT, stroke_width=sw * 1.15, stroke_linecap="round"))
+
+
+def open_eyes(parts, eyes, sw, fc, style):
+    for cx, cy, rx, ry, side in eyes:
+        if fc == "surprise":
+            eye_open(parts, cx, cy - 0.5, rx * 1.05, ry * 1.08, side, sw, small=True)
+            lash(parts, cx, cy - 0.5, rx * 1.05, ry * 1.12, side, sw, style, lift=2.0)
+        elif fc == "embarrassed":
+            # glancing away and a little down
+            eye_open(parts, cx - rx * 0.12, cy + 0.8, rx * 0.96, ry * 0.9, side, sw, look_dx=-rx * 0.3)
+            lash(parts, cx - rx * 0.12, cy + 0.8, rx * 0.96, ry * 0.9, side, sw, style, lift=1.6)
+        elif fc == "determined":
+            eye_open(parts, cx, cy, rx, ry, side, sw)
+            lid(parts, cx, cy, rx, ry, side, sw, cy - ry * 0.72, cy - ry * 0.5)
+        else:
+            eye_open(parts, cx, cy, rx, ry, side, sw)
+            lash(parts, cx, cy, rx, ry, side, sw, style)
+        if fc == "tears":
+            tear_pool(parts, cx, cy, rx, ry, sw)
+
+
+def tear_pool(parts, cx, cy, rx, ry, sw):
+    """Tears held back: a shining pool along the lower lid."""
+    parts.append(path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % tuple(n(v) for v in (
+        cx - rx * 0.95, cy + ry * 0.35, cx, cy + ry * 0.75, cx + rx * 0.95, cy + ry * 0.35,
+        cx, cy + ry * 1.25, cx - rx * 0.95, cy + ry * 0.35)), fill=TEAR, opacity=0.85))
+    parts.append(circle(cx - rx * 0.1, cy + ry * 0.62, rx * 0.22, fill=WHITE))
+    parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(cx - rx * 0.9), n(cy + ry * 1.02), n(cx), n(cy + ry * 1.3),
+                                               n(cx + rx * 0.9), n(cy + ry * 1.02)),
+                      stroke="#7fb8e0", stroke_width=sw * 0.45, stroke_linecap="round"))
+
+
+def tear_drop(parts, eyes, sw):
+    cx, cy, rx, ry, side = eyes[1]
+    tx, ty = cx + rx + 1.5, cy + 7   # at her near eye's outer corner
+    parts.append(path("M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" % tuple(n(v) for v in (
+        tx, ty, tx + 1.6, ty + 3.5, tx + 3.2, ty + 5.5, tx + 3.2, ty + 7.2,
+        tx + 3.2, ty + 9.4, tx - 2.6, ty + 9.4, tx - 2.2, ty + 6.6)), fill=TEAR, stroke="#7fb8e0",
+        stroke_width=sw * 0.45))
+
+
+def cheeks(parts, fc, sw, style):
+    if fc == "embarrassed":   # stronger, with hatching
+        parts.append(ellipse(-27, 16, 9.5, 5.2, fill="#ff8fa0", opacity=0.8))
+        parts.append(ellipse(15, 16, 10.5, 5.4, fill="#ff8fa0", opacity=0.8))
+        for bx in (-27, 15):
+            parts.append(path("M%s,%s l-2.4,4 M%s,%s l-2.4,4 M%s,%s l-2.4,4" % (
+                n(bx - 4), n(13.5), n(bx + 0.5), n(13.5), n(bx + 5), n(13.5)),
+                stroke="#e0607a", stroke_width=sw * 0.45, stroke_linecap="round"))
+    elif style == "adult":
+        parts.append(ellipse(-26, 19, 7, 3.6, fill=BLUSH, opacity=0.6))
+        parts.append(ellipse(16, 19, 8, 3.8, fill=BLUSH, opacity=0.6))
+    else:
+        parts.append(ellipse(-27, 17, 7, 4, fill=BLUSH, opacity=0.85))
+        parts.append(ellipse(15, 17, 8, 4.2, fill=BLUSH, opacity=0.85))
+
+
+def open_mouth(s, sw, w=1.0, h=1.0, tongue=True):
+    """A talking mouth: a rounded opening under a straight upper lip, w and h its scale."""
+    x0, x1, y0 = -7 - 6 * w, -7 + 6 * w, 20.5
+    y1 = y0 + 6.5 * h
+    parts = [path("M%s,%s Q-7,%s %s,%s Q%s,%s -7,%s Q%s,%s %s,%s Z" % tuple(n(v) for v in (
+        x0, y0, y0 + 1.4, x1, y0, x1 - 0.6, y1, y1, x0 + 0.6, y1, x0, y0)),
+        fill=MOUTH, stroke=OUT, stroke_width=s, stroke_linejoin="round")]
+    if tongue:
+        parts.append(path("M%s,%s Q-7,%s %s,%s Q-7,%s %s,%s Z" % tuple(n(v) for v in (
+            -7 - 3.6 * w, y1 - 1.0, y1 - 3.4 * h, -7 + 3.6 * w, y1 - 1.0, y1 + 0.2, -7 - 3.6 * w, y1 - 1.0)),
+            fill=TONGUE))
+    return parts
+
+
+def mouth_talking(lk, fc, sw, s2, style):
+    small = 0.8 if style == "adult" else 1.0
+    if fc == "surprise":
+        return [ellipse(-7, 23.5, 3.2, 3.4, fill=MOUTH, stroke=OUT, stroke_width=s2)]
+    if fc in ("tears", "embarrassed"):
+        return open_mouth(s2, sw, 0.55 * small, 0.55, tongue=False)
+    if fc == "determined":   # between words the jaw sets: a firm line
+        return [path("M-14,21 Q-7.5,22.4 -1,20.6", stroke=OUT, stroke_width=s2, stroke_linecap="round")]
+    if fc == "laughing":
+        return open_mouth(s2, sw, 1.05 * small, 1.0)
+    return open_mouth(s2, sw, 0.8 * small, 0.9)
+
+
+def mouth_still(lk, fc, sw, s2, style):
+    if fc == "laughing":
+        return [path("M-15,17.5 Q-7,19 1,17.5 Q0,31 -7,31 Q-14,31 -15,17.5 Z", fill=MOUTH, stroke=OUT,
+                     stroke_width=s2, stroke_linejoin="round"),
+                path("M-11.5,27.5 Q-7,24 -2.5,27.5 Q-5,30.5 -7,30.5 Q-10,30.5 -11.5,27.5 Z", fill=TONGUE),
+                path("M-13.5,18.3 Q-7,19.6 -0.5,18.3 L-1.2,20.4 Q-7,21.4 -12.8,20.4 Z", fill=WHITE)]
+    if fc == "surprise":
+        return [ellipse(-7, 24, 3.8, 4.8, fill=MOUTH, stroke=OUT, stroke_width=s2),
+                ellipse(-7, 26.2, 2.3, 1.8, fill=TONGUE)]
+    if fc == "tears":   # a brave little smile that wobbles
+        return [path("M-14,21.5 Q-12,19.6 -10.2,21.4 Q-8.4,23.2 -6.6,21.4 Q-4.8,19.6 -3,21.4 Q-1.6,22.8 -0.5,21",
+                     stroke=OUT, stroke_width=s2, stroke_linecap="round", stroke_linejoin="round")]
+    if fc == "embarrassed":
+        return [path("M-13,22.5 Q-11,20.5 -9,22.2 Q-7,24 -5,22.2 Q-3,20.5 -1,22",
+                     stroke=OUT, stroke_width=s2, stroke_linecap="round", stroke_linejoin="round")]
+    if fc == "determined":
+        return [path("M-14,19.5 L-0.5,19 Q-1.5,25.5 -7.5,25.5 Q-13,25.5 -14,19.5 Z", fill=MOUTH, stroke=OUT,
+                     stroke_width=s2, stroke_linejoin="round"),
+                path("M-13,20 L-1.5,19.6 L-2,21.6 L-12.6,21.9 Z", fill=WHITE)]
+    m = lk.mouth
+    if style == "adult" and m != "calm":   # a grown-up's soft smile, a touch of lip colour
+        return [path("M-13,20.5 Q-7.5,25 -2,20.5 Q-7.5,23 -13,20.5 Z", fill=LIP, opacity=0.7),
+                path("M-13.5,20.2 Q-7.5,24.8 -1.5,20.2", stroke=OUT, stroke_width=s2, stroke_linecap="round")]
+    if m == "cheeky":
+        return [path("M-15,20 Q-8,26 -1,19", stroke=OUT, stroke_width=s2, stroke_linecap="round"),
+                path("M-5,22 L-4,25 L-2.5,21.5 Z", fill=WHITE, stroke=OUT, stroke_width=sw * 0.4,
+                     stroke_linejoin="round")]
+    if m == "calm":
+        return [path("M-13,20.5 Q-8,24.5 -2.5,20.5", stroke=OUT, stroke_width=s2, stroke_linecap="round")]
+    return [path("M-13,20 Q-10,24 -7,21 Q-4,24 -1,20", stroke=OUT, stroke_width=s2,
+                 stroke_linecap="round", stroke_linejoin="round")]
+
+
+def nose(parts, fs, sw):
+    if fs.nose == "line":   # a woman's nose: a short shaded stroke and its tip
+        parts.append(path("M-7.5,9.5 Q-6,13.5 -8.6,15.6", stroke=OUT, stroke_width=sw * 0.5,
+                          stroke_linecap="round", opacity=0.55))
+        parts.append(path("M-11,15.8 Q-9,16.9 -7.2,16", stroke=OUT, stroke_width=sw * 0.45,
+                          stroke_linecap="round", opacity=0.5))
+    else:
+        parts.append(path("M-9,13 L-8,14.5", stroke=OUT, stroke_width=sw * 0.5, stroke_linecap="round", opacity=0.6))
+
+
+def face(lk, sw, expr):
+    """Eyes, cheeks, nose and mouth in the head frame, for her age and the face of expr
+    (with +blink: eyes closed, +talk: mouth open)."""
+    fc, frames = face_name(expr), face_frames(expr)
+    style = age_of(lk)
+    fs = FACE_SETS[style]
     parts = []
-    for i, (dx, ln) in enumerate(((-4.5, 7), (-1.5, 8.5), (1.5, 8.5), (4.5, 7))):
-        parts.append(capsule(hx + dx * k, hy - 3 * k, hx + dx * k * 1.25, hy - (3 + ln) * k, 2.6 * k, glove, sw * 0.6))
-    parts.append(capsule(hx - side * 6 * k, hy + 1 * k, hx - side * 10 * k, hy - 4 * k, 2.8 * k, glove, sw * 0.6))
-    parts.append(ellipse(hx, hy, 6.4 * k, 6 * k, fill=glove, stroke=OUT, stroke_width=sw * 0.9))
-    for r in (15, 20):
-        parts.append(path("M%s,%s A%s,%s 0 0 %s %s,%s" % tuple(n(v) for v in (
-            hx + side * r * 0.5, hy - r * 0.85, r, r, 1 if side > 0 else 0, hx + side * r * 0.95, hy - r * 0.2)),
-            stroke=OUT, stroke_width=sw * 0.55, stroke_linecap="round", opacity=0.6))
+    s2 = sw * 0.7
+    cheeks(parts, fc, sw, style)
+    eyes = eye_spots(lk)
+    if fc == "laughing":
+        laughing_eyes(parts, eyes, sw)
+    elif "blink" in frames:
+        closed_eyes(parts, eyes, sw, style)
+    else:
+        open_eyes(parts, eyes, sw, fc, style)
+    if fc == "tears":
+        tear_drop(parts, eyes, sw)
+    talk = mouth_talking if "talk" in frames else mouth_still
+    mouth = talk(lk, fc, sw, s2, style)
+    parts.append(g(*mouth, transform="translate(0 %s)" % n(fs.mouth_dy)) if fs.mouth_dy else g(*mouth))
+    nose(parts, fs, sw)
+    if "plaster" in (lk.acc or []):
+        parts.append(g(rect(-5, -3.5, 14, 7, fill="#ffe3b8", rx=3.5, stroke=OUT, stroke_width=sw * 0.55),
+                       rect(0, -2, 4, 4, fill="#f3c892", rx=1),
+                       transform="translate(16 24) rotate(-25)"))
     return g(*parts)
 
 
-def hands(sw, lk, spots, pose):
+def brows(parts, eyes, sw, fc, style):
+    """Eyebrows over the fringe (drawn last, thin): their slant carries most of the face."""
+    # (outer lift, inner lift, arch) above the eye top, in head units
+    shape = {"smile": (6.5, 6.5, 1.6), "surprise": (10, 11, 3.2), "tears": (5, 10, 0.4),
+             "embarrassed": (5.5, 9, 0.6), "determined": (9, 4.5, -0.4), "laughing": (8, 8, 2.2)}[fc]
+    out_l, in_l, arch = shape
+    adult = style == "adult"
+    for cx, cy, rx, ry, side in eyes:
+        top = cy - ry - (2.0 if adult else 0.0)
+        xo, xi = cx + side * (rx + (4.0 if adult else 2.5)), cx - side * (rx - 0.5)
+        yo, yi = top - out_l, top - in_l
+        parts.append(path("M%s,%s Q%s,%s %s,%s" % tuple(n(v) for v in (
+            xi, yi, (xo + xi) / 2.0, (yo + yi) / 2.0 - arch, xo, yo)),
+            stroke=BROW, stroke_width=sw * (0.95 if adult else 1.35), stroke_linecap="round"))
+
+
+def face_brows(lk, sw, expr):
+    """Brows drawn over the fringe; laughing eyes keep them raised."""
+    fc = face_name(expr)
     parts = []
-    glove = lk.glove or SKIN
-    k = 1.0 - 0.15 * (lk.g or 0.0)
-    for hx, hy in spots:
-        parts.append(ellipse(hx, hy, 7.5 * k, 6.5 * k, fill=glove, stroke=OUT, stroke_width=sw))
-        if pose != "a":
-            parts.append(path("M%s,%s L%s,%s M%s,%s L%s,%s" % tuple(n(v) for v in (
-                hx - 2.5, hy + 1, hx - 2.5, hy + 5, hx + 2.5, hy + 1, hx + 2.5, hy + 5)),
-                stroke=OUT, stroke_width=sw * 0.5, stroke_linecap="round"))
+    brows(parts, eye_spots(lk), sw, fc, age_of(lk))
+    if fc == "embarrassed":   # a bead of sweat by her temple
+        parts.append(path("M47,-22 C49,-17 52,-14 52,-11 C52,-8 50,-6.5 47,-6.5 C44,-6.5 42,-8 42,-11 C42,-14 45,-17 47,-22 Z",
+                          fill=TEAR, stroke="#7fb8e0", stroke_width=sw * 0.5))
     return g(*parts)
 
 
 # ---------------------------------------------------------------- head (frame: centre 0,0, radius 40)
-
-HEAD_D = ("M0,-38 C24,-38 40,-22 40,0 C40,20 28,33 6,37 C-2,38.5 -10,38.5 -17,35.5 "
-          "C-33,29 -40,15 -40,0 C-40,-22 -24,-38 0,-38 Z")
-
-
-def head_d(gr):
-    """The head outline; the cheeks slim and the chin grows longer and finer with age."""
-    c = 1.0 + 0.12 * gr       # chin length
-    w = 1.0 - 0.05 * gr       # cheek width
-    return ("M0,-38 C24,-38 40,-22 40,0 C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s "
-            "C%s,%s %s,%s -40,0 C-40,-22 -24,-38 0,-38 Z") % tuple(n(v) for v in (
-                40 * w, 20 * c, 28 * w - 3 * gr, 33 * c, 6 - 2 * gr, 37 * c,
-                -2 - 2 * gr, 38.5 * c, -10 - 2 * gr, 38.5 * c, -17 + 1 * gr, 35.5 * c,
-                -33 * w, 29 * c, -40 * w, 15 * c))
-
 
 def back_hair(lk, sw):
     """Hair behind the head and body."""
@@ -574,183 +958,6 @@ def front_hair(lk, sw):
     parts.append(path("M-30,-24 Q-20,-38 -4,-41", stroke=hi, stroke_width=4.5))
     parts.append(path("M6,-42 Q14,-42 20,-40", stroke=hi, stroke_width=4.5))
     return stroke_group(*parts, sw=sw)
-
-
-FACES = ("smile", "surprise", "tears", "embarrassed", "determined", "laughing")
-# older picture code asked for these names
-FACE_ALIAS = {None: "smile", "open": "smile", "happy": "laughing", "wow": "surprise"}
-BROW = "#4f3226"
-TEAR = "#bfe6ff"
-
-
-def face_name(expr):
-    f = FACE_ALIAS.get(expr, expr)
-    if f not in FACES:
-        raise ValueError("unknown face %r" % (expr,))
-    return f
-
-
-def eye_open(parts, cx, cy, rx, ry, side, sw, look_dx=0.0, small=False):
-    """One open eye: dark eye, warm iris, two highlights; small pupils for surprise."""
-    if small:
-        parts.append(ellipse(cx, cy, rx * 1.05, ry * 1.05, fill=WHITE, stroke=OUT, stroke_width=sw * 0.55))
-        px = cx + look_dx
-        parts.append(ellipse(px, cy + ry * 0.08, rx * 0.62, ry * 0.66, fill=EYE))
-        parts.append(ellipse(px, cy + ry * 0.3, rx * 0.44, ry * 0.36, fill=IRIS))
-        parts.append(circle(px + rx * 0.2, cy - ry * 0.22, rx * 0.26, fill=WHITE))
-        return
-    px = cx + look_dx
-    parts.append(ellipse(cx, cy, rx, ry, fill=EYE))
-    parts.append(ellipse(px, cy + ry * 0.35, rx * 0.72, ry * 0.5, fill=IRIS))
-    parts.append(ellipse(px - rx * 0.2, cy + ry * 0.2, rx * 0.45, ry * 0.35, fill=EYE))
-    parts.append(circle(px + rx * 0.28, cy - ry * 0.38, rx * 0.42, fill=WHITE))
-    parts.append(circle(px - rx * 0.35, cy + ry * 0.45, rx * 0.2, fill=WHITE))
-
-
-def lash(parts, cx, cy, rx, ry, side, sw, gr, lift=2.6):
-    ox = cx + side * (rx + 2.5)
-    parts.append(path("M%s,%s Q%s,%s %s,%s L%s,%s" % tuple(n(v) for v in (
-        cx - side * (rx + 0.5), cy - ry * 0.45, cx, cy - ry - lift, cx + side * (rx + 0.8), cy - ry * 0.5,
-        ox, cy - ry * 0.42)), stroke=OUT, stroke_width=sw * 1.1, stroke_linecap="round",
-        stroke_linejoin="round"))
-    if gr >= 0.45:
-        parts.append(path("M%s,%s l%s,%s" % (n(cx + side * (rx + 0.5)), n(cy - ry * 0.6), n(side * 3.2), n(-2.6)),
-                          stroke=OUT, stroke_width=sw * 0.7, stroke_linecap="round"))
-
-
-def lid(parts, cx, cy, rx, ry, side, sw, y_out, y_in):
-    """Covers the top of an eye with skin down to a straight lid line (outer end y_out,
-    inner end y_in) and draws the lash along it."""
-    xo, xi = cx + side * (rx + 1.5), cx - side * (rx + 1.5)
-    parts.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (
-        xo, y_out, xi, y_in, xi, cy - ry - 4, xo, cy - ry - 4)), fill=SKIN))
-    parts.append(path("M%s,%s Q%s,%s %s,%s l%s,%s" % tuple(n(v) for v in (
-        xi, y_in, cx, (y_in + y_out) / 2.0 - 1.2, xo, y_out, side * 2.2, -0.6)),
-        stroke=OUT, stroke_width=sw * 1.15, stroke_linecap="round", stroke_linejoin="round"))
-
-
-def brows(parts, eyes, sw, fc):
-    """Eyebrows over the fringe (drawn last, thin): their slant carries most of the face."""
-    # (outer lift, inner lift, arch) above the eye top, in head units
-    shape = {"smile": (6.5, 6.5, 1.6), "surprise": (10, 11, 3.2), "tears": (5, 10, 0.4),
-             "embarrassed": (5.5, 9, 0.6), "determined": (9, 4.5, -0.4), "laughing": (8, 8, 2.2)}[fc]
-    out_l, in_l, arch = shape
-    for cx, cy, rx, ry, side in eyes:
-        top = cy - ry
-        xo, xi = cx + side * (rx + 2.5), cx - side * (rx - 0.5)
-        yo, yi = top - out_l, top - in_l
-        parts.append(path("M%s,%s Q%s,%s %s,%s" % tuple(n(v) for v in (
-            xi, yi, (xo + xi) / 2.0, (yo + yi) / 2.0 - arch, xo, yo)),
-            stroke=BROW, stroke_width=sw * 1.35, stroke_linecap="round"))
-
-
-def face(lk, sw, expr):
-    fc = face_name(expr)
-    parts = []
-    s2 = sw * 0.7
-    gr = lk.g or 0.0
-    # blush (stronger when she is embarrassed)
-    if fc == "embarrassed":
-        parts.append(ellipse(-27, 16, 9.5, 5.2, fill="#ff8fa0", opacity=0.8))
-        parts.append(ellipse(15, 16, 10.5, 5.4, fill="#ff8fa0", opacity=0.8))
-        for bx in (-27, 15):
-            parts.append(path("M%s,%s l-2.4,4 M%s,%s l-2.4,4 M%s,%s l-2.4,4" % (
-                n(bx - 4), n(13.5), n(bx + 0.5), n(13.5), n(bx + 5), n(13.5)),
-                stroke="#e0607a", stroke_width=sw * 0.45, stroke_linecap="round"))
-    else:
-        parts.append(ellipse(-27, 17, 7, 4, fill=BLUSH, opacity=0.85))
-        parts.append(ellipse(15, 17, 8, 4.2, fill=BLUSH, opacity=0.85))
-    # she grows up: slightly narrower, more almond eyes and small lashes
-    k = 1.0 - 0.16 * gr
-    eyes = [(-19, 5 + gr, 5.8 - 0.3 * gr, 8.8 * k, -1), (9, 5 + gr, 6.6 - 0.3 * gr, 9.4 * k, 1)]
-    if fc == "laughing":
-        for cx, cy, rx, ry, side in eyes:
-            parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(cx - rx - 1), n(cy + 3), n(cx), n(cy - 9), n(cx + rx + 1), n(cy + 3)),
-                              stroke=OUT, stroke_width=sw * 1.15, stroke_linecap="round"))
-        parts.append(path("M-15,17.5 Q-7,19 1,17.5 Q0,31 -7,31 Q-14,31 -15,17.5 Z", fill=MOUTH, stroke=OUT,
-                          stroke_width=s2, stroke_linejoin="round"))
-        parts.append(path("M-11.5,27.5 Q-7,24 -2.5,27.5 Q-5,30.5 -7,30.5 Q-10,30.5 -11.5,27.5 Z", fill=TONGUE))
-        parts.append(path("M-13.5,18.3 Q-7,19.6 -0.5,18.3 L-1.2,20.4 Q-7,21.4 -12.8,20.4 Z", fill=WHITE))
-    else:
-        for cx, cy, rx, ry, side in eyes:
-            if fc == "surprise":
-                eye_open(parts, cx, cy - 0.5, rx * 1.05, ry * 1.08, side, sw, small=True)
-                lash(parts, cx, cy - 0.5, rx * 1.05, ry * 1.12, side, sw, gr, lift=2.0)
-            elif fc == "embarrassed":
-                # glancing away and a little down
-                eye_open(parts, cx - rx * 0.12, cy + 0.8, rx * 0.96, ry * 0.9, side, sw, look_dx=-rx * 0.3)
-                lash(parts, cx - rx * 0.12, cy + 0.8, rx * 0.96, ry * 0.9, side, sw, gr, lift=1.6)
-            elif fc == "determined":
-                eye_open(parts, cx, cy, rx, ry, side, sw)
-                lid(parts, cx, cy, rx, ry, side, sw, cy - ry * 0.72, cy - ry * 0.5)
-            else:
-                eye_open(parts, cx, cy, rx, ry, side, sw)
-                lash(parts, cx, cy, rx, ry, side, sw, gr)
-            if fc == "tears":
-                # tears held back: a shining pool along the lower lid and one drop at the outer corner
-                parts.append(path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % tuple(n(v) for v in (
-                    cx - rx * 0.95, cy + ry * 0.35, cx, cy + ry * 0.75, cx + rx * 0.95, cy + ry * 0.35,
-                    cx, cy + ry * 1.25, cx - rx * 0.95, cy + ry * 0.35)), fill=TEAR, opacity=0.85))
-                parts.append(circle(cx - rx * 0.1, cy + ry * 0.62, rx * 0.22, fill=WHITE))
-                parts.append(path("M%s,%s Q%s,%s %s,%s" % (n(cx - rx * 0.9), n(cy + ry * 1.02), n(cx), n(cy + ry * 1.3),
-                                                           n(cx + rx * 0.9), n(cy + ry * 1.02)),
-                                  stroke="#7fb8e0", stroke_width=sw * 0.45, stroke_linecap="round"))
-        tx, ty = (9 + 6.6 + 1.5, 5 + gr + 7)   # a tear at her near eye's outer corner
-        if fc == "tears":
-            parts.append(path("M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" % tuple(n(v) for v in (
-                tx, ty, tx + 1.6, ty + 3.5, tx + 3.2, ty + 5.5, tx + 3.2, ty + 7.2,
-                tx + 3.2, ty + 9.4, tx - 2.6, ty + 9.4, tx - 2.2, ty + 6.6)), fill=TEAR, stroke="#7fb8e0",
-                stroke_width=sw * 0.45))
-        # mouths
-        if fc == "surprise":
-            parts.append(ellipse(-7, 24, 3.8, 4.8, fill=MOUTH, stroke=OUT, stroke_width=s2))
-            parts.append(ellipse(-7, 26.2, 2.3, 1.8, fill=TONGUE))
-        elif fc == "tears":
-            # a brave little smile that wobbles
-            parts.append(path("M-14,21.5 Q-12,19.6 -10.2,21.4 Q-8.4,23.2 -6.6,21.4 Q-4.8,19.6 -3,21.4 Q-1.6,22.8 -0.5,21",
-                              stroke=OUT, stroke_width=s2, stroke_linecap="round", stroke_linejoin="round"))
-        elif fc == "embarrassed":
-            parts.append(path("M-13,22.5 Q-11,20.5 -9,22.2 Q-7,24 -5,22.2 Q-3,20.5 -1,22",
-                              stroke=OUT, stroke_width=s2, stroke_linecap="round", stroke_linejoin="round"))
-        elif fc == "determined":
-            parts.append(path("M-14,19.5 L-0.5,19 Q-1.5,25.5 -7.5,25.5 Q-13,25.5 -14,19.5 Z", fill=MOUTH, stroke=OUT,
-                              stroke_width=s2, stroke_linejoin="round"))
-            parts.append(path("M-13,20 L-1.5,19.6 L-2,21.6 L-12.6,21.9 Z", fill=WHITE))
-        else:
-            m = lk.mouth
-            if m == "cheeky":
-                parts.append(path("M-15,20 Q-8,26 -1,19", stroke=OUT, stroke_width=s2, stroke_linecap="round"))
-                parts.append(path("M-5,22 L-4,25 L-2.5,21.5 Z", fill=WHITE, stroke=OUT, stroke_width=sw * 0.4,
-                                  stroke_linejoin="round"))
-            elif m == "calm":
-                parts.append(path("M-13,20.5 Q-8,24.5 -2.5,20.5", stroke=OUT, stroke_width=s2, stroke_linecap="round"))
-            elif gr >= 0.7:   # a grown-up's soft smile, a touch of lip colour
-                parts.append(path("M-13.5,20.5 Q-7.5,25.5 -1.5,20.5 Q-7.5,23.2 -13.5,20.5 Z", fill=MOUTH, opacity=0.55))
-                parts.append(path("M-14,20.2 Q-7.5,25.2 -1,20.2", stroke=OUT, stroke_width=s2, stroke_linecap="round"))
-            else:
-                parts.append(path("M-13,20 Q-10,24 -7,21 Q-4,24 -1,20", stroke=OUT, stroke_width=s2,
-                                  stroke_linecap="round", stroke_linejoin="round"))
-    # tiny nose
-    parts.append(path("M-9,13 L-8,14.5", stroke=OUT, stroke_width=sw * 0.5, stroke_linecap="round", opacity=0.6))
-    if "plaster" in (lk.acc or []):
-        parts.append(g(rect(-5, -3.5, 14, 7, fill="#ffe3b8", rx=3.5, stroke=OUT, stroke_width=sw * 0.55),
-                       rect(0, -2, 4, 4, fill="#f3c892", rx=1),
-                       transform="translate(16 24) rotate(-25)"))
-    return g(*parts)
-
-
-def face_brows(lk, sw, expr):
-    """Brows drawn over the fringe; laughing eyes keep them raised."""
-    fc = face_name(expr)
-    gr = lk.g or 0.0
-    k = 1.0 - 0.16 * gr
-    eyes = [(-19, 5 + gr, 5.8 - 0.3 * gr, 8.8 * k, -1), (9, 5 + gr, 6.6 - 0.3 * gr, 9.4 * k, 1)]
-    parts = []
-    brows(parts, eyes, sw, fc)
-    if fc == "embarrassed":   # a bead of sweat by her temple
-        parts.append(path("M47,-22 C49,-17 52,-14 52,-11 C52,-8 50,-6.5 47,-6.5 C44,-6.5 42,-8 42,-11 C42,-14 45,-17 47,-22 Z",
-                          fill=TEAR, stroke="#7fb8e0", stroke_width=sw * 0.5))
-    return g(*parts)
 
 
 def glasses(sw, col=NAVY):
@@ -868,7 +1075,7 @@ def head(lk, sw, expr):
         pass
     # ear (near side)
     parts.append(stroke_group(ellipse(36, 6, 7, 9, fill=SKIN), path("M36,2 Q39,6 36,10", stroke_width=sw * 0.5), sw=sw))
-    parts.append(path(head_d(lk.g or 0.0), fill=SKIN, stroke=OUT, stroke_width=sw, stroke_linejoin="round"))
+    parts.append(path(head_d(lk), fill=SKIN, stroke=OUT, stroke_width=sw, stroke_linejoin="round"))
     parts.append(face(lk, sw, expr))
     parts.append(front_hair(lk, sw))
     parts.append(face_brows(lk, sw, expr))
@@ -926,15 +1133,16 @@ def props(sw, lk, spots, pose, scale=1.0):
     if p == "book":
         return stroke_group(g(rect(-14, -10, 14, 20, fill=PINK_L), rect(0, -10, 14, 20, fill=MINT),
                               heart(-7, 0, 3.5, fill=PINK, sw=s2),
-                              transform="translate(%s %s) rotate(-10)" % (n(lx + 4), n(ly - 12))), sw=s2)
+                              transform="translate(%s %s) rotate(-10)" % (n(lx + 4), n(ly - 6))), sw=s2)
     if p == "ball":
-        return football(lx - 14, ly - 6, 13, s2)
+        return football(lx - 9, ly - 8, 13, s2)
     if p == "map":
         return stroke_group(g(path("M-14,-10 L-4,-14 L6,-10 L16,-14 L16,10 L6,14 L-4,10 L-14,14 Z", fill=LEMON),
                               path("M-4,-14 L-4,10 M6,-10 L6,14", stroke_width=s2 * 0.7),
                               path("M-8,2 L10,-4", stroke=CORAL, stroke_width=2, stroke_dasharray="3 3"),
                               transform="translate(%s %s) rotate(-8)" % (n(lx + 2), n(ly - 12))), sw=s2)
-    if p == "flask":
+    if p == "flask":   # held round its body
+        ry += 14
         return stroke_group(path("M%s,%s L%s,%s L%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (
             rx - 4, ry - 34, rx + 4, ry - 34, rx + 4, ry - 24, rx + 13, ry - 6, rx - 13, ry - 6, rx - 4, ry - 24)), fill=WHITE),
             path("M%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (rx - 9, ry - 13, rx + 9, ry - 13, rx + 12, ry - 7)), fill=MINT, stroke="none"),
@@ -944,7 +1152,7 @@ def props(sw, lk, spots, pose, scale=1.0):
         return stroke_group(g(rect(-3.5, 0, 7, 14, rx=3, fill=LEMON), path("M0,0 L0,-16", stroke_width=sw * 0.9),
                               transform="translate(%s %s) rotate(24)" % (n(rx + 2), n(ry - 6))), sw=s2)
     if p == "ball_r":
-        return football(rx + 12, ry - 8, 13, s2)
+        return football(rx + 8, ry - 8, 13, s2)
     if p == "sewn_dress":   # the dress she sewed herself, held up against her
         cx, cy = (lx + rx) / 2.0, (ly + ry) / 2.0 - 10
         return stroke_group(
@@ -958,7 +1166,7 @@ def props(sw, lk, spots, pose, scale=1.0):
             path("M%s,%s Q%s,%s %s,%s" % (n(cx - 5), n(cy - 14), n(cx), n(cy - 22), n(cx + 5), n(cy - 14)), stroke_width=sw * 0.8),
             sw=sw * 0.67)
     if p == "rocket":   # her little bottle rocket with cardboard wings, held up in her right hand
-        cx, cy = rx, ry - 18
+        cx, cy = rx, ry - 6
         return stroke_group(
             path("M%s,%s L%s,%s L%s,%s Z" % (n(cx - 6), n(cy + 2), n(cx - 15), n(cy + 14), n(cx - 6), n(cy + 12)), fill=BOX),
             path("M%s,%s L%s,%s L%s,%s Z" % (n(cx + 6), n(cy + 2), n(cx + 15), n(cy + 14), n(cx + 6), n(cy + 12)), fill=BOX),
@@ -978,7 +1186,7 @@ def props(sw, lk, spots, pose, scale=1.0):
                  path(d, stroke=SKIN, stroke_width=6, stroke_linejoin="round"),
                  path(d, fill=LEMON, opacity=0.25))
     if p == "flag":
-        return stroke_group(path("M%s,%s L%s,%s" % (n(rx), n(ry), n(rx), n(ry - 46)), stroke_width=s2),
+        return stroke_group(path("M%s,%s L%s,%s" % (n(rx), n(ry + 8), n(rx), n(ry - 46)), stroke_width=s2),
                             path("M%s,%s L%s,%s L%s,%s Z" % (n(rx), n(ry - 46), n(rx + 20), n(ry - 40), n(rx), n(ry - 34)), fill=CORAL), sw=s2)
     return ""
 
@@ -1010,10 +1218,11 @@ def head_top(lk):
 
 # ---------------------------------------------------------------- the whole girl
 
-def girl(lk, pose="s", frame=1, sw=3.0, with_box=True, with_fx=True, expr=None, digits=True):
-    """Pose: s (standing), m (walking), a (happy). Returns an SVG group in the 180x240 frame.
+def girl(lk, pose="s", frame=1, sw=3.0, with_box=True, with_fx=True, expr=None, digits=True, stand=0.0):
+    """Pose: s (standing), m (walking), a (happy). Returns an SVG group in the 180x240 frame
+    (with stand, she stands that much taller out of her box and reaches up to y = -stand).
     expr overrides the face: open, happy (eyes ^ ^), wow (surprised), smile."""
-    geo = frame_geo(lk)
+    geo = frame_geo(lk, stand)
     expr = expr or ("happy" if pose == "a" else "open")
     if pose == "m":
         bob = -3 if frame == 1 else 0
@@ -1022,17 +1231,18 @@ def girl(lk, pose="s", frame=1, sw=3.0, with_box=True, with_fx=True, expr=None, 
     else:
         bob = 0
     # never hop out of the top of the picture
-    bob = min(0, max(bob, -(geo["hy"] + geo["hr"] / 40.0 * head_top(lk) - 1)))
+    bob = min(0, max(bob, -(geo["hy"] + geo["hr"] / 40.0 * head_top(lk) + stand - 1)))
     hs = geo["hr"] / 40.0
     head_g = g(head(lk, sw / hs, expr),
                transform="translate(%s %s) scale(%s)" % (n(geo["hx"]), n(geo["hy"]), n(hs)))
     hair_behind = g(back_hair(lk, sw / hs), transform="translate(%s %s) scale(%s)" % (n(geo["hx"]), n(geo["hy"]), n(hs)))
     arm_g, spots = arms(sw, lk, geo, pose)
+    hands_behind, hands_front = hand_layers(sw, lk, spots, pose, lk.prop)
     upper = [box_back(sw, lk) if with_box else "",
              hair_behind, torso(sw, lk, geo, digits=digits), arm_g,
              head_g.replace(back_hair(lk, sw / hs), "", 1),
              box_front(sw, lk) if with_box else "",
-             hands(sw, lk, spots, pose), props(sw, lk, spots, pose),
+             hands_behind, props(sw, lk, spots, pose), hands_front,
              effects(sw, pose, frame, geo) if with_fx else ""]
     ft = feet(sw, lk, pose, frame) if with_box else ""
     if pose == "a":   # a little hop: the feet leave the ground too
@@ -1048,8 +1258,8 @@ def hanging_arms(sw, lk, geo, bot):
     sleeve = lk.sleeve or lk.top_col
     aw = 12.5 - 3 * (lk.g or 0.0)
     sl = geo.get("slope", 0.0) * 0.8
-    return g(capsule(tc - hw + 6, sy + 10 + sl, tc - hw - 4, bot + 10, aw, sleeve, sw),
-             capsule(tc + hw - 6, sy + 10 + sl, tc + hw + 4, bot + 10, aw, sleeve, sw))
+    return g(limb(tc - hw + 6, sy + 10 + sl, tc - hw - 4, bot + 10, aw, aw * 0.8, sleeve, sw),
+             limb(tc + hw - 6, sy + 10 + sl, tc + hw + 4, bot + 10, aw, aw * 0.8, sleeve, sw))
 
 
 def pose_arms(sw, lk, geo, bot):
@@ -1082,18 +1292,20 @@ def pose_arms(sw, lk, geo, bot):
             e = None
         spots.append(h)
         if e is None:
-            back.append(capsule(sx, sy2, h[0], h[1], aw, sleeve, sw))
+            back.append(limb(sx, sy2, h[0], h[1], aw, aw * 0.8, sleeve, sw))
             continue
-        back.append(capsule(e[0], e[1], h[0], h[1], aw * 0.8, SKIN, sw))
-        back.append(capsule(e[0], e[1], e[0] + (h[0] - e[0]) * 0.45, e[1] + (h[1] - e[1]) * 0.45, aw, sleeve, sw))
-        back.append(capsule(sx, sy2, e[0], e[1], aw, sleeve, sw))
+        back.append(arm(sx, sy2, e[0], e[1], h[0], h[1], aw, sleeve, sw, sleeve_to=0.45))
         if what == "wave":
-            waves.append(open_palm(sw, lk, h[0], h[1], side))
-    holding = [(x, y) for (x, y), w in zip(spots, poses) if w not in ("wave", "low")]
-    fists = hands(sw, lk, holding, "s") if holding else ""
+            waves.append(open_palm(sw, h[0], h[1], side, hand_size(lk), lk.glove))
+    k, glove = hand_size(lk), lk.glove
+    holding = [(x, y, -1 if i == 0 else 1) for i, ((x, y), w) in enumerate(zip(spots, poses)) if w not in ("wave", "low")]
+    palms = [grip_back(x, y, k, sw, glove) for x, y, side in holding]
+    fingers = [grip_front(x, y, k, sw, side, glove) for x, y, side in holding]
+    if (lk.pprop or lk.prop) == "boxpose":   # the fingers themselves make the frame
+        palms, fingers = [], [cheer_hand(x, y, k, sw, side, glove) for x, y, side in holding]
     big = {"rocket": 1.6, "sewn_dress": 2.1}.get(lk.pprop, 1.5)
     prop = props(sw, lk.copy_with(prop=lk.pprop or lk.prop), (spots[0], spots[1]), "s", scale=big)
-    return g(*back), g(fists, prop, *waves)
+    return g(*back), g(*palms, prop, *fingers, *waves)
 
 
 def girl_parts(lk, sw=3.0, expr="open", bot=BOX_TOP + 14, broad=1.0, hold=False):

@@ -5,8 +5,12 @@ import re
 import xml.etree.ElementTree as ET
 
 from .album import ALBUM_DESC
+from .girl import age_of
 from .looks import ENDINGS, SCENE_KEYS, look
 from .paths import svg_root
+
+LIGHT_DESC = {1: "pink stage spotlights", 2: "the morning sun", 3: "a soft halo behind her", 4: "a stadium floodlight",
+              5: "the sunrise", 6: "a rainy window", 7: "her desk lamp", 8: "the planet's glow", 9: "the lab lamps"}
 
 POSE_DESC = {"ls": "standing", "lm1": "walking frame 1", "lm2": "walking frame 2",
              "la1": "happy hop frame 1 (eyes ^ ^, heart)", "la2": "happy hop frame 2 (higher, hearts and sparkles)"}
@@ -15,7 +19,7 @@ POSE_DESC = {"ls": "standing", "lm1": "walking frame 1", "lm2": "walking frame 2
 def inventory(path):
     """docs/art_inventory_chara.md: every picture made here, its size, anchor and content."""
     rows = []
-    for grp in ("chara", "item", "album", "scene"):
+    for grp in ("chara", "item", "album", "scene", "still"):
         d = os.path.join(svg_root(), grp)
         names = sorted((f[:-4] for f in os.listdir(d) if f.endswith(".svg")),
                        key=lambda s: [int(t) if t.isdigit() else t for t in re.split(r"(\d+)", s)])
@@ -44,11 +48,13 @@ def describe(grp, name):
     if grp == "chara" and m:
         N = int(m.group(1))
         return "Pomrin in her box, look %d (`%s`: %s), %s" % (N, SCENE_KEYS[N], look(N).desc, POSE_DESC[m.group(2)])
-    m = re.fullmatch(r"portrait_m(\d+)(?:_(\w+))?", name)
+    m = re.fullmatch(r"portrait_m(\d+)(?:_([a-z]+))?(?:_(blink|talk))?", name)
     if m:
         N = int(m.group(1))
-        return "bust-up for the story scene, look %d (`%s`: %s), %s face" % (N, SCENE_KEYS[N], look(N).desc,
-                                                                            m.group(2) or "smile")
+        frame = {"blink": ", eyes closed: the blink frame, her face area only, drawn over the portrait",
+                 "talk": ", mouth open: the talking frame, her face area only, drawn over the portrait"}.get(m.group(3), "")
+        return "bust-up for the story scene, look %d (`%s`: %s, %s), %s face%s" % (
+            N, SCENE_KEYS[N], look(N).desc, age_of(look(N)), m.group(2) or "smile", frame)
     items = {"cosu1": "pink heart candy with a ribbon (cute item)", "cosu2": "coral star fruit with a flame glint (passion item)",
              "cosu3": "sky-blue crystal drop with a crescent shine (cool item)"}
     m = re.fullmatch(r"(cosu\d)_lm(\d)", name)
@@ -75,6 +81,10 @@ def describe(grp, name):
     if name == "detail_bonus":
         return "bonus page: the base girl cheering in her box, her nine futures around her, ありがとう！"
     m = re.fullmatch(r"end(\d)", name)
+    if grp == "still" and m:
+        e = int(m.group(1))
+        return ("full-figure ending still of ending %s (%s): her whole figure in her box in that place, lit by %s; "
+                "framed by album/m%d and album/detail_%d" % (ENDINGS[e][0], ENDINGS[e][1], LIGHT_DESC[e], 16 + e, e))
     if m:
         e = int(m.group(1))
         return ("full-stage place of ending %s (%s) without her: %s; the ending scene shows her portrait "

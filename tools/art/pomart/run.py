@@ -4,11 +4,12 @@ import filecmp
 import pathlib
 import tempfile
 
-from . import album, chara, inventory_chara, inventory_ui, items, screens
+from . import album, chara, inventory_chara, inventory_ui, items, places, screens, stills
 from .paths import DOCS, REPO, SVG, svg_root, writing_to
 
 CHARA_GROUPS = {"chara": [chara.sprites, chara.portraits], "item": [items.items],
-                "album": [album.album], "scene": [album.scenes]}
+                "album": [album.album], "scene": [places.scenes],
+                "still": [stills.stills]}
 UI_GROUPS = {name: [fn] for name, fn in screens.GROUPS.items()}
 CHARA_DOC = "art_inventory_chara.md"
 UI_DOC = "art_inventory_ui.md"

@@ -534,8 +534,8 @@ def _story_adv_dots(g):
 
 
 def _story_fin(g):
-    # the closing card of an ending
-    # a low card: it sits under her portrait's face, the game writes タップしてね on its lower band
+    # the closing card of an ending: it sits above her head, under the title card; the game writes タップしてね
+    # on its lower band
     d = Doc(520, 200, anchor=(260, 100))
     d.add(rect(40, 30, 440, 160, 40, fill=OUT, stroke=None, extra='opacity="0.18"'))
     d.add(rect(36, 22, 448, 160, 40, fill=CREAM, sw=3))
