@@ -36,6 +36,12 @@ test("the title and the opening fill the phone's screen: at most 5 % page backgr
     await until(page, (x) => x.screen === "op" && x.tick >= 104, "the opening's first line");
     await page.screenshot({ path: `${dir}/opening.png` });
     shots.push(["the opening", `${dir}/opening.png`]);
+    // A phone with a notch and a home bar: the stage moves inside the safe area, and the
+    // margins fill the strips under the notch and the bar.
+    await page.addStyleTag({ content: "#safe-probe { padding: 47px 0 34px 0 !important; }" });
+    await page.waitForTimeout(300);
+    await page.screenshot({ path: `${dir}/notch.png` });
+    shots.push(["the opening under a notch", `${dir}/notch.png`]);
     for (const [what, file] of shots) {
       const share = backgroundShare(file);
       assert.ok(Number.isFinite(share), what);
@@ -47,7 +53,7 @@ test("the title and the opening fill the phone's screen: at most 5 % page backgr
     await browser.close();
     srv.close();
     if (process.env.POMRIN_SCREEN_SHOTS) {
-      for (const f of ["title", "opening"]) copyFileSync(`${dir}/${f}.png`, path.join(process.env.POMRIN_SCREEN_SHOTS, `${f}.png`));
+      for (const f of ["title", "opening", "notch"]) copyFileSync(`${dir}/${f}.png`, path.join(process.env.POMRIN_SCREEN_SHOTS, `${f}.png`));
     }
     rmSync(dir, { recursive: true, force: true });
   }
