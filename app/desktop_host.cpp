@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -11,7 +12,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <future>
 #include <memory>
 #include <utility>
@@ -19,8 +19,8 @@
 #include "app/ad_notes.h"
 #include "app/hosts.h"
 #include "app/service_sets.h"
-#include "engine/symbol.h"
 #include "platform/sdl/host_frame.h"
+#include "platform/sdl/sdl_text.h"
 #include "platform/sdl/stage_renderer.h"
 #include "shell/game.h"
 
@@ -104,9 +104,11 @@ struct Window {
 // Turns the window's events into the stage's input and the app's notifications.
 class EventPump {
  public:
-  EventPump(const Window& window, Stage& stage) : window_(window), stage_(stage) {}
+  EventPump(const Window& window, Stage& stage, SdlText* text)
+      : window_(window), stage_(stage), text_(text) {}
   // Handles one event; false once the window is closed.
   bool handle(const SDL_Event& e) {
+    if (text_ && text_->handle(e)) return true;  // typing into the transfer code entry
     switch (e.type) {
       case SDL_QUIT:
         // Closing the window is the app going to the background for good: save first.
@@ -191,6 +193,7 @@ class EventPump {
 
   const Window& window_;
   Stage& stage_;
+  SdlText* text_;
   bool away_ = false;
   bool windowChanged_ = true;
   SDL_FingerID finger_ = 0;
@@ -242,7 +245,7 @@ int runDesktop(const HostOptions& options) {
   if (!opened) return 1;
   StageRenderer stageRenderer(window.renderer, o.artDir, fonts);
   game->start();
-  EventPump pump(window, game->stage());
+  EventPump pump(window, game->stage(), services->typing());
   FramePainter painter(window.renderer, stageRenderer, services->drawnAds(), adNotesOf(uiText));
   // For the benchmark (bench/bench.py): "first-frame" on stderr when the first frame is
   // presented, the frames presented against the ticks run at the end.

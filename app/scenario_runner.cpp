@@ -7,6 +7,7 @@
 
 #include "app/probe.h"
 #include "platform/sdl/screenshot.h"
+#include "shell/transfer_code.h"
 
 namespace pomrin {
 
@@ -114,6 +115,9 @@ const ScenarioRunner::Command ScenarioRunner::kCommands[] = {
     {"web", 0, "takes ok, fail, supported on|off, navigate ADDRESS", &ScenarioRunner::cmdWeb},
     {"share", 0, "takes completed, closed, cancelled, failed, supported on|off",
      &ScenarioRunner::cmdShare},
+    {"transfer", 1, "takes export or import CODE", &ScenarioRunner::cmdTransfer},
+    {"text", 1, "takes type TEXT, erase N, clipboard, clipboard on|off, paste TEXT",
+     &ScenarioRunner::cmdText},
     {"quit", 0, "", &ScenarioRunner::cmdQuit},
 };
 
@@ -353,6 +357,51 @@ std::string ScenarioRunner::cmdShare(const Call& c) {
   else
     return c.wrong();
   return "ok";
+}
+
+// The rest of the line after its first `words` words (spaces in it kept).
+std::string restOfLine(const std::string& line, size_t words) {
+  size_t at = 0;
+  for (size_t i = 0; i < words; ++i) {
+    at = line.find_first_not_of(" \t", at);
+    at = line.find_first_of(" \t", at);
+    if (at == std::string::npos) return "";
+  }
+  return line.substr(at + 1);
+}
+
+std::string ScenarioRunner::cmdTransfer(const Call& c) {
+  SaveRecord& so = game_->save();
+  if (c.arg(1) == "export" && c.w.size() == 2) return encodeTransferCode(transferValuesOf(so));
+  if (c.arg(1) != "import") return c.wrong();
+  // The code is the rest of the line: spaces between its groups are allowed.
+  const auto decoded = decodeTransferCode(restOfLine(c.line, 2));
+  if (const auto* e = std::get_if<TransferError>(&decoded))
+    return std::string("error: ") + transferErrorReason(*e);
+  if (!applyTransferValues(so, std::get<TransferValues>(decoded)))
+    return "error: the save record could not be written; the values are kept in memory";
+  return "ok";
+}
+
+std::string ScenarioRunner::cmdText(const Call& c) {
+  SimulatedText& text = services_->text;
+  const std::string& what = c.arg(1);
+  bool on = false;
+  int64_t n = 0;
+  if (what == "type" && c.w.size() > 2)
+    return text.type(restOfLine(c.line, 2)) ? "ok" : "error: no text entry is open";
+  if (what == "erase" && c.w.size() == 3 && toInt(c.arg(2), n) && n >= 0 && n <= 1000)
+    return text.erase(static_cast<int>(n)) ? "ok" : "error: no text entry is open";
+  if (what == "clipboard" && c.w.size() == 2) return json(text.clipboard()).dump();
+  if (what == "clipboard" && c.onOff(2, on)) {
+    text.setClipboardSupported(on);
+    return "ok";
+  }
+  if (what == "paste" && c.w.size() > 2) {
+    text.setClipboard(restOfLine(c.line, 2));
+    return "ok";
+  }
+  return c.wrong();
 }
 
 std::string ScenarioRunner::cmdQuit(const Call&) {

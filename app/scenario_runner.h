@@ -57,6 +57,7 @@ class ScenarioRunner {
   SimulatedAds& ads() { return services_->ads; }
   SimulatedWebViews& web() { return services_->web; }
   SimulatedShare& share() { return services_->share; }
+  SimulatedText& text() { return services_->text; }
   VirtualClock& clock() { return clock_; }
   // Finds a node by path ("game/albumBtn") or by one instance name among the visible
   // nodes, depth first; nullptr when there is none.
@@ -73,7 +74,7 @@ class ScenarioRunner {
     const char* takes;
     std::string (ScenarioRunner::*run)(const Call&);
   };
-  // Every command, in the order docs/scenario_runner.md lists them.
+  // Every command the runner knows; exec looks the first word up here.
   static const Command kCommands[];
 
   std::string cmdTick(const Call& c);
@@ -94,6 +95,8 @@ class ScenarioRunner {
   std::string cmdAd(const Call& c);
   std::string cmdWeb(const Call& c);
   std::string cmdShare(const Call& c);
+  std::string cmdTransfer(const Call& c);
+  std::string cmdText(const Call& c);
   std::string cmdQuit(const Call& c);
 
   GameConfig options_;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_text.h"
 #if defined(__EMSCRIPTEN__)
 #include "platform/web/web_services.h"
 #else
@@ -65,11 +66,14 @@ class DesktopServiceSet : public ServiceSet {
                     .capture = &capture_,
                     .web = &web_,
                     .share = &share_,
-                    .eventSources = {&ads_, &web_, &share_}};
+                    .eventSources = {&ads_, &web_, &share_},
+                    .text = &text_};
   }
   const SimulatedAds* drawnAds() const override { return &ads_; }
+  SdlText* typing() override { return &text_; }
 
  private:
+  SdlText text_;
   SdlAudio audio_;
   DesktopOpener opener_;
   DesktopDevice device_;
@@ -119,7 +123,8 @@ Services HeadlessServiceSet::services() {
                   .capture = &capture,
                   .web = &web,
                   .share = &share,
-                  .eventSources = {&ads, &web, &share}};
+                  .eventSources = {&ads, &web, &share},
+                  .text = &text};
 }
 
 std::span<const ServiceSetEntry> serviceSets() { return kServiceSets; }

@@ -23,6 +23,8 @@
 
 namespace pomrin {
 
+class SdlText;
+
 class ServiceSet {
  public:
   virtual ~ServiceSet() = default;
@@ -30,6 +32,8 @@ class ServiceSet {
   virtual Services services() = 0;
   // The simulated ad SDK whose ads a window draws as panels; nullptr when there is none.
   virtual const SimulatedAds* drawnAds() const { return nullptr; }
+  // The text service that takes a window's keyboard events; nullptr when there is none.
+  virtual SdlText* typing() { return nullptr; }
 };
 
 // One entry of the table: `create` reads the sound and art folders of the options and
@@ -63,6 +67,7 @@ class HeadlessServiceSet : public ServiceSet {
   SimulatedAds ads;
   SimulatedWebViews web{log, true};
   SimulatedShare share{log, true};
+  SimulatedText text{true};
   SoftwareCapture capture;
 };
 

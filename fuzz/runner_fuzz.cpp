@@ -1,7 +1,8 @@
 // The scenario runner's command stream: each input is up to 64 command lines, run on a
-// game whose record lives in memory. Every answer must be one line of ok, JSON or
+// fresh game whose record lives in memory. Every answer must be one line of ok, JSON or
 // error; no input may crash, hang or reach undefined behaviour.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -20,29 +21,32 @@ std::unique_ptr<pomrin::ScenarioRunner> makeRunner() {
 
 }  // namespace
 
+// Command lines run over the whole round, printed when it ends (fuzz.sh reports them).
+static uint64_t linesRun = 0;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::atexit([] {
+    std::fprintf(stderr, "fuzz_runner: %llu runner lines run\n",
+                 static_cast<unsigned long long>(linesRun));
+  });
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Starting the game is slow next to one input: one game serves many inputs, and a
-  // fresh one starts now and then so that a long run does not drift into one state.
-  static std::unique_ptr<pomrin::ScenarioRunner> runner;
-  static int served = 0;
-  if (!runner || ++served > 256) {
-    runner.reset();
-    runner = makeRunner();
-    served = 0;
-  }
+  // A fresh game for every input: what an input does depends on that input alone, so a
+  // finding saved by libFuzzer reproduces when it is run by itself.
+  auto runner = makeRunner();
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   std::string line;
   for (int n = 0; n < 64 && std::getline(in, line); ++n) {
     // A screenshot writes a file named by the input: not something to fuzz.
     if (line.find("screenshot") != std::string::npos) continue;
     const std::string answer = runner->exec(line);
+    ++linesRun;
     if (answer.find('\n') != std::string::npos) std::abort();
     if (answer != "ok" && answer.rfind("error: ", 0) != 0 && answer[0] != '{' && answer[0] != '[')
       std::abort();
-    if (runner->quitRequested()) {
-      runner.reset();
-      break;
-    }
+    if (runner->quitRequested()) break;
   }
   return 0;
 }

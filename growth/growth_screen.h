@@ -105,6 +105,9 @@ class GrowthScreen : public Clip {
   void displayListDepthOrder();
   void glide();
   void blink();
+  // The largest zoom of the level-up at which her pose, on box b, stays below the top of
+  // the stage (her pictures hang from the bottom of her box).
+  static double revealFit(const CardboardBox& b);
   void routing();
   void updateHud();
   // A spawn place (x) moved out of the zone of her face, so that a new item never fades
@@ -121,6 +124,7 @@ class GrowthScreen : public Clip {
   Timer boostTimer_;
   Timer spawnTimer_;
   // The children the per-tick update uses, looked up once.
+  // (The class needs them all: see kChildren.)
   ChildRef<Node> bg_{"bg"}, bar1_{"bar1"}, bar2_{"bar2"};
   ChildRef<Clip> exmc_{"exmc"};
   ChildRef<CardboardBox> box_{"dBox"};

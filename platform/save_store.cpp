@@ -31,6 +31,13 @@ constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
 constexpr int kOpenWaitMs = 1000;
 constexpr int kFlushWaitMs = 100;
 
+// Whether the journal files -wal and -shm stay beside the record while it is open.
+#ifdef __EMSCRIPTEN__
+constexpr bool kWal = false;
+#else
+constexpr bool kWal = true;
+#endif
+
 std::string stamp() {
   std::time_t t = std::time(nullptr);
   std::tm tm{};
@@ -55,15 +62,23 @@ std::string moveAside(const std::string& path) {
 }
 
 // [SECTION] One game per data folder
-// A lock file in the folder, held with flock for the life of the process. Stores of
-// one process on one folder share the lock (tests open a second store to read back
-// what the game wrote); a process made by fork does not inherit its parent's right.
+// An flock on the folder itself, held for the life of the process: it stays when any
+// file in the folder is removed. The lock file pomrin2.lock beside the record is held
+// as well, so the folder shows who has it. Stores of one process on one folder share
+// the lock (tests open a second store to read back what the game wrote); a process
+// made by fork does not inherit its parent's right.
 
 struct FolderLock {
-  int fd = -1;
+  int fd = -1;     // the lock file, or -1
+  int dirFd = -1;  // the folder
   pid_t pid = 0;
   int users = 0;
 };
+
+void closeLock(const FolderLock& l) {
+  if (l.fd >= 0) ::close(l.fd);
+  if (l.dirFd >= 0) ::close(l.dirFd);
+}
 
 std::mutex& locksMutex() {
   static std::mutex m;
@@ -88,23 +103,32 @@ std::string lockFolder(const std::string& dir) {
       ++it->second.users;
       return key;
     }
-    ::close(it->second.fd);  // the parent's, over fork: the lock stays the parent's
+    closeLock(it->second);  // the parent's, over fork: the lock stays the parent's
     locks.erase(it);
   }
-  const std::string file = (fs::path(dir) / "pomrin2.lock").string();
-  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return "";
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  auto inUse = [&] {
+    return FolderInUse("another copy of the game is using the save record in " + dir +
+                       "; close it first");
+  };
+  FolderLock held{-1, -1, getpid(), 1};
+  held.dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (held.dirFd >= 0 && flock(held.dirFd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
-    ::close(fd);
-    if (err == EWOULDBLOCK) {
-      throw FolderInUse("another copy of the game is using the save record in " + dir +
-                        "; close it first");
-    }
+    closeLock(held);
+    if (err == EWOULDBLOCK) throw inUse();
     return "";
   }
-  locks[key] = FolderLock{fd, getpid(), 1};
+  const std::string file = (fs::path(dir) / "pomrin2.lock").string();
+  held.fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (held.fd < 0) held.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (held.fd >= 0 && flock(held.fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    closeLock(held);
+    if (err == EWOULDBLOCK) throw inUse();
+    return "";
+  }
+  if (held.dirFd < 0 && held.fd < 0) return "";
+  locks[key] = held;
   return key;
 }
 
@@ -115,7 +139,7 @@ void unlockFolder(const std::string& key) {
   auto it = locks.find(key);
   if (it == locks.end() || it->second.pid != getpid()) return;
   if (--it->second.users > 0) return;
-  ::close(it->second.fd);
+  closeLock(it->second);
   locks.erase(it);
 }
 
@@ -165,6 +189,39 @@ std::string uriPath(const std::string& path) {
   return out;
 }
 
+// The identity of a file, or {0, 0} when there is none.
+std::pair<uint64_t, uint64_t> identity(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {0, 0};
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+// The first of the record's files that exists and is not a regular file (a FIFO, a
+// folder, a device), or "". Opening one could block or read what is not a record.
+std::string irregularFile(const std::string& path) {
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    struct stat st {};
+    const std::string p = path + suffix;
+    if (::stat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return p;
+  }
+  return "";
+}
+
+// A private folder for a copy of the record, removed with the object.
+struct ScratchCopy {
+  std::string dir;
+  ScratchCopy() {
+    std::error_code ec;
+    std::string tmpl = (fs::temp_directory_path(ec) / "pomrin2-read-XXXXXX").string();
+    if (ec || !mkdtemp(tmpl.data())) return;
+    dir = tmpl;
+  }
+  ~ScratchCopy() {
+    std::error_code ec;
+    if (!dir.empty()) fs::remove_all(dir, ec);
+  }
+};
+
 }  // namespace
 
 // [SECTION] Opening
@@ -176,6 +233,16 @@ std::unique_ptr<SaveStore> SaveStore::open(const std::string& dataDir) {
   fs::create_directories(dataDir, ec);
   s->folderLock_ = lockFolder(dataDir);
   s->path_ = (fs::path(dataDir) / "save.sqlite3").string();
+  if (const std::string odd = irregularFile(s->path_); !odd.empty()) {
+    // Not a record, and not the game's to move or replace.
+    s->mayWrite_ = false;
+    s->failing_ = true;
+    std::fprintf(stderr,
+                 "pomrin2: %s is not a regular file, so it is not a save record; playing a fresh "
+                 "record in memory, and leaving the file as it is\n",
+                 odd.c_str());
+    return s;
+  }
   Opened r = s->openWriter(true);
   if (r == Opened::Damaged) {
     // A file that exists but cannot be used as a record is kept aside.
@@ -211,8 +278,8 @@ std::unique_ptr<SaveStore> SaveStore::open(const std::string& dataDir) {
   } else {
     if (exists && !read) s->mayWrite_ = false;
     std::fprintf(stderr,
-                 "pomrin2: cannot write the save record in %s; %s, and progress lasts until the "
-                 "game ends\n",
+                 "pomrin2: cannot write the save record in %s; %s, and trying the file again at "
+                 "each save\n",
                  dataDir.c_str(), read ? "playing its values in memory" : "playing in memory");
   }
   s->failing_ = true;  // said once here; said again only after a write reaches the file
@@ -262,38 +329,87 @@ SaveStore::Opened SaveStore::openWriter(bool load) {
     if (!readRows(db_, rows, rc)) return classify(rc);
     values_ = std::move(rows);
   }
-  struct stat st {};
-  if (::stat(path_.c_str(), &st) != 0) return Opened::Unwritable;
-  fileDev_ = static_cast<uint64_t>(st.st_dev);
-  fileIno_ = static_cast<uint64_t>(st.st_ino);
+  if (!sameFiles(true)) return Opened::Unwritable;
   sqlite3_busy_timeout(db_, kFlushWaitMs);
   return Opened::Ok;
 }
 
-// Reads the values of a file that cannot be written: read-only first, then, when even
-// that needs a write (a WAL file in a folder that cannot be written), as an unchanging
-// file, whose journal is not read; a record read that way is never written over.
+bool SaveStore::sameFiles(bool remember) {
+  const std::string names[3] = {path_, path_ + "-wal", path_ + "-shm"};
+  for (int i = 0; i < (kWal ? 3 : 1); ++i) {
+    const auto id = identity(names[i]);
+    if (remember) {
+      files_[i] = id;
+      // The journal files exist while the connection is open (WAL mode).
+      if (id.second == 0) return false;
+    } else if (id != files_[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Reads the values of a file that cannot be written. Read-only first; when even that
+// needs a write (a WAL file without its -shm in a folder that cannot be written), a
+// private copy of the file and its WAL is read, which holds every flushed value; as a
+// last resort the file alone is read as unchanging, and if its WAL held anything the
+// game says that its newest progress cannot be shown. A record read as unchanging is
+// never written over. A file without a record table holds no progress: it reads empty.
 bool SaveStore::readOnly(bool asUnchanging) {
-  const std::string uri = "file:" + uriPath(path_);
-  for (const char* mode : {"?mode=ro", "?immutable=1"}) {
-    if (!asUnchanging && std::string(mode) == "?immutable=1") break;
+  auto read = [&](const std::string& uri, int flags, std::map<std::string, StoredValue>& rows) {
     sqlite3* db = nullptr;
-    std::map<std::string, StoredValue> rows;
-    int rc =
-        sqlite3_open_v2((uri + mode).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    int rc = sqlite3_open_v2(uri.c_str(), &db, flags | SQLITE_OPEN_URI, nullptr);
     bool ok = rc == SQLITE_OK;
     if (ok) {
       sqlite3_busy_timeout(db, kOpenWaitMs);
-      ok = readRows(db, rows, rc);
+      sqlite3_stmt* st = nullptr;
+      ok = sqlite3_prepare_v2(db,
+                              "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                              "name = 'record'",
+                              -1, &st, nullptr) == SQLITE_OK &&
+           sqlite3_step(st) == SQLITE_ROW;
+      const bool hasTable = ok && sqlite3_column_int(st, 0) > 0;
+      sqlite3_finalize(st);
+      if (ok && hasTable) ok = readRows(db, rows, rc);
     }
     sqlite3_close_v2(db);
-    if (ok) {
-      values_ = std::move(rows);
-      if (std::string(mode) == "?immutable=1") mayWrite_ = false;
+    return ok;
+  };
+  std::map<std::string, StoredValue> rows;
+  const std::string uri = "file:" + uriPath(path_);
+  if (read(uri + "?mode=ro", SQLITE_OPEN_READONLY, rows)) {
+    values_ = std::move(rows);
+    return true;
+  }
+  if (!asUnchanging) return false;
+  std::error_code ec;
+  const auto walSize = fs::file_size(path_ + "-wal", ec);
+  const bool walHolds = !ec && walSize > 0;
+  if (walHolds) {
+    ScratchCopy scratch;
+    const fs::path copy = fs::path(scratch.dir) / "save.sqlite3";
+    bool copied = !scratch.dir.empty();
+    copied = copied && fs::copy_file(path_, copy, ec) && !ec;
+    copied = copied && fs::copy_file(path_ + "-wal", copy.string() + "-wal", ec) && !ec;
+    rows.clear();
+    if (copied && read("file:" + uriPath(copy.string()), SQLITE_OPEN_READWRITE, rows)) {
+      values_ = std::move(rows);  // every flushed value: the file may be written later
       return true;
     }
   }
-  return false;
+  rows.clear();
+  if (!read(uri + "?immutable=1", SQLITE_OPEN_READONLY, rows)) return false;
+  values_ = std::move(rows);
+  // Without its WAL the record may be older than the file holds: when the file can be
+  // written again, it is read again first, and only this run's own changes go over it.
+  partial_ = walHolds;
+  if (walHolds) {
+    std::fprintf(stderr,
+                 "pomrin2: the newest progress in %s-wal cannot be read now; showing the record "
+                 "as it was before it until the file can be read again\n",
+                 path_.c_str());
+  }
+  return true;
 }
 
 void SaveStore::close() {
@@ -326,11 +442,12 @@ bool SaveStore::flush() {
     report("its file could not be read, so it is not written over");
     return false;
   }
-  if (db_) {
-    // The file removed or replaced since it was opened: it is made anew.
-    struct stat st {};
-    if (::stat(path_.c_str(), &st) != 0 || static_cast<uint64_t>(st.st_dev) != fileDev_ ||
-        static_cast<uint64_t>(st.st_ino) != fileIno_) {
+  // A write lands in the files the connection opened. When the record or one of its
+  // journal files was removed or replaced (the connection would write to a file no
+  // longer in the folder), the files are opened again and get every value; a change
+  // seen only after the commit is written once more.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (db_ && !sameFiles(false)) {
       close();
       std::error_code ec;
       if (!fs::exists(path_, ec)) {
@@ -339,32 +456,42 @@ bool SaveStore::flush() {
         fs::remove(path_ + "-shm", ec);
       }
     }
-  }
-  if (!db_) {
-    if (openWriter(false) != Opened::Ok) {
-      close();
-      report("the file cannot be opened for writing");
+    if (!db_) {
+      const auto before = values_;
+      if (openWriter(partial_) != Opened::Ok) {
+        close();
+        values_ = before;
+        report("the file cannot be opened for writing");
+        return false;
+      }
+      if (partial_) {
+        for (const std::string& k : pending_) values_[k] = before.at(k);
+        partial_ = false;
+      }
+      writeAll_ = true;
+    }
+    if (pending_.empty() && !writeAll_) return true;
+    if (!writeChanges(writeAll_)) {
+      const int rc = lastCode_ & 0xff;
+      report(lastError_);
+      // Anything but another program's lock may have broken the connection: the next
+      // flush opens the file again and writes every value.
+      if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) close();
       return false;
     }
-    writeAll_ = true;
+    if (sameFiles(false)) {
+      writeAll_ = false;
+      pending_.clear();
+      if (failing_) {
+        std::fprintf(stderr, "pomrin2: the save record is written again\n");
+        failing_ = false;
+      }
+      if (onCommit_) onCommit_(path_);
+      return true;
+    }
   }
-  if (pending_.empty() && !writeAll_) return true;
-  if (!writeChanges(writeAll_)) {
-    const int rc = lastCode_ & 0xff;
-    report(lastError_);
-    // Anything but another program's lock may have broken the connection: the next
-    // flush opens the file again and writes every value.
-    if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) close();
-    return false;
-  }
-  writeAll_ = false;
-  pending_.clear();
-  if (failing_) {
-    std::fprintf(stderr, "pomrin2: the save record is written again\n");
-    failing_ = false;
-  }
-  if (onCommit_) onCommit_(path_);
-  return true;
+  report("its files keep being removed or replaced");
+  return false;
 }
 
 bool SaveStore::writeChanges(bool everything) {

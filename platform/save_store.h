@@ -9,10 +9,12 @@
 // ones never are. flush() says whether the changes reached the file: when they did not
 // (a read-only file, a full disk, another program holding the file's lock, the file
 // removed), the game goes on with its values in memory, one line on stderr says so, and
-// the next flush tries the file again (a removed file is made anew).
+// the next flush tries the file again (a removed file, or a record whose journal files
+// were removed or replaced, is opened anew and gets every value).
 //
 // The journal mode is the back end's: WAL on the desktop (a commit is one append to the
-// log); the rollback journal (DELETE) in the browser, whose SQLite has no WAL and whose
+// log; the -wal and -shm files stay beside the record while the game runs); the
+// rollback journal (DELETE) in the browser, whose SQLite has no WAL and whose
 // file lives in memory until the page copies it to the browser's own storage. With the
 // rollback journal a commit ends with every page in the main file and no journal, so the
 // file is a whole committed record right after each commit, which is when the commit
@@ -20,13 +22,19 @@
 //
 // Opening never fails from the game's point of view, with one exception: a data folder
 // that another copy of the game is using is refused (FolderInUse), so that two copies
-// never answer writes that only one of them can store.
+// never answer writes that only one of them can store. The game holds an flock on the
+// folder itself (and on pomrin2.lock in it), so removing files does not free it.
 // - A file that is not a database, or is damaged, is moved aside under a name that
 //   keeps it, and a fresh record starts.
 // - A file that another program holds locked is not damaged: after a short wait the
 //   game goes on in memory with the values it could read (or a fresh record if none
 //   could be read, which is then never written over the file).
-// - A file or folder that cannot be written: its values are read and played in memory.
+// - A file or folder that cannot be written: its values are read and played in memory,
+//   those still in the WAL included (read from a private copy when the folder does not
+//   let the WAL be opened); when even that fails, stderr says the newest progress
+//   cannot be shown.
+// - A record (or journal file) that is not a regular file, such as a FIFO or a folder,
+//   is never opened: a fresh record is played in memory and the file left as it is.
 // Each of these prints one line on stderr.
 
 #include <cstdint>
@@ -37,6 +45,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 
 struct sqlite3;
@@ -88,6 +97,9 @@ class SaveStore {
   // without its journal when nothing else works.
   bool readOnly(bool asUnchanging);
   void close();
+  // With `remember`, notes the identity of the file and its journal files (false when
+  // one is missing); without, whether they are still the ones noted.
+  bool sameFiles(bool remember);
   bool writeChanges(bool everything);
   void report(const std::string& what);
 
@@ -97,8 +109,9 @@ class SaveStore {
   std::set<std::string> pending_;  // changed since the last write that reached the file
   bool writeAll_ = false;          // the file (re)opened: it gets every value
   bool mayWrite_ = true;           // false when the file's values could not be read
-  bool failing_ = false;           // the last flush did not reach the file
-  uint64_t fileDev_ = 0, fileIno_ = 0;
+  bool partial_ = false;  // read without its WAL: the file is read again before it is written
+  bool failing_ = false;  // the last flush did not reach the file
+  std::pair<uint64_t, uint64_t> files_[3]{};  // device and inode: file, -wal, -shm
   std::string movedAside_;
   std::string lastError_;  // of the last write that did not reach the file
   int lastCode_ = 0;

@@ -10,6 +10,7 @@
 //   AdService     - the advertising SDK (reports "not supported" where there is none)
 //   WebViewService, ShareService - web views over the stage, the share sheet
 //   NodeCapture   - draws a display node into an opaque image
+//   TextService   - typed text and the clipboard (the transfer code)
 //   Services      - the set handed to the game
 
 #include <cstdint>
@@ -160,6 +161,29 @@ class NodeCapture {
   virtual Image capture(const Node& node, int width, int height) = 0;
 };
 
+// Typed text and the clipboard, for the transfer code. Entry is pulled: between
+// beginEntry and endEntry the host gathers what the player types (the system's keyboard
+// or input method), and the game takes it between ticks.
+class TextService {
+ public:
+  virtual ~TextService() = default;
+  // Whether copy() reaches a clipboard that other apps read.
+  virtual bool clipboardSupported() const = 0;
+  // Puts text on the clipboard; false when it could not.
+  virtual bool copy(const std::string& text) = 0;
+  // The clipboard's text, or "" when there is none.
+  virtual std::string paste() = 0;
+  // Starts and ends taking typed text.
+  virtual void beginEntry() = 0;
+  virtual void endEntry() = 0;
+  // What was typed since the last call: characters erased (backspace), then text (UTF-8).
+  struct Typed {
+    int erased = 0;
+    std::string text;
+  };
+  virtual Typed takeTyped() = 0;
+};
+
 // The set handed to the game. A host may leave a service empty; the game then uses a
 // silent stand-in (silent_services.h), so that every service the game sees is there.
 struct Services {
@@ -172,6 +196,7 @@ struct Services {
   ShareService* share = nullptr;
   // The services whose reports the game receives (ads, web views, share sheet).
   std::vector<ServiceEventSource*> eventSources;
+  TextService* text = nullptr;
 };
 
 }  // namespace pomrin

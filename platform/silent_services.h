@@ -67,6 +67,16 @@ class SilentShare : public ShareService {
   int share(const std::string&, const Image&, const std::string&) override { return 0; }
 };
 
+class SilentText : public TextService {
+ public:
+  bool clipboardSupported() const override { return false; }
+  bool copy(const std::string&) override { return false; }
+  std::string paste() override { return ""; }
+  void beginEntry() override {}
+  void endEntry() override {}
+  Typed takeTyped() override { return {}; }
+};
+
 // One silent stand-in of each service.
 struct SilentServices {
   SilentAudio audio;
@@ -76,6 +86,7 @@ struct SilentServices {
   SilentCapture capture;
   SilentWebViews web;
   SilentShare share;
+  SilentText text;
 
   // The same set with every empty service filled with its stand-in.
   Services fill(Services s) {
@@ -86,6 +97,7 @@ struct SilentServices {
     if (!s.capture) s.capture = &capture;
     if (!s.web) s.web = &web;
     if (!s.share) s.share = &share;
+    if (!s.text) s.text = &text;
     return s;
   }
 };

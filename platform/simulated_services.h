@@ -14,6 +14,8 @@
 
 #include <map>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/headless/headless_services.h"
@@ -117,6 +119,59 @@ class SimulatedShare : public ShareService, public ServiceEventSource {
   ServiceEventKind outcome_ = ServiceEventKind::ShareCompleted;
   int next_ = 1;
   std::vector<ServiceEvent> pending_;
+};
+
+// Typed text and a clipboard held in memory: what a test or the runner types is taken by
+// the game as a player's typing would be.
+class SimulatedText : public TextService {
+ public:
+  explicit SimulatedText(bool clipboard) : clipboard_(clipboard) {}
+  bool clipboardSupported() const override { return clipboard_; }
+  bool copy(const std::string& text) override {
+    if (!clipboard_) return false;
+    board_ = text;
+    return true;
+  }
+  std::string paste() override { return clipboard_ ? board_ : ""; }
+  void beginEntry() override { entering_ = true; }
+  void endEntry() override {
+    entering_ = false;
+    typed_ = {};
+  }
+  Typed takeTyped() override { return std::exchange(typed_, Typed{}); }
+
+  // What the player types; false when no entry is open.
+  bool type(const std::string& text) {
+    if (!entering_) return false;
+    typed_.text += text;
+    return true;
+  }
+  // Backspace `count` times: over the text typed since the game last took it, then
+  // over what it already has.
+  bool erase(int count) {
+    if (!entering_) return false;
+    for (; count > 0; --count) {
+      if (typed_.text.empty()) {
+        ++typed_.erased;
+        continue;
+      }
+      while (!typed_.text.empty() &&
+             (static_cast<unsigned char>(typed_.text.back()) & 0xC0) == 0x80)
+        typed_.text.pop_back();
+      if (!typed_.text.empty()) typed_.text.pop_back();
+    }
+    return true;
+  }
+  bool entering() const { return entering_; }
+  const std::string& clipboard() const { return board_; }
+  void setClipboard(const std::string& text) { board_ = text; }
+  void setClipboardSupported(bool on) { clipboard_ = on; }
+
+ private:
+  bool clipboard_;
+  bool entering_ = false;
+  std::string board_;
+  Typed typed_;
 };
 
 }  // namespace pomrin

@@ -4,6 +4,7 @@
 #include "settings/music_players.h"
 #include "settings/press_feedback_button.h"
 #include "settings/settings_screen.h"
+#include "settings/transfer_panel.h"
 
 namespace pomrin {
 
@@ -22,6 +23,12 @@ void addSettingsClasses(ClipClasses& c) {
   POMRIN_ADD_CLIP_CLASS(c, ReleaseFeedbackButton, "SettingsSiteButton");
   POMRIN_ADD_CLIP_CLASS(c, ReleaseFeedbackButton, "SettingsBackButton");
   POMRIN_ADD_CLIP_CLASS(c, SettingsScreen, "シンボル197_214");
+  // The transfer code's buttons and window.
+  for (const char* b :
+       {"SettingsCodeShowButton", "SettingsCodeEnterButton", "SettingsCopyButton",
+        "SettingsPasteButton", "SettingsOkButton", "SettingsNoButton", "SettingsYesButton"})
+    POMRIN_ADD_CLIP_CLASS(c, ReleaseFeedbackButton, b);
+  POMRIN_ADD_CLIP_CLASS(c, TransferPanel, "SettingsTransferPanel");
 }
 
 }  // namespace pomrin

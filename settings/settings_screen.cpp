@@ -2,6 +2,7 @@
 
 #include "outside/link_settings.h"
 #include "settings/music_players.h"
+#include "settings/transfer_panel.h"
 #include "shell/game.h"
 #include "shell/main_timeline.h"
 
@@ -23,7 +24,13 @@ void SettingsScreen::enter() {
   arm("reBtn", "relink", &SettingsScreen::relink);
   arm("link_btn1", "Click_link", &SettingsScreen::Click_link);
   arm("backBtn", "backBtnClick", &SettingsScreen::backBtnClick);
+  arm("codeBtn", "codeBtnClick", &SettingsScreen::codeBtnClick);
+  arm("inputBtn", "inputBtnClick", &SettingsScreen::inputBtnClick);
 }
+
+void SettingsScreen::codeBtnClick() { need<TransferPanel>("transferMc").showCode(); }
+
+void SettingsScreen::inputBtnClick() { need<TransferPanel>("transferMc").enterCode(); }
 
 void SettingsScreen::playClickSound() { gameOf(*this).services().audio->playEffect("ClickSE"); }
 
@@ -46,7 +53,8 @@ void SettingsScreen::Click_link() { openLink(*this, Link::MakerPage); }
 void SettingsScreen::reset() {
   for (auto [name, key] :
        {std::pair{"myuBtn", "myuBtnClick"}, std::pair{"reBtn", "relink"},
-        std::pair{"link_btn1", "Click_link"}, std::pair{"backBtn", "backBtnClick"}}) {
+        std::pair{"link_btn1", "Click_link"}, std::pair{"backBtn", "backBtnClick"},
+        std::pair{"codeBtn", "codeBtnClick"}, std::pair{"inputBtn", "inputBtnClick"}}) {
     need(name).unlisten(PointerEvent::Click, *this, key);
   }
 }

@@ -45,10 +45,8 @@ void sql(const fs::path& file, const std::string& statements) {
   sqlite3_close(db);
 }
 
-json saveOf(ScenarioRunner& r) { return json::parse(r.exec("state"))["save"]; }
-MainTimeline& mainOf(ScenarioRunner& r) {
-  return static_cast<MainTimeline&>(*r.stage().rootClip());
-}
+using test::mainOf;
+using test::saveOf;
 
 // Runs fn in a child process, as a user that is not the owner of the test's files
 // when the tests run as root (for whom no file is read-only); returns its exit code,
@@ -68,6 +66,16 @@ int inChild(const std::function<int()>& fn, bool otherUser) {
 }
 #define CHILD_CHECK(c) \
   if (!(c)) return __LINE__
+
+// What a kill would leave of a folder the game has open: its record and WAL copied to
+// a fresh folder while the game's connection stays open (closing it would write the
+// WAL into the file and hide a write that went to a removed journal).
+void copyAsKilled(const fs::path& from, const fs::path& to) {
+  for (const char* suffix : {"", "-wal"}) {
+    const fs::path f = from / (std::string("save.sqlite3") + suffix);
+    if (fs::exists(f)) fs::copy_file(f, to / f.filename());
+  }
+}
 
 // [SECTION] Arithmetic that saturates
 
@@ -145,10 +153,16 @@ TEST(StoredNumbers, EveryKindOfValueReadsIntoRange) {
     }
     Record rec(rows);
     ScenarioRunner r(test::runnerOptions(rec.dir.str()));
-    r.exec("tick 40");
+    test::ok(r, "tick 40");
     test::closePromotion(r);
-    for (const char* cmd : {"drag 40 500 600 500 30", "tick 200", "tap game/movead", "tick 30"})
-      r.exec(cmd);
+    test::ok(r, "drag 40 500 600 500 30");
+    test::ok(r, "tick 200");
+    // The boost's button, where the growth screen still shows it (a full bar may have
+    // opened a scene instead).
+    if (const Node* boost = r.find("game/movead");
+        boost && boost->visible && r.find("game")->visible)
+      test::ok(r, "tap game/movead");
+    test::ok(r, "tick 30");
     const json save = saveOf(r);
     for (const SaveKey& k : saveKeys()) {
       if (!save.contains(k.name)) continue;
@@ -168,10 +182,10 @@ TEST(StoredNumbers, OfferTimeTextStaysWellFormedForAnyCoolDownStart) {
     SCOPED_TRACE(ct);
     Record rec(std::string("INSERT INTO record VALUES('mcunt', 0),('ct', ") + ct + ");");
     ScenarioRunner r(test::runnerOptions(rec.dir.str()));
-    r.exec("tick 20");
+    test::ok(r, "tick 20");
     test::closePromotion(r);
     ASSERT_EQ(r.exec("tap game/movead"), "ok");
-    r.exec("tick 3");
+    test::ok(r, "tick 3");
     auto* game = dynamic_cast<GrowthScreen*>(r.find("game"));
     ASSERT_NE(game, nullptr);
     auto* ttc = game->childAs<OfferWindow>("movew")->childAs<Clip>("ttc");
@@ -180,7 +194,7 @@ TEST(StoredNumbers, OfferTimeTextStaysWellFormedForAnyCoolDownStart) {
       EXPECT_TRUE(std::regex_match(text, form)) << text;
     }
     // A start ahead of the clock restarts the cool-down from now: it ends in time.
-    r.exec("tick 27100");  // a little over the 15 min of the cool-down
+    test::ok(r, "tick 27100");  // a little over the 15 min of the cool-down
     EXPECT_EQ(ttc->currentFrame(), 3);
   }
 }
@@ -190,14 +204,14 @@ TEST(StoredNumbers, CountersAtTheTopOfTheRangeStayThere) {
   {
     Record rec("INSERT INTO record VALUES('cu', 2147483647);");
     ScenarioRunner r(test::runnerOptions(rec.dir.str()));
-    r.exec("tick 20");
+    test::ok(r, "tick 20");
     mainOf(r).gotoScreen("def");
     auto* scene = dynamic_cast<EventScene*>(r.find("def"));
     ASSERT_NE(scene, nullptr);
-    r.exec("tick 29");
+    test::ok(r, "tick 29");
     for (int i = 0; i < 200 && scene->currentFrame() != scene->choiceFrame(); ++i) {
-      r.exec("down 20 320");
-      r.exec("up 20 320");
+      test::ok(r, "down 20 320");
+      test::ok(r, "up 20 320");
     }
     ASSERT_EQ(r.exec("tap def/cubtn"), "ok");
     EXPECT_EQ(saveOf(r)["cu"], 2147483647);
@@ -209,16 +223,16 @@ TEST(StoredNumbers, CountersAtTheTopOfTheRangeStayThere) {
         "INSERT OR REPLACE INTO record VALUES('count', 2147483647),('cp', 2147483647),"
         "('mcunt', 2147483647),('lev', 0),('expp', 0);");
     ScenarioRunner r(test::runnerOptions(rec.dir.str()));
-    r.exec("tick 20");
+    test::ok(r, "tick 20");
     test::closePromotion(r);
     auto* game = dynamic_cast<GrowthScreen*>(r.find("game"));
     ASSERT_NE(game, nullptr);
     game->count = INT_MAX;
-    r.exec("tick 5");
+    test::ok(r, "tick 5");
     EXPECT_GE(game->count, 0);
     game->expp = INT_MAX - 1;
-    r.exec("drag 40 500 600 500 60");
-    r.exec("tick 60");
+    test::ok(r, "drag 40 500 600 500 60");
+    test::ok(r, "tick 60");
     EXPECT_EQ(game->expp, INT_MAX);
     EXPECT_EQ(game->cp, INT_MAX);
     game->fever();
@@ -230,16 +244,15 @@ TEST(StoredNumbers, CountersAtTheTopOfTheRangeStayThere) {
         "INSERT OR REPLACE INTO record VALUES('endn', 2147483647),('mod', 17),('lev', 6),"
         "('expp', -2147483648);");
     ScenarioRunner r(test::runnerOptions(rec.dir.str()));
-    r.exec("tick 20");
+    test::ok(r, "tick 20");
     test::closePromotion(r);
     auto* game = dynamic_cast<GrowthScreen*>(r.find("game"));
     ASSERT_NE(game, nullptr);
     game->exmove();  // the level-up with the least experience there is
     EXPECT_EQ(saveOf(r)["exppp"], INT_MIN);
     game->expp = 400;
-    for (int i = 0; i < 400 && json::parse(r.exec("state"))["screen"] == "game"; ++i)
-      r.exec("tick 5");
-    const std::string screen = json::parse(r.exec("state"))["screen"];
+    for (int i = 0; i < 400 && test::screenOf(r) == "game"; ++i) test::ok(r, "tick 5");
+    const std::string screen = test::screenOf(r);
     EXPECT_EQ(screen.rfind("end", 0), 0u) << screen;
     EXPECT_EQ(saveOf(r)["endn"], 2147483647);
   }
@@ -276,7 +289,7 @@ TEST(TimeAway, ItemCountThatDoesNotFitAnIntFillsTheFieldWithTwentyNotZero) {
       ASSERT_TRUE(so.flush());
     }
     ScenarioRunner r(test::runnerOptions(dir.str(), 1, c.clockMs));
-    r.exec("tick 20");
+    test::ok(r, "tick 20");
     auto* game = dynamic_cast<GrowthScreen*>(r.find("game"));
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->fruitMcList.size(), 20u);
@@ -286,22 +299,22 @@ TEST(TimeAway, ItemCountThatDoesNotFitAnIntFillsTheFieldWithTwentyNotZero) {
 TEST(TimeAway, AccrualOnResumeThatDoesNotFitAnIntFillsTheFieldToTwenty) {
   test::TempDir dir;
   ScenarioRunner r(test::runnerOptions(dir.str()));
-  for (const char* s : {"ft true", "mod 1", "gen 1", "lev 0"}) r.exec(std::string("set ") + s);
-  r.exec("tick 20");
+  for (const char* s : {"ft true", "mod 1", "gen 1", "lev 0"}) test::ok(r, std::string("set ") + s);
+  test::ok(r, "tick 20");
   test::closePromotion(r);
   auto* game = dynamic_cast<GrowthScreen*>(r.find("game"));
   ASSERT_NE(game, nullptr);
   ASSERT_EQ(game->fruitMcList.size(), 15u);  // never set up: 15
-  r.exec("deactivate");
+  test::ok(r, "deactivate");
   ASSERT_EQ(r.exec("clock 500000000000"), "ok");  // 5e11 s: 1e10 items due
-  r.exec("activate");
+  test::ok(r, "activate");
   EXPECT_EQ(game->fruitMcList.size(), 20u);
   // A negative saved number counts as none: the resume adds at most 20 items (it would
   // add 20 - num, over a thousand, if the number were taken as it is).
-  r.exec("deactivate");
+  test::ok(r, "deactivate");
   ASSERT_EQ(r.exec("set num -1000"), "ok");
   ASSERT_EQ(r.exec("clock 100000"), "ok");
-  r.exec("activate");
+  test::ok(r, "activate");
   EXPECT_LE(game->fruitMcList.size(), 40u);
 }
 
@@ -330,20 +343,104 @@ TEST(SaveFailures, AnotherProgramHoldingTheWriteLockDelaysTheWriteWithoutLosingI
   EXPECT_EQ(back.getInt(key::expp), 7);
 }
 
-TEST(SaveFailures, ARemovedFileIsMadeAnewWithEveryValue) {
-  test::TempDir dir;
-  const fs::path file = dir.path() / "save.sqlite3";
-  SaveRecord so(SaveStore::open(dir.str()));
-  so.setInt(key::lev, 3);
-  so.setFlag("m4", true);
-  ASSERT_TRUE(so.flush());
-  for (const char* s : {"", "-wal", "-shm"}) fs::remove(file.string() + s);
-  so.setInt(key::expp, 11);
-  EXPECT_TRUE(so.flush());
-  SaveRecord back(SaveStore::open(dir.str()));
-  EXPECT_EQ(back.getInt(key::lev), 3);
-  EXPECT_TRUE(back.getFlag("m4"));
-  EXPECT_EQ(back.getInt(key::expp), 11);
+// The record, or only its journal files, removed while the game runs: a connection left
+// on the removed files would answer writes that no file keeps.
+TEST(SaveFailures, ARemovedFileOrJournalIsMadeAnewWithEveryValue) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"", "-wal", "-shm"}, {"-wal", "-shm"}, {"-wal"}, {"-shm"}, {""}};
+  for (const auto& removed : cases) {
+    std::string name;
+    for (const char* r : removed) name += std::string("save.sqlite3") + r + " ";
+    SCOPED_TRACE("removed: " + name);
+    test::TempDir dir, killed;
+    const fs::path file = dir.path() / "save.sqlite3";
+    SaveRecord so(SaveStore::open(dir.str()));
+    so.setInt(key::lev, 3);
+    so.setFlag("m4", true);
+    ASSERT_TRUE(so.flush());
+    for (const char* r : removed) fs::remove(file.string() + r);
+    so.setInt(key::expp, 11);
+    EXPECT_TRUE(so.flush());
+    copyAsKilled(dir.path(), killed.path());
+    SaveRecord back(SaveStore::open(killed.str()));
+    EXPECT_EQ(back.getInt(key::lev), 3);
+    EXPECT_TRUE(back.getFlag("m4"));
+    EXPECT_EQ(back.getInt(key::expp), 11);
+  }
+}
+
+// A disk already full when the game starts: nothing is reported as written, and once
+// there is room again the next flush writes every value.
+TEST(SaveFailures, ADiskFullAtStartSavesOnceThereIsRoom) {
+  for (const bool withRecord : {false, true}) {
+    SCOPED_TRACE(withRecord ? "a record from before" : "a fresh folder");
+    test::TempDir dir;
+    if (withRecord) {
+      SaveRecord so(SaveStore::open(dir.str()));
+      so.setInt(key::cu, 2);
+      ASSERT_TRUE(so.flush());
+    }
+    const int code = inChild(
+        [&] {
+          signal(SIGXFSZ, SIG_IGN);
+          rlimit old{};
+          getrlimit(RLIMIT_FSIZE, &old);
+          rlimit none{0, old.rlim_max};
+          CHILD_CHECK(setrlimit(RLIMIT_FSIZE, &none) == 0);  // no file may grow
+          SaveRecord so(SaveStore::open(dir.str()));
+          CHILD_CHECK(so.getInt(key::cu) == (withRecord ? 2 : 0));
+          so.setInt(key::lev, 2);
+          CHILD_CHECK(!so.flush());
+          CHILD_CHECK(!so.flush());
+          CHILD_CHECK(setrlimit(RLIMIT_FSIZE, &old) == 0);
+          so.setInt(key::expp, 5);
+          CHILD_CHECK(so.flush());
+          test::TempDir killed;
+          copyAsKilled(dir.path(), killed.path());
+          SaveRecord back(SaveStore::open(killed.str()));
+          CHILD_CHECK(back.getInt(key::lev) == 2);
+          CHILD_CHECK(back.getInt(key::expp) == 5);
+          CHILD_CHECK(back.getInt(key::cu) == (withRecord ? 2 : 0));
+          return 0;
+        },
+        false);
+    EXPECT_EQ(code, 0) << "the check on line " << code << " failed";
+  }
+}
+
+// A FIFO, a folder or a device where the record or a journal file should be is never
+// opened (a FIFO would block the start): the game plays a fresh record in memory.
+TEST(SaveFailures, ANonRegularFileInPlaceOfTheRecordIsLeftAloneAndNeverBlocks) {
+  for (const char* name : {"save.sqlite3", "save.sqlite3-wal", "save.sqlite3-shm"}) {
+    for (const bool fifo : {true, false}) {
+      SCOPED_TRACE(std::string(name) + (fifo ? " is a FIFO" : " is a folder"));
+      test::TempDir dir;
+      const fs::path odd = dir.path() / name;
+      if (std::string(name) != "save.sqlite3") {
+        SaveRecord so(SaveStore::open(dir.str()));
+        so.setInt(key::lev, 4);
+        ASSERT_TRUE(so.flush());
+      }
+      if (fifo) {
+        ASSERT_EQ(mkfifo(odd.c_str(), 0644), 0);
+      } else {
+        fs::create_directory(odd);
+      }
+      const int code = inChild(
+          [&] {
+            alarm(20);  // a blocked open ends the child instead of the test run
+            SaveRecord so(SaveStore::open(dir.str()));
+            so.setInt(key::lev, 5);
+            CHILD_CHECK(!so.flush());  // never reported as done
+            CHILD_CHECK(so.getInt(key::lev) == 5);
+            return 0;
+          },
+          false);
+      EXPECT_EQ(code, 0) << "the check on line " << code << " failed";
+      EXPECT_EQ(fs::is_fifo(odd), fifo);
+      EXPECT_EQ(fs::is_directory(odd), !fifo);
+    }
+  }
 }
 
 TEST(SaveFailures, AFullDiskReportsTheWriteNotDoneAndTheNextFlushWritesIt) {
@@ -413,6 +510,39 @@ TEST(SaveFailures, AReadOnlyFileOrFolderKeepsTheRecordsProgressInMemory) {
   }
 }
 
+// A read-only folder left by a kill: the progress is in the WAL, and its -shm may be
+// missing (the folder does not let it be made). The record's progress is shown, not a
+// fresh game.
+TEST(SaveFailures, AReadOnlyFolderShowsProgressHeldOnlyInTheWal) {
+  for (const bool shm : {true, false}) {
+    SCOPED_TRACE(shm ? "with its -shm" : "without its -shm");
+    test::TempDir live, dir;
+    SaveRecord so(SaveStore::open(live.str()));
+    so.setInt(key::lev, 5);
+    so.setFlag("m8", true);
+    ASSERT_TRUE(so.flush());
+    copyAsKilled(live.path(), dir.path());
+    const fs::path file = dir.path() / "save.sqlite3";
+    ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+    if (shm) fs::copy_file(live.path() / "save.sqlite3-shm", file.string() + "-shm");
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      fs::permissions(e.path(), fs::perms(0444));
+    fs::permissions(dir.path(), fs::perms(0555));
+    const int code = inChild(
+        [&] {
+          SaveRecord ro(SaveStore::open(dir.str()));
+          CHILD_CHECK(ro.getInt(key::lev) == 5);
+          CHILD_CHECK(ro.getFlag("m8"));
+          ro.setInt(key::lev, 6);
+          CHILD_CHECK(!ro.flush());
+          return 0;
+        },
+        true);
+    fs::permissions(dir.path(), fs::perms(0755));
+    EXPECT_EQ(code, 0) << "the check on line " << code << " failed";
+  }
+}
+
 TEST(SaveFailures, AFileLockedAtStartIsNotDamagedAndNotWrittenOver) {
   test::TempDir dir;
   const fs::path file = dir.path() / "save.sqlite3";
@@ -465,22 +595,26 @@ TEST(SaveFailures, TheRunnersSetAnswersOkOnlyWhenTheValueReachedTheFile) {
 // [SECTION] One game per data folder
 
 TEST(OneGamePerFolder, ASecondCopyIsRefusedWithAMessage) {
-  test::TempDir dir;
-  ScenarioRunner first(test::runnerOptions(dir.str()));
-  EXPECT_EQ(first.exec("set lev 2"), "ok");
-  const int code = inChild(
-      [&] {
-        try {
-          ScenarioRunner second(test::runnerOptions(dir.str()));
-        } catch (const FolderInUse& e) {
-          return std::string(e.what()).find(dir.str()) != std::string::npos ? 0 : 2;
-        } catch (...) {
-          return 3;
-        }
-        return 1;  // a second copy started
-      },
-      false);
-  EXPECT_EQ(code, 0);
+  for (const char* removed : {"", "pomrin2.lock", "save.sqlite3"}) {
+    SCOPED_TRACE(std::string("removed while the first runs: ") + removed);
+    test::TempDir dir;
+    ScenarioRunner first(test::runnerOptions(dir.str()));
+    EXPECT_EQ(first.exec("set lev 2"), "ok");
+    if (*removed) fs::remove(dir.path() / removed);
+    const int code = inChild(
+        [&] {
+          try {
+            ScenarioRunner second(test::runnerOptions(dir.str()));
+          } catch (const FolderInUse& e) {
+            return std::string(e.what()).find(dir.str()) != std::string::npos ? 0 : 2;
+          } catch (...) {
+            return 3;
+          }
+          return 1;  // a second copy started
+        },
+        false);
+    EXPECT_EQ(code, 0);
+  }
 }
 
 TEST(OneGamePerFolder, TheFolderIsFreeAgainWhenTheGameEnds) {
@@ -565,17 +699,7 @@ struct Assets {
     }
   }
   fs::path layout(const std::string& name) const { return dir.path() / "layout" / name; }
-  std::string startError() const {
-    test::TempDir data;
-    GameConfig o = test::runnerOptions(data.str());
-    o.assetsDir = dir.str();
-    try {
-      ScenarioRunner r(o);
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-    return "";
-  }
+  std::string startError() const { return test::startError(dir.str()); }
 };
 
 TEST(LayoutFiles, AMissingFileOrScreenStopsStartUpNamingIt) {

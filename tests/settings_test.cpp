@@ -1,8 +1,12 @@
 // The settings screen: the music switch and its saved value, the links, the way back.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "settings/transfer_panel.h"
+#include "shell/save_record.h"
 #include "test_support.h"
 
 namespace pomrin {
@@ -72,6 +76,109 @@ TEST(SettingsScreen, LinksOpenTheAddressesOfTheRunningSystem) {
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_NE(opened[0]["address"], opened[1]["address"]);
   EXPECT_EQ(test::query(*s.runner, "state")["screen"], "setup");  // the screen stays
+}
+
+// [SECTION] The transfer code window
+
+std::string textOf(ScenarioRunner& r, const std::string& name) {
+  return test::query(r, "tree " + name)["text"].get<std::string>();
+}
+
+std::string fileBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(SettingsScreen, TransferCodeIsShownCopiedAndReplacesAnotherRecordOnlyAfterConfirming) {
+  const TransferTexts texts = loadTransferTexts(build::kSourceAssetsDir);
+  // The first device: a record with some progress, its code shown and copied.
+  Settings from;
+  for (const char* c : {"set lev 3", "set m17 true", "set m18 true", "set count 40"})
+    test::ok(*from.runner, c);
+  const std::string code = from.runner->exec("transfer export");
+  test::ok(*from.runner, "tap codeBtn");
+  EXPECT_EQ(textOf(*from.runner, "codeText"), code);
+  test::ok(*from.runner, "tap copyBtn");
+  EXPECT_EQ(test::query(*from.runner, "text clipboard"), code);
+  EXPECT_EQ(textOf(*from.runner, "msgText"), texts.lines.at("copied"));
+  // The window covers the screen: the sound switch under it takes no tap.
+  test::ok(*from.runner, "tap myuBtn");
+  EXPECT_FALSE(test::query(*from.runner, "state")["save"].contains("soundd"));
+  test::ok(*from.runner, "tap closeBtn");
+  EXPECT_EQ(test::query(*from.runner, "tree transferMc")["frame"], 1);
+
+  // The second device: lev 1, one ending. A mistyped code is refused and changes nothing.
+  Settings to;
+  test::ok(*to.runner, "set lev 1");
+  test::ok(*to.runner, "set m20 true");
+  const auto file = to.dir.path() / "save.sqlite3";
+  const std::string before = fileBytes(file) + fileBytes(file.string() + "-wal");
+  const std::string saveBefore = test::query(*to.runner, "state")["save"].dump();
+  test::ok(*to.runner, "tap inputBtn");
+  EXPECT_EQ(textOf(*to.runner, "codeText"), texts.lines.at("placeholder"));
+  std::string typo = code;
+  typo[6] = typo[6] == 'A' ? 'B' : 'A';
+  test::ok(*to.runner, "text type " + typo.substr(0, 10));
+  test::ok(*to.runner, "tick 1");
+  EXPECT_EQ(textOf(*to.runner, "codeText"), typo.substr(0, 10));
+  test::ok(*to.runner, "text type " + typo.substr(10));
+  test::ok(*to.runner, "tap okBtn");
+  EXPECT_EQ(textOf(*to.runner, "msgText"), texts.errors.at("wrongChecksum"));
+  EXPECT_EQ(test::query(*to.runner, "state")["save"].dump(), saveBefore);
+  EXPECT_EQ(fileBytes(file) + fileBytes(file.string() + "-wal"), before);
+
+  // Typed again right: the confirmation names both records' level and endings; "no"
+  // goes back to the entry and changes nothing either.
+  test::ok(*to.runner, "text erase " + std::to_string(code.size()));
+  test::ok(*to.runner, "text type " + code.substr(0, 9) + " " + code.substr(10));
+  test::ok(*to.runner, "tap okBtn");
+  EXPECT_EQ(test::query(*to.runner, "tree transferMc")["label"], "confirm");
+  std::string confirm = texts.lines.at("confirm");
+  for (auto [field, value] : {std::pair{"{level}", "1"}, std::pair{"{endings}", "1"},
+                              std::pair{"{newLevel}", "3"}, std::pair{"{newEndings}", "2"}})
+    confirm.replace(confirm.find(field), std::string(field).size(), value);
+  EXPECT_EQ(textOf(*to.runner, "msgText"), confirm);
+  test::ok(*to.runner, "tap noBtn");
+  EXPECT_EQ(test::query(*to.runner, "tree transferMc")["label"], "enter");
+  EXPECT_EQ(test::query(*to.runner, "state")["save"].dump(), saveBefore);
+  test::ok(*to.runner, "tap okBtn");
+  test::ok(*to.runner, "tap yesBtn");
+  EXPECT_EQ(textOf(*to.runner, "msgText"), texts.lines.at("done"));
+  EXPECT_EQ(to.runner->exec("transfer export"), code);
+  // On disk, as a fresh start reads it.
+  test::ok(*to.runner, "tap closeBtn");
+  SaveRecord back(SaveStore::open(to.dir.str()));
+  EXPECT_EQ(back.getInt(key::lev), 3);
+  EXPECT_TRUE(back.getFlag("m18"));
+  EXPECT_FALSE(back.getFlag("m20"));
+}
+
+TEST(SettingsScreen, WithoutAClipboardTheCodeIsOnlyShown) {
+  Settings s;
+  test::ok(*s.runner, "text clipboard off");
+  test::ok(*s.runner, "tap codeBtn");
+  EXPECT_EQ(s.runner->exec("tap copyBtn").rfind("error: ", 0), 0u);  // not shown
+  test::ok(*s.runner, "tap closeBtn");
+  test::ok(*s.runner, "tap inputBtn");
+  EXPECT_EQ(s.runner->exec("tap pasteBtn").rfind("error: ", 0), 0u);
+}
+
+TEST(SettingsScreen, TransferLinesMissingFromTheirFileStopWithFileAndEntry) {
+  test::TempDir dir;
+  const auto assets = test::copyOfAssets(dir);
+  const auto file = assets / "config" / "transfer.json";
+  auto j = nlohmann::json::parse(std::ifstream(file));
+  j["errors"].erase("damaged");
+  std::ofstream(file) << j.dump();
+  try {
+    loadTransferTexts(assets.string());
+    FAIL() << "a missing line was not noticed";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("errors.damaged"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace

@@ -2,15 +2,22 @@
 """Damaged records: one table of cases (values out of range and of the wrong kind in
 every key kind, missing and extra tables, random bytes, truncated and empty files, bad
 WAL or shm files beside a good one, read-only file and folder, a folder that is a file,
-a file locked by another program, a second copy of the game), each played under the
+a file locked by another program, a second copy of the game, a kill's WAL in a
+read-only folder with and without its -shm, journal and lock files removed while the
+game runs, a full disk at start and later, a FIFO or device in place of the record),
+each played under the
 sanitizer build for 60 s of game time with input on the virtual clock. No case may
-crash, hang, answer other than one line per command, or lose a value it acknowledged.
+crash, hang, answer other than one line per command, or lose a value it acknowledged;
+a case that can store must acknowledge at least a few writes, and a case that cannot
+(read-only, locked, not a regular file) must acknowledge none.
 
     python3 scripts/reliability/damaged.py [--binary build-asan/pomrin2] [--jobs N]"""
 
 import argparse
 import os
 import random
+import resource
+import signal
 import shutil
 import sqlite3
 import subprocess
@@ -23,6 +30,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 NOBODY = 65534
+MIN_ACKED = 10  # writes a case that can store must acknowledge
 GOOD = {"ft": 1, "lev": 2, "expp": 10, "mod": 3, "gen": 2, "cu": 1, "cp": 4, "num": 8,
         "oldtime": 1_699_999_000.0, "ct": 1800.0, "m3": 1}
 
@@ -127,9 +135,9 @@ def dangling_link(d):
     os.symlink(os.path.join(d, "nowhere", "save.sqlite3"), os.path.join(d, "save.sqlite3"))
 
 
-def read_only(folder):
+def read_only(folder, base=good):
     def make(d):
-        good(d)
+        base(d)
         # As root no file is read-only: the game then runs as another user, for whom
         # the folder (or only the file) cannot be written.
         if os.geteuid() == 0:
@@ -144,9 +152,95 @@ def read_only(folder):
     return make
 
 
+def values_in_wal(d):
+    """A kill's folder: the progress in the WAL (and its -shm), the file holding lev 2."""
+    src = tempfile.mkdtemp(prefix="pomrin-damaged-src-")
+    try:
+        path = os.path.join(src, "save.sqlite3")
+        good(src)
+        db = sqlite3.connect(path)
+        db.execute("PRAGMA wal_autocheckpoint=0")
+        db.execute("UPDATE record SET value = 5 WHERE key = 'lev'")
+        db.execute("INSERT OR REPLACE INTO record VALUES('m8', 1)")
+        db.commit()
+        for f in os.listdir(src):
+            if f.startswith("save.sqlite3"):
+                shutil.copy(os.path.join(src, f), os.path.join(d, f))
+        db.close()
+    finally:
+        shutil.rmtree(src, ignore_errors=True)
+
+
+def without(*names):
+    def make(d):
+        for n in names:
+            path = os.path.join(d, n)
+            if os.path.exists(path):
+                os.remove(path)
+    return make
+
+
+def then(*steps):
+    def make(d):
+        for f in steps:
+            f(d)
+    return make
+
+
+def fifo(name):
+    def make(d):
+        if name != "save.sqlite3":
+            good(d)
+        os.mkfifo(os.path.join(d, name))
+    return make
+
+
+def removed_while_running(*names):
+    """Removes files of the record at a command in the middle of the session."""
+    def act(d, game):
+        for n in names:
+            path = os.path.join(d, n)
+            if os.path.exists(path):
+                os.remove(path)
+    return act
+
+
+def second_after_lock_removed(d, game):
+    os.remove(os.path.join(d, "pomrin2.lock"))
+    code, err = harness.Game(game.binary, d).finish(timeout=60)
+    if code == 0 or "another copy of the game" not in err:
+        return "a second copy started after the lock file was removed: %d %s" % (code, err[-300:])
+    return None
+
+
+def disk_full_at_start():
+    """The game starts with no room for any file to grow (RLIMIT_FSIZE 0, as a full disk
+    answers a write); room comes back in the middle of the session."""
+    def pre():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (0, resource.RLIM_INFINITY))
+    return pre
+
+
+def room_again(d, game):
+    inf = resource.RLIM_INFINITY
+    resource.prlimit(game.proc.pid, resource.RLIMIT_FSIZE, (inf, inf))
+
+
+def disk_fills(d, game):
+    resource.prlimit(game.proc.pid, resource.RLIMIT_FSIZE, (0, resource.RLIM_INFINITY))
+
+
+def ignore_full():
+    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+
+
 # name, set-up, options: user (run as another user), hold (another program's lock while
 # the game runs: "write" or "exclusive"), second (a second copy must be refused),
-# keeps (values the game must show at start, from the record).
+# keeps (values the game must show at start, from the record), during (steps taken at
+# commands of the session: [(share of the session, step)], a step may answer a
+# problem), preexec (run in the game's process before it starts), stores (False: the
+# game can store nothing, so no write may be acknowledged; "later": only after a step).
 CASES = [
     ("no folder yet", lambda d: shutil.rmtree(d), {}),
     ("empty folder", lambda d: None, {}),
@@ -207,7 +301,47 @@ CASES = [
     ("file write-locked by another program", good, {"hold": "write", "keeps": {"lev": 2}}),
     ("file locked exclusively by another program", good, {"hold": "exclusive"}),
     ("a second copy of the game", good, {"second": True}),
+    # A kill's folder whose progress is in the WAL, in every state of its journal files.
+    ("values in the WAL, -shm missing", then(values_in_wal, without("save.sqlite3-shm")),
+     {"keeps": {"lev": 5, "m8": True}}),
+    ("read-only folder, values in the WAL", read_only(True, values_in_wal),
+     {"user": True, "keeps": {"lev": 5, "m8": True}}),
+    ("read-only folder, values in the WAL, -shm missing",
+     read_only(True, then(values_in_wal, without("save.sqlite3-shm"))),
+     {"user": True, "keeps": {"lev": 5, "m8": True}}),
+    ("read-only file, values in the WAL", read_only(False, values_in_wal),
+     {"user": True, "keeps": {"lev": 5, "m8": True}}),
+    # Files removed while the game runs.
+    ("-wal and -shm removed while running", good,
+     {"during": [(0.3, removed_while_running("save.sqlite3-wal", "save.sqlite3-shm"))]}),
+    ("-wal removed while running", good,
+     {"during": [(0.5, removed_while_running("save.sqlite3-wal"))]}),
+    ("the record and its journal removed while running", good,
+     {"during": [(0.4, removed_while_running("save.sqlite3", "save.sqlite3-wal",
+                                             "save.sqlite3-shm"))]}),
+    ("lock file removed, then a second copy", good,
+     {"during": [(0.3, second_after_lock_removed)]}),
+    # A full disk: at start (no file may grow), and later in the session.
+    ("disk full at start, room later", lambda d: None,
+     {"preexec": disk_full_at_start(), "during": [(0.5, room_again)], "stores": "later"}),
+    ("disk full at start with a record, room later", good,
+     {"preexec": disk_full_at_start(), "during": [(0.5, room_again)], "stores": "later",
+      "keeps": {"lev": 2}}),
+    ("disk fills while running, room later", good,
+     {"preexec": ignore_full, "during": [(0.3, disk_fills), (0.6, room_again)]}),
+    # Not a regular file where the record or a journal file should be.
+    ("record a FIFO", fifo("save.sqlite3"), {"stores": False}),
+    ("WAL a FIFO", fifo("save.sqlite3-wal"), {"stores": False}),
+    ("record a link to /dev/zero",
+     lambda d: os.symlink("/dev/zero", os.path.join(d, "save.sqlite3")), {"stores": False}),
 ]
+
+# Cases in which no write can reach the file while the session runs: an ok would be a lie.
+NO_STORE = {"read-only file", "read-only folder", "folder that is a file",
+            "record that is a folder", "record a dangling link",
+            "file write-locked by another program", "file locked exclusively by another program",
+            "read-only folder, values in the WAL", "read-only folder, values in the WAL, -shm missing",
+            "read-only file, values in the WAL"}
 
 
 def session(rng):
@@ -242,6 +376,7 @@ def run_case(binary, index, case):
     os.makedirs(d)
     problems = []
     acked = {}
+    total_acked = 0
     holder = first = None
     try:
         make(d)
@@ -260,7 +395,8 @@ def run_case(binary, index, case):
                 problems.append("a second copy was not refused: %d %s" % (code, err[-300:]))
             game = first
         else:
-            game = harness.Game(binary, d, user=user)
+            game = harness.Game(binary, d, user=user, preexec=opts.get("preexec"))
+        game.binary = binary
         rng = random.Random(index)
         start = game.state()
         if start is None:
@@ -270,7 +406,17 @@ def run_case(binary, index, case):
                 if start["save"].get(k) != v:
                     problems.append("start shows %s = %r, the record holds %r"
                                     % (k, start["save"].get(k), v))
-        for cmd in session(rng):
+        cmds = session(rng)
+        steps = {int(share * len(cmds)): step for share, step in opts.get("during", [])}
+        stores = opts.get("stores", name not in NO_STORE)
+        acked_before_step = 0
+        for n, cmd in enumerate(cmds):
+            if n in steps:
+                trouble = steps[n](d, game)
+                if trouble:
+                    problems.append(trouble)
+                if stores == "later":
+                    acked_before_step = total_acked
             a = game.exec(cmd, timeout=120)
             if a is None:
                 problems.append("no answer to %r: the game ended" % cmd)
@@ -281,6 +427,7 @@ def run_case(binary, index, case):
             if cmd.startswith("set "):
                 w = cmd.split()
                 if a == "ok":
+                    total_acked += 1
                     acked[w[1]] = harness.as_number(w[2] == "true" if w[2] in ("true", "false")
                                                     else w[2])
                 else:
@@ -297,6 +444,14 @@ def run_case(binary, index, case):
                     for k in list(acked):
                         if harness.as_number(s["save"].get(k)) != acked[k]:
                             del acked[k]
+        # The game must store what it can, and acknowledge nothing it cannot store.
+        if stores is False and total_acked:
+            problems.append("%d writes acknowledged where none can be stored" % total_acked)
+        elif stores == "later" and acked_before_step:
+            problems.append("%d writes acknowledged before there was room" % acked_before_step)
+        elif stores and total_acked - acked_before_step < MIN_ACKED:
+            problems.append("only %d writes acknowledged (at least %d expected)"
+                            % (total_acked - acked_before_step, MIN_ACKED))
         if game.exec("quit") != "ok":
             problems.append("quit did not answer ok")
         code, err = game.finish(timeout=120)
@@ -310,6 +465,8 @@ def run_case(binary, index, case):
             holder.wait()
             holder = None
         # Every acknowledged value is in the file: a fresh start reads it.
+        if stores and not acked:
+            problems.append("no acknowledged value was left to check")
         if acked:
             check = harness.Game(binary, d, user=user)
             s = check.state()
@@ -335,7 +492,7 @@ def run_case(binary, index, case):
         shutil.rmtree(base, ignore_errors=True)
         if os.path.isfile(d):
             os.remove(d)
-    return name, problems, len(acked)
+    return name, problems, len(acked), total_acked
 
 
 def main():
@@ -350,13 +507,15 @@ def main():
     start = time.monotonic()
     with ThreadPoolExecutor(args.jobs) as pool:
         results = list(pool.map(lambda ic: run_case(args.binary, *ic), enumerate(CASES)))
-    failed = [(n, p) for n, p, _ in results if p]
-    for n, p, kept in results:
-        print("%-45s %s" % (n, "ok (%d acknowledged values checked)" % kept if not p else "FAILED"))
+    failed = [(n, p) for n, p, _, _ in results if p]
+    for n, p, kept, total in results:
+        print("%-50s %s" % (n, "ok (%d writes acknowledged, %d values checked)" % (total, kept)
+                            if not p else "FAILED"))
         for line in p:
             print("    " + line)
-    print("damaged records: %d cases, %d failed, %.1f s" % (len(CASES), len(failed),
-                                                           time.monotonic() - start))
+    print("damaged records: %d cases, %d failed, %d writes acknowledged, %d values checked, "
+          "%.1f s" % (len(CASES), len(failed), sum(r[3] for r in results),
+                      sum(r[2] for r in results), time.monotonic() - start))
     sys.exit(1 if failed else 0)
 
 

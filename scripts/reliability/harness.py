@@ -32,7 +32,8 @@ class Hang(Exception):
 class Game:
     """One headless game process; exec() sends a command and reads its one-line answer."""
 
-    def __init__(self, binary, data_dir, seed=1, clock_ms=BASE_CLOCK_MS, user=None, env=None):
+    def __init__(self, binary, data_dir, seed=1, clock_ms=BASE_CLOCK_MS, user=None, env=None,
+                 preexec=None):
         cmd = [binary, "--headless", "--data-dir", data_dir, "--seed", str(seed), "--clock",
                str(clock_ms)]
         if user is not None:
@@ -40,7 +41,8 @@ class Game:
         e = dict(os.environ)
         e.update(env or {})
         self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE, env=e, bufsize=0)
+                                     stderr=subprocess.PIPE, env=e, bufsize=0,
+                                     preexec_fn=preexec)
         self.buf = b""
         self.answers = 0
 
@@ -142,11 +144,11 @@ def as_number(v):
 class Ledger:
     """What the game acknowledged: `set KEY VALUE` answered ok (the runner answers ok
     only once the value reached the file). The game may change a key afterwards; a key
-    whose value `state` shows changed is loose until it is set again. At a kill during a
-    `set`, that key may hold the old or the new value. At a kill during any other command
-    every key is loose: one release or one tick can end a scene and flush a whole group
-    of keys, and which keys a command may touch cannot be learned from the commands seen
-    before (a first choice writes an album flag no earlier release touched)."""
+    whose value `state` shows changed is no longer held to the acknowledged value until
+    it is set again. A kill lands either between two commands (after the answer and the
+    `state` that follows it, so every change the game made is known) or while a `set`
+    is in flight, when that one key may hold its old or its new value. Every other key
+    acknowledged before the command started is held to its value."""
 
     def __init__(self):
         self.strict = {}  # key -> value acknowledged
@@ -164,7 +166,7 @@ class Ledger:
                 del self.strict[k]
 
     def _in_flight_set(self):
-        """(key, value) of the `set` in flight, or None; raises nothing."""
+        """(key, value) of the `set` in flight, or None."""
         if self.in_flight and self.in_flight.startswith("set "):
             w = self.in_flight.split()
             return w[1], as_number(w[2] == "true" if w[2] in ("true", "false") else w[2])
@@ -172,15 +174,11 @@ class Ledger:
 
     def checkable(self):
         """The keys that check() holds to their acknowledged value after this kill."""
-        if self.in_flight and not self.in_flight.startswith("set "):
-            return []
         flight = self._in_flight_set()
         return sorted(k for k in self.strict if not flight or k != flight[0])
 
     def check(self, stored):
         """The acknowledged keys whose stored value is not the acknowledged one."""
-        if self.in_flight and not self.in_flight.startswith("set "):
-            return []
         flight = self._in_flight_set()
         lost = []
         for k, v in self.strict.items():

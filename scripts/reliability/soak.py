@@ -8,7 +8,9 @@ the game's resident memory and the time per 100,000 ticks at the start and the e
                                                                    # the test command's
 
 With --max-growth-kb it fails when resident memory after the last 100,000 ticks is more
-than that above the memory after the first 100,000."""
+than that above the memory after the first 100,000. Every window also writes a few
+values (`set`), and the soak fails unless they were acknowledged and a fresh start of
+the game reads each value acknowledged and not changed by the game since."""
 
 import argparse
 import os
@@ -73,6 +75,7 @@ def main():
     data = tempfile.mkdtemp(prefix="pomrin-soak-")
     game = harness.Game(args.binary, data, seed=args.seed)
     ticks, windows, screens = 0, [], set()
+    ledger, acked = harness.Ledger(), 0
     visits = {}
     window_start = time.monotonic()
     next_mark = WINDOW
@@ -94,6 +97,18 @@ def main():
             ticks += n
             if rng.random() < 0.02:
                 game.exec("events")
+            if rng.random() < 0.02:
+                # A value written: acknowledged only once it reached the file.
+                # Album flags are only ever set by the game, so most stay to be checked.
+                key = rng.choice(["count", "cp", "mcunt"] + ["m%d" % i for i in range(2, 26)])
+                value = "true" if key.startswith("m") and key != "mcunt" else None
+                cmd = "set %s %s" % (key, value or harness.random_value(rng, key))
+                if game.exec(cmd) == "ok":
+                    ledger.acknowledged(key, cmd.split()[2])
+                    acked += 1
+            if ledger.strict:
+                after = game.state()
+                ledger.observed(after["save"] if after else None)
             if ticks >= next_mark:
                 now = time.monotonic()
                 windows.append((ticks, harness.rss_kb(game.proc.pid), now - window_start))
@@ -101,6 +116,12 @@ def main():
                 next_mark += WINDOW
         game.exec("quit")
         game.finish()
+        check = harness.Game(args.binary, data, seed=args.seed)
+        stored = check.state()
+        check.exec("quit")
+        check.finish()
+        checked = len(ledger.strict)
+        lost = ledger.check(stored["save"] if stored else {})
     finally:
         if game.proc.poll() is None:
             game.kill()
@@ -110,8 +131,20 @@ def main():
     print("soak: resident memory %d kB after the first 100,000 ticks -> %d kB after the last "
           "(%+d kB)" % (first[1], last[1], last[1] - first[1]))
     print("soak: %.2f s per 100,000 ticks at the start, %.2f s at the end" % (first[2], last[2]))
+    print("soak: %d acknowledged writes, %d values checked at a fresh start, %d lost"
+          % (acked, checked, len(lost)))
+    failed = False
+    for k, v, got in lost:
+        print("soak: lost acknowledged write: %s = %s, found %s" % (k, v, got))
+        failed = True
+    # A soak that stored nothing checked nothing: a few writes every 100,000 ticks.
+    if acked < ticks // WINDOW or checked < 5:
+        print("soak: too few acknowledged (%d) or checked (%d) values" % (acked, checked))
+        failed = True
     if args.max_growth_kb and last[1] - first[1] > args.max_growth_kb:
         print("soak: memory grew by more than %d kB" % args.max_growth_kb)
+        failed = True
+    if failed:
         sys.exit(1)
 
 

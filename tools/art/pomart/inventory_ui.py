@@ -93,6 +93,14 @@ USES = {
     "settings/btn_site_{}": "button '公式サイト'",
     "settings/btn_privacy_{}": "button 'プライバシーポリシー'",
     "settings/btn_back_{}": "button 'もどる' (settings)",
+    "settings/transfer_panel": "plain window of the transfer code (540 x 480, centred), a dotted line under its title",
+    "settings/btn_code_show_{}": "half-width button '引き継ぎコード' (shows this record's transfer code)",
+    "settings/btn_code_enter_{}": "half-width button 'コードを入力' (enters a code from another device)",
+    "settings/btn_copy_{}": "half-width button 'コピー' (transfer window)",
+    "settings/btn_paste_{}": "half-width button 'はりつけ' (transfer window)",
+    "settings/btn_ok_{}": "half-width button 'けってい' (transfer window)",
+    "settings/btn_yes_{}": "half-width button 'おきかえる' (transfer window)",
+    "settings/btn_no_{}": "half-width button 'やめる' (transfer window)",
     "promo/frame": "cross-promotion window 'おすすめアプリ'; see-through 540 x 450 hole at (30, 70) for the web page",
 }
 
@@ -152,7 +160,7 @@ REQUIRED = (
        + [f"bg_{d}{i}" for d in ("cu", "pa", "co") for i in range(1, 6)]]
     + ["albumui/" + n for n in ["bg", "page_frame", "st_1", "st_2", "st_3", "viewer_frame", "detail_hint"]
        + _pairs("btn_left", "btn_right", "btn_back", "btn_share", "btn_detail", "btn_bonus")]
-    + ["settings/" + n for n in ["bg", "btn_sound_on", "btn_sound_off"] + _pairs("btn_review", "btn_site", "btn_privacy", "btn_back")]
+    + ["settings/" + n for n in ["bg", "btn_sound_on", "btn_sound_off", "transfer_panel"] + _pairs("btn_review", "btn_site", "btn_privacy", "btn_back", "btn_code_show", "btn_code_enter", "btn_copy", "btn_paste", "btn_ok", "btn_yes", "btn_no")]
     + ["promo/frame"]
     + [f"margin/{s}_{p}" for s in ("growth", "title", "op", "wallpaper") for p in ("top", "bottom", "left", "right")]
 )

@@ -709,6 +709,19 @@ def gen_settings():
     save_pair(svg_root() / g, "btn_privacy", fill=LAV, label="プライバシーポリシー", w=420, h=90, size=26,
               icon=lambda x, y, s: doc_icon(x, y, s), icon_w=30)
     save_pair(svg_root() / g, "btn_back", fill=CREAM, label="もどる", icon=lambda x, y, s: arrow(x, y, s, left=True, fill=PINK, sw=2.5), icon_w=36, **kw)
+    # The transfer code: two half-width buttons on the screen, and the window's buttons.
+    half = dict(w=250, h=84, size=24)
+    save_pair(svg_root() / g, "btn_code_show", fill=MINT, label="引き継ぎコード", **half)
+    save_pair(svg_root() / g, "btn_code_enter", fill=LEMON, label="コードを入力", **half)
+    save_pair(svg_root() / g, "btn_copy", fill=SKY_L, label="コピー", **half)
+    save_pair(svg_root() / g, "btn_paste", fill=SKY_L, label="はりつけ", **half)
+    save_pair(svg_root() / g, "btn_ok", fill=PINK_L, label="けってい", **half)
+    save_pair(svg_root() / g, "btn_yes", fill=PINK_L, label="おきかえる", **half)
+    save_pair(svg_root() / g, "btn_no", fill=CREAM, label="やめる", **half)
+    d = Doc(540, 480, anchor=(270, 240))
+    d.add(panel(8, 30, 524, 440, r=36, fill=CREAM, border=MINT))
+    d.add(line(90, 150, 450, 150, stroke=MINT, sw=3, extra='stroke-dasharray="2 10"'))
+    d.save(out(g, "transfer_panel"))
 
 
 def house_icon(cx, cy, s):
