@@ -12,6 +12,7 @@ from .ui_svg import (Doc, arrow, button_doc, cardboard_box, circle, cloud, darke
 from . import backdrops as bd
 from . import girl as chara_girl
 from . import looks as chara_looks
+from . import margins
 from .paths import svg_root
 
 
@@ -885,4 +886,4 @@ def gen_title():
 # screen group name -> the function that writes its pictures
 GROUPS = {"growth": gen_growth, "offer": gen_offer, "story": gen_story,
           "albumui": gen_albumui, "settings": gen_settings, "ending": gen_ending,
-          "promo": gen_promo, "title": gen_title}
+          "promo": gen_promo, "title": gen_title, "margin": lambda: margins.gen_margins(out)}
