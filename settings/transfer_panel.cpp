@@ -116,7 +116,7 @@ void TransferPanel::enterCode() {
   Game& game = gameOf(*this);
   gotoAndStop("enter");
   typed_.clear();
-  game.services().text->beginEntry();
+  game.services().text->beginEntry(line("placeholder"));
   game.services().text->takeTyped();  // what was typed before the window opened is not its
   showTyped();
   setMessage("");
