@@ -7,7 +7,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { serve, launch, phoneContext, openGame, repo, state } from "../lib.mjs";
+import { serve, launch, phoneContext, openGame, repo } from "../lib.mjs";
 
 const desktop = process.env.POMRIN_DESKTOP_BINARY || path.join(repo, "build", "pomrin2");
 
@@ -46,10 +46,13 @@ test("a desktop code opens in the browser with every key and comes back the same
   assert.match(await page.evaluate((c) => pomrinWeb.transfer("import " + c), typo), /^error: /);
   assert.equal(await page.evaluate(() => pomrinWeb.transfer("export")), before);  // unchanged
 
-  assert.equal(await page.evaluate((c) => pomrinWeb.transfer("import " + c), code), "ok");
-  const webCode = await page.evaluate(() => pomrinWeb.transfer("export"));
+  // Read in, read back and the record's state in one go: the game plays on between two
+  // evaluations, and its own writes (the field's count, the time of the last visit) would
+  // change the record before it is read back.
+  const [answer, webCode, webSave] = await page.evaluate((c) =>
+    [pomrinWeb.transfer("import " + c), pomrinWeb.transfer("export"), pomrinWeb.state().save], code);
+  assert.equal(answer, "ok");
   assert.equal(webCode, code);
-  const webSave = (await state(page)).save;
   for (const [key, value] of Object.entries(desktopSave)) assert.deepEqual(webSave[key], value, key);
 
   // And back: the desktop reads the browser's code into the same record.
