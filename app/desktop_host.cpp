@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -11,7 +12,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <future>
 #include <memory>
 #include <utility>
@@ -19,7 +19,6 @@
 #include "app/ad_notes.h"
 #include "app/hosts.h"
 #include "app/service_sets.h"
-#include "engine/symbol.h"
 #include "platform/sdl/host_frame.h"
 #include "platform/sdl/sdl_text.h"
 #include "platform/sdl/stage_renderer.h"

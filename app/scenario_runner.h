@@ -74,7 +74,7 @@ class ScenarioRunner {
     const char* takes;
     std::string (ScenarioRunner::*run)(const Call&);
   };
-  // Every command, in the order docs/scenario_runner.md lists them.
+  // Every command the runner knows; exec looks the first word up here.
   static const Command kCommands[];
 
   std::string cmdTick(const Call& c);

@@ -14,6 +14,13 @@ class ChildRef {
   // name must outlive the reference (a string literal).
   explicit ChildRef(const char* name) : name_(name) {}
 
+  // A child the parent's clip class declares it needs (ChildNeed): asserts that it is
+  // there, as Node::need does.
+  T& need(const Node& parent) const {
+    T* found = get(parent);
+    return found ? *found : parent.need<T>(name_);
+  }
+
   // The child of parent with this name and type, or nullptr.
   T* get(const Node& parent) const {
     if (Node* n = parent.stage().resolve(id_); n && n->parent() == &parent)

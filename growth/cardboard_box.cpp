@@ -30,11 +30,11 @@ CardboardBox::CardboardBox(const ClipInit& init) : Clip(init) {
   });
 }
 
-Clip* CardboardBox::zm() const { return zm_.get(*this); }
+Clip* CardboardBox::zm() const { return &zm_.need(*this); }
 
 Clip* CardboardBox::k1() const {
-  Clip* look = zm();
-  return look ? k1_.get(*look) : nullptr;
+  // The pose clip is placed on the look's frames (a frame without one shows no pose).
+  return k1_.get(*zm());
 }
 
 void CardboardBox::Pause() { stage().offTick(*this, "wander"); }
@@ -60,13 +60,13 @@ void CardboardBox::wander() {
     const int n = static_cast<int>(stage().random() * 100);
     if (n > 60) {
       count = 100;
-      if (look) look->scaleX = -1;
+      look->scaleX = -1;
       pose("lm");
       moveX = 1;
       verticalStep();
     } else if (n > 30) {
       count = 100;
-      if (look) look->scaleX = 1;
+      look->scaleX = 1;
       pose("lm");
       moveX = -1;
       verticalStep();
@@ -93,10 +93,10 @@ void CardboardBox::wander() {
   }
   if (x > kRight && moveX > 0) {
     moveX = -moveX;
-    if (look) look->scaleX = 1;
+    look->scaleX = 1;
   } else if (x < kLeft && moveX < 0) {
     moveX = -moveX;
-    if (look) look->scaleX = -1;
+    look->scaleX = -1;
   }
   if (y > kBottom && moveY > 0) {
     moveY = -moveY;

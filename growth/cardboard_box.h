@@ -28,7 +28,7 @@ class CardboardBox : public Clip {
 
   Clip* zm() const;  // the look clip
   Clip* k1() const;  // the pose clip of the current look
-  Node* hitMc() const { return child("hitMc"); }
+  Node* hitMc() const { return &need("hitMc"); }
 
  private:
   void wander();

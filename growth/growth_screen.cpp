@@ -27,7 +27,7 @@ void resetRootChild(const Node& from, const char* name) {
 }
 
 void showLook(Clip* look, const std::string& label) {
-  if (look && look->hasLabel(label)) look->gotoAndStop(label);
+  if (look->hasLabel(label)) look->gotoAndStop(label);
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ int GrowthScreen::endingFor(int cu, int pa) {
   return 24;
 }
 
-CardboardBox* GrowthScreen::box() const { return box_.get(*this); }
+CardboardBox* GrowthScreen::box() const { return &box_.need(*this); }
 
 std::vector<Item*> GrowthScreen::items() const {
   std::vector<Item*> out;
@@ -160,7 +160,7 @@ void GrowthScreen::loadAndFill() {
   }
   // 3.
   sin2 = mName(gen);
-  if (CardboardBox* b = box()) showLook(b->zm(), sin2);
+  showLook(box()->zm(), sin2);
   // 4.
   const double now = secondsOf(stage().wallClockMs());
   // 5. Never set up before: 15 items and nothing else.
@@ -231,13 +231,10 @@ void GrowthScreen::displayListDepthOrder() {
   expm = needOf(lev);
   // 4. A full bar starts the level-up; 5. otherwise the fill and the empty-field counter.
   if (expp >= expm) {
-    if (Clip* exmc = exmc_.get(*this)) exmc->gotoAndStop(2);
+    exmc_.need(*this).gotoAndStop(2);
   } else {
-    if (Node* bar1 = bar1_.get(*this)) {
-      if (Node* bar2 = bar2_.get(*bar1))
-        // Kept in [0, 1]: a negative value (a hand-edited record) would draw it mirrored.
-        bar2->scaleX = std::clamp(static_cast<double>(expp) / expm, 0.0, 1.0);
-    }
+    // Kept in [0, 1]: a negative value (a hand-edited record) would draw it mirrored.
+    bar2_.need(bar1_.need(*this)).scaleX = std::clamp(static_cast<double>(expp) / expm, 0.0, 1.0);
     if (fruitMcList.empty()) {
       if (cont) {
         if (cmc >= 10) {
@@ -260,8 +257,8 @@ void GrowthScreen::displayListDepthOrder() {
   depthOrder_.clear();
   for (const DepthKey& k : depthKeys_) depthOrder_.push_back(k.item);
   moveToBack(depthOrder_);
-  if (Node* b = box()) setChildIndex(b, 1);
-  if (Node* bg = bg_.get(*this)) setChildIndex(bg, 0);
+  setChildIndex(box(), 1);
+  setChildIndex(&bg_.need(*this), 0);
 }
 
 void GrowthScreen::sortItemsByDepth() {
@@ -303,10 +300,9 @@ void GrowthScreen::sortItemsByDepth() {
 }
 
 void GrowthScreen::updateHud() {
-  Node* bar1 = bar1_.get(*this);
-  if (!bar1) return;
-  auto set = [bar1](const ChildRef<TextField>& field, const std::string& text) {
-    if (TextField* t = field.get(*bar1)) t->setText(text);
+  const Node& bar1 = bar1_.need(*this);
+  auto set = [&bar1](const ChildRef<TextField>& field, const std::string& text) {
+    field.need(bar1).setText(text);
   };
   set(cutext_, std::to_string(cu));
   set(patext_, std::to_string(pa));
@@ -325,7 +321,7 @@ void GrowthScreen::pauseControl() {
   s.setInt(key::expp, expp);
   s.setInt(key::cp, cp);
   s.flush();
-  if (CardboardBox* b = box()) b->Pause();
+  box()->Pause();
   for (Item* item : items()) item->Pause();
   stage().offTick(*this, "displayListDepthOrder");
   spawnTimer_.stop();
@@ -333,7 +329,7 @@ void GrowthScreen::pauseControl() {
 
 void GrowthScreen::unPauseControl() {
   AddSet();
-  if (CardboardBox* b = box()) b->unPause();
+  box()->unPause();
   for (Item* item : items()) item->unPause();
   stage().onTick(*this, "displayListDepthOrder", [this] { displayListDepthOrder(); });
   spawnTimer_.start();
@@ -413,11 +409,10 @@ void GrowthScreen::exmove() {
 
 void GrowthScreen::glide() {
   CardboardBox* b = box();
-  if (!b) return;
   mflag = false;
   b->Pause();
   if (Clip* k = b->k1()) k->gotoAndStop("ls");
-  if (Clip* look = b->zm()) look->scaleX = 1;
+  b->zm()->scaleX = 1;
   // The difference is truncated to a whole number before the tenth is taken.
   b->x -= std::trunc(b->x - 320) / 10;
   b->y -= std::trunc(b->y - 720) / 10;
@@ -434,7 +429,6 @@ void GrowthScreen::glide() {
 
 void GrowthScreen::blink() {
   CardboardBox* b = box();
-  if (!b) return;
   if (t2count <= 0) {
     stage().offTick(*this, "blink");
     routing();
@@ -448,8 +442,9 @@ void GrowthScreen::blink() {
   if (Clip* k = b->k1()) k->gotoAndStop(t2count < 6 ? "joy" : "wow");
   // Her transformation fills the screen: over the first four blinks she grows from her
   // place to the middle of the burst, and stays that big while the new look is revealed.
+  // The older looks stand taller out of the box: no bigger than keeps her head on the stage.
   const double t = std::min(1.0, ((10 - t2count) * 13 + tcount) / 52.0);
-  b->scaleX = b->scaleY = 1 + 1.4 * t * (2 - t);
+  b->scaleX = b->scaleY = std::min(1 + 1.4 * t * (2 - t), revealFit(*b));
   if (tcount > 12) {
     --t2count;
     b->visible = false;
@@ -459,11 +454,23 @@ void GrowthScreen::blink() {
   }
 }
 
+double GrowthScreen::revealFit(const CardboardBox& b) {
+  constexpr double kTopMargin = 16;  // stage units kept above her head
+  const Clip* pose = b.k1();
+  if (!pose) return 1e9;
+  double above = 0;  // how far her pictures reach above the box's origin, in the box's units
+  for (const auto& child : pose->children()) {
+    if (child->kind() == NodeKind::Picture) above = std::max(above, -child->ownBounds().y);
+  }
+  above *= pose->scaleY;
+  return above > 0 ? (b.y - kTopMargin) / above : 1e9;
+}
+
 void GrowthScreen::routing() {
   SaveRecord& s = so();
   const int scene = s.getInt(key::mod);
   need<Clip>("bg").gotoAndStop(1);
-  if (CardboardBox* b = box()) b->scaleX = b->scaleY = 1;
+  box()->scaleX = box()->scaleY = 1;
   Reset();
   if (scene >= 17 && scene <= 25) {
     const FlagKey flag = albumFlag(scene);

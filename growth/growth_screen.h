@@ -99,6 +99,9 @@ class GrowthScreen : public Clip {
   void displayListDepthOrder();
   void glide();
   void blink();
+  // The largest zoom of the level-up at which her pose, on box b, stays below the top of
+  // the stage (her pictures hang from the bottom of her box).
+  static double revealFit(const CardboardBox& b);
   void routing();
   void updateHud();
   void setControlsVisible(bool shown);
@@ -107,6 +110,7 @@ class GrowthScreen : public Clip {
   Timer boostTimer_;
   Timer spawnTimer_;
   // The children the per-tick update uses, looked up once.
+  // (The class needs them all: see kChildren.)
   ChildRef<Node> bg_{"bg"}, bar1_{"bar1"}, bar2_{"bar2"};
   ChildRef<Clip> exmc_{"exmc"};
   ChildRef<CardboardBox> box_{"dBox"};

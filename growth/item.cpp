@@ -18,7 +18,7 @@ Item::Item(const ClipInit& init) : Clip(init) {
   script(1, [this] { create(); });
 }
 
-Clip* Item::app() const { return app_.get(*this); }
+Clip* Item::app() const { return &app_.need(*this); }
 
 GrowthScreen* Item::parentObject() const { return dynamic_cast<GrowthScreen*>(parent()); }
 
@@ -42,13 +42,13 @@ void Item::wander() {
     const int n = static_cast<int>(stage().random() * 100);
     count = 100;
     if (n > 50) {
-      if (a) a->scaleX = -1;
+      a->scaleX = -1;
       moveX = 2;
     } else {
-      if (a) a->scaleX = 1;
+      a->scaleX = 1;
       moveX = -2;
     }
-    if (a) a->gotoAndStop("lm");
+    a->gotoAndStop("lm");
     const int r = static_cast<int>(stage().random() * 2) + 1;
     moveY = r == 1 ? 2 : -2;
   }
@@ -60,10 +60,10 @@ void Item::wander() {
   alpha = b && std::abs(x - b->x) < 75 && std::abs(y - (b->y - 150)) < 75 ? 0.35 : 1.0;
   if (x > kRight && moveX > 0) {
     moveX = -moveX;
-    if (a) a->scaleX = 1;
+    a->scaleX = 1;
   } else if (x < kLeft && moveX < 0) {
     moveX = -moveX;
-    if (a) a->scaleX = -1;
+    a->scaleX = -1;
   }
   if (y > kBottom && moveY > 0) {
     moveY = -moveY;
@@ -88,7 +88,7 @@ void Item::steer() {
   GrowthScreen* screen = parentObject();
   CardboardBox* b = screen ? screen->box() : nullptr;
   if (!b) return;
-  if (Clip* a = app()) a->scaleX = x < b->x ? -1 : 1;
+  app()->scaleX = x < b->x ? -1 : 1;
   // A sixth of the way to the point kGlideRise above the box's origin: the top of her hit
   // area, just over her head, so the item touches her before it gets there.
   x -= (x - b->x) / 6;
@@ -98,10 +98,9 @@ void Item::steer() {
 void Item::overlapTest() {
   GrowthScreen* screen = parentObject();
   CardboardBox* b = screen ? screen->box() : nullptr;
-  Node* mine = hitMc_.get(*this);
-  if (!b || !mine || !b->hitMc() || !mine->hitTestObject(*b->hitMc())) return;
+  if (!b || !hitMc_.need(*this).hitTestObject(*b->hitMc())) return;
   gameOf(*this).services().audio->playEffect("kira2SE");
-  if (Clip* a = app()) a->gotoAndStop("la");
+  app()->gotoAndStop("la");
   stage().offTick(*this, "overlap");
 }
 

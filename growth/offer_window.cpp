@@ -79,10 +79,10 @@ void OfferWindow::setMovepLive(bool live) {
 }
 
 void OfferWindow::update() {
-  Clip* ttc = ttc_.get(*this);
+  Clip& ttc = ttc_.need(*this);
   if (!jflag) {
     setMovepLive(false);
-    if (ttc) ttc->gotoAndStop(2);
+    ttc.gotoAndStop(2);
     return;
   }
   Game& game = gameOf(*this);
@@ -97,14 +97,14 @@ void OfferWindow::update() {
     e = 0;
   }
   if (e <= tc) {
-    if (ttc) ttc->gotoAndStop(1);
+    ttc.gotoAndStop(1);  // the frame that shows the count
     setMovepLive(false);
     ctime = tc - clampToInt(e);
     str = TimeGetTimeString(ctime);
-    if (TextField* t = ttc ? timcount_.get(*ttc) : nullptr) t->setText(str);
+    timcount_.need(ttc).setText(str);
   } else {
     setMovepLive(true);
-    if (ttc) ttc->gotoAndStop(3);
+    ttc.gotoAndStop(3);
   }
 }
 

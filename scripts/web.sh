@@ -20,7 +20,10 @@ cache=${POMRIN_WEB_CACHE:-$HOME/.cache/pomrin2-web}
 bash platform/web/tools/build_libs.sh
 bash scripts/web_icu.sh >/dev/null
 source platform/web/tools/em_env.sh "$cache"
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DPOMRIN_WEB_CACHE="$cache" >/dev/null
+mkdir -p build-web
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DPOMRIN_WEB_CACHE="$cache" \
+  >build-web/configure.log 2>&1 ||
+  { tail -n 20 build-web/configure.log >&2; echo "configure failed: see build-web/configure.log" >&2; exit 1; }
 cmake --build build-web -j"${POMRIN_JOBS:-6}"
 echo "web build: build-web/ ($(cat build-web/version.txt))"
 if ((serve)); then

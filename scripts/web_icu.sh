@@ -28,19 +28,10 @@ mkdir -p "$cache"
 exec 9>"$cache/.icu.lock"
 flock 9
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-
+# shellcheck source=scripts/packages.sh
+source "$(dirname "$0")/packages.sh"
 # Tools: the compiler for this machine (host tools), Emscripten, and apt-get source.
-need=()
-for p in build-essential python3 dpkg-dev emscripten nodejs; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
-done
-if ((${#need[@]})); then
-  $sudo apt-get update -q
-  $sudo apt-get install -y -q --no-install-recommends "${need[@]}"
-fi
+install_missing build-essential python3 dpkg-dev emscripten nodejs
 
 # Emscripten's cache in Debian is frozen: EM_CONFIG points at a copy of its configuration
 # with a writable cache, shared with the browser build (platform/web/tools/em_env.sh).
@@ -53,16 +44,7 @@ if [ -f "$out/.done" ]; then
 fi
 
 # Debian's source packages for the same suite as the binary ones.
-if ! grep -rqs '^[[:space:]]*\(deb-src\|Types:.*deb-src\)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-      $sudo tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
-  else
-    grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
-      $sudo tee /etc/apt/sources.list.d/debian-src.list >/dev/null
-  fi
-  $sudo apt-get update -q
-fi
+ensure_deb_src
 
 mkdir -p "$work"
 src=$work/src

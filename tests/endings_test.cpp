@@ -14,17 +14,11 @@ namespace {
 
 using nlohmann::json;
 
-json stateOf(ScenarioRunner& runner) { return test::query(runner, "state"); }
-json saveOf(ScenarioRunner& runner) { return stateOf(runner)["save"]; }
-std::string screenOf(ScenarioRunner& runner) { return stateOf(runner)["screen"]; }
-MainTimeline& mainOf(ScenarioRunner& runner) {
-  return static_cast<MainTimeline&>(*runner.stage().rootClip());
-}
-
-void release(ScenarioRunner& runner) {
-  runner.stage().pointerDown(320, 300);
-  runner.stage().pointerUp(320, 300);
-}
+using test::mainOf;
+using test::release;
+using test::saveOf;
+using test::screenOf;
+using test::stateOf;
 
 json storyFile(const std::string& screen) {
   std::ifstream in(std::string(build::kSourceAssetsDir) + "/story/" + screen + ".json");
@@ -251,16 +245,9 @@ TEST(Endings, TheLayoutsPauseLabelPlacesTheRunsAndIsCheckedAtStart) {
     json layout = json::parse(std::ifstream(file));
     layout["symbols"]["シンボル684_244"]["labels"] = labels;  // end1: 9 frames
     std::ofstream(file) << layout.dump();
-    test::TempDir data;
-    GameConfig o = test::runnerOptions(data.str());
-    o.assetsDir = assets.str();
-    try {
-      ScenarioRunner runner(o);
-      ADD_FAILURE() << "the game started";
-    } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find("scene 'end1'"), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find("'pause'"), std::string::npos) << e.what();
-    }
+    const std::string what = test::startError(assets.str());
+    EXPECT_NE(what.find("scene 'end1'"), std::string::npos) << what;
+    EXPECT_NE(what.find("'pause'"), std::string::npos) << what;
   }
 }
 

@@ -13,14 +13,10 @@ namespace {
 
 using nlohmann::json;
 
-json stateOf(ScenarioRunner& runner) { return test::query(runner, "state"); }
-json saveOf(ScenarioRunner& runner) { return stateOf(runner)["save"]; }
-std::string screenOf(ScenarioRunner& runner) { return stateOf(runner)["screen"]; }
-
-void release(ScenarioRunner& runner) {
-  runner.stage().pointerDown(320, 300);
-  runner.stage().pointerUp(320, 300);
-}
+using test::release;
+using test::saveOf;
+using test::screenOf;
+using test::stateOf;
 
 json epilogueFile() {
   std::ifstream in(std::string(build::kSourceAssetsDir) + "/story/ending2.json");

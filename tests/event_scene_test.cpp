@@ -50,11 +50,8 @@ const std::vector<SceneRow>& sceneTable() {
   return rows;
 }
 
-MainTimeline& mainOf(ScenarioRunner& runner) {
-  return static_cast<MainTimeline&>(*runner.stage().rootClip());
-}
-
-json saveOf(ScenarioRunner& runner) { return test::query(runner, "state")["save"]; }
+using test::mainOf;
+using test::saveOf;
 
 // The portrait the scene shows now.
 std::string portraitShown(ScenarioRunner& runner, const std::string& screen) {
@@ -364,17 +361,10 @@ TEST(EventScene, StoryFileThatDoesNotFitItsSceneStopsTheStart) {
     } else {
       std::filesystem::remove(file);
     }
-    GameConfig o = test::runnerOptions(dir.str());
-    o.assetsDir = assets.string();
-    try {
-      ScenarioRunner runner(o);
-      ADD_FAILURE() << "started";
-    } catch (const std::runtime_error& e) {
-      const std::string what = e.what();
-      EXPECT_NE(what.find(file.string()), std::string::npos) << what;
-      EXPECT_NE(what.find(std::string("scene '") + c.screen + "'"), std::string::npos) << what;
-      EXPECT_NE(what.find(c.message), std::string::npos) << what;
-    }
+    const std::string what = test::startError(assets.string());
+    EXPECT_NE(what.find(file.string()), std::string::npos) << what;
+    EXPECT_NE(what.find(std::string("scene '") + c.screen + "'"), std::string::npos) << what;
+    EXPECT_NE(what.find(c.message), std::string::npos) << what;
   }
 }
 

@@ -80,15 +80,8 @@ TEST(Fonts, AMissingFontOrAnUnnamedOneStopsTheGameAtStart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ChangedAssets assets(c.change);
-    test::TempDir data;
-    GameConfig o = test::runnerOptions(data.str());
-    o.assetsDir = assets.str();
-    try {
-      ScenarioRunner runner(o);
-      ADD_FAILURE() << "the game started";
-    } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-    }
+    const std::string what = test::startError(assets.str());
+    EXPECT_NE(what.find(c.message), std::string::npos) << what;
   }
 }
 

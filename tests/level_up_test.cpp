@@ -150,6 +150,47 @@ TEST(LevelUpSequence, TenBlinksFromTheCurrentLookToTheNext) {
   EXPECT_EQ(l.state()["screen"], "cu2");
 }
 
+TEST(LevelUpSequence, TheRevealZoomsHerNoFurtherThanKeepsHerHeadOnTheStage) {
+  struct Case {
+    const char* sets[3];
+    double zoom;  // the zoom reached: the full 2.4, or less for a look that stands tall
+  };
+  const Case cases[] = {
+      {{"lev 1", "mod 5", "gen 2"}, 2.4},    // level 1 to 2: the whole zoom
+      {{"lev 4", "mod 14", "gen 11"}, 0.0},  // level 4 to MAX: she stands tall, less zoom
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sets[0]);
+    LevelUp l({c.sets[0], "expp 0", c.sets[1], c.sets[2]});
+    GrowthScreen* s = l.screen();
+    CardboardBox* box = s->box();
+    box->Pause();
+    box->x = 320;
+    box->y = 720;
+    s->exmove();
+    l.runner->runTicks(1);
+    double largest = 0;
+    for (int t = 0; t < 130; ++t) {
+      l.runner->runTicks(1);
+      largest = std::max(largest, box->scaleY);
+      if (!box->visible) continue;
+      // the top of every picture of her pose, on the stage
+      const Clip* pose = box->k1();
+      for (const auto& child : pose->children()) {
+        if (child->kind() != NodeKind::Picture) continue;
+        const double top = box->y + child->ownBounds().y * pose->scaleY * box->scaleY;
+        ASSERT_GE(top, 0) << "tick " << t << ": " << static_cast<const Picture&>(*child).picture();
+      }
+    }
+    if (c.zoom > 0) {
+      EXPECT_NEAR(largest, c.zoom, 1e-9);
+    } else {
+      EXPECT_LT(largest, 2.4);
+      EXPECT_GT(largest, 1.6);  // still a real zoom
+    }
+  }
+}
+
 TEST(LevelUpSequence, LevelSixChoosesTheEndingAndCountsOnlyAFirstArrival) {
   for (bool seenBefore : {false, true}) {
     SCOPED_TRACE(seenBefore ? "seen before" : "first arrival");

@@ -154,16 +154,9 @@ TEST(Links, MissingOrMalformedEntriesStopTheGameAtStart) {
     SCOPED_TRACE(message);
     BrokenAssets assets(text);
     EXPECT_THROW(loadLinkSettings(assets.assets()), std::runtime_error);
-    test::TempDir data;
-    GameConfig o = test::runnerOptions(data.str());
-    o.assetsDir = assets.assets();
-    try {
-      ScenarioRunner runner(o);
-      ADD_FAILURE() << "the game started";
-    } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find(assets.assets()), std::string::npos) << e.what();
-    }
+    const std::string what = test::startError(assets.assets());
+    EXPECT_NE(what.find(message), std::string::npos) << what;
+    EXPECT_NE(what.find(assets.assets()), std::string::npos) << what;
   }
   // The game's own file is accepted.
   EXPECT_NO_THROW(loadLinkSettings(build::kSourceAssetsDir));

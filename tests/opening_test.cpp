@@ -13,14 +13,9 @@ namespace {
 
 using nlohmann::json;
 
-json saveOf(ScenarioRunner& runner) { return test::query(runner, "state")["save"]; }
-std::string screenOf(ScenarioRunner& runner) { return test::query(runner, "state")["screen"]; }
-
-// One release anywhere on the stage (away from every button).
-void release(ScenarioRunner& runner) {
-  runner.stage().pointerDown(320, 300);
-  runner.stage().pointerUp(320, 300);
-}
+using test::release;
+using test::saveOf;
+using test::screenOf;
 
 std::vector<std::string> openingLines() {
   std::ifstream in(std::string(build::kSourceAssetsDir) + "/story/op.json");

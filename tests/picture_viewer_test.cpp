@@ -156,16 +156,9 @@ TEST(PictureViewer, AFutureWithoutItsLinesStopsTheStartNamingTheFileAndEnding) {
   json doc = json::parse(std::ifstream(file));
   doc["futures"].erase("end6");
   std::ofstream(file) << doc.dump();
-  GameConfig o = test::runnerOptions(dir.str());
-  o.assetsDir = assets.string();
-  try {
-    ScenarioRunner runner(o);
-    ADD_FAILURE() << "started";
-  } catch (const std::runtime_error& e) {
-    const std::string what = e.what();
-    EXPECT_NE(what.find(file), std::string::npos) << what;
-    EXPECT_NE(what.find("no note for \"end6\""), std::string::npos) << what;
-  }
+  const std::string what = test::startError(assets.string());
+  EXPECT_NE(what.find(file), std::string::npos) << what;
+  EXPECT_NE(what.find("no note for \"end6\""), std::string::npos) << what;
 }
 
 TEST(PictureViewer, BackWhileADetailPageIsOpenClosesThePageThenThePicture) {
@@ -297,7 +290,8 @@ TEST(PictureViewer, AnEntryUnderTheOpenPictureIsOneBackTapAway) {
   ASSERT_EQ(v.plf().currentFrame(), 3);
   Node* covered = v.alb().level(1)->child("em5");
   const Point at = v.centre(*covered);
-  const std::string xy = std::to_string(std::lround(at.x)) + " " + std::to_string(std::lround(at.y));
+  const std::string xy =
+      std::to_string(std::lround(at.x)) + " " + std::to_string(std::lround(at.y));
   test::ok(*v.runner, "down " + xy);
   test::ok(*v.runner, "up " + xy);
   test::ok(*v.runner, "tick 1");

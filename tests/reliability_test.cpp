@@ -45,10 +45,8 @@ void sql(const fs::path& file, const std::string& statements) {
   sqlite3_close(db);
 }
 
-json saveOf(ScenarioRunner& r) { return json::parse(r.exec("state"))["save"]; }
-MainTimeline& mainOf(ScenarioRunner& r) {
-  return static_cast<MainTimeline&>(*r.stage().rootClip());
-}
+using test::mainOf;
+using test::saveOf;
 
 // Runs fn in a child process, as a user that is not the owner of the test's files
 // when the tests run as root (for whom no file is read-only); returns its exit code,
@@ -155,10 +153,16 @@ TEST(StoredNumbers, EveryKindOfValueReadsIntoRange) {
     }
     Record rec(rows);
     ScenarioRunner r(test::runnerOptions(rec.dir.str()));
-    r.exec("tick 40");
+    test::ok(r, "tick 40");
     test::closePromotion(r);
-    for (const char* cmd : {"drag 40 500 600 500 30", "tick 200", "tap game/movead", "tick 30"})
-      r.exec(cmd);
+    test::ok(r, "drag 40 500 600 500 30");
+    test::ok(r, "tick 200");
+    // The boost's button, where the growth screen still shows it (a full bar may have
+    // opened a scene instead).
+    if (const Node* boost = r.find("game/movead");
+        boost && boost->visible && r.find("game")->visible)
+      test::ok(r, "tap game/movead");
+    test::ok(r, "tick 30");
     const json save = saveOf(r);
     for (const SaveKey& k : saveKeys()) {
       if (!save.contains(k.name)) continue;
@@ -178,10 +182,10 @@ TEST(StoredNumbers, OfferTimeTextStaysWellFormedForAnyCoolDownStart) {
     SCOPED_TRACE(ct);
     Record rec(std::string("INSERT INTO record VALUES('mcunt', 0),('ct', ") + ct + ");");
     ScenarioRunner r(test::runnerOptions(rec.dir.str()));
-    r.exec("tick 20");
+    test::ok(r, "tick 20");
     test::closePromotion(r);
     ASSERT_EQ(r.exec("tap game/movead"), "ok");
-    r.exec("tick 3");
+    test::ok(r, "tick 3");
     auto* game = dynamic_cast<GrowthScreen*>(r.find("game"));
     ASSERT_NE(game, nullptr);
     auto* ttc = game->childAs<OfferWindow>("movew")->childAs<Clip>("ttc");
@@ -190,7 +194,7 @@ TEST(StoredNumbers, OfferTimeTextStaysWellFormedForAnyCoolDownStart) {
       EXPECT_TRUE(std::regex_match(text, form)) << text;
     }
     // A start ahead of the clock restarts the cool-down from now: it ends in time.
-    r.exec("tick 27100");  // a little over the 15 min of the cool-down
+    test::ok(r, "tick 27100");  // a little over the 15 min of the cool-down
     EXPECT_EQ(ttc->currentFrame(), 3);
   }
 }
@@ -200,14 +204,14 @@ TEST(StoredNumbers, CountersAtTheTopOfTheRangeStayThere) {
   {
     Record rec("INSERT INTO record VALUES('cu', 2147483647);");
     ScenarioRunner r(test::runnerOptions(rec.dir.str()));
-    r.exec("tick 20");
+    test::ok(r, "tick 20");
     mainOf(r).gotoScreen("def");
     auto* scene = dynamic_cast<EventScene*>(r.find("def"));
     ASSERT_NE(scene, nullptr);
-    r.exec("tick 29");
+    test::ok(r, "tick 29");
     for (int i = 0; i < 200 && scene->currentFrame() != scene->choiceFrame(); ++i) {
-      r.exec("down 20 320");
-      r.exec("up 20 320");
+      test::ok(r, "down 20 320");
+      test::ok(r, "up 20 320");
     }
     ASSERT_EQ(r.exec("tap def/cubtn"), "ok");
     EXPECT_EQ(saveOf(r)["cu"], 2147483647);
@@ -219,16 +223,16 @@ TEST(StoredNumbers, CountersAtTheTopOfTheRangeStayThere) {
         "INSERT OR REPLACE INTO record VALUES('count', 2147483647),('cp', 2147483647),"
         "('mcunt', 2147483647),('lev', 0),('expp', 0);");
     ScenarioRunner r(test::runnerOptions(rec.dir.str()));
-    r.exec("tick 20");
+    test::ok(r, "tick 20");
     test::closePromotion(r);
     auto* game = dynamic_cast<GrowthScreen*>(r.find("game"));
     ASSERT_NE(game, nullptr);
     game->count = INT_MAX;
-    r.exec("tick 5");
+    test::ok(r, "tick 5");
     EXPECT_GE(game->count, 0);
     game->expp = INT_MAX - 1;
-    r.exec("drag 40 500 600 500 60");
-    r.exec("tick 60");
+    test::ok(r, "drag 40 500 600 500 60");
+    test::ok(r, "tick 60");
     EXPECT_EQ(game->expp, INT_MAX);
     EXPECT_EQ(game->cp, INT_MAX);
     game->fever();
@@ -240,16 +244,15 @@ TEST(StoredNumbers, CountersAtTheTopOfTheRangeStayThere) {
         "INSERT OR REPLACE INTO record VALUES('endn', 2147483647),('mod', 17),('lev', 6),"
         "('expp', -2147483648);");
     ScenarioRunner r(test::runnerOptions(rec.dir.str()));
-    r.exec("tick 20");
+    test::ok(r, "tick 20");
     test::closePromotion(r);
     auto* game = dynamic_cast<GrowthScreen*>(r.find("game"));
     ASSERT_NE(game, nullptr);
     game->exmove();  // the level-up with the least experience there is
     EXPECT_EQ(saveOf(r)["exppp"], INT_MIN);
     game->expp = 400;
-    for (int i = 0; i < 400 && json::parse(r.exec("state"))["screen"] == "game"; ++i)
-      r.exec("tick 5");
-    const std::string screen = json::parse(r.exec("state"))["screen"];
+    for (int i = 0; i < 400 && test::screenOf(r) == "game"; ++i) test::ok(r, "tick 5");
+    const std::string screen = test::screenOf(r);
     EXPECT_EQ(screen.rfind("end", 0), 0u) << screen;
     EXPECT_EQ(saveOf(r)["endn"], 2147483647);
   }
@@ -286,7 +289,7 @@ TEST(TimeAway, ItemCountThatDoesNotFitAnIntFillsTheFieldWithTwentyNotZero) {
       ASSERT_TRUE(so.flush());
     }
     ScenarioRunner r(test::runnerOptions(dir.str(), 1, c.clockMs));
-    r.exec("tick 20");
+    test::ok(r, "tick 20");
     auto* game = dynamic_cast<GrowthScreen*>(r.find("game"));
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->fruitMcList.size(), 20u);
@@ -296,22 +299,22 @@ TEST(TimeAway, ItemCountThatDoesNotFitAnIntFillsTheFieldWithTwentyNotZero) {
 TEST(TimeAway, AccrualOnResumeThatDoesNotFitAnIntFillsTheFieldToTwenty) {
   test::TempDir dir;
   ScenarioRunner r(test::runnerOptions(dir.str()));
-  for (const char* s : {"ft true", "mod 1", "gen 1", "lev 0"}) r.exec(std::string("set ") + s);
-  r.exec("tick 20");
+  for (const char* s : {"ft true", "mod 1", "gen 1", "lev 0"}) test::ok(r, std::string("set ") + s);
+  test::ok(r, "tick 20");
   test::closePromotion(r);
   auto* game = dynamic_cast<GrowthScreen*>(r.find("game"));
   ASSERT_NE(game, nullptr);
   ASSERT_EQ(game->fruitMcList.size(), 15u);  // never set up: 15
-  r.exec("deactivate");
+  test::ok(r, "deactivate");
   ASSERT_EQ(r.exec("clock 500000000000"), "ok");  // 5e11 s: 1e10 items due
-  r.exec("activate");
+  test::ok(r, "activate");
   EXPECT_EQ(game->fruitMcList.size(), 20u);
   // A negative saved number counts as none: the resume adds at most 20 items (it would
   // add 20 - num, over a thousand, if the number were taken as it is).
-  r.exec("deactivate");
+  test::ok(r, "deactivate");
   ASSERT_EQ(r.exec("set num -1000"), "ok");
   ASSERT_EQ(r.exec("clock 100000"), "ok");
-  r.exec("activate");
+  test::ok(r, "activate");
   EXPECT_LE(game->fruitMcList.size(), 40u);
 }
 
@@ -696,17 +699,7 @@ struct Assets {
     }
   }
   fs::path layout(const std::string& name) const { return dir.path() / "layout" / name; }
-  std::string startError() const {
-    test::TempDir data;
-    GameConfig o = test::runnerOptions(data.str());
-    o.assetsDir = dir.str();
-    try {
-      ScenarioRunner r(o);
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-    return "";
-  }
+  std::string startError() const { return test::startError(dir.str()); }
 };
 
 TEST(LayoutFiles, AMissingFileOrScreenStopsStartUpNamingIt) {

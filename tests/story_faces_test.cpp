@@ -21,9 +21,7 @@ namespace {
 
 using nlohmann::json;
 
-MainTimeline& mainOf(ScenarioRunner& runner) {
-  return static_cast<MainTimeline&>(*runner.stage().rootClip());
-}
+using test::mainOf;
 
 std::string readText(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -122,19 +120,11 @@ TEST(StoryFaces, ABrokenFaceStopsTheStartNamingTheFileAndLine) {
     ASSERT_NE(damagedLine, 0);
     std::ofstream(file, std::ios::binary) << text;
 
-    GameConfig o = test::runnerOptions(dir.str());
-    o.assetsDir = assets.string();
-    try {
-      ScenarioRunner runner(o);
-      ADD_FAILURE() << "started";
-    } catch (const std::runtime_error& e) {
-      const std::string what = e.what();
-      EXPECT_NE(what.find(file.string() + ":" + std::to_string(damagedLine) + " "),
-                std::string::npos)
-          << what;
-      EXPECT_NE(what.find(std::string("scene '") + c.screen + "'"), std::string::npos) << what;
-      EXPECT_NE(what.find(c.message), std::string::npos) << what;
-    }
+    const std::string what = test::startError(assets.string());
+    EXPECT_NE(what.find(file.string() + ":" + std::to_string(damagedLine) + " "), std::string::npos)
+        << what;
+    EXPECT_NE(what.find(std::string("scene '") + c.screen + "'"), std::string::npos) << what;
+    EXPECT_NE(what.find(c.message), std::string::npos) << what;
   }
 }
 
@@ -188,8 +178,8 @@ TEST(StoryFaces, EveryStoryClipShowsItsLookWithEachLinesFace) {
     SCOPED_TRACE(row.screen);
     test::TempDir dir;
     ScenarioRunner runner(test::runnerOptions(dir.str()));
-    runner.exec("set ft true");
-    runner.exec("tick 20");
+    test::ok(runner, "set ft true");
+    test::ok(runner, "tick 20");
     mainOf(runner).gotoScreen(row.screen);
     auto* clip = dynamic_cast<StoryClip*>(runner.stage().rootClip()->child(row.screen));
     ASSERT_NE(clip, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
-// Shared helpers of the tests: temporary folders and a runner on the game's own assets.
+// Shared helpers of the tests: temporary folders, a runner on the game's own assets, its
+// checked commands and what they read back.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "app/scenario_runner.h"
 #include "build_config.h"
+#include "shell/main_timeline.h"
 
 namespace pomrin::test {
 
@@ -67,6 +69,53 @@ inline nlohmann::json query(ScenarioRunner& r, const std::string& line,
     ADD_FAILURE_AT(at.file_name(), static_cast<int>(at.line()))
         << "'" << line << "' answered '" << answer << "'";
   return j;
+}
+
+// The `state` answer, its save keys and its screen.
+inline nlohmann::json stateOf(ScenarioRunner& r,
+                              std::source_location at = std::source_location::current()) {
+  return query(r, "state", at);
+}
+inline nlohmann::json saveOf(ScenarioRunner& r,
+                             std::source_location at = std::source_location::current()) {
+  return stateOf(r, at)["save"];
+}
+inline std::string screenOf(ScenarioRunner& r,
+                            std::source_location at = std::source_location::current()) {
+  return stateOf(r, at)["screen"];
+}
+
+// The root clip.
+inline MainTimeline& mainOf(ScenarioRunner& r) {
+  return static_cast<MainTimeline&>(*r.stage().rootClip());
+}
+
+// One press and release at a stage point away from every button (it advances a line).
+inline void release(ScenarioRunner& r, double x = 320, double y = 300) {
+  r.stage().pointerDown(x, y);
+  r.stage().pointerUp(x, y);
+}
+
+// Starts a game on the assets in assetsDir (with a fresh record) and returns why it
+// stopped; the test fails, at the caller's line, when it started or stopped with anything
+// but a std::runtime_error (LayoutError is one).
+inline std::string startError(const std::string& assetsDir,
+                              std::source_location at = std::source_location::current()) {
+  TempDir data;
+  GameConfig o = runnerOptions(data.str());
+  o.assetsDir = assetsDir;
+  try {
+    ScenarioRunner runner(o);
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  } catch (const std::exception& e) {
+    // A fault of the data is turned into the game's own error where it enters.
+    ADD_FAILURE_AT(at.file_name(), static_cast<int>(at.line()))
+        << "the start stopped with an error of another kind: " << e.what();
+    return e.what();
+  }
+  ADD_FAILURE_AT(at.file_name(), static_cast<int>(at.line())) << "the game started";
+  return "";
 }
 
 // Closes the cross-promotion window that the first growth screen of a launch shows, as

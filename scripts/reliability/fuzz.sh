@@ -13,8 +13,10 @@ seconds=${1:-20}
 limit=$(( seconds / 4 < 5 ? 5 : (seconds / 4 > 60 ? 60 : seconds / 4) ))
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 if [ ! -f build-fuzz/CMakeCache.txt ]; then
+  mkdir -p build-fuzz
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPOMRIN_FUZZ=ON -DPOMRIN_BENCHMARKS=OFF >/dev/null
+    -DPOMRIN_FUZZ=ON -DPOMRIN_BENCHMARKS=OFF >build-fuzz/configure.log 2>&1 ||
+    { tail -n 20 build-fuzz/configure.log >&2; echo "configure failed: see build-fuzz/configure.log" >&2; exit 1; }
 fi
 targets=(runner layout story settings links)
 cmake --build build-fuzz -j"$jobs" --target "${targets[@]/#/fuzz_}" >/dev/null

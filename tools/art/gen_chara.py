@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes every picture of Pomrin, her items and the album under assets/art/svg/, then
 docs/art_inventory_chara.md. Run from anywhere.
-Usage: gen_chara.py [group ...]   (groups: chara item album scene; default all)
+Usage: gen_chara.py [group ...]   (groups: chara item album scene still; default all)
        gen_chara.py --check       regenerate into a temporary folder, fail if any file differs"""
 import pathlib
 import sys

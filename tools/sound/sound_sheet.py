@@ -84,7 +84,7 @@ def stack(images, out, gap=4):
 def figure_text(f):
     text = f"{f['file']}   {f['seconds']:.2f} s   {f['lufs']:.1f} LUFS   true peak {f['true_peak_dbtp']:.1f} dBTP"
     if "bass_share" in f:
-        text += f"   below {audio.BASS_BELOW_HZ} Hz {100 * f['bass_share']:.2f} %"
+        text += f"   below {audio.BASS_BELOW_HZ} Hz {100 * f['bass_share']:.2f} %%"  # %% is a % for ImageMagick
     if "seam_prediction_ratio" in f:
         text += (f"   seam: prediction {f['seam_prediction_ratio']:.2f}x, step {f['seam_step_ratio']:.2f}x, "
                  f"level {f['seam_level_db']:.1f} dB")

@@ -27,21 +27,22 @@
   const failedBox = document.getElementById("failed");
   const artSet = (window.devicePixelRatio || 1) > 1 ? "art2x" : "art1x";
 
-  // ---- The page's own lines and notices ------------------------------------------------
-  // The lines are in the game's data (assets/config/browser.json); a notice waits until
-  // the data is there. One notice shows at a time, in the settings screen's colours.
-  const LINES = "/game/assets/config/browser.json";
-  let lineTable = null;
-  function lines() {
-    if (lineTable) return lineTable;
-    try { lineTable = JSON.parse(FS.readFile(LINES, { encoding: "utf8" })).lines; } catch (e) { return null; }
-    // The game's bold font (cut down to the game's characters, these lines' included).
+  // ---- The page's own notices -------------------------------------------------------
+  // One notice shows at a time, over the game, in the settings screen's colours and the
+  // game's bold font (cut down to the game's characters, these texts' included).
+  const NOTICE = {
+    elsewhere: TEXT["page.elsewhere"], not_kept: TEXT["page.notKept"], home_screen: TEXT["page.homeScreen"],
+    ok: TEXT["page.ok"], no: TEXT["page.no"],
+  };
+  let fontLoaded = false;
+  function loadFont() {
+    if (fontLoaded || !window.FS) return;
     try {
       const fonts = JSON.parse(FS.readFile("/game/assets/config/fonts.json", { encoding: "utf8" }));
       const face = new FontFace("pomrin-ui", FS.readFile(fonts.folders[0] + "/" + fonts.fonts.bold));
+      fontLoaded = true;
       face.load().then((f) => document.fonts.add(f)).catch(() => {});
-    } catch (e) { /* the page's own font then */ }
-    return lineTable;
+    } catch (e) { /* not loaded yet: the page's own font meanwhile */ }
   }
   const noticeBox = document.getElementById("notice");
   const notices = [];  // waiting: { key, buttons, done }
@@ -58,8 +59,8 @@
   }
   function nextNotice() {
     if (noticeUp || !notices.length) return;
-    const t = lines();
-    if (!t) { setTimeout(nextNotice, 100); return; }
+    loadFont();
+    const t = NOTICE;
     const n = notices.shift();
     noticeUp = n;
     noticeBox.dataset.key = n.key;

@@ -19,24 +19,10 @@ mkdir -p "$work"
 # shellcheck source=platform/web/tools/em_env.sh
 source "$here/em_env.sh" "$cache"
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-
-# apt-get source needs a deb-src entry for the machine's own Debian suites.
-ensure_deb_src() {
-  if grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    return
-  fi
-  echo "web libs: adding deb-src entries for the installed Debian suites"
-  local f=/etc/apt/sources.list.d/debian.sources
-  if [ -f "$f" ]; then
-    sed -e 's/^Types: deb$/Types: deb-src/' "$f" | $sudo tee /etc/apt/sources.list.d/pomrin2-deb-src.sources >/dev/null
-  else
-    grep -hE '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
-      $sudo tee /etc/apt/sources.list.d/pomrin2-deb-src.list >/dev/null
-  fi
-  $sudo apt-get update -q
-}
+# apt-get source needs a deb-src entry for the machine's own Debian suites
+# (ensure_deb_src).
+# shellcheck source=scripts/packages.sh
+source "$here/../../../scripts/packages.sh"
 src_ready=0
 
 # fetch PACKAGE VERSION: unpacks Debian's source of PACKAGE (upstream VERSION) and

@@ -5,21 +5,11 @@
 # fonts down to the game's characters, pngquant for the 2x pictures.
 set -euo pipefail
 packages=(emscripten chromium webkit2gtk-driver xvfb xauth nodejs npm python3-fonttools pngquant dpkg-dev xz-utils tcl)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
 # A Node that came from elsewhere (not Debian's package) will do if it runs.
 if command -v node >/dev/null && command -v npm >/dev/null; then
-  missing=("${missing[@]/nodejs/}")
-  missing=("${missing[@]/npm/}")
+  packages=("${packages[@]/nodejs/}")
+  packages=("${packages[@]/npm/}")
 fi
-list=()
-for p in "${missing[@]}"; do [ -n "$p" ] && list+=("$p"); done
-if ((${#list[@]})); then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -q
-  $sudo apt-get install -y -q --no-install-recommends "${list[@]}"
-fi
+# shellcheck source=scripts/packages.sh
+source "$(dirname "$0")/../../../scripts/packages.sh"
+install_missing "${packages[@]}"

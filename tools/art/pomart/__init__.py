@@ -6,6 +6,7 @@
   girl           Pomrin herself from shared parts; looks     her 25 looks
   chara          her sprites and portraits;           items     the growth screen's items
   places         the background and prop kit, one scene per look, the ending places
+  stills         the nine full-figure ending stills, each with its own light
   album          album pictures, icons and ending pages
   backdrops      full-stage backdrops;                screens   every screen group
   inventory_*    the picture tables in docs/, read back from the SVGs

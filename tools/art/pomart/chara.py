@@ -1,5 +1,5 @@
 """Her pictures for the growth screen and the story scenes:
-  chara/m{N}_ls, _lm1, _lm2, _la1, _la2   sprite in her box (180 x 240, anchor bottom centre)
+  chara/m{N}_ls, _lm1, _lm2, _la1, _la2   sprite in her box (180 x 240 + STAND, anchor bottom centre)
   chara/m{N}_ls_surprise, _ls_laughing    the growth screen's reaction faces
   chara/portrait_m{N}_{face}              bust-up for story scenes (400 x 520, anchor bottom centre)"""
 import math

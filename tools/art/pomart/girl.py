@@ -406,27 +406,46 @@ SKIRTED = ("blouse", "dress", "idol", "gown", "frill_apron", "yukata", "apron")
 BOTTOM_COL = "#9bb0d6"   # her trousers under the other tops
 
 
+# tops whose skirt reaches down into the box however tall she stands
+LONG_SKIRTS = ("gown", "dress", "idol", "yukata")
+
+
 def lower_body(lk, geo, hem, bot, sw):
-    """Her hips above the rim when she stands up in her box, from just above the top's hem
-    down to bot: a skirt that flares a little, or trousers with a seam."""
+    """Her hips and legs above the rim when she stands up in her box, from just above the
+    top's hem down to bot: trousers with a hip line and two legs, or a skirt over her legs."""
     tc = geo["tc"]
     y0 = hem - 10
-    if bot - y0 < 8:
+    H = bot - y0
+    if H < 8:
         return ""
-    w0 = geo["bw"] - 2
-    if lk.top in SKIRTED:
-        fill, w1 = lk.skirt_col or lk.top_col, geo["bw"] + 14
-    else:
-        fill, w1 = lk.bottom_col or BOTTOM_COL, geo["bw"] + 5
-    d = "M%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (
-        tc - w0, y0, tc + w0, y0, tc + w1, bot, tc - w1, bot))
-    parts = [path(d, fill=fill)]
-    if lk.top in SKIRTED:   # soft folds
-        for dx in (-0.5, 0.0, 0.5):
-            parts.append(path("M%s,%s L%s,%s" % (n(tc + w0 * dx), n(hem + 4), n(tc + w1 * dx * 1.2), n(bot)),
-                              stroke_width=sw * 0.6, opacity=0.45))
-    else:
-        parts.append(path("M%s,%s L%s,%s" % (n(tc - 1), n(hem + 2), n(tc - 1), n(bot)), stroke_width=sw * 0.7))
+    w0, wh = geo["bw"] - 2, geo["bw"] + 3   # waist and hips, half widths
+    skirt = lk.top in SKIRTED or lk.bottom == "skirt"
+    if not skirt:
+        fill = lk.bottom_col or BOTTOM_COL
+        yh, yc = y0 + H * 0.3, y0 + min(H * 0.45, 40)   # hips, crotch
+        d = ("M%s,%s L%s,%s Q%s,%s %s,%s L%s,%s L%s,%s L%s,%s L%s,%s L%s,%s L%s,%s Q%s,%s %s,%s Z" %
+             tuple(n(v) for v in (
+                 tc - w0, y0, tc + w0, y0, tc + wh + 1, y0 + H * 0.15, tc + wh, yh, tc + wh - 1, bot,
+                 tc + 2, bot, tc, yc, tc - 2, bot, tc - wh + 1, bot, tc - wh, yh, tc - wh - 1, y0 + H * 0.15,
+                 tc - w0, y0)))
+        return g(path(d, fill=fill),
+                 path("M%s,%s L%s,%s" % (n(tc - 1), n(hem + 2), n(tc - 1), n(yc - 4)), stroke_width=sw * 0.6))
+    fill = (lk.skirt_col or lk.top_col) if lk.top in SKIRTED else (lk.bottom_col or lk.top_col2)
+    ys = bot if lk.top in LONG_SKIRTS else min(bot, y0 + max(34.0, H * 0.5))
+    ws = geo["bw"] + 12 * min(1.0, (ys - y0) / 40.0)
+    parts = []
+    if ys < bot:   # her legs under the skirt
+        for side in (-1, 1):
+            parts.append(limb(tc + side * 8, ys - 6, tc + side * 9, bot + 4, 12, 10, lk.legs or SKIN, sw * 1.2))
+    hem_d = ""
+    xs = [tc + ws - i * (2 * ws) / 6.0 for i in range(7)]
+    for i in range(6):
+        hem_d += "Q%s,%s %s,%s " % (n((xs[i] + xs[i + 1]) / 2.0), n(ys + 4), n(xs[i + 1]), n(ys))
+    d = "M%s,%s L%s,%s L%s,%s %sZ" % (n(tc - w0), n(y0), n(tc + w0), n(y0), n(tc + ws), n(ys), hem_d)
+    parts.append(path(d, fill=fill))
+    for dx in (-0.5, 0.0, 0.5):   # soft folds
+        parts.append(path("M%s,%s L%s,%s" % (n(tc + w0 * dx), n(hem + 4), n(tc + ws * dx * 1.1), n(ys)),
+                          stroke_width=sw * 0.6, opacity=0.45))
     return g(*parts)
 
 
@@ -498,13 +517,17 @@ def arms(sw, lk, geo, pose):
     for side, (sx, sy2), (hx, hy) in ((-1, la, lh), (1, ra, rh)):
         # the elbow bends out a little from the straight line
         ex, ey = (sx + hx) / 2.0 + side * 4, (sy2 + hy) / 2.0 + (2 if pose == "a" else 0)
-        parts.append(arm(sx, sy2, ex, ey, hx, hy, aw, sleeve, sw, sleeve_to=0.1))
+        parts.append(arm(sx, sy2, ex, ey, hx, hy, aw, sleeve, sw, sleeve_to=0.6 if lk.top in LONG_SLEEVES else 0.1))
     if "armband" in (lk.acc or []):
         (sx, sy2), (hx, hy) = ra, rh
         t0, t1 = 0.28, 0.42
         parts.append(capsule(sx + (hx - sx) * t0, sy2 + (hy - sy2) * t0, sx + (hx - sx) * t1, sy2 + (hy - sy2) * t1,
                              aw + 1, LEMON, sw * 0.7))
     return g(*parts), (lh, rh)
+
+
+# tops with sleeves down the forearm
+LONG_SLEEVES = ("hoodie", "jersey", "jacket", "coat", "labcoat", "chef", "suit", "space", "track", "yukata")
 
 
 # which hand holds each prop: 0 her left (our left), 1 the other, 2 both

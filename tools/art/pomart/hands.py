@@ -7,30 +7,51 @@ from .chara_svg import circle, ellipse, g, n, path
 from .palette import OUT, SKIN, SKIN_SH
 
 
-def limb(x1, y1, x2, y2, w1, w2, fill, sw):
-    """A tapered bar from (x1, y1), w1 wide, to (x2, y2), w2 wide, with round ends and an outline."""
+def limb_d(x1, y1, x2, y2, w1, w2):
+    """The outline of a tapered bar from (x1, y1), w1 wide, to (x2, y2), w2 wide, round ends."""
     dx, dy = x2 - x1, y2 - y1
     ln = math.hypot(dx, dy) or 1.0
     nx, ny = -dy / ln, dx / ln
     a, b = w1 / 2.0, w2 / 2.0
-    d = "M%s,%s L%s,%s A%s,%s 0 0 1 %s,%s L%s,%s A%s,%s 0 0 1 %s,%s Z" % tuple(n(v) for v in (
+    return "M%s,%s L%s,%s A%s,%s 0 0 0 %s,%s L%s,%s A%s,%s 0 0 0 %s,%s Z" % tuple(n(v) for v in (
         x1 + nx * a, y1 + ny * a, x2 + nx * b, y2 + ny * b, b, b, x2 - nx * b, y2 - ny * b,
         x1 - nx * a, y1 - ny * a, a, a, x1 + nx * a, y1 + ny * a))
-    return path(d, fill=fill, stroke=OUT, stroke_width=sw, stroke_linejoin="round")
 
 
-def arm(sx, sy, ex, ey, hx, hy, aw, sleeve, sw, sleeve_to=0.5, elbow=True):
+def limb(x1, y1, x2, y2, w1, w2, fill, sw):
+    """A tapered bar with an outline."""
+    return path(limb_d(x1, y1, x2, y2, w1, w2), fill=fill, stroke=OUT, stroke_width=sw, stroke_linejoin="round")
+
+
+def arm(sx, sy, ex, ey, hx, hy, aw, sleeve, sw, sleeve_to=0.5):
     """Upper arm from the shoulder (sx, sy) to the elbow (ex, ey) and forearm to the wrist
-    (hx, hy); the sleeve covers the upper arm and sleeve_to of the forearm."""
-    parts = [limb(ex, ey, hx, hy, aw * 0.8, aw * 0.58, SKIN, sw)]
-    if sleeve_to > 0:
+    (hx, hy), all its parts in one outline (drawn under every fill) so the elbow is a bend,
+    not a joint; the sleeve covers the upper arm and sleeve_to of the forearm (a short
+    sleeve ends above the elbow) and ends in a cuff line."""
+    if sleeve_to > 0.2:
         cx, cy = ex + (hx - ex) * sleeve_to, ey + (hy - ey) * sleeve_to
-        parts.append(limb(ex, ey, cx, cy, aw * 0.92, aw * 0.78, sleeve, sw))
-    parts.append(limb(sx, sy, ex, ey, aw, aw * 0.9, sleeve, sw))
-    if elbow:   # a soft crease where the sleeve bends
-        parts.append(path("M%s,%s l%s,%s" % (n(ex - 2), n(ey - 1), n(3), n(1.5)), stroke=OUT,
-                          stroke_width=sw * 0.4, stroke_linecap="round", opacity=0.5))
-    return g(*parts)
+        cuff_at, cuff_w = (ex, ey, cx, cy), aw * 0.74
+        segs = [(ex, ey, hx, hy, aw * 0.66, aw * 0.5, SKIN), (ex, ey, cx, cy, aw * 0.84, aw * 0.74, sleeve),
+                (sx, sy, ex, ey, aw, aw * 0.84, sleeve)]
+    else:
+        mx, my = sx + (ex - sx) * 0.62, sy + (ey - sy) * 0.62
+        cuff_at, cuff_w = (sx, sy, mx, my), aw * 0.92
+        segs = [(ex, ey, hx, hy, aw * 0.66, aw * 0.5, SKIN), (mx, my, ex, ey, aw * 0.74, aw * 0.68, SKIN),
+                (sx, sy, mx, my, aw, aw * 0.92, sleeve)]
+    outline = [path(limb_d(*sg[:6]), fill=OUT, stroke=OUT, stroke_width=2 * sw, stroke_linejoin="round")
+               for sg in segs]
+    fills = [path(limb_d(*sg[:6]), fill=sg[6]) for sg in segs]
+    return g(*outline, *fills, cuff_line(*cuff_at, cuff_w, sw))
+
+
+def cuff_line(x1, y1, x2, y2, w, sw):
+    """The edge of a sleeve ending at (x2, y2), running from (x1, y1), w wide."""
+    dx, dy = x2 - x1, y2 - y1
+    ln = math.hypot(dx, dy) or 1.0
+    nx, ny = -dy / ln, dx / ln
+    h = w / 2.0
+    return path("M%s,%s L%s,%s" % (n(x2 + nx * h), n(y2 + ny * h), n(x2 - nx * h), n(y2 - ny * h)),
+                stroke=OUT, stroke_width=sw * 0.9, stroke_linecap="round")
 
 
 def grip_back(hx, hy, k, sw, glove=None):

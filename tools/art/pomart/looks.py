@@ -49,8 +49,16 @@ def look(n_):
     if n_ <= 16:
         d, lv = direction(n_), level(n_)
         gr = LEVEL_G[lv]
-        return {"cu": cute, "pa": passion, "co": cool}[d](lv, gr)
+        lk = {"cu": cute, "pa": passion, "co": cool}[d](lv, gr)
+        # what shows below her top when she stands up in her box: a pleated skirt for the
+        # cute path, sporty coral trousers for passion, navy for cool (unless set)
+        lk.setdefault("bottom", BOTTOMS[d][0])
+        lk.setdefault("bottom_col", BOTTOMS[d][1])
+        return lk
     return ending(n_ - 16)
+
+
+BOTTOMS = {"cu": ("skirt", "#f7b7cf"), "pa": ("trousers", "#e39a7c"), "co": ("trousers", "#6f82aa")}
 
 
 def cute(lv, gr):

@@ -77,23 +77,12 @@ for (const engine of engines) {
       assert.equal(await page.evaluate(() => pomrinWeb.notice()), null);
     });
 
-    test("the first-run hint closes; a swipe across an item sends it to her", async () => {
+    test("the first-run hint closes", async () => {
       await until(page, (x) => x.items && x.items.length > 0, "items on the field");
       await page.wait(500);
       await tapNode(page, "game/tyu1/cmwind_btn");
-      await page.wait(300);
-      // A swipe across the lowest item: it glides to her and she absorbs it, so the bar's
-      // experience grows. Items drift: a swipe that reached the place after the item had
-      // moved on is tried again on the next lowest.
-      let after = null;
-      for (let attempt = 0; attempt < 5 && !after; attempt++) {
-        const s = await state(page);
-        const item = s.items.sort((a, b) => b.y - a.y)[0];
-        assert.ok(item, "an item to swipe");
-        await drag(page, [item.x - 60, item.y], [item.x + 60, item.y]);
-        after = await until(page, (x) => x.expp > s.expp, "the swiped item absorbed", 5000).catch(() => null);
-      }
-      assert.ok(after, "a swipe sent an item to her");
+      await until(page, (ft) => ft === 1, "the hint's close in the record", 5000,
+        () => page.evaluate(() => pomrinWeb.setting("ft")));
     });
 
     test("after the first real play the page asked to keep the storage and stored the answer", async () => {
@@ -125,6 +114,21 @@ for (const engine of engines) {
         assert.equal(await page.evaluate(() => pomrinWeb.setting("homeh")), 0);
       });
     }
+
+    test("a swipe across an item sends it to her", async () => {
+      // A swipe across the lowest item: it glides to her and she absorbs it, so the bar's
+      // experience grows. Items drift: a swipe that reached the place after the item had
+      // moved on is tried again on the next lowest.
+      let after = null;
+      for (let attempt = 0; attempt < 5 && !after; attempt++) {
+        const s = await state(page);
+        const item = s.items.sort((a, b) => b.y - a.y)[0];
+        assert.ok(item, "an item to swipe");
+        await drag(page, [item.x - 60, item.y], [item.x + 60, item.y]);
+        after = await until(page, (x) => x.expp > s.expp, "the swiped item absorbed", 5000).catch(() => null);
+      }
+      assert.ok(after, "a swipe sent an item to her");
+    });
 
     test("hiding the page is going to the background: the record gets oldtime", async () => {
       const before = await storedRecord(page);

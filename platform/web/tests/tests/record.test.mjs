@@ -110,5 +110,7 @@ test("a full quota: writes are refused, the game plays in memory and says so onc
       },
     });
     await refusedRecord(page, "quota");
+    // IndexedDB opened, and each copy of a commit was refused on its own.
+    assert.ok((await probe(page, "saveFailures")) >= 2, "the commits' copies were refused");
   });
 });
