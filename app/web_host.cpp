@@ -35,6 +35,8 @@ class BrowserClock : public WallClock {
 
 EM_JS(double, js_box_width, (), { return pomrinWeb.boxWidth(); });
 EM_JS(double, js_box_height, (), { return pomrinWeb.boxHeight(); });
+// The safe-area inset of a side (0 top, 1 right, 2 bottom, 3 left), in CSS pixels.
+EM_JS(double, js_safe_inset, (int side), { return pomrinWeb.safeInset(side); });
 EM_JS(void, js_started, (), { pomrinWeb.started(); });
 EM_JS(void, js_record_committed, (), { pomrinWeb.committed(); });
 
@@ -49,17 +51,26 @@ struct Host {
   std::unique_ptr<FramePainter> painter;
   std::unique_ptr<TickPacer> pacer;
   double cssW = 0, cssH = 0;
+  Insets safe;    // CSS pixels
+  Insets safePx;  // the same in the canvas's pixels
   bool away = false;
   int64_t frames = 0;
   double frameMsTotal = 0;
 
   void resize() {
     const double w = js_box_width(), h = js_box_height();
-    if (w == cssW && h == cssH) return;
+    const Insets in{js_safe_inset(0), js_safe_inset(1), js_safe_inset(2), js_safe_inset(3)};
+    if (w == cssW && h == cssH && in == safe) return;
     cssW = w, cssH = h;
+    safe = in;
     SDL_SetWindowSize(window, static_cast<int>(w), static_cast<int>(h));
-    const Letterbox lb = letterbox(w, h);
+    const Letterbox lb = letterbox(w, h, safe);
     if (views) views->placeViews(lb.x, lb.y, lb.scale());
+    // The painter works in the canvas's pixels: the insets at the pixel ratio.
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer, &pw, &ph);
+    const double k = w > 0 ? pw / w : 1;
+    safePx = Insets{in.top * k, in.right * k, in.bottom * k, in.left * k};
   }
 
   void frame() {
@@ -82,6 +93,7 @@ struct Host {
     const int due = pacer->due(started);
     if (due == 0) return;
     for (int i = 0; i < due; ++i) game->step();
+    painter->setSafeArea(safePx);
     painter->paint(*game->stage().rootClip(), false);
   }
 };
@@ -169,7 +181,7 @@ extern "C" {
 // One pointer stream from the page: 0 down, 1 move, 2 up, in page pixels of the canvas.
 EMSCRIPTEN_KEEPALIVE void pomrin_web_pointer(int kind, double x, double y) {
   if (!gHost || !gHost->game) return;
-  const pomrin::Point p = pomrin::letterbox(gHost->cssW, gHost->cssH).toStage(x, y);
+  const pomrin::Point p = pomrin::letterbox(gHost->cssW, gHost->cssH, gHost->safe).toStage(x, y);
   pomrin::Stage& stage = gHost->game->stage();
   if (kind == 0) stage.pointerDown(p.x, p.y);
   if (kind == 1) stage.pointerMove(p.x, p.y);

@@ -70,6 +70,10 @@ Game::Game(GameConfig config, Services services, const WallClock& clock)
   checkLayoutFiles(std::filesystem::path(config_.assetsDir) / "layout");
   library_.loadLayoutDir((std::filesystem::path(config_.assetsDir) / "layout").string());
   library_.validate();
+  // The phrases of the texts; an asset folder without them (a test's) sets by the rules alone.
+  if (const auto phrases = std::filesystem::path(config_.assetsDir) / "text" / "phrases.json";
+      std::filesystem::exists(phrases))
+    library_.phrases().load(phrases.string());
   library_.useClasses(gameClipClasses());
   library_.validateClipClasses();
   if (!library_.find(kRootSymbol))

@@ -184,5 +184,40 @@ TEST(SettingsScreen, TransferLinesMissingFromTheirFileStopWithFileAndEntry) {
   }
 }
 
+// The screen's rows, top to bottom, as the player sees them: every button's hit area inside
+// the cream panel (y 170..830) and clear of the banner strip, no two overlapping, and the
+// same gap between each row and the next (the two transfer buttons share one row).
+TEST(SettingsScreen, RowsStandInAnEvenRhythmInsideThePanel) {
+  Settings s;
+  const std::vector<std::vector<std::string>> rows = {
+      {"myuBtn"}, {"reBtn"}, {"link_btn1"}, {"pBtn"}, {"codeBtn", "inputBtn"}, {"backBtn"}};
+  std::vector<Rect> boxes;  // the first button of each row
+  for (const auto& row : rows) {
+    for (size_t k = 0; k < row.size(); ++k) {
+      Node* n = s.runner->find(row[k]);
+      ASSERT_NE(n, nullptr) << row[k];
+      const Rect b = n->stageBounds();
+      EXPECT_GE(b.y, 170) << row[k];
+      EXPECT_LE(b.y + b.h, 830) << row[k];
+      if (k == 0) {
+        boxes.push_back(b);
+      } else {  // side by side: the same height and line, apart
+        const Rect& left = boxes.back();
+        EXPECT_DOUBLE_EQ(b.y, left.y) << row[k];
+        EXPECT_DOUBLE_EQ(b.h, left.h) << row[k];
+        EXPECT_GT(b.x, left.x + left.w) << row[k];
+      }
+    }
+  }
+  const double gap = boxes[1].y - (boxes[0].y + boxes[0].h);
+  EXPECT_GT(gap, 0);
+  for (size_t i = 1; i < boxes.size(); ++i) {
+    EXPECT_NEAR(boxes[i].y - (boxes[i - 1].y + boxes[i - 1].h), gap, 1.0)
+        << rows[i - 1][0] << " to " << rows[i][0];
+  }
+  // The column sits in the middle of the panel.
+  EXPECT_NEAR(boxes.front().y - 170, 830 - (boxes.back().y + boxes.back().h), 2.0);
+}
+
 }  // namespace
 }  // namespace pomrin

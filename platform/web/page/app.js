@@ -21,6 +21,7 @@
   const params = new URLSearchParams(location.search);
   const box = document.getElementById("box");
   const canvas = document.getElementById("canvas");
+  const safeProbe = document.getElementById("safe-probe");
   const views = document.getElementById("views");
   const hint = document.getElementById("tap-hint");
   const loading = document.getElementById("loading");
@@ -381,6 +382,13 @@
   window.pomrinWeb = {
     boxWidth: () => box.clientWidth,
     boxHeight: () => box.clientHeight,
+    // The safe-area insets (CSS px) by side: 0 top, 1 right, 2 bottom, 3 left. The canvas
+    // covers the whole screen; the game keeps its stage inside these.
+    safeInset(side) {
+      const cs = getComputedStyle(safeProbe);
+      const v = [cs.paddingTop, cs.paddingRight, cs.paddingBottom, cs.paddingLeft][side];
+      return parseFloat(v) || 0;
+    },
     committed() {
       save.committed();
       keeping.check();
