@@ -38,11 +38,13 @@ class WebServiceSet : public ServiceSet {
                     .capture = &capture_,
                     .web = &web_,
                     .share = &share_,
-                    .eventSources = {&ads_, &web_, &share_}};
+                    .eventSources = {&ads_, &web_, &share_},
+                    .text = &text_};
   }
   const SimulatedAds* drawnAds() const override { return &ads_; }
 
  private:
+  WebText text_;
   SdlAudio audio_;
   WebOpener opener_;
   WebDevice device_;

@@ -23,6 +23,7 @@
 #include "platform/sdl/stage_renderer.h"
 #include "platform/web/web_services.h"
 #include "shell/game.h"
+#include "shell/transfer_code.h"
 
 namespace pomrin {
 namespace {
@@ -231,6 +232,30 @@ EMSCRIPTEN_KEEPALIVE const char* pomrin_web_find(const char* name) {
   if (const pomrin::Node* n = pomrin::findNode(gHost->game->stage(), name); n && n->visible) {
     const pomrin::Rect b = n->stageBounds();
     out = nlohmann::json{{"x", b.x}, {"y", b.y}, {"w", b.w}, {"h", b.h}}.dump();
+  }
+  return out.c_str();
+}
+
+// For the page's tests: the transfer code of the record ("export"), or a code read into
+// it ("import CODE": "ok" or the runner's error line), through the same codec as the
+// desktop's.
+EMSCRIPTEN_KEEPALIVE const char* pomrin_web_transfer(const char* command) {
+  static std::string out;
+  if (!gHost || !gHost->game) return "error: the game is not running";
+  pomrin::SaveRecord& so = gHost->game->save();
+  const std::string line = command;
+  if (line == "export") {
+    out = pomrin::encodeTransferCode(pomrin::transferValuesOf(so));
+  } else if (line.rfind("import ", 0) == 0) {
+    const auto decoded = pomrin::decodeTransferCode(line.substr(7));
+    if (const auto* e = std::get_if<pomrin::TransferError>(&decoded))
+      out = std::string("error: ") + pomrin::transferErrorReason(*e);
+    else
+      out = pomrin::applyTransferValues(so, std::get<pomrin::TransferValues>(decoded))
+                ? "ok"
+                : "error: the save record could not be written; the values are kept in memory";
+  } else {
+    out = "error: transfer takes export or import CODE";
   }
   return out.c_str();
 }

@@ -173,8 +173,9 @@ class TextService {
   virtual bool copy(const std::string& text) = 0;
   // The clipboard's text, or "" when there is none.
   virtual std::string paste() = 0;
-  // Starts and ends taking typed text.
-  virtual void beginEntry() = 0;
+  // Starts and ends taking typed text; `prompt` says what to type where the system asks
+  // in a dialog of its own (the browser).
+  virtual void beginEntry(const std::string& prompt) = 0;
   virtual void endEntry() = 0;
   // What was typed since the last call: characters erased (backspace), then text (UTF-8).
   struct Typed {

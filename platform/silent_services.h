@@ -72,7 +72,7 @@ class SilentText : public TextService {
   bool clipboardSupported() const override { return false; }
   bool copy(const std::string&) override { return false; }
   std::string paste() override { return ""; }
-  void beginEntry() override {}
+  void beginEntry(const std::string&) override {}
   void endEntry() override {}
   Typed takeTyped() override { return {}; }
 };

@@ -21,6 +21,18 @@ constexpr int kGroupBits = kGroup * kSymbolBits;  // bits in a group
 constexpr std::string_view kAlphabet = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
 static_assert(kAlphabet.size() == 1u << kSymbolBits);
 
+// The bits of a double and back (the browser build's standard library has no bit cast).
+uint64_t bitsOf(double d) {
+  uint64_t u;
+  std::memcpy(&u, &d, sizeof u);
+  return u;
+}
+double doubleOf(uint64_t u) {
+  double d;
+  std::memcpy(&d, &u, sizeof d);
+  return d;
+}
+
 // Time stamp tags.
 enum TimeTag : uint32_t { kAbsent = 0, kSeconds32 = 1, kRelative = 2, kRawDouble = 3 };
 
@@ -242,7 +254,7 @@ std::string encodeTransferCode(const TransferValues& values) {
         w.put(static_cast<uint64_t>(t), 32);
       } else {
         w.put(kRawDouble, 2);
-        w.put(std::bit_cast<uint64_t>(t), 64);
+        w.put(bitsOf(t), 64);
       }
     }
     previous = t;
@@ -309,7 +321,7 @@ std::variant<TransferValues, TransferError> decodeTransferCode(std::string_view 
         break;
       }
       default:
-        t = std::bit_cast<double>(r.get(64));
+        t = doubleOf(r.get(64));
         if (std::isnan(t)) return TransferError::Damaged;  // absent has its own tag
         break;
     }

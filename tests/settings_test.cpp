@@ -95,7 +95,8 @@ TEST(SettingsScreen, TransferCodeIsShownCopiedAndReplacesAnotherRecordOnlyAfterC
   const TransferTexts texts = loadTransferTexts(build::kSourceAssetsDir);
   // The first device: a record with some progress, its code shown and copied.
   Settings from;
-  for (const char* c : {"set lev 3", "set m17 true", "set m18 true", "set count 40"})
+  for (const char* c :
+       {"set lev 3", "set m17 true", "set m18 true", "set count 40", "set soundd true"})
     test::ok(*from.runner, c);
   const std::string code = from.runner->exec("transfer export");
   test::ok(*from.runner, "tap codeBtn");
@@ -105,7 +106,7 @@ TEST(SettingsScreen, TransferCodeIsShownCopiedAndReplacesAnotherRecordOnlyAfterC
   EXPECT_EQ(textOf(*from.runner, "msgText"), texts.lines.at("copied"));
   // The window covers the screen: the sound switch under it takes no tap.
   test::ok(*from.runner, "tap myuBtn");
-  EXPECT_FALSE(test::query(*from.runner, "state")["save"].contains("soundd"));
+  EXPECT_EQ(test::query(*from.runner, "state")["save"]["soundd"], true);
   test::ok(*from.runner, "tap closeBtn");
   EXPECT_EQ(test::query(*from.runner, "tree transferMc")["frame"], 1);
 
@@ -147,6 +148,8 @@ TEST(SettingsScreen, TransferCodeIsShownCopiedAndReplacesAnotherRecordOnlyAfterC
   test::ok(*to.runner, "tap yesBtn");
   EXPECT_EQ(textOf(*to.runner, "msgText"), texts.lines.at("done"));
   EXPECT_EQ(to.runner->exec("transfer export"), code);
+  EXPECT_EQ(to.switchFrame(), 2);  // the code's record is muted: the switch and the volume follow
+  EXPECT_DOUBLE_EQ(to.runner->audio().volume(), 0.0);
   // On disk, as a fresh start reads it.
   test::ok(*to.runner, "tap closeBtn");
   SaveRecord back(SaveStore::open(to.dir.str()));

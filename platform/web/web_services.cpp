@@ -33,6 +33,11 @@ EM_JS(int, js_touch_points, (), { return navigator.maxTouchPoints || 0; });
 EM_JS(int, js_share_supported, (), { return pomrinWeb.shareSupported() ? 1 : 0; });
 EM_JS(void, js_share, (int id, const char* text, const uint8_t* rgba, int w, int h),
       { pomrinWeb.share(id, UTF8ToString(text), HEAPU8.slice(rgba, rgba + w * h * 4), w, h); });
+EM_JS(int, js_clipboard_supported, (), { return pomrinWeb.clipboardSupported() ? 1 : 0; });
+EM_JS(void, js_clipboard_write, (const char* text),
+      { pomrinWeb.clipboardWrite(UTF8ToString(text)); });
+EM_JS(char*, js_ask_text, (const char* prompt),
+      { return stringToNewUTF8(pomrinWeb.askText(UTF8ToString(prompt))); });
 EM_JS(void, js_view_create, (int id), { pomrinWeb.viewCreate(id); });
 EM_JS(void, js_view_place, (int id, double l, double t, double w, double h),
       { pomrinWeb.viewPlace(id, l, t, w, h); });
@@ -134,6 +139,25 @@ void WebViews::placeViews(double x, double y, double scale) {
   for (const auto& [id, r] : views_)
     js_view_place(id, x + r.l * k_, y + r.t * k_, r.w * k_, r.h * k_);
 }
+
+// [SECTION] Typed text and the clipboard
+
+bool WebText::clipboardSupported() const { return js_clipboard_supported() != 0; }
+
+bool WebText::copy(const std::string& text) {
+  if (!clipboardSupported()) return false;
+  js_clipboard_write(text.c_str());
+  return true;
+}
+
+void WebText::beginEntry(const std::string& prompt) {
+  // The dialog answers at once (the page waits on it): its text is what was typed.
+  char* answer = js_ask_text(prompt.c_str());
+  typed_.text = answer ? answer : "";
+  std::free(answer);
+}
+
+TextService::Typed WebText::takeTyped() { return std::exchange(typed_, Typed{}); }
 
 }  // namespace pomrin
 

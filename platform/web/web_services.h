@@ -50,6 +50,22 @@ class WebShare : public ShareService, public ServiceEventSource {
 // Frames over the canvas. A stage rectangle is placed in page pixels by the host's
 // letterbox (placeViews). A browser cannot watch the navigations of a page from another
 // site: see docs/web.md for what is done instead.
+// The browser's clipboard (where the page may write it: a secure page with the
+// Clipboard API) and the browser's own text dialog, in which the player types or pastes a
+// code; a phone shows its keyboard for it.
+class WebText : public TextService {
+ public:
+  bool clipboardSupported() const override;
+  bool copy(const std::string& text) override;
+  std::string paste() override { return ""; }
+  void beginEntry(const std::string& prompt) override;
+  void endEntry() override { typed_ = {}; }
+  Typed takeTyped() override;
+
+ private:
+  Typed typed_;
+};
+
 class WebViews : public WebViewService, public ServiceEventSource {
  public:
   bool supported() const override { return true; }

@@ -404,6 +404,13 @@
     },
     openTab(address) { window.open(address, "_blank", "noopener,noreferrer"); },
     shareSupported: () => typeof navigator.share === "function",
+    // The transfer code: the Clipboard API where the page may write (a secure page), and
+    // the browser's own dialog for typing or pasting a code.
+    clipboardSupported: () => !!(window.isSecureContext && navigator.clipboard),
+    clipboardWrite(text) {
+      navigator.clipboard.writeText(text).catch(() => {});
+    },
+    askText: (prompt) => window.prompt(prompt, "") || "",
     share(id, text, rgba, w, h) {
       const done = (outcome) => { if (running) Module._pomrin_web_share_done(id, outcome); };
       const c = document.createElement("canvas");
@@ -475,6 +482,7 @@
     state: () => JSON.parse(Module.UTF8ToString(Module._pomrin_web_state())),
     tree: (path) => JSON.parse(Module.ccall("pomrin_web_tree", "string", ["string"], [path || ""])),
     find: (name) => JSON.parse(Module.ccall("pomrin_web_find", "string", ["string"], [name])),
+    transfer: (command) => Module.ccall("pomrin_web_transfer", "string", ["string"], [command]),
     frameMs: () => Module._pomrin_web_frame_ms(),
     frameReset: () => Module._pomrin_web_frame_reset(),
     saveWrites: () => save.writes,
