@@ -101,6 +101,7 @@ ScenarioRunner::ScenarioRunner(RunnerOptions options)
   capture_ = std::make_unique<SoftwareCapture>(options_.artDir, fonts);
   Services services{&audio_,        &opener_, &device_, &ads_,
                     capture_.get(), &web_,    &share_,  {&ads_, &web_, &share_}};
+  services.content = options_.content;
   game_ = std::make_unique<Game>(config, services, clock_);
   checkLayoutFonts(game_->library(), fonts);
   game_->start();

@@ -31,6 +31,9 @@ struct RunnerOptions {
   // The most ticks one command may run (`tick`, `wait`): a larger count is an error, so
   // that no command line runs for minutes.
   int64_t maxTicks = 1'000'000;
+  // Whether a screen's pictures are here (tests of the browser's streaming); default:
+  // everything is.
+  ContentService* content = nullptr;
 };
 
 // The farthest the virtual wall clock goes from 1970, either way: about 31,000 years.

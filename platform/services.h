@@ -156,6 +156,18 @@ class NodeCapture {
 
 // The set handed to the game. A host may leave a service empty; the game then uses a
 // silent stand-in (silent_services.h), so that every service the game sees is there.
+// Whether what a screen shows (its pictures) is here yet. The desktop and headless builds
+// hold everything from the start; the browser build streams it in packs in play order.
+// The root clip asks before it moves to a screen, and waits while the answer is no.
+class ContentService {
+ public:
+  virtual ~ContentService() = default;
+  // Every picture of the screen (a root clip label) can be drawn now.
+  virtual bool ready(const std::string& screen) = 0;
+  // The game waits for this screen: it is fetched before anything else.
+  virtual void want(const std::string& screen) = 0;
+};
+
 struct Services {
   AudioService* audio = nullptr;
   LinkOpener* links = nullptr;
@@ -166,6 +178,7 @@ struct Services {
   ShareService* share = nullptr;
   // The services whose reports the game receives (ads, web views, share sheet).
   std::vector<ServiceEventSource*> eventSources;
+  ContentService* content = nullptr;
 };
 
 }  // namespace pomrin

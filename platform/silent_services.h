@@ -66,6 +66,13 @@ class SilentShare : public ShareService {
 };
 
 // One silent stand-in of each service.
+// Everything is here from the start.
+class ContentHere : public ContentService {
+ public:
+  bool ready(const std::string&) override { return true; }
+  void want(const std::string&) override {}
+};
+
 struct SilentServices {
   SilentAudio audio;
   SilentLinks links;
@@ -74,6 +81,7 @@ struct SilentServices {
   SilentCapture capture;
   SilentWebViews web;
   SilentShare share;
+  ContentHere content;
 
   // The same set with every empty service filled with its stand-in.
   Services fill(Services s) {
@@ -84,6 +92,7 @@ struct SilentServices {
     if (!s.capture) s.capture = &capture;
     if (!s.web) s.web = &web;
     if (!s.share) s.share = &share;
+    if (!s.content) s.content = &content;
     return s;
   }
 };
