@@ -29,6 +29,9 @@ EM_JS(char*, js_platform, (), {
   stringToUTF8(s, p, n);
   return p;
 });
+EM_JS(int, js_screen_ready, (const char* screen),
+      { return pomrinWeb.screenReady(UTF8ToString(screen)) ? 1 : 0; });
+EM_JS(void, js_want_screen, (const char* screen), { pomrinWeb.wantScreen(UTF8ToString(screen)); });
 EM_JS(int, js_touch_points, (), { return navigator.maxTouchPoints || 0; });
 EM_JS(int, js_share_supported, (), { return pomrinWeb.shareSupported() ? 1 : 0; });
 EM_JS(void, js_share, (int id, const char* text, const uint8_t* rgba, int w, int h),
@@ -133,6 +136,52 @@ void WebViews::placeViews(double x, double y, double scale) {
   x_ = x, y_ = y, k_ = scale;
   for (const auto& [id, r] : views_)
     js_view_place(id, x + r.l * k_, y + r.t * k_, r.w * k_, r.h * k_);
+}
+
+bool WebContent::ready(const std::string& screen) { return js_screen_ready(screen.c_str()) != 0; }
+
+void WebContent::want(const std::string& screen) { js_want_screen(screen.c_str()); }
+
+int StreamedMusic::playMusic(const std::string& file, int plays) {
+  const int id = next_++;
+  if (!here_(file)) {
+    waiting_.push_back(Waiting{id, file, plays});
+    return id;
+  }
+  const int inner = inner_.playMusic(file, plays);
+  if (inner == 0) return 0;
+  started_[inner] = id;
+  return id;
+}
+
+void StreamedMusic::stopMusic(int playback) {
+  std::erase_if(waiting_, [&](const Waiting& w) { return w.playback == playback; });
+  for (auto it = started_.begin(); it != started_.end(); ++it) {
+    if (it->second == playback) {
+      inner_.stopMusic(it->first);
+      started_.erase(it);
+      return;
+    }
+  }
+}
+
+std::vector<int> StreamedMusic::takeFinished() {
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    if (!here_(it->file)) {
+      ++it;
+      continue;
+    }
+    if (const int inner = inner_.playMusic(it->file, it->plays)) started_[inner] = it->playback;
+    it = waiting_.erase(it);
+  }
+  std::vector<int> out;
+  for (int inner : inner_.takeFinished()) {
+    auto it = started_.find(inner);
+    if (it == started_.end()) continue;
+    out.push_back(it->second);
+    started_.erase(it);
+  }
+  return out;
 }
 
 }  // namespace pomrin

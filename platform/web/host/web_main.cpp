@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -59,6 +60,8 @@ struct Host {
   SDL_Renderer* renderer = nullptr;
   BrowserClock clock;
   std::unique_ptr<SdlAudio> audio;
+  std::unique_ptr<StreamedMusic> music;
+  WebContent content;
   WebOpener opener;
   WebDevice device;
   std::unique_ptr<SoftwareCapture> capture;
@@ -194,9 +197,11 @@ EMSCRIPTEN_KEEPALIVE const char* pomrin_web_state() {
   if (!gHost || !gHost->game) return "{}";
   const pomrin::Stage& stage = gHost->game->stage();
   const pomrin::Clip* root = stage.rootClip();
-  nlohmann::json j{{"screen", root ? root->currentLabel() : ""},
-                   {"frame", root ? root->currentFrame() : 0},
-                   {"tick", stage.ticks()}};
+  nlohmann::json j{
+      {"screen", root ? root->currentLabel() : ""},
+      {"frame", root ? root->currentFrame() : 0},
+      {"tick", stage.ticks()},
+      {"missingPictures", gHost->stageRenderer ? gHost->stageRenderer->missingPictures() : 0}};
   // The frame of the screen's own clip (the opening's line, a scene's step).
   if (const auto* c =
           root ? dynamic_cast<const pomrin::Clip*>(root->child(root->currentLabel())) : nullptr)
@@ -276,7 +281,7 @@ int main() {
   for (Uint32 t : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
                    SDL_FINGERDOWN, SDL_FINGERUP, SDL_FINGERMOTION})
     SDL_EventState(t, SDL_IGNORE);
-  IMG_Init(IMG_INIT_PNG);
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
   TTF_Init();
 
   auto* h = new Host();
@@ -297,6 +302,13 @@ int main() {
     return 2;
   }
   h->audio = std::make_unique<SdlAudio>(kSound, /*decodeOnThread=*/false);
+  // The music pack streams in after the start; a tune asked for before then waits for it.
+  h->music = std::make_unique<StreamedMusic>(*h->audio, [](const std::string& file) {
+    const std::filesystem::path p = std::filesystem::path(kSound) / file;
+    std::error_code ec;
+    return std::filesystem::exists(p, ec) ||
+           std::filesystem::exists(std::filesystem::path(p).replace_extension(".ogg"), ec);
+  });
   h->capture = std::make_unique<SoftwareCapture>(kArt, fonts);
   // No ad network in the browser: the simulated layer, drawn where a phone shows ads.
   h->ads = std::make_unique<SimulatedAds>(h->log, SimulatedAds::Options{.supported = true,
@@ -304,8 +316,9 @@ int main() {
                                                                         .rewarded = true,
                                                                         .autoDismissMs = 3000,
                                                                         .autoRewardMs = 2500});
-  Services services{h->audio.get(),   &h->opener, &h->device, h->ads.get(),
+  Services services{h->music.get(),   &h->opener, &h->device, h->ads.get(),
                     h->capture.get(), &h->web,    &h->share,  {h->ads.get(), &h->web, &h->share}};
+  services.content = &h->content;
   const char* seedText = std::getenv("POMRIN_SEED");
   const uint64_t seed = seedText && *seedText ? std::strtoull(seedText, nullptr, 10)
                                               : static_cast<uint64_t>(emscripten_date_now());

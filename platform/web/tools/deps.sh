@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Debian 12 packages the browser build and its tests need, if missing: the
 # Emscripten toolchain, Chromium for the tests, Node and npm for the test driver, and
-# fontTools to cut the fonts down to the game's characters, pngquant for the 2x pictures.
+# fontTools to cut the fonts down to the game's characters, cwebp for the pictures, brotli
+# for the pre-compressed files, binaryen's wasm-opt for the program, and Xvfb for the
+# Lighthouse figures.
 set -euo pipefail
-packages=(emscripten chromium nodejs npm python3-fonttools pngquant dpkg-dev xz-utils tcl)
+packages=(emscripten chromium nodejs npm python3-fonttools webp brotli binaryen dpkg-dev xz-utils tcl)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
