@@ -65,7 +65,7 @@ class Player {
       }
       if (s == "game") {
         growth();
-      } else if (eventSceneByScreen(s)) {
+      } else if (r_.game().scenes().eventByScreen(s)) {
         scene(s);
       } else if (s == "ending") {
         if (!tap("ending/cmwd_btn") && !tap("ending/serect1Btn") && !tap("ending/rebBtn"))

@@ -1,5 +1,5 @@
-#include "app/desktop_host.h"
-
+// The desktop host: a real SDL2 window with the 640 x 960 stage letterboxed into it,
+// ticking the game at its tick rate.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -16,13 +16,12 @@
 #include <memory>
 #include <utility>
 
+#include "app/ad_notes.h"
+#include "app/hosts.h"
+#include "app/service_sets.h"
 #include "engine/symbol.h"
-#include "platform/desktop/desktop_services.h"
-#include "platform/headless/headless_services.h"
-#include "platform/sdl/screenshot.h"
-#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/host_frame.h"
 #include "platform/sdl/stage_renderer.h"
-#include "platform/simulated_services.h"
 #include "shell/game.h"
 
 namespace pomrin {
@@ -36,13 +35,6 @@ class SystemClock : public WallClock {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
   }
 };
-
-// The stage's rectangle in output pixels: as large as fits, centred (letterbox).
-SDL_Rect letterbox(int outW, int outH) {
-  double k = std::min(outW / 640.0, outH / 960.0);
-  int w = static_cast<int>(640 * k), h = static_cast<int>(960 * k);
-  return SDL_Rect{(outW - w) / 2, (outH - h) / 2, w, h};
-}
 
 // SDL and its picture and font libraries, started and shut down together.
 struct SdlLibraries {
@@ -79,13 +71,13 @@ struct Window {
   }
   // Opens a resizable window 85 % of the screen's height at most; false (with a
   // message) when there is none.
-  bool open() {
+  bool open(const std::string& title) {
     SDL_DisplayMode dm;
     int winH = 960;
     if (SDL_GetDesktopDisplayMode(0, &dm) == 0 && dm.h > 0) winH = std::min(960, dm.h * 85 / 100);
     const int winW = winH * 640 / 960;
-    window = SDL_CreateWindow("育成！ポムリン２", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              winW, winH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW,
+                              winH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
       std::fprintf(stderr, "pomrin2: cannot open a window: %s\n", SDL_GetError());
       return false;
@@ -105,32 +97,7 @@ struct Window {
     SDL_GetWindowSize(window, &ww, &wh);
     SDL_GetRendererOutputSize(renderer, &pw, &ph);
     const double px = wx * pw / std::max(1, ww), py = wy * ph / std::max(1, wh);
-    const SDL_Rect vp = letterbox(pw, ph);
-    return Point{(px - vp.x) * 640.0 / vp.w, (py - vp.y) * 960.0 / vp.h};
-  }
-};
-
-// The desktop's services. No ad network, web view or share sheet on the desktop: the
-// simulated layer stands in. Its full-screen ads close by themselves (a rewarded video
-// rewards first); the window shows where ads would be.
-struct DesktopServiceSet {
-  SdlAudio audio;
-  DesktopOpener opener;
-  DesktopDevice device;
-  SoftwareCapture capture;
-  EventLog log;
-  SimulatedAds ads{log, SimulatedAds::Options{.supported = true,
-                                              .implementation = "desktop",
-                                              .rewarded = true,
-                                              .autoDismissMs = 3000,
-                                              .autoRewardMs = 2500}};
-  SimulatedWebViews web{log, false};
-  SimulatedShare share{log, false};
-
-  DesktopServiceSet(const DesktopOptions& o, const FontFiles& fonts)
-      : audio(o.soundDir), capture(o.artDir, fonts) {}
-  Services services() {
-    return Services{&audio, &opener, &device, &ads, &capture, &web, &share, {&ads, &web, &share}};
+    return letterbox(pw, ph).toStage(px, py);
   }
 };
 
@@ -230,60 +197,10 @@ class EventPump {
   bool fingerDown_ = false;
 };
 
-// Draws the stage letterboxed, and where a phone would show the ad network's views.
-// The frame is drawn and presented only when what it shows changed (a still screen
-// costs almost nothing), or when the window asks for it (shown, exposed, resized).
-class FramePainter {
- public:
-  FramePainter(const Window& w, StageRenderer& stageRenderer, const SimulatedAds& ads)
-      : w_(w), stageRenderer_(stageRenderer), ads_(ads) {}
-  void paint(Clip& root, bool windowChanged);
-  // Frames presented so far.
-  int64_t presented() const { return presented_; }
-
- private:
-  const Window& w_;
-  StageRenderer& stageRenderer_;
-  const SimulatedAds& ads_;
-  uint64_t shown_ = 0;
-  int64_t presented_ = 0;
-  // For the benchmark (bench/bench.py): "first-frame" on stderr when the first frame is
-  // presented.
-  const bool report_ = std::getenv("POMRIN_FRAME_REPORT") != nullptr;
-};
-
-void FramePainter::paint(Clip& root, bool windowChanged) {
-  const Window& w = w_;
-  StageRenderer& stageRenderer = stageRenderer_;
-  const SimulatedAds& ads = ads_;
-  int pw, ph;
-  SDL_GetRendererOutputSize(w.renderer, &pw, &ph);
-  const SDL_Rect vp = letterbox(pw, ph);
-  uint64_t digest = stageRenderer.collect(root);
-  const int adShown = ads.showing() ? 1 + static_cast<int>(ads.showingKind()) : 0;
-  for (int v : {pw, ph, ads.bannerUp() ? 1 : 0, adShown}) digest = digest * 31 + v;
-  if (!windowChanged && digest == shown_) return;
-  shown_ = digest;
-  SDL_SetRenderDrawColor(w.renderer, 0x2b, 0x24, 0x22, 255);
-  SDL_RenderClear(w.renderer);
-  stageRenderer.drawCollected(vp);
-  if (ads.bannerUp()) {
-    stageRenderer.drawNote("広告バナー（シミュレーション）", Rect{0, 880, 640, 80},
-                           SDL_Color{90, 90, 110, 220}, vp);
-  }
-  if (ads.showing()) {
-    stageRenderer.drawNote(ads.showingKind() == AdKind::Rewarded ? "動画広告（シミュレーション）"
-                                                                 : "広告（シミュレーション）",
-                           Rect{0, 0, 640, 960}, SDL_Color{40, 40, 60, 235}, vp);
-  }
-  SDL_RenderPresent(w.renderer);
-  if (report_ && presented_ == 0) std::fprintf(stderr, "first-frame\n");
-  ++presented_;
-}
-
 }  // namespace
 
-int runDesktop(const DesktopOptions& o) {
+int runDesktop(const HostOptions& options) {
+  const GameConfig& o = options.game;
 #if defined(__GLIBC__)
   // Decoded pictures are large and short-lived (a surface until its texture is made):
   // blocks this large always come from and go back to the system, so the memory of a
@@ -293,12 +210,15 @@ int runDesktop(const DesktopOptions& o) {
   SdlLibraries sdl;
   if (!sdl.ok) return 1;
   std::signal(SIGCHLD, SIG_IGN);  // the address opener's processes reap themselves
-  // A missing font or a broken data file stops the game here, with its name.
+  // A missing font, a broken data file or an unknown service set stops the game here,
+  // with its name.
   FontFiles fonts;
-  std::unique_ptr<DesktopServiceSet> services;
+  std::unique_ptr<ServiceSet> services;
+  UiText uiText;
   try {
     fonts = loadFontFiles(o.assetsDir);
-    services = std::make_unique<DesktopServiceSet>(o, fonts);
+    uiText = UiText::load(o.assetsDir);
+    services = createServiceSet(options.services, o, fonts);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "pomrin2: %s\n", e.what());
     return 2;
@@ -307,13 +227,10 @@ int runDesktop(const DesktopOptions& o) {
   // The game loads and checks its data files and opens its record on a thread of its
   // own while the window opens: neither needs the other, and both take a while. (No
   // service is used before start(), which runs here once the window is open.)
-  auto building = std::async(std::launch::async, [&] {
-    return std::make_unique<Game>(
-        GameConfig{o.assetsDir, o.artDir, o.dataDir, o.appId, o.tickRate, o.seed},
-        services->services(), clock);
-  });
+  auto building = std::async(
+      std::launch::async, [&] { return std::make_unique<Game>(o, services->services(), clock); });
   Window window;
-  const bool opened = window.open();
+  const bool opened = window.open(uiText[text::appTitle]);
   std::unique_ptr<Game> game;
   try {
     game = building.get();
@@ -326,16 +243,17 @@ int runDesktop(const DesktopOptions& o) {
   StageRenderer stageRenderer(window.renderer, o.artDir, fonts);
   game->start();
   EventPump pump(window, game->stage());
-  FramePainter painter(window, stageRenderer, services->ads);
+  FramePainter painter(window.renderer, stageRenderer, services->drawnAds(), adNotesOf(uiText));
+  // For the benchmark (bench/bench.py): "first-frame" on stderr when the first frame is
+  // presented, the frames presented against the ticks run at the end.
+  const bool report = std::getenv("POMRIN_FRAME_REPORT") != nullptr;
 
-  const double tickMs = 1000.0 / game->stage().tickRate();
-  double next = static_cast<double>(SDL_GetTicks64());
+  TickPacer pacer(game->stage().tickRate(), static_cast<double>(SDL_GetTicks64()));
   for (;;) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (pump.handle(e)) continue;
-      // For the benchmark: the frames presented against the ticks run.
-      if (std::getenv("POMRIN_FRAME_REPORT")) {
+      if (report) {
         std::fprintf(stderr, "frames %lld ticks %lld\n",
                      static_cast<long long>(painter.presented()),
                      static_cast<long long>(game->stage().ticks()));
@@ -343,17 +261,15 @@ int runDesktop(const DesktopOptions& o) {
       return 0;
     }
     const double now = static_cast<double>(SDL_GetTicks64());
-    if (now < next) {
-      SDL_Delay(static_cast<Uint32>(std::min(next - now, tickMs)));
+    const int due = pacer.due(now);
+    if (due == 0) {
+      SDL_Delay(static_cast<Uint32>(pacer.msUntilNext(now)));
       continue;
     }
-    // Catch up at most a few ticks after a stall, then go on from now.
-    for (int steps = 0; now >= next && steps < 4; ++steps) {
-      game->step();
-      next += tickMs;
-    }
-    if (now >= next) next = now + tickMs;
-    painter.paint(*game->stage().rootClip(), pump.takeWindowChanged());
+    for (int i = 0; i < due; ++i) game->step();
+    if (painter.paint(*game->stage().rootClip(), pump.takeWindowChanged()) && report &&
+        painter.presented() == 1)
+      std::fprintf(stderr, "first-frame\n");
   }
 }
 

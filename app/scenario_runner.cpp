@@ -2,12 +2,11 @@
 
 #include <chrono>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <sstream>
 
+#include "app/probe.h"
 #include "platform/sdl/screenshot.h"
-#include "shell/main_timeline.h"
 
 namespace pomrin {
 
@@ -49,13 +48,6 @@ bool toInt(const std::string& s, int64_t& out) {
   }
 }
 
-// Whole doubles print as integers, so that a time stamp reads "ct":1800.
-json number(double v) {
-  if (std::isnan(v)) return nullptr;
-  if (std::floor(v) == v && std::abs(v) < 9e15) return static_cast<int64_t>(v);
-  return v;
-}
-
 // The most moves one `drag` makes.
 constexpr int64_t kMaxDragSteps = 10'000;
 
@@ -68,41 +60,72 @@ bool visibleInTree(const Node& n) {
 
 }  // namespace
 
-json nodeJson(const Node& node) {
-  json j;
-  j["name"] = node.name();
-  if (node.kind() == NodeKind::Clip) {
-    const auto& c = static_cast<const Clip&>(node);
-    j["symbol"] = c.symbolName();
-    j["frame"] = c.currentFrame();
-    j["label"] = c.currentLabel();
-    j["playing"] = c.playing();
-  }
-  if (node.kind() == NodeKind::Picture) j["picture"] = static_cast<const Picture&>(node).picture();
-  if (node.kind() == NodeKind::Text) j["text"] = static_cast<const TextField&>(node).text();
-  j["visible"] = node.visible;
-  j["x"] = number(node.x);
-  j["y"] = number(node.y);
-  j["scaleX"] = number(node.scaleX);
-  j["scaleY"] = number(node.scaleY);
-  j["alpha"] = number(node.alpha);
-  json kids = json::array();
-  for (const auto& c : node.children()) kids.push_back(nodeJson(*c));
-  j["children"] = std::move(kids);
-  return j;
-}
+struct ScenarioRunner::Call {
+  const Command& command;
+  const std::vector<std::string>& w;  // the words, the command's name first
+  const std::string& line;            // as typed
 
-ScenarioRunner::ScenarioRunner(RunnerOptions options)
+  // The answer to missing or malformed arguments.
+  std::string wrong() const { return std::string("error: ") + command.name + " " + command.takes; }
+  // The argument at i (1 = the first), or "".
+  const std::string& arg(size_t i) const {
+    static const std::string none;
+    return i < w.size() ? w[i] : none;
+  }
+  // `count` numbers from the argument at `from` on; false when one is missing or is not
+  // a finite number.
+  bool numbers(size_t from, size_t count, std::vector<double>& out) const {
+    if (w.size() < from + count) return false;
+    for (size_t i = 0; i < count; ++i) {
+      double v;
+      if (!toDouble(w[from + i], v)) return false;
+      out.push_back(v);
+    }
+    return true;
+  }
+  // The argument at i as on or off; false when it is neither.
+  bool onOff(size_t i, bool& out) const {
+    if (arg(i) != "on" && arg(i) != "off") return false;
+    out = arg(i) == "on";
+    return true;
+  }
+};
+
+const ScenarioRunner::Command ScenarioRunner::kCommands[] = {
+    {"tick", 0, "takes a count of 0 or more", &ScenarioRunner::cmdTick},
+    {"wait", 1, "takes milliseconds", &ScenarioRunner::cmdWait},
+    {"clock", 1, "takes seconds", &ScenarioRunner::cmdClock},
+    {"down", 2, "takes X Y", &ScenarioRunner::cmdPointer},
+    {"move", 2, "takes X Y", &ScenarioRunner::cmdPointer},
+    {"up", 2, "takes X Y", &ScenarioRunner::cmdPointer},
+    {"drag", 4, "takes X1 Y1 X2 Y2 [STEPS]", &ScenarioRunner::cmdDrag},
+    {"tap", 1, "takes a node path", &ScenarioRunner::cmdTap},
+    {"swipe", 1, "takes left, right or none", &ScenarioRunner::cmdSwipe},
+    {"deactivate", 0, "", &ScenarioRunner::cmdDeactivate},
+    {"activate", 0, "", &ScenarioRunner::cmdActivate},
+    {"state", 0, "", &ScenarioRunner::cmdState},
+    {"tree", 0, "", &ScenarioRunner::cmdTree},
+    {"events", 0, "", &ScenarioRunner::cmdEvents},
+    {"screenshot", 1, "takes a file name", &ScenarioRunner::cmdScreenshot},
+    {"device", 0, "takes a manufacturer string", &ScenarioRunner::cmdDevice},
+    {"set", 2, "takes KEY VALUE", &ScenarioRunner::cmdSet},
+    {"ad", 0, "takes close, reward, fill on|off, showfail on|off, supported on|off",
+     &ScenarioRunner::cmdAd},
+    {"web", 0, "takes ok, fail, supported on|off, navigate ADDRESS", &ScenarioRunner::cmdWeb},
+    {"share", 0, "takes completed, closed, cancelled, failed, supported on|off",
+     &ScenarioRunner::cmdShare},
+    {"quit", 0, "", &ScenarioRunner::cmdQuit},
+};
+
+ScenarioRunner::ScenarioRunner(GameConfig options, AudioService* audio, ContentService* content)
     : options_(std::move(options)),
       clock_(options_.clockMs ? static_cast<double>(*options_.clockMs) : realNowMs()) {
-  GameConfig config{options_.assetsDir, options_.artDir,   options_.dataDir,
-                    options_.appId,     options_.tickRate, options_.seed};
   const FontFiles fonts = loadFontFiles(options_.assetsDir);
-  capture_ = std::make_unique<SoftwareCapture>(options_.artDir, fonts);
-  Services services{&audio_,        &opener_, &device_, &ads_,
-                    capture_.get(), &web_,    &share_,  {&ads_, &web_, &share_}};
-  services.content = options_.content;
-  game_ = std::make_unique<Game>(config, services, clock_);
+  services_ = std::make_unique<HeadlessServiceSet>(options_, fonts, HeadlessServiceSet::Options{});
+  Services services = services_->services();
+  if (audio) services.audio = audio;
+  if (content) services.content = content;
+  game_ = std::make_unique<Game>(options_, services, clock_);
   checkLayoutFonts(game_->library(), fonts);
   game_->start();
 }
@@ -114,66 +137,85 @@ void ScenarioRunner::runTicks(int64_t n) {
   for (int64_t i = 0; i < n; ++i) game_->step([&] { clock_.advance(step); });
 }
 
-Node* ScenarioRunner::find(const std::string& path) const {
-  Node* root = game_->stage().rootClip();
-  if (!root) return nullptr;
-  if (path.find('/') != std::string::npos) {
-    Node* n = root;
-    std::istringstream in(path);
-    std::string part;
-    while (n && std::getline(in, part, '/')) {
-      if (!part.empty()) n = n->child(part);
+Node* ScenarioRunner::find(const std::string& path) const { return findNode(game_->stage(), path); }
+
+std::string ScenarioRunner::exec(const std::string& line) {
+  const std::vector<std::string> w = words(line);
+  if (w.empty()) return "error: empty command";
+  for (const Command& command : kCommands) {
+    if (w[0] != command.name) continue;
+    const Call call{command, w, line};
+    if (w.size() - 1 < command.minArgs) return call.wrong();
+    try {
+      return (this->*command.run)(call);
+    } catch (const std::exception& e) {
+      return std::string("error: ") + e.what();
     }
-    return n;
   }
-  // One instance name: depth first among the visible nodes.
-  std::function<Node*(Node*)> search = [&](Node* n) -> Node* {
-    if (!n->visible) return nullptr;
-    if (n != root && n->name() == path) return n;
-    for (const auto& c : n->children()) {
-      if (Node* hit = search(c.get())) return hit;
-    }
-    return nullptr;
-  };
-  return search(root);
+  return "error: unknown command '" + w[0] + "'";
 }
 
-std::string ScenarioRunner::cmdState() const {
-  const Stage& stage = game_->stage();
-  json j;
-  const Clip* root = stage.rootClip();
-  const auto* main = dynamic_cast<const MainTimeline*>(root);
-  j["screen"] = root ? root->currentLabel() : "";
-  j["frame"] = root ? root->currentFrame() : 0;
-  j["tick"] = stage.ticks();
-  j["clock"] = stage.wallClockMs();
-  j["flags"] = {
-      {"opf", main && main->opf}, {"cmw", main && main->cmw}, {"adCheck", main && main->adCheck}};
-  json save = json::object();
-  for (const auto& [key, value] : game_->save().store().all()) {
-    double v = std::holds_alternative<int64_t>(value)
-                   ? static_cast<double>(std::get<int64_t>(value))
-                   : std::get<double>(value);
-    bool known = false;
-    for (const SaveKey& k : saveKeys()) {
-      if (key == k.name) {
-        known = true;
-        save[key] = k.kind == KeyKind::Flag ? json(v != 0) : number(v);
-      }
-    }
-    if (!known) save[key] = number(v);
+// [SECTION] Time
+
+std::string ScenarioRunner::cmdTick(const Call& c) {
+  int64_t n = 1;
+  if (c.w.size() > 1 && (!toInt(c.w[1], n) || n < 0)) return c.wrong();
+  if (n > options_.maxTicks)
+    return "error: tick runs at most " + std::to_string(options_.maxTicks) + " ticks";
+  runTicks(n);
+  return "ok";
+}
+
+std::string ScenarioRunner::cmdWait(const Call& c) {
+  double ms;
+  if (!toDouble(c.w[1], ms) || ms < 0) return c.wrong();
+  const double ticks = std::floor(ms * game_->stage().tickRate() / 1000.0 + 1e-9);
+  if (ticks > static_cast<double>(options_.maxTicks))
+    return "error: wait runs at most " + std::to_string(options_.maxTicks) + " ticks";
+  runTicks(static_cast<int64_t>(ticks));
+  return "ok";
+}
+
+std::string ScenarioRunner::cmdClock(const Call& c) {
+  double s;
+  if (!toDouble(c.w[1], s)) return c.wrong();
+  const double to = static_cast<double>(clock_.nowMs()) + s * 1000.0;
+  if (!(std::abs(to) <= kMaxClockMs)) return "error: the clock stays within 1e12 seconds of 1970";
+  clock_.advance(s * 1000.0);
+  return "ok";
+}
+
+// [SECTION] Input
+
+std::string ScenarioRunner::cmdPointer(const Call& c) {
+  std::vector<double> p;
+  if (!c.numbers(1, 2, p)) return c.wrong();
+  Stage& stage = game_->stage();
+  const std::string& cmd = c.w[0];
+  if (cmd == "down") stage.pointerDown(p[0], p[1]);
+  if (cmd == "move") stage.pointerMove(p[0], p[1]);
+  if (cmd == "up") stage.pointerUp(p[0], p[1]);
+  return "ok";
+}
+
+std::string ScenarioRunner::cmdDrag(const Call& c) {
+  std::vector<double> p;
+  if (!c.numbers(1, 4, p)) return c.wrong();
+  int64_t steps = 8;
+  if (c.w.size() > 5 && (!toInt(c.w[5], steps) || steps < 1 || steps > kMaxDragSteps))
+    return "error: STEPS must be 1 to " + std::to_string(kMaxDragSteps);
+  Stage& stage = game_->stage();
+  stage.pointerDown(p[0], p[1]);
+  for (int64_t i = 1; i <= steps; ++i) {
+    double t = static_cast<double>(i) / static_cast<double>(steps);
+    stage.pointerMove(p[0] + (p[2] - p[0]) * t, p[1] + (p[3] - p[1]) * t);
   }
-  j["save"] = std::move(save);
-  return j.dump();
+  stage.pointerUp(p[2], p[3]);
+  return "ok";
 }
 
-std::string ScenarioRunner::cmdTree(const std::string& path) const {
-  const Node* n = path.empty() ? game_->stage().rootClip() : find(path);
-  if (!n) return "error: no node '" + path + "'";
-  return nodeJson(*n).dump();
-}
-
-std::string ScenarioRunner::cmdTap(const std::string& path) {
+std::string ScenarioRunner::cmdTap(const Call& c) {
+  const std::string& path = c.w[1];
   Node* n = find(path);
   if (!n || !visibleInTree(*n)) return "error: no visible node '" + path + "'";
   Rect b = n->stageBounds();
@@ -184,17 +226,59 @@ std::string ScenarioRunner::cmdTap(const std::string& path) {
   return "ok";
 }
 
-std::string ScenarioRunner::cmdScreenshot(const std::string& file) {
+std::string ScenarioRunner::cmdSwipe(const Call& c) {
+  const std::string& way = c.w[1];
+  const int offset = way == "left" ? -1 : way == "right" ? 1 : way == "none" ? 0 : 2;
+  if (offset == 2) return c.wrong();
+  game_->stage().swipe(offset);
+  return "ok";
+}
+
+std::string ScenarioRunner::cmdDeactivate(const Call&) {
+  game_->stage().deactivate();
+  return "ok";
+}
+
+std::string ScenarioRunner::cmdActivate(const Call&) {
+  game_->stage().activate();
+  return "ok";
+}
+
+// [SECTION] Reading the game back
+
+std::string ScenarioRunner::cmdState(const Call&) { return stateAnswer(*game_); }
+
+std::string ScenarioRunner::cmdTree(const Call& c) { return treeAnswer(*game_, c.arg(1)); }
+
+std::string ScenarioRunner::cmdEvents(const Call&) {
+  json arr = json::array();
+  for (auto& e : services_->log.take()) arr.push_back(std::move(e));
+  return arr.dump();
+}
+
+std::string ScenarioRunner::cmdScreenshot(const Call& c) {
   if (!offscreen_) {
     offscreen_ =
         std::make_unique<OffscreenStage>(options_.artDir, loadFontFiles(options_.assetsDir));
   }
   std::string error;
-  if (!offscreen_->savePng(*game_->stage().rootClip(), file, error)) return "error: " + error;
+  if (!offscreen_->savePng(*game_->stage().rootClip(), c.w[1], error)) return "error: " + error;
   return "ok";
 }
 
-std::string ScenarioRunner::cmdSet(const std::string& key, const std::string& value) {
+// [SECTION] The device, the record and the services
+
+std::string ScenarioRunner::cmdDevice(const Call& c) {
+  // The rest of the line as typed: a manufacturer string may hold spaces.
+  std::string rest = c.line.substr(c.line.find("device") + 6);
+  rest.erase(0, rest.find_first_not_of(' '));
+  if (rest.empty()) return c.wrong();
+  services_->device.setManufacturer(rest);
+  return "ok";
+}
+
+std::string ScenarioRunner::cmdSet(const Call& c) {
+  const std::string &key = c.w[1], &value = c.w[2];
   const SaveKey* k = findSaveKey(key);
   if (!k) return "error: no save key '" + key + "'";
   SaveRecord& so = game_->save();
@@ -217,179 +301,64 @@ std::string ScenarioRunner::cmdSet(const std::string& key, const std::string& va
   return "ok";
 }
 
-std::string ScenarioRunner::cmdService(const std::vector<std::string>& w, const std::string& line) {
-  const std::string& cmd = w[0];
-  const std::string arg = w.size() > 1 ? w[1] : "";
-  const std::string onOff = w.size() > 2 ? w[2] : "";
-  auto flag = [&](bool& out) {
-    if (onOff != "on" && onOff != "off") return false;
-    out = onOff == "on";
-    return true;
-  };
+std::string ScenarioRunner::cmdAd(const Call& c) {
+  SimulatedAds& ads = services_->ads;
+  const std::string& what = c.arg(1);
   bool on = false;
-  if (cmd == "ad") {
-    if (arg == "close")
-      ads_.close();
-    else if (arg == "reward")
-      ads_.reward();
-    else if (arg == "fill" && flag(on))
-      ads_.setFill(on);
-    else if (arg == "showfail" && flag(on))
-      ads_.setShowFails(on);
-    else if (arg == "supported" && flag(on))
-      ads_.setSupported(on);
-    else
-      return "error: ad takes close, reward, fill on|off, showfail on|off, supported on|off";
-    return "ok";
-  }
-  if (cmd == "web") {
-    if (arg == "ok")
-      web_.setLoadsFail(false);
-    else if (arg == "fail")
-      web_.setLoadsFail(true);
-    else if (arg == "supported" && flag(on))
-      web_.setSupported(on);
-    else if (arg == "navigate" && w.size() > 2)
-      web_.navigate(w[2]);
-    else
-      return "error: web takes ok, fail, supported on|off, navigate ADDRESS";
-    return "ok";
-  }
-  (void)line;
-  if (arg == "completed")
-    share_.setOutcome(ServiceEventKind::ShareCompleted);
-  else if (arg == "closed")
-    share_.setOutcome(ServiceEventKind::ShareClosed);
-  else if (arg == "cancelled")
-    share_.setOutcome(ServiceEventKind::ShareCancelled);
-  else if (arg == "failed")
-    share_.setOutcome(ServiceEventKind::ShareFailed);
-  else if (arg == "supported" && flag(on))
-    share_.setSupported(on);
+  if (what == "close")
+    ads.close();
+  else if (what == "reward")
+    ads.reward();
+  else if (what == "fill" && c.onOff(2, on))
+    ads.setFill(on);
+  else if (what == "showfail" && c.onOff(2, on))
+    ads.setShowFails(on);
+  else if (what == "supported" && c.onOff(2, on))
+    ads.setSupported(on);
   else
-    return "error: share takes completed, closed, cancelled, failed, supported on|off";
+    return c.wrong();
   return "ok";
 }
 
-std::string ScenarioRunner::exec(const std::string& line) {
-  std::vector<std::string> w = words(line);
-  if (w.empty()) return "error: empty command";
-  const std::string& cmd = w[0];
-  Stage& stage = game_->stage();
-  auto coords = [&](size_t from, size_t count, std::vector<double>& out) {
-    if (w.size() < from + count) return false;
-    for (size_t i = 0; i < count; ++i) {
-      double v;
-      if (!toDouble(w[from + i], v)) return false;
-      out.push_back(v);
-    }
-    return true;
-  };
-  try {
-    const std::string tooMany = "at most " + std::to_string(options_.maxTicks) + " ticks";
-    if (cmd == "tick") {
-      int64_t n = 1;
-      if (w.size() > 1 && (!toInt(w[1], n) || n < 0))
-        return "error: tick takes a count of 0 or more";
-      if (n > options_.maxTicks) return "error: tick runs " + tooMany;
-      runTicks(n);
-      return "ok";
-    }
-    if (cmd == "wait") {
-      double ms;
-      if (w.size() < 2 || !toDouble(w[1], ms) || ms < 0) return "error: wait takes milliseconds";
-      const double ticks = std::floor(ms * stage.tickRate() / 1000.0 + 1e-9);
-      if (ticks > static_cast<double>(options_.maxTicks)) return "error: wait runs " + tooMany;
-      runTicks(static_cast<int64_t>(ticks));
-      return "ok";
-    }
-    if (cmd == "clock") {
-      double s;
-      if (w.size() < 2 || !toDouble(w[1], s)) return "error: clock takes seconds";
-      const double to = static_cast<double>(clock_.nowMs()) + s * 1000.0;
-      if (!(std::abs(to) <= kMaxClockMs))
-        return "error: the clock stays within 1e12 seconds of 1970";
-      clock_.advance(s * 1000.0);
-      return "ok";
-    }
-    if (cmd == "down" || cmd == "move" || cmd == "up") {
-      std::vector<double> c;
-      if (!coords(1, 2, c)) return "error: " + cmd + " takes X Y";
-      if (cmd == "down") stage.pointerDown(c[0], c[1]);
-      if (cmd == "move") stage.pointerMove(c[0], c[1]);
-      if (cmd == "up") stage.pointerUp(c[0], c[1]);
-      return "ok";
-    }
-    if (cmd == "drag") {
-      std::vector<double> c;
-      if (!coords(1, 4, c)) return "error: drag takes X1 Y1 X2 Y2 [STEPS]";
-      int64_t steps = 8;
-      if (w.size() > 5 && (!toInt(w[5], steps) || steps < 1 || steps > kMaxDragSteps))
-        return "error: STEPS must be 1 to " + std::to_string(kMaxDragSteps);
-      stage.pointerDown(c[0], c[1]);
-      for (int64_t i = 1; i <= steps; ++i) {
-        double t = static_cast<double>(i) / static_cast<double>(steps);
-        stage.pointerMove(c[0] + (c[2] - c[0]) * t, c[1] + (c[3] - c[1]) * t);
-      }
-      stage.pointerUp(c[2], c[3]);
-      return "ok";
-    }
-    if (cmd == "tap") {
-      if (w.size() < 2) return "error: tap takes a node path";
-      return cmdTap(w[1]);
-    }
-    if (cmd == "swipe") {
-      if (w.size() < 2) return "error: swipe takes left, right or none";
-      if (w[1] == "left")
-        stage.swipe(-1);
-      else if (w[1] == "right")
-        stage.swipe(1);
-      else if (w[1] == "none")
-        stage.swipe(0);
-      else
-        return "error: swipe takes left, right or none";
-      return "ok";
-    }
-    if (cmd == "deactivate") {
-      stage.deactivate();
-      return "ok";
-    }
-    if (cmd == "activate") {
-      stage.activate();
-      return "ok";
-    }
-    if (cmd == "state") return cmdState();
-    if (cmd == "tree") return cmdTree(w.size() > 1 ? w[1] : "");
-    if (cmd == "events") {
-      json arr = json::array();
-      for (auto& e : log_.take()) arr.push_back(std::move(e));
-      return arr.dump();
-    }
-    if (cmd == "screenshot") {
-      if (w.size() < 2) return "error: screenshot takes a file name";
-      return cmdScreenshot(w[1]);
-    }
-    if (cmd == "device") {
-      const size_t at = line.find("device") + 6;
-      std::string rest = line.substr(at);
-      rest.erase(0, rest.find_first_not_of(' '));
-      if (rest.empty()) return "error: device takes a manufacturer string";
-      device_.setManufacturer(rest);
-      return "ok";
-    }
-    if (cmd == "set") {
-      if (w.size() < 3) return "error: set takes KEY VALUE";
-      return cmdSet(w[1], w[2]);
-    }
-    if (cmd == "ad" || cmd == "web" || cmd == "share") return cmdService(w, line);
-    if (cmd == "quit") {
-      quit_ = true;
-      return "ok";
-    }
-  } catch (const std::exception& e) {
-    return std::string("error: ") + e.what();
-  }
-  return "error: unknown command '" + cmd + "'";
+std::string ScenarioRunner::cmdWeb(const Call& c) {
+  SimulatedWebViews& web = services_->web;
+  const std::string& what = c.arg(1);
+  bool on = false;
+  if (what == "ok")
+    web.setLoadsFail(false);
+  else if (what == "fail")
+    web.setLoadsFail(true);
+  else if (what == "supported" && c.onOff(2, on))
+    web.setSupported(on);
+  else if (what == "navigate" && c.w.size() > 2)
+    web.navigate(c.w[2]);
+  else
+    return c.wrong();
+  return "ok";
+}
+
+std::string ScenarioRunner::cmdShare(const Call& c) {
+  SimulatedShare& share = services_->share;
+  const std::string& what = c.arg(1);
+  bool on = false;
+  if (what == "completed")
+    share.setOutcome(ServiceEventKind::ShareCompleted);
+  else if (what == "closed")
+    share.setOutcome(ServiceEventKind::ShareClosed);
+  else if (what == "cancelled")
+    share.setOutcome(ServiceEventKind::ShareCancelled);
+  else if (what == "failed")
+    share.setOutcome(ServiceEventKind::ShareFailed);
+  else if (what == "supported" && c.onOff(2, on))
+    share.setSupported(on);
+  else
+    return c.wrong();
+  return "ok";
+}
+
+std::string ScenarioRunner::cmdQuit(const Call&) {
+  quit_ = true;
+  return "ok";
 }
 
 }  // namespace pomrin

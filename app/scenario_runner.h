@@ -8,33 +8,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/service_sets.h"
 #include "engine/saturate.h"
 #include "engine/stage.h"
-#include "platform/headless/headless_services.h"
-#include "platform/simulated_services.h"
 #include "shell/game.h"
 
 namespace pomrin {
 
 class OffscreenStage;
-class SoftwareCapture;
-
-struct RunnerOptions {
-  std::string dataDir;
-  uint64_t seed = 1;
-  std::optional<int64_t> clockMs;  // wall clock at start; default: the real time
-  std::string assetsDir;
-  std::string artDir;
-  std::string appId;
-  int tickRate = 30;
-  // The most ticks one command may run (`tick`, `wait`): a larger count is an error, so
-  // that no command line runs for minutes.
-  int64_t maxTicks = 1'000'000;
-  // Whether a screen's pictures are here (tests of the browser's streaming); default:
-  // everything is.
-  ContentService* content = nullptr;
-};
 
 // The farthest the virtual wall clock goes from 1970, either way: about 31,000 years.
 inline constexpr double kMaxClockMs = 1e15;
@@ -52,8 +35,14 @@ class VirtualClock : public WallClock {
 
 class ScenarioRunner {
  public:
-  // Throws LayoutError (or std::runtime_error) for broken data files.
-  explicit ScenarioRunner(RunnerOptions options);
+  // Throws LayoutError (or std::runtime_error) for broken data files. The record lives
+  // in options.dataDir ("" = in memory); clockMs and maxTicks apply.
+  // `audio`, when given, plays the game's sound instead of the recording headless back
+  // end (a test of the real mixer); audio() then records nothing. `content`, when given,
+  // says whether a screen's pictures are here (tests of the browser's streaming);
+  // otherwise everything is.
+  explicit ScenarioRunner(GameConfig options, AudioService* audio = nullptr,
+                          ContentService* content = nullptr);
   ~ScenarioRunner();
 
   // Runs one command line and returns its one-line answer (without newline).
@@ -65,41 +54,57 @@ class ScenarioRunner {
   void runTicks(int64_t n);
   Game& game() { return *game_; }
   Stage& stage() { return game_->stage(); }
-  HeadlessAudio& audio() { return audio_; }
-  HeadlessDevice& device() { return device_; }
-  EventLog& events() { return log_; }
-  SimulatedAds& ads() { return ads_; }
-  SimulatedWebViews& web() { return web_; }
-  SimulatedShare& share() { return share_; }
+  HeadlessAudio& audio() { return services_->audio; }
+  HeadlessDevice& device() { return services_->device; }
+  EventLog& events() { return services_->log; }
+  SimulatedAds& ads() { return services_->ads; }
+  SimulatedWebViews& web() { return services_->web; }
+  SimulatedShare& share() { return services_->share; }
   VirtualClock& clock() { return clock_; }
   // Finds a node by path ("game/albumBtn") or by one instance name among the visible
   // nodes, depth first; nullptr when there is none.
   Node* find(const std::string& path) const;
 
  private:
-  std::string cmdState() const;
-  std::string cmdTree(const std::string& path) const;
-  std::string cmdTap(const std::string& path);
-  std::string cmdScreenshot(const std::string& file);
-  std::string cmdSet(const std::string& key, const std::string& value);
-  std::string cmdService(const std::vector<std::string>& w, const std::string& line);
+  // One command line, split into words, as its handler sees it.
+  struct Call;
+  // One command: its name, the fewest arguments it needs, what it takes (its answer to
+  // missing or malformed arguments is "error: NAME TAKES") and its handler.
+  struct Command {
+    const char* name;
+    size_t minArgs;
+    const char* takes;
+    std::string (ScenarioRunner::*run)(const Call&);
+  };
+  // Every command, in the order docs/scenario_runner.md lists them.
+  static const Command kCommands[];
 
-  RunnerOptions options_;
-  EventLog log_;
-  HeadlessAudio audio_{log_};
-  HeadlessOpener opener_{log_};
-  HeadlessDevice device_;
-  SimulatedAds ads_{log_, SimulatedAds::Options{}};
-  SimulatedWebViews web_{log_, true};
-  SimulatedShare share_{log_, true};
+  std::string cmdTick(const Call& c);
+  std::string cmdWait(const Call& c);
+  std::string cmdClock(const Call& c);
+  std::string cmdPointer(const Call& c);
+  std::string cmdDrag(const Call& c);
+  std::string cmdTap(const Call& c);
+  std::string cmdSwipe(const Call& c);
+  std::string cmdDeactivate(const Call& c);
+  std::string cmdActivate(const Call& c);
+  std::string cmdState(const Call& c);
+  std::string cmdTree(const Call& c);
+  std::string cmdEvents(const Call& c);
+  std::string cmdScreenshot(const Call& c);
+  std::string cmdDevice(const Call& c);
+  std::string cmdSet(const Call& c);
+  std::string cmdAd(const Call& c);
+  std::string cmdWeb(const Call& c);
+  std::string cmdShare(const Call& c);
+  std::string cmdQuit(const Call& c);
+
+  GameConfig options_;
   VirtualClock clock_;
+  std::unique_ptr<HeadlessServiceSet> services_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<OffscreenStage> offscreen_;
-  std::unique_ptr<SoftwareCapture> capture_;
   bool quit_ = false;
 };
-
-// The JSON form of a node and its subtree (as `tree` prints it).
-nlohmann::json nodeJson(const Node& node);
 
 }  // namespace pomrin

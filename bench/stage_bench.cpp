@@ -14,15 +14,8 @@
 
 namespace {
 
-pomrin::RunnerOptions options(const std::string& dir) {
-  pomrin::RunnerOptions o;
-  o.dataDir = dir;
-  o.clockMs = 1'700'000'000'000;
-  o.assetsDir = pomrin::build::kSourceAssetsDir;
-  o.artDir = pomrin::build::kBuiltArtDir;
-  o.appId = pomrin::build::kAppId;
-  o.tickRate = pomrin::build::kTickRate;
-  return o;
+pomrin::GameConfig options(const std::string& dir) {
+  return pomrin::GameConfig{.dataDir = dir, .clockMs = 1'700'000'000'000};
 }
 
 std::string tempDir(const char* name) {

@@ -26,13 +26,13 @@ void AlbumPage::setUp() {
     const bool open = picture == 1 || so->getFlag(albumFlag(picture));
     open_[n - 1] = open;
     if (open && picture != 1) {
-      if (auto* icon = childAs<Clip>(iconName(n))) icon->gotoAndStop(2);
+      need<Clip>(iconName(n)).gotoAndStop(2);
     }
   }
   for (int n = 1; n <= count_; ++n) {
-    if (Node* icon = child(iconName(n))) {
-      icon->listen(PointerEvent::Click, *this, iconName(n) + "Click", [this, n] { emClick(n); });
-    }
+    need(iconName(n)).listen(PointerEvent::Click, *this, iconName(n) + "Click", [this, n] {
+      emClick(n);
+    });
   }
 }
 
@@ -47,8 +47,7 @@ void AlbumPage::ClickSound() { gameOf(*this).services().audio->playEffect("Click
 
 void AlbumPage::syoukyo() {
   for (int n = 1; n <= count_; ++n) {
-    if (Node* icon = child(iconName(n)))
-      icon->unlisten(PointerEvent::Click, *this, iconName(n) + "Click");
+    need(iconName(n)).unlisten(PointerEvent::Click, *this, iconName(n) + "Click");
   }
 }
 

@@ -45,17 +45,28 @@ class AlbumPage : public Clip {
   std::array<bool, 12> open_{};
 };
 
+// The entry icons a page of twelve holds.
+inline constexpr ChildNeed kTwelveIcons[] = {
+    {"em1", ChildNeed::Clip},  {"em2", ChildNeed::Clip},  {"em3", ChildNeed::Clip},
+    {"em4", ChildNeed::Clip},  {"em5", ChildNeed::Clip},  {"em6", ChildNeed::Clip},
+    {"em7", ChildNeed::Clip},  {"em8", ChildNeed::Clip},  {"em9", ChildNeed::Clip},
+    {"em10", ChildNeed::Clip}, {"em11", ChildNeed::Clip}, {"em12", ChildNeed::Clip},
+};
+
 class AlbumPage1 : public AlbumPage {
  public:
   explicit AlbumPage1(const ClipInit& init) : AlbumPage(init, 1, 12) {}
+  static constexpr std::span<const ChildNeed> kChildren = kTwelveIcons;
 };
 class AlbumPage2 : public AlbumPage {
  public:
   explicit AlbumPage2(const ClipInit& init) : AlbumPage(init, 13, 12) {}
+  static constexpr std::span<const ChildNeed> kChildren = kTwelveIcons;
 };
 class AlbumPage3 : public AlbumPage {
  public:
   explicit AlbumPage3(const ClipInit& init) : AlbumPage(init, 25, 1) {}
+  static constexpr ChildNeed kChildren[] = {{"em1", ChildNeed::Clip}};
 };
 
 }  // namespace pomrin

@@ -14,11 +14,9 @@ AlbumScreen::AlbumScreen(const ClipInit& init) : Clip(init) {
   script(2, [this] { setUp(); });
 }
 
-AlbumPage* AlbumScreen::level(int k) const {
-  return childAs<AlbumPage>("level" + std::to_string(k));
-}
-Clip* AlbumScreen::plf() const { return childAs<Clip>("plf"); }
-PageIndicator* AlbumScreen::st() const { return childAs<PageIndicator>("st"); }
+AlbumPage* AlbumScreen::level(int k) const { return &need<AlbumPage>("level" + std::to_string(k)); }
+Clip* AlbumScreen::plf() const { return &need<Clip>("plf"); }
+PageIndicator* AlbumScreen::st() const { return &need<PageIndicator>("st"); }
 
 void AlbumScreen::setUp() {
   // 1.
@@ -35,36 +33,29 @@ void AlbumScreen::setUp() {
   // 4.
   stage().onSwipe(*this, "fl_SwipeToGoToNextPreviousFrame",
                   [this](int offsetX) { fl_SwipeToGoToNextPreviousFrame(offsetX); });
-  if (Node* b = child("backBtn"))
-    b->listen(PointerEvent::Click, *this, "backBtnClick", [this] { backBtnClick(); });
-  if (PageIndicator* s = st()) {
-    if (Node* b = s->child("leftBtn"))
-      b->listen(PointerEvent::Click, *this, "leftBtnClick", [this] { leftBtnClick(); });
-    if (Node* b = s->child("rightBtn")) {
-      b->listen(PointerEvent::Click, *this, "rightBtnClick", [this] { rightBtnClick(); });
-    }
-  }
+  need("backBtn").listen(PointerEvent::Click, *this, "backBtnClick", [this] { backBtnClick(); });
+  st()->need("leftBtn").listen(PointerEvent::Click, *this, "leftBtnClick",
+                               [this] { leftBtnClick(); });
+  st()->need("rightBtn").listen(PointerEvent::Click, *this, "rightBtnClick", [this] {
+    rightBtnClick();
+  });
 }
 
 void AlbumScreen::placeFollowers() {
-  AlbumPage* first = level(1);
-  if (!first) return;
-  for (i = 2; i <= pMax; ++i) {
-    AlbumPage* before = level(i - 1);
-    if (AlbumPage* page = level(i); page && before) page->x = before->x + w;
-  }
-  if (PageIndicator* s = st()) s->gotoAndStop(p);
+  for (i = 2; i <= pMax; ++i) level(i)->x = level(i - 1)->x + w;
+  st()->gotoAndStop(p);
 }
 
 void AlbumScreen::fMove() {
   xpoti = -w * (p - 1);
-  if (AlbumPage* first = level(1)) first->x = xpoti;
+  level(1)->x = xpoti;
   placeFollowers();
 }
 
 void AlbumScreen::eMove() {
   xpoti = -w * (p - 1);
-  if (AlbumPage* first = level(1)) first->x += (xpoti - first->x) / textCalm;
+  AlbumPage* first = level(1);
+  first->x += (xpoti - first->x) / textCalm;
   placeFollowers();
 }
 
@@ -93,13 +84,11 @@ bool AlbumScreen::sliding() const { return stage().hasTick(*this, "eMove"); }
 
 void AlbumScreen::syoukyo() {
   for (int k = 1; k <= pMax; ++k) {
-    if (AlbumPage* page = level(k)) page->syoukyo();
+    level(k)->syoukyo();
   }
-  if (Node* b = child("backBtn")) b->unlisten(PointerEvent::Click, *this, "backBtnClick");
-  if (PageIndicator* s = st()) {
-    if (Node* b = s->child("leftBtn")) b->unlisten(PointerEvent::Click, *this, "leftBtnClick");
-    if (Node* b = s->child("rightBtn")) b->unlisten(PointerEvent::Click, *this, "rightBtnClick");
-  }
+  need("backBtn").unlisten(PointerEvent::Click, *this, "backBtnClick");
+  st()->need("leftBtn").unlisten(PointerEvent::Click, *this, "leftBtnClick");
+  st()->need("rightBtn").unlisten(PointerEvent::Click, *this, "rightBtnClick");
   stage().offSwipe(*this, "fl_SwipeToGoToNextPreviousFrame");
   stage().offTick(*this, "eMove");
 }

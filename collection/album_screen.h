@@ -25,8 +25,18 @@ class PageIndicator;
 class AlbumScreen : public Clip {
  public:
   explicit AlbumScreen(const ClipInit& init);
+  static constexpr ChildNeed kChildren[] = {
+      {"level1", ChildNeed::Clip},
+      {"level2", ChildNeed::Clip},
+      {"level3", ChildNeed::Clip},
+      {"plf", ChildNeed::Clip},
+      {"st", ChildNeed::Clip},
+      {"backBtn"},
+      {"st.leftBtn"},
+      {"st.rightBtn"},
+  };
 
-  // The pages level1 .. level3 (k = 1 .. 3), the viewer, the indicator.
+  // The pages level1 .. level3 (k = 1 .. 3), the viewer, the indicator (never nullptr).
   AlbumPage* level(int k) const;
   Clip* plf() const;
   PageIndicator* st() const;

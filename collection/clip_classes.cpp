@@ -22,15 +22,15 @@ void addCollectionClasses(ClipClasses& c) {
   POMRIN_ADD_CLIP_CLASS(c, ReleaseFeedbackButton, "AlbumNextButton");
   POMRIN_ADD_CLIP_CLASS(c, ReleaseFeedbackButton, "AlbumPrevButton");
   POMRIN_ADD_CLIP_CLASS(c, ClosingClip, "シンボル984_246");
-  POMRIN_ADD_CLIP_CLASS(c, EndingSceneOf<1>, "シンボル684_244");
-  POMRIN_ADD_CLIP_CLASS(c, EndingSceneOf<2>, "シンボル685_247");
-  POMRIN_ADD_CLIP_CLASS(c, EndingSceneOf<3>, "シンボル686_248");
-  POMRIN_ADD_CLIP_CLASS(c, EndingSceneOf<4>, "シンボル687_249");
-  POMRIN_ADD_CLIP_CLASS(c, EndingSceneOf<5>, "シンボル688_250");
-  POMRIN_ADD_CLIP_CLASS(c, EndingSceneOf<6>, "シンボル602_251");
-  POMRIN_ADD_CLIP_CLASS(c, EndingSceneOf<7>, "シンボル604_252");
-  POMRIN_ADD_CLIP_CLASS(c, EndingSceneOf<8>, "シンボル606_253");
-  POMRIN_ADD_CLIP_CLASS(c, EndingSceneOf<9>, "シンボル1026_254");
+  POMRIN_ADD_CLIP_CLASS(c, EndingScene, "シンボル684_244");
+  POMRIN_ADD_CLIP_CLASS(c, EndingScene, "シンボル685_247");
+  POMRIN_ADD_CLIP_CLASS(c, EndingScene, "シンボル686_248");
+  POMRIN_ADD_CLIP_CLASS(c, EndingScene, "シンボル687_249");
+  POMRIN_ADD_CLIP_CLASS(c, EndingScene, "シンボル688_250");
+  POMRIN_ADD_CLIP_CLASS(c, EndingScene, "シンボル602_251");
+  POMRIN_ADD_CLIP_CLASS(c, EndingScene, "シンボル604_252");
+  POMRIN_ADD_CLIP_CLASS(c, EndingScene, "シンボル606_253");
+  POMRIN_ADD_CLIP_CLASS(c, EndingScene, "シンボル1026_254");
   // The buttons of this screen and of the epilogue: press-feedback looks.
   POMRIN_ADD_CLIP_CLASS(c, ReleaseFeedbackButton, "EndingReviewButton");
   POMRIN_ADD_CLIP_CLASS(c, ReleaseFeedbackButton, "EndingLaterButton");

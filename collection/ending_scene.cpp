@@ -5,15 +5,6 @@
 
 namespace pomrin {
 
-const std::vector<EndingForm>& endingForms() {
-  static const std::vector<EndingForm> forms = {
-      {"end1", "シンボル684_244"}, {"end2", "シンボル685_247"}, {"end3", "シンボル686_248"},
-      {"end4", "シンボル687_249"}, {"end5", "シンボル688_250"}, {"end6", "シンボル602_251"},
-      {"end7", "シンボル604_252"}, {"end8", "シンボル606_253"}, {"end9", "シンボル1026_254"},
-  };
-  return forms;
-}
-
 EndingFrames endingFramesOf(const SymbolDef& def) {
   return EndingFrames{def.frames, def.frameOf("pause")};
 }
@@ -21,7 +12,7 @@ EndingFrames endingFramesOf(const SymbolDef& def) {
 // Each ending's layout has a pause frame with a run of lines on each side, and its story
 // file a line for every line frame.
 void checkEndingLines(const Game& game) {
-  for (const EndingForm& f : endingForms()) {
+  for (const EndingForm& f : game.scenes().endings) {
     const SymbolDef* def = game.library().find(f.linkage);
     if (!def || !endingFramesOf(*def).valid())
       throw StoryLinesError("scene '" + std::string(f.screen) + "': the layout's " + f.linkage +
@@ -36,8 +27,10 @@ void checkEndingLines(const Game& game) {
   loadFutureNotes(game.config().assetsDir);
 }
 
-EndingScene::EndingScene(const ClipInit& init, const EndingForm& form)
-    : StoryClip(init), form_(form), frames_(endingFramesOf(init.def)) {
+EndingScene::EndingScene(const ClipInit& init)
+    : StoryClip(init),
+      form_(*gameOf(*this).scenes().endingBySymbol(init.def.name)),
+      frames_(endingFramesOf(init.def)) {
   // 1. The opening transition runs and moves the scene to frame 2.
   script(1, [this] {
     stop();

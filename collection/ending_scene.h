@@ -11,16 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "story/scene_table.h"
 #include "story/story_clip.h"
 
 namespace pomrin {
-
-struct EndingForm {
-  const char* screen;   // "end1" .. "end9"
-  const char* linkage;  // the class's symbol
-  // Her look in this future: ending K is look 16 + K.
-  int look() const { return 16 + (screen[3] - '0'); }
-};
 
 // An ending's frames, from its layout: the last frame L (the closing clip) and the
 // frame labelled "pause" P. Lines stand on 2 .. P - 1 and P + 1 .. L - 1.
@@ -33,26 +27,19 @@ struct EndingFrames {
 };
 EndingFrames endingFramesOf(const SymbolDef& def);
 
-// The nine endings, in the order of their screens.
-const std::vector<EndingForm>& endingForms();
 // At start: each ending's layout has its frames, and its story file a line for every
 // line frame. Throws StoryLinesError naming the scene.
 void checkEndingLines(const Game& game);
 
 class EndingScene : public StoryClip {
  public:
-  EndingScene(const ClipInit& init, const EndingForm& form);
+  // The ending's row of the table (assets/config/scenes.json), found by its symbol.
+  explicit EndingScene(const ClipInit& init);
   const EndingForm& form() const { return form_; }
 
  private:
   const EndingForm& form_;
   const EndingFrames frames_;
-};
-
-template <int N>
-class EndingSceneOf : public EndingScene {
- public:
-  explicit EndingSceneOf(const ClipInit& init) : EndingScene(init, endingForms().at(N - 1)) {}
 };
 
 }  // namespace pomrin

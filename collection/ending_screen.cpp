@@ -19,19 +19,20 @@ void EndingScreen::reviewRequest() {
   so = &game.openSave(appid);
   const int reached = so->getInt(key::mod);
   look = reached >= 17 && reached <= 25 ? reached : 1;
+  // she asks for the review herself, in the future she has reached
+  need<Picture>("heroine").setPicture("chara/m" + std::to_string(look) + "_la2");
   so->storyReset();
   armReviewRequest(*this, 2);
 }
 
 void EndingScreen::playAgain() {
   stop();
-  if (auto* heroine = childAs<Picture>("heroine"))
-    heroine->setPicture("chara/m" + std::to_string(look) + "_la2");
-  child("serect1Btn")->listen(PointerEvent::Click, *this, "Click_cmw", [this] { Click_cmw(); });
+  need<Picture>("heroine").setPicture("chara/m" + std::to_string(look) + "_la2");
+  need("serect1Btn").listen(PointerEvent::Click, *this, "Click_cmw", [this] { Click_cmw(); });
 }
 
 void EndingScreen::Click_cmw() {
-  if (Node* again = child("serect1Btn")) again->unlisten(PointerEvent::Click, *this, "Click_cmw");
+  need("serect1Btn").unlisten(PointerEvent::Click, *this, "Click_cmw");
   so->setFlag(key::endf, true);
   so->flush();
   rootOf(*this).gotoScreen("op");

@@ -6,8 +6,9 @@
 // before any press), then `rebBtn` (opens the store review page of the running system,
 // then frame 2) and `cmwd_btn` (frame 2 without opening anything). Frame 2: the
 // play-again button `serect1Btn` stores `endf` = true, flushes and moves the root clip
-// to `op`: the opening starts the next play-through; the picture `heroine` shows her in the
-// look of the ending just reached (read before the story reset).
+// to `op`: the opening starts the next play-through. On both frames the picture `heroine`
+// shows her in the look of the ending just reached (read before the story reset): small
+// beside the review buttons, large over the meadow.
 //
 // Its buttons and the epilogue's (symbols EndingReviewButton, EndingLaterButton,
 // EndingAgainButton, EpilogueChoiceCuButton, EpilogueChoicePaButton) are press-feedback
@@ -24,6 +25,8 @@ class SaveRecord;
 class EndingScreen : public Clip {
  public:
   explicit EndingScreen(const ClipInit& init);
+  static constexpr ChildNeed kChildren[] = {
+      {"rebBtn"}, {"cmwd_btn"}, {"heroine", ChildNeed::Picture}, {"serect1Btn"}};
 
   std::string appid;
   SaveRecord* so = nullptr;

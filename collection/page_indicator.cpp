@@ -10,8 +10,8 @@ PageIndicator::PageIndicator(const ClipInit& init) : Clip(init) {
 
 void PageIndicator::show(bool left, bool right) {
   stop();
-  if (Node* b = child("leftBtn")) b->visible = left;
-  if (Node* b = child("rightBtn")) b->visible = right;
+  need("leftBtn").visible = left;
+  need("rightBtn").visible = right;
 }
 
 }  // namespace pomrin

@@ -11,6 +11,7 @@ namespace pomrin {
 class PageIndicator : public Clip {
  public:
   explicit PageIndicator(const ClipInit& init);
+  static constexpr ChildNeed kChildren[] = {{"leftBtn"}, {"rightBtn"}};
 
  private:
   void show(bool left, bool right);

@@ -33,33 +33,30 @@ PictureViewer::PictureViewer(const ClipInit& init) : Clip(init) {
   }
 }
 
-Clip* PictureViewer::stlmc() const { return childAs<Clip>("stlmc"); }
+Clip* PictureViewer::stlmc() const { return &need<Clip>("stlmc"); }
 
 void PictureViewer::armDetail(int k) {
-  if (Node* b = child(detailButton(k))) {
-    b->listen(PointerEvent::Click, *this, detailButton(k) + "Click", [this, k] { stlBtnClick(k); });
-  }
+  need(detailButton(k)).listen(PointerEvent::Click, *this, detailButton(k) + "Click", [this, k] {
+    stlBtnClick(k);
+  });
 }
 
 void PictureViewer::stlBtnClick(int k) {
   Clip* details = stlmc();
-  if (!details) return;
   details->gotoAndStop(k + 1);
-  if (auto* about = details->childAs<TextField>("about"))
-    about->setText(notes_.at(static_cast<size_t>(k - 1)));
+  details->need<TextField>("about").setText(notes_.at(static_cast<size_t>(k - 1)));
 }
 
 PictureBackButton::PictureBackButton(const ClipInit& init) : Clip(init) {
   script(2, [this] {
     stop();
     parentObject = dynamic_cast<PictureViewer*>(parentClip());
-    if (Node* b = child("backBtn"))
-      b->listen(PointerEvent::Click, *this, "backBtnClick", [this] { backBtnClick(); });
+    need("backBtn").listen(PointerEvent::Click, *this, "backBtnClick", [this] { backBtnClick(); });
   });
 }
 
 void PictureBackButton::backBtnClick() {
-  if (Node* b = child("backBtn")) b->unlisten(PointerEvent::Click, *this, "backBtnClick");
+  need("backBtn").unlisten(PointerEvent::Click, *this, "backBtnClick");
   if (parentObject) parentObject->gotoAndStop(1);
 }
 
@@ -85,8 +82,7 @@ BonusButton::BonusButton(const ClipInit& init) : Clip(init) {
   });
   script(2, [this] {
     stop();
-    if (Node* b = child("stlBtn"))
-      b->listen(PointerEvent::Click, *this, "stlBtnClick", [this] { stlBtnClick(); });
+    need("stlBtn").listen(PointerEvent::Click, *this, "stlBtnClick", [this] { stlBtnClick(); });
   });
 }
 

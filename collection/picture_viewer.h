@@ -29,6 +29,21 @@ class SaveRecord;
 class PictureViewer : public Clip {
  public:
   explicit PictureViewer(const ClipInit& init);
+  // Each detail button is placed on its ending's picture frame, `stlmc` on the picture
+  // frames.
+  static constexpr ChildNeed kChildren[] = {
+      {"stl1Btn"},
+      {"stl2Btn"},
+      {"stl3Btn"},
+      {"stl4Btn"},
+      {"stl5Btn"},
+      {"stl6Btn"},
+      {"stl7Btn"},
+      {"stl8Btn"},
+      {"stl9Btn"},
+      {"stlmc", ChildNeed::Clip},
+      {"stlmc.about", ChildNeed::Text},
+  };
 
   Clip* stlmc() const;
   // The K-th detail button's click (stl1BtnClick .. stl9BtnClick).
@@ -44,6 +59,7 @@ class PictureViewer : public Clip {
 class PictureBackButton : public Clip {
  public:
   explicit PictureBackButton(const ClipInit& init);
+  static constexpr ChildNeed kChildren[] = {{"backBtn"}};
   void backBtnClick();
   PictureViewer* parentObject = nullptr;
 };
@@ -57,6 +73,7 @@ class DetailCloser : public Clip {
 class BonusButton : public Clip {
  public:
   explicit BonusButton(const ClipInit& init);
+  static constexpr ChildNeed kChildren[] = {{"stlBtn"}};
   void stlBtnClick();
   int endn = 0;
   SaveRecord* so = nullptr;

@@ -36,6 +36,12 @@ Node* Node::child(std::string_view name) const {
   return nullptr;
 }
 
+void Node::needFailed(std::string_view name) const {
+  const std::string message =
+      "no child '" + std::string(name) + "' of '" + name_ + "' of the kind its clip class needs";
+  assertFailed("need(name)", message.c_str(), __FILE__, __LINE__);
+}
+
 Node* Node::addChild(std::unique_ptr<Node> node) {
   return addChildAt(std::move(node), children_.size());
 }

@@ -69,6 +69,14 @@ class Node {
   Node* childAt(size_t index) const { return children_.at(index).get(); }
   // First child with that instance name, or nullptr.
   Node* child(std::string_view name) const;
+  // A child that this node's clip class declares it needs (ChildNeed, checked against the
+  // layout at start): its absence is a programmer's mistake and asserts, naming it.
+  template <class T = Node>
+  T& need(std::string_view name) const {
+    T* found = dynamic_cast<T*>(child(name));
+    if (!found) needFailed(name);
+    return *found;
+  }
   template <class T>
   T* childAs(std::string_view name) const {
     return dynamic_cast<T*>(child(name));
@@ -128,6 +136,7 @@ class Node {
   uint32_t mark_ = 0;  // moveToBack's stamp
 
  private:
+  [[noreturn]] void needFailed(std::string_view name) const;
   void unionBounds(const Transform& t, Rect& out) const;
 };
 

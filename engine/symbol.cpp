@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/check.h"
+
 namespace pomrin {
 
 using nlohmann::json;
@@ -21,7 +23,19 @@ std::string SymbolDef::labelAt(int frame) const {
 const ClipClasses SymbolLibrary::kNoClasses;
 
 void ClipClasses::add(const std::string& linkage, ClipFactory factory, std::string className) {
-  factories_[linkage] = Entry{std::move(factory), std::move(className)};
+  factories_[linkage] = Entry{std::move(factory), std::move(className), {}};
+}
+
+void ClipClasses::needs(const std::string& linkage, std::span<const ChildNeed> children) {
+  auto it = factories_.find(linkage);
+  POMRIN_ASSERT(it != factories_.end(), "children are declared for a registered class");
+  it->second.needs.assign(children.begin(), children.end());
+}
+
+std::span<const ChildNeed> ClipClasses::needsOf(const std::string& linkage) const {
+  auto it = factories_.find(linkage);
+  if (it == factories_.end()) return {};
+  return it->second.needs;
 }
 
 const ClipFactory* ClipClasses::find(const std::string& linkage) const {
@@ -361,6 +375,69 @@ void SymbolLibrary::validate() const {
   }
 }
 
+namespace {
+
+const char* kindName(ChildNeed::Kind kind) {
+  switch (kind) {
+    case ChildNeed::Clip:
+      return "a clip";
+    case ChildNeed::Text:
+      return "a text";
+    case ChildNeed::Picture:
+      return "a picture";
+    case ChildNeed::Any:
+      break;
+  }
+  return "a child";
+}
+
+bool placesKind(const Placement& p, ChildNeed::Kind kind) {
+  switch (kind) {
+    case ChildNeed::Clip:
+      return p.kind == Placement::Kind::Symbol;
+    case ChildNeed::Text:
+      return p.kind == Placement::Kind::Text;
+    case ChildNeed::Picture:
+      return p.kind == Placement::Kind::Picture;
+    case ChildNeed::Any:
+      break;
+  }
+  return true;
+}
+
+// The placements that a path of instance names reaches from a symbol: each name but the
+// last must be a placed symbol, searched in every placement of that name.
+void placementsAt(const std::map<std::string, SymbolDef>& symbols, const SymbolDef& def,
+                  std::string_view path, std::vector<const Placement*>& out) {
+  const size_t dot = path.find('.');
+  const std::string_view head = path.substr(0, dot);
+  for (const Placement& p : def.children) {
+    if (p.name != head) continue;
+    if (dot == std::string_view::npos) {
+      out.push_back(&p);
+    } else if (p.kind == Placement::Kind::Symbol) {
+      auto it = symbols.find(p.ref);
+      if (it != symbols.end()) placementsAt(symbols, it->second, path.substr(dot + 1), out);
+    }
+  }
+}
+
+}  // namespace
+
+void SymbolLibrary::validateChildren(const SymbolDef& def) const {
+  for (const ChildNeed& need : classes_->needsOf(def.name)) {
+    std::vector<const Placement*> found;
+    placementsAt(symbols_, def, need.path, found);
+    const std::string where = def.file + ": symbol '" + def.name + "' (class " + def.className +
+                              "), child '" + std::string(need.path) + "': ";
+    if (found.empty() && need.presence == ChildNeed::Required)
+      throw LayoutError(where + "the clip class needs it but the layout places none");
+    for (const Placement* p : found) {
+      if (!placesKind(*p, need.kind)) throw LayoutError(where + "must be " + kindName(need.kind));
+    }
+  }
+}
+
 void SymbolLibrary::validateClipClasses() const {
   for (const std::string& linkage : classes_->names()) {
     if (!symbols_.count(linkage))
@@ -376,6 +453,7 @@ void SymbolLibrary::validateClipClasses() const {
     if (def.className.empty() && !registered.empty())
       throw LayoutError(def.file + ": symbol '" + name + "' has the clip class " + registered +
                         " but its layout names none (\"class\": \"" + registered + "\")");
+    validateChildren(def);
   }
 }
 

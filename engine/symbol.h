@@ -33,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -106,6 +107,22 @@ struct ClipInit {
 
 using ClipFactory = std::function<std::unique_ptr<Clip>(const ClipInit&)>;
 
+// A child that a clip class reaches by instance name. A class lists the children it uses
+// in `static constexpr ChildNeed kChildren[]`; at start every symbol bound to the class
+// must place each one that is not optional (SymbolLibrary::validateClipClasses), so code
+// reaches them with Node::need and a layout that lacks one stops the start with a message
+// naming the file, the symbol and the child. An optional child is one the class works
+// without (it looks it up with child() and copes with nullptr); when it is placed, it
+// must still be of the kind declared.
+struct ChildNeed {
+  enum Kind { Any, Clip, Text, Picture };
+  enum Presence { Required, Optional };
+  // The instance name, or names joined by '.' down through placed symbols ("bar1.bar2").
+  std::string_view path;
+  Kind kind = Any;
+  Presence presence = Required;
+};
+
 // Registry of the C++ classes behind linkage names. It is filled explicitly, from one
 // list per folder (shell/clip_classes.h), never by static initialisers: those run only
 // for the object files a linker happens to keep.
@@ -115,12 +132,18 @@ class ClipClasses {
   // gives as its "class".
   void add(const std::string& linkage, ClipFactory factory, std::string className = "");
   // Registers class T as the clip class of a linkage name.
+  // The children it uses are the class's kChildren, when it declares them.
   template <class T>
   void add(const std::string& linkage, std::string className = "") {
     add(
         linkage, [](const ClipInit& init) { return std::make_unique<T>(init); },
         std::move(className));
+    if constexpr (requires { T::kChildren; }) needs(linkage, T::kChildren);
   }
+  // Declares the children the class registered under a linkage name uses.
+  void needs(const std::string& linkage, std::span<const ChildNeed> children);
+  // The children the class registered under a linkage name uses (empty when none).
+  std::span<const ChildNeed> needsOf(const std::string& linkage) const;
   const ClipFactory* find(const std::string& linkage) const;
   // The class name registered under a linkage name ("" when none).
   std::string classOf(const std::string& linkage) const;
@@ -131,6 +154,7 @@ class ClipClasses {
   struct Entry {
     ClipFactory factory;
     std::string className;
+    std::vector<ChildNeed> needs;
   };
   std::map<std::string, Entry> factories_;
 };
@@ -156,8 +180,8 @@ class SymbolLibrary {
   void validate() const;
   // Checks the binding of symbols to clip classes: every registered class has its
   // symbol, every symbol that names a class has that class registered under its linkage
-  // name, and every symbol with a registered class names it. Throws LayoutError naming
-  // the file and the symbol.
+  // name, every symbol with a registered class names it, and places every child that
+  // class needs (ChildNeed). Throws LayoutError naming the file, the symbol and the child.
   void validateClipClasses() const;
 
   const SymbolDef* find(const std::string& name) const;
@@ -169,6 +193,8 @@ class SymbolLibrary {
   const std::map<std::string, SymbolDef>& symbols() const { return symbols_; }
 
  private:
+  void validateChildren(const SymbolDef& def) const;
+
   std::map<std::string, SymbolDef> symbols_;
   std::map<std::string, PictureInfo> pictures_;
   struct Extension {

@@ -8,21 +8,14 @@
 #include <string>
 
 #include "app/scenario_runner.h"
-#include "build_config.h"
 
 namespace {
 
 std::unique_ptr<pomrin::ScenarioRunner> makeRunner() {
-  pomrin::RunnerOptions o;
-  o.dataDir = "";
-  o.seed = 1;
-  o.clockMs = 1'700'000'000'000;
-  o.assetsDir = pomrin::build::kSourceAssetsDir;
-  o.artDir = pomrin::build::kBuiltArtDir;
-  o.appId = pomrin::build::kAppId;
-  o.tickRate = pomrin::build::kTickRate;
-  o.maxTicks = 100;  // keeps one input within a few thousand ticks
-  return std::make_unique<pomrin::ScenarioRunner>(o);
+  // In memory, and at most 100 ticks a command: one input stays within a few thousand
+  // ticks.
+  return std::make_unique<pomrin::ScenarioRunner>(
+      pomrin::GameConfig{.dataDir = "", .clockMs = 1'700'000'000'000, .maxTicks = 100});
 }
 
 }  // namespace

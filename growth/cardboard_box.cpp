@@ -1,5 +1,8 @@
 #include "growth/cardboard_box.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "engine/stage.h"
 
 namespace pomrin {
@@ -8,6 +11,13 @@ namespace {
 // Margins of her band; the bottom one keeps her box above the banner strip (the bottom 100).
 constexpr double kTop = 550, kBottom = 850, kLeft = 100, kRight = 540;
 }  // namespace
+
+double CardboardBox::breath(int64_t tick) {
+  constexpr double kDepth = 0.012;  // how much taller she stands at the top of a breath
+  constexpr int kTicks = 96;        // one breath, 3.2 s at 30 ticks a second
+  const double phase = static_cast<double>(tick % kTicks) / kTicks;
+  return 1 + kDepth * (1 - std::cos(2 * std::numbers::pi * phase)) / 2;
+}
 
 CardboardBox::CardboardBox(const ClipInit& init) : Clip(init) {
   script(1, [this] {
@@ -74,11 +84,12 @@ void CardboardBox::wander() {
   }
   x += moveX;
   y += moveY;
-  // Drawn smaller near the top of her band: 1 at y 900, about 0.767 at y 550.
+  // Drawn smaller near the top of her band: 1 at y 900, about 0.767 at y 550. While she
+  // stands still she breathes: her pose rises and settles from the bottom of her box.
   const double s = 1 - (900 - y) / 1500;
   if (Clip* k = k1()) {
     k->scaleX = s;
-    k->scaleY = s;
+    k->scaleY = s * (k->currentLabel() == "ls" ? breath(stage().ticks()) : 1.0);
   }
   if (x > kRight && moveX > 0) {
     moveX = -moveX;

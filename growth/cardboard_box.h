@@ -1,6 +1,9 @@
 #pragma once
 // The box with the girl (`ダンボール箱_19`, the growth screen's `dBox`): she wanders in
-// the lower band of the screen, drawn smaller near its top, and reacts to swipes.
+// the lower band of the screen, drawn smaller near its top, breathes while she stands
+// still, and reacts to swipes.
+
+#include <cstdint>
 
 #include "engine/child_ref.h"
 #include "engine/clip.h"
@@ -10,10 +13,14 @@ namespace pomrin {
 class CardboardBox : public Clip {
  public:
   explicit CardboardBox(const ClipInit& init);
+  static constexpr ChildNeed kChildren[] = {{"zm", ChildNeed::Clip}, {"hitMc"}};
 
   int moveX = 1, moveY = 1;  // units per tick, each -1, 0 or 1
   int count = 0;             // ticks left in the current action
   bool dflag = true;         // she may choose a new action (false while reacting)
+
+  // Her idle breath on tick: the height of her standing pose against its rest, 1 .. 1.012.
+  static double breath(int64_t tick);
 
   void Pause();
   void unPause();

@@ -15,15 +15,15 @@ namespace pomrin {
 
 namespace {
 
-// Moves a named child of the root clip to a frame, when the root has such a child.
+// Moves a named child of the root clip (one the root's class needs) to a frame.
 void rootChildTo(const Node& from, const char* name, int frame) {
-  if (auto* c = rootOf(from).childAs<Clip>(name)) c->gotoAndStop(frame);
+  rootOf(from).need<Clip>(name).gotoAndStop(frame);
 }
 
 // Calls `Reset` of a named child of the root clip (the fever music player, the
-// cross-promotion window), when the root has such a child.
+// cross-promotion window).
 void resetRootChild(const Node& from, const char* name) {
-  if (auto* c = dynamic_cast<Resettable*>(rootOf(from).child(name))) c->Reset();
+  rootOf(from).need<Resettable>(name).Reset();
 }
 
 void showLook(Clip* look, const std::string& label) {
@@ -110,15 +110,10 @@ void GrowthScreen::setUp() {
   // 4.
   loadAndFill();
   // 5.
-  if (Node* b = child("movead")) {
-    b->listen(PointerEvent::Click, *this, "moveadClick", [this] {
-      // The offer window arrives with the rewarded offer; until then the button does nothing.
-      auto* movew = childAs<Clip>("movew");
-      if (!movew) return;
-      btoff();
-      movew->gotoAndStop(2);
-    });
-  }
+  need("movead").listen(PointerEvent::Click, *this, "moveadClick", [this] {
+    btoff();
+    need<Clip>("movew").gotoAndStop(2);
+  });
   // 6.
   boostTimer_ = Timer(*this, 1000);
   boostTimer_.on("boost", [this] { ++bstcount; });
@@ -133,18 +128,14 @@ void GrowthScreen::setUp() {
   tcount = 0;
   t2count = 10;
   // 9.
-  if (Node* b = child("albumBtn")) {
-    b->listen(PointerEvent::Click, *this, "albumBtnClick", [this] {
-      Reset();
-      rootOf(*this).gotoScreen("album");
-    });
-  }
-  if (Node* b = child("setupBtn")) {
-    b->listen(PointerEvent::Click, *this, "setupBtnClick", [this] {
-      Reset();
-      rootOf(*this).gotoScreen("setup");
-    });
-  }
+  need("albumBtn").listen(PointerEvent::Click, *this, "albumBtnClick", [this] {
+    Reset();
+    rootOf(*this).gotoScreen("album");
+  });
+  need("setupBtn").listen(PointerEvent::Click, *this, "setupBtnClick", [this] {
+    Reset();
+    rootOf(*this).gotoScreen("setup");
+  });
 }
 
 void GrowthScreen::loadAndFill() {
@@ -165,7 +156,7 @@ void GrowthScreen::loadAndFill() {
   endn = s.getInt(key::endn);
   // 2.
   if (!ft) {
-    if (auto* hint = childAs<Clip>("tyu1")) hint->gotoAndStop(2);
+    need<Clip>("tyu1").gotoAndStop(2);
   }
   // 3.
   sin2 = mName(gen);
@@ -349,9 +340,9 @@ void GrowthScreen::unPauseControl() {
 }
 
 void GrowthScreen::Reset() {
-  if (Node* b = child("movead")) b->unlisten(PointerEvent::Click, *this, "moveadClick");
-  if (Node* b = child("albumBtn")) b->unlisten(PointerEvent::Click, *this, "albumBtnClick");
-  if (Node* b = child("setupBtn")) b->unlisten(PointerEvent::Click, *this, "setupBtnClick");
+  need("movead").unlisten(PointerEvent::Click, *this, "moveadClick");
+  need("albumBtn").unlisten(PointerEvent::Click, *this, "albumBtnClick");
+  need("setupBtn").unlisten(PointerEvent::Click, *this, "setupBtnClick");
   stage().offDeactivate(*this, "pauseControl");
   stage().offActivate(*this, "unPauseControl");
   pauseControl();
@@ -369,7 +360,7 @@ void GrowthScreen::endBoost() {
 
 void GrowthScreen::setControlsVisible(bool shown) {
   for (const char* name : {"matmc", "albumBtn", "setupBtn", "bar1", "movead", "lineBtn"}) {
-    if (Node* n = child(name)) n->visible = shown;
+    need(name).visible = shown;
   }
 }
 
@@ -431,12 +422,11 @@ void GrowthScreen::glide() {
   b->x -= std::trunc(b->x - 320) / 10;
   b->y -= std::trunc(b->y - 720) / 10;
   if (b->x >= 310 && b->x <= 330 && b->y >= 710 && b->y <= 730) {
-    if (auto* kira = childAs<Clip>("kira")) {
-      // the burst of light shines from behind her
-      setChildIndex(kira, childIndex(b));
-      kira->gotoAndPlay(2);
-    }
-    if (auto* bg = childAs<Clip>("bg")) bg->gotoAndStop(2);
+    // the burst of light shines from behind her
+    auto& kira = need<Clip>("kira");
+    setChildIndex(&kira, childIndex(b));
+    kira.gotoAndPlay(2);
+    need<Clip>("bg").gotoAndStop(2);
     stage().offTick(*this, "glide");
     stage().onTick(*this, "blink", [this] { blink(); });
   }
@@ -465,15 +455,14 @@ void GrowthScreen::blink() {
     b->visible = false;
     tcount = 0;
     // a fresh burst of light as the new look appears
-    if (t2count == 5)
-      if (auto* kira = childAs<Clip>("kira")) kira->gotoAndPlay(2);
+    if (t2count == 5) need<Clip>("kira").gotoAndPlay(2);
   }
 }
 
 void GrowthScreen::routing() {
   SaveRecord& s = so();
   const int scene = s.getInt(key::mod);
-  if (auto* bg = childAs<Clip>("bg")) bg->gotoAndStop(1);
+  need<Clip>("bg").gotoAndStop(1);
   if (CardboardBox* b = box()) b->scaleX = b->scaleY = 1;
   Reset();
   if (scene >= 17 && scene <= 25) {

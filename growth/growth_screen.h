@@ -21,6 +21,29 @@ class GrowthScreen : public Clip {
  public:
   explicit GrowthScreen(const ClipInit& init);
 
+  static constexpr ChildNeed kChildren[] = {
+      {"bg", ChildNeed::Clip},
+      {"dBox", ChildNeed::Clip},
+      {"dBox.zm", ChildNeed::Clip},
+      {"kira", ChildNeed::Clip},
+      {"bar1", ChildNeed::Clip},
+      {"bar1.bar2"},
+      {"bar1.cutext", ChildNeed::Text},
+      {"bar1.patext", ChildNeed::Text},
+      {"bar1.cotext", ChildNeed::Text},
+      {"bar1.levTextField", ChildNeed::Text},
+      {"bar1.expmTextField", ChildNeed::Text},
+      {"matmc"},
+      {"albumBtn"},
+      {"setupBtn"},
+      {"movead"},
+      {"lineBtn"},
+      {"exmc", ChildNeed::Clip},
+      {"box", ChildNeed::Clip},
+      {"movew", ChildNeed::Clip},
+      {"tyu1", ChildNeed::Clip},
+  };
+
   // Constants, set on every set-up.
   int maxFruitCount = 20;
   int fruitTime = 100;  // ms, period of the spawn timer

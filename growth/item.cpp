@@ -89,9 +89,10 @@ void Item::steer() {
   CardboardBox* b = screen ? screen->box() : nullptr;
   if (!b) return;
   if (Clip* a = app()) a->scaleX = x < b->x ? -1 : 1;
-  // Towards her chest: the absorb sparkles happen on her.
+  // A sixth of the way to the point kGlideRise above the box's origin: the top of her hit
+  // area, just over her head, so the item touches her before it gets there.
   x -= (x - b->x) / 6;
-  y -= (y - b->y + 115) / 6;
+  y -= (y - b->y + kGlideRise) / 6;
 }
 
 void Item::overlapTest() {

@@ -13,6 +13,10 @@ class GrowthScreen;
 class Item : public Clip {
  public:
   explicit Item(const ClipInit& init);
+  static constexpr ChildNeed kChildren[] = {{"app", ChildNeed::Clip}, {"hitMc"}};
+
+  // A swiped item glides toward the point this far above the box's origin.
+  static constexpr double kGlideRise = 270;
 
   int eee = 2;               // experience the item gives: 4 once `endf` is set
   int moveX = 2, moveY = 2;  // units per tick, each -2 or 2

@@ -61,23 +61,20 @@ void OfferWindow::open() {
     if (e.kind == ServiceEventKind::RewardEarned) flag = true;
     if (e.kind == ServiceEventKind::AdDismissed) onAdEvent(0);
   });
-  if (Node* close = child("cmwind_btn")) {
-    close->listen(PointerEvent::Click, *this, "Click_cmw", [this] {
-      reSet();
-      if (GrowthScreen* g = parentObject()) g->bton();
-      gotoAndStop(1);
-    });
-  }
+  need("cmwind_btn").listen(PointerEvent::Click, *this, "Click_cmw", [this] {
+    reSet();
+    if (GrowthScreen* g = parentObject()) g->bton();
+    gotoAndStop(1);
+  });
 }
 
 void OfferWindow::setMovepLive(bool live) {
-  Node* movep = child("movep");
-  if (!movep) return;
-  movep->alpha = live ? 1.0 : 0.3;
+  Node& movep = need("movep");
+  movep.alpha = live ? 1.0 : 0.3;
   if (live) {
-    movep->listen(PointerEvent::Release, *this, "watch", [this] { watch(); });
+    movep.listen(PointerEvent::Release, *this, "watch", [this] { watch(); });
   } else {
-    movep->unlisten(PointerEvent::Release, *this, "watch");
+    movep.unlisten(PointerEvent::Release, *this, "watch");
   }
 }
 
@@ -112,25 +109,23 @@ void OfferWindow::update() {
 }
 
 void OfferWindow::watch() {
-  if (auto* adMc = rootOf(*this).childAs<Clip>("adMc")) adMc->gotoAndStop(2);
+  rootOf(*this).need<Clip>("adMc").gotoAndStop(2);
   gameOf(*this).services().ads->show(ad);
 }
 
 void OfferWindow::onAdEvent(int) {
   // The video's view was closed: a boost only when the reward was earned.
   if (!flag) return;
-  if (auto* bgmc3 = rootOf(*this).childAs<Clip>("bgmc3")) bgmc3->gotoAndStop(2);
-  if (GrowthScreen* g = parentObject()) {
-    if (auto* intro = g->childAs<Clip>("box")) intro->gotoAndPlay(2);
-  }
+  rootOf(*this).need<Clip>("bgmc3").gotoAndStop(2);
+  if (GrowthScreen* g = parentObject()) g->need<Clip>("box").gotoAndPlay(2);
   reSet();
   gotoAndStop(1);
 }
 
 void OfferWindow::reSet() {
-  if (auto* adMc = rootOf(*this).childAs<Clip>("adMc")) adMc->gotoAndStop(1);
-  if (Node* movep = child("movep")) movep->unlisten(PointerEvent::Release, *this, "watch");
-  if (Node* close = child("cmwind_btn")) close->unlisten(PointerEvent::Click, *this, "Click_cmw");
+  rootOf(*this).need<Clip>("adMc").gotoAndStop(1);
+  need("movep").unlisten(PointerEvent::Release, *this, "watch");
+  need("cmwind_btn").unlisten(PointerEvent::Click, *this, "Click_cmw");
   gameOf(*this).offServiceEvent(*this, "reward");
   gameOf(*this).offServiceEvent(*this, "loaded");
   stage().offTick(*this, "update");

@@ -20,6 +20,12 @@ std::string TimeGetTimeString(int s);
 class OfferWindow : public Clip {
  public:
   explicit OfferWindow(const ClipInit& init);
+  static constexpr ChildNeed kChildren[] = {
+      {"ttc", ChildNeed::Clip},
+      {"ttc.timcount", ChildNeed::Text},
+      {"movep"},
+      {"cmwind_btn"},
+  };
   // Lets the SDK drop the window's ad when the growth screen is left.
   ~OfferWindow() override;
 

@@ -38,16 +38,14 @@ FirstRunHint::FirstRunHint(const ClipInit& init) : Clip(init) {
   script(2, [this] {
     stop();
     if (auto* screen = dynamic_cast<GrowthScreen*>(parent())) screen->btoff();
-    if (Node* close = child("cmwind_btn")) {
-      close->listen(PointerEvent::Click, *this, "close", [this] {
-        Game& game = gameOf(*this);
-        SaveRecord& so = game.openSave(game.config().appId);
-        so.setFlag(key::ft, true);
-        so.flush();
-        if (auto* screen = dynamic_cast<GrowthScreen*>(parent())) screen->bton();
-        gotoAndStop(1);
-      });
-    }
+    need("cmwind_btn").listen(PointerEvent::Click, *this, "close", [this] {
+      Game& game = gameOf(*this);
+      SaveRecord& so = game.openSave(game.config().appId);
+      so.setFlag(key::ft, true);
+      so.flush();
+      if (auto* screen = dynamic_cast<GrowthScreen*>(parent())) screen->bton();
+      gotoAndStop(1);
+    });
   });
 }
 
@@ -61,13 +59,11 @@ void LevelUpClip::start() {
   auto* screen = dynamic_cast<GrowthScreen*>(parent());
   if (!screen) return;
   if (screen->lev == 6) screen->endkeisan();
-  const int need = GrowthScreen::needOf(screen->lev);
-  if (Node* bar1 = screen->child("bar1")) {
-    if (Node* bar2 = bar1->child("bar2")) bar2->scaleX = 1;
-    if (auto* t = bar1->childAs<TextField>("expmTextField")) {
-      t->setText(std::to_string(need) + "/" + std::to_string(need));
-    }
-  }
+  const int full = GrowthScreen::needOf(screen->lev);
+  // The growth screen's class needs these children.
+  Node& bar1 = screen->need("bar1");
+  bar1.need("bar2").scaleX = 1;
+  bar1.need<TextField>("expmTextField").setText(std::to_string(full) + "/" + std::to_string(full));
   k = 0;
   timer_ = Timer(*this, 100);
   timer_.on("count", [this] { ++k; });

@@ -23,6 +23,7 @@ class ReactionClip : public Clip {
 
 class FirstRunHint : public Clip {
  public:
+  static constexpr ChildNeed kChildren[] = {{"cmwind_btn"}};
   explicit FirstRunHint(const ClipInit& init);
 };
 

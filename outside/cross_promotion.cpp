@@ -13,6 +13,7 @@ constexpr const char* kError = "onError9";
 constexpr const char* kComplete = "onComplete9";
 constexpr const char* kNavigation = "update9";
 constexpr const char* kClose = "Click_cmw";
+constexpr int kOpenFrame = 3;
 }  // namespace
 
 CrossPromotion::CrossPromotion(const ClipInit& init) : Clip(init) {
@@ -25,7 +26,7 @@ CrossPromotion::CrossPromotion(const ClipInit& init) : Clip(init) {
       gotoAndPlay(2);  // frame 2 leads on to frame 3
     }
   });
-  script(3, [this] {
+  script(kOpenFrame, [this] {
     stop();
     open();
   });
@@ -37,12 +38,12 @@ CrossPromotion::~CrossPromotion() {
 }
 
 void CrossPromotion::showGrowthControls(bool shown) {
-  if (auto* game = rootOf(*this).childAs<GrowthScreen>("game")) {
-    if (shown)
-      game->bton();
-    else
-      game->btoff();
-  }
+  // The window shares the growth screen's frames of the root clip.
+  auto& game = rootOf(*this).need<GrowthScreen>("game");
+  if (shown)
+    game.bton();
+  else
+    game.btoff();
 }
 
 void CrossPromotion::open() {
@@ -65,8 +66,7 @@ void CrossPromotion::open() {
       });
     }
   }
-  if (Node* close = child("cmwind_btn"))
-    close->listen(PointerEvent::Click, *this, kClose, [this] { Click_cmw(); });
+  need("cmwind_btn").listen(PointerEvent::Click, *this, kClose, [this] { Click_cmw(); });
 }
 
 void CrossPromotion::onComplete9() {
@@ -112,7 +112,9 @@ void CrossPromotion::removeWebView() {
 }
 
 void CrossPromotion::disarmClose() {
-  if (Node* close = child("cmwind_btn")) close->unlisten(PointerEvent::Click, *this, kClose);
+  // The close button is placed on the open frame only; a reset reaches a window that may
+  // never have opened.
+  if (currentFrame() == kOpenFrame) need("cmwind_btn").unlisten(PointerEvent::Click, *this, kClose);
 }
 
 }  // namespace pomrin

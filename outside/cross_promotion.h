@@ -21,6 +21,7 @@ class WebViewService;
 class CrossPromotion : public Clip, public Resettable {
  public:
   explicit CrossPromotion(const ClipInit& init);
+  static constexpr ChildNeed kChildren[] = {{"cmwind_btn"}};
   ~CrossPromotion() override;
 
   // The web view's rectangle on the stage: the hole of the window's frame.

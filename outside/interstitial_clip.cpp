@@ -25,9 +25,7 @@ InterstitialClip::InterstitialClip(const ClipInit& init) : Clip(init) {
   });
 }
 
-void InterstitialClip::clearWaiting() {
-  if (auto* cmm = childAs<Clip>("cmm")) cmm->gotoAndStop(2);
-}
+void InterstitialClip::clearWaiting() { need<Clip>("cmm").gotoAndStop(2); }
 
 void InterstitialClip::request() {
   MainTimeline& root = rootOf(*this);
@@ -63,7 +61,7 @@ void InterstitialClip::request() {
 void InterstitialClip::loadedHandler() {
   AdService* ads = gameOf(*this).services().ads;
   if (!ads->isLoaded(interstitial)) return;  // the attempt stays open
-  if (auto* bgmc = rootOf(*this).childAs<MainMusicPlayer>("bgmc")) bgmc->Pause();
+  rootOf(*this).need<MainMusicPlayer>("bgmc").Pause();
   ads->show(interstitial);
 }
 
@@ -78,8 +76,8 @@ void InterstitialClip::reSet() {
   unsubscribe();
   interstitial = 0;
   MainTimeline& root = rootOf(*this);
-  if (auto* bgmc = root.childAs<MainMusicPlayer>("bgmc")) bgmc->unPause();
-  if (auto* adMc = root.childAs<Clip>("adMc")) adMc->gotoAndStop(1);
+  root.need<MainMusicPlayer>("bgmc").unPause();
+  root.need<Clip>("adMc").gotoAndStop(1);
   gotoAndStop(1);
 }
 

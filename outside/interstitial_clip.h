@@ -20,6 +20,7 @@ namespace pomrin {
 class InterstitialClip : public Clip {
  public:
   explicit InterstitialClip(const ClipInit& init);
+  static constexpr ChildNeed kChildren[] = {{"cmm", ChildNeed::Clip}};
 
   std::string adUnitId;  // the interstitial unit id of the running system
   int interstitial = 0;  // the ad of the current attempt, or 0

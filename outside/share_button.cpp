@@ -77,14 +77,13 @@ void ShareButton::twdd() {
       if (e.kind == kind && sharing != 0 && e.id == sharing) ended();
     });
   }
-  if (Node* alb = rootOf(*this).child("alb")) {
-    // The controls the band's lower edge would cut in half (the album's back and share
-    // buttons, the viewer's) are left out of the picture.
-    std::vector<Node*> hidden;
-    hideCutControls(*alb, alb->y + kCaptureHeight * alb->scaleY, hidden);  // alb is on the root
-    bmd = sv.capture->capture(*alb, kCaptureWidth, kCaptureHeight);
-    for (Node* n : hidden) n->visible = true;
-  }
+  // The controls the band's lower edge would cut in half (the album's back and share
+  // buttons, the viewer's) are left out of the picture.
+  Node& alb = rootOf(*this).need("alb");
+  std::vector<Node*> hidden;
+  hideCutControls(alb, alb.y + kCaptureHeight * alb.scaleY, hidden);  // alb is on the root
+  bmd = sv.capture->capture(alb, kCaptureWidth, kCaptureHeight);
+  for (Node* n : hidden) n->visible = true;
   const std::string text = game.settings().shareTextWith(linkAddress(*this, Link::AppPage));
   sharing = sv.share->share(text, bmd, text);
   if (sharing == 0) ended();  // the sheet did not open: nothing will report

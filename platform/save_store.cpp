@@ -18,6 +18,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The journal mode of this back end (see save_store.h): the browser's SQLite is built
+// without WAL, and its copy to durable storage needs a main file that holds every commit.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
+#else
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+#endif
+
 // How long opening waits for another program's lock on the file, and how long a flush
 // waits before it reports the write as not done and leaves it to the next flush.
 constexpr int kOpenWaitMs = 1000;
@@ -234,7 +242,7 @@ SaveStore::Opened SaveStore::openWriter(bool load) {
   if (rc != SQLITE_OK) return Opened::Unwritable;
   if (sqlite3_db_readonly(db_, "main") == 1) return Opened::Unwritable;
   sqlite3_busy_timeout(db_, kOpenWaitMs);
-  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+  for (const char* sql : {kJournalMode, "PRAGMA synchronous=FULL",
                           "CREATE TABLE IF NOT EXISTS record(key TEXT PRIMARY KEY, value)"}) {
     rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return classify(rc);
@@ -355,6 +363,7 @@ bool SaveStore::flush() {
     std::fprintf(stderr, "pomrin2: the save record is written again\n");
     failing_ = false;
   }
+  if (onCommit_) onCommit_(path_);
   return true;
 }
 

@@ -5,11 +5,18 @@
 // The values live in memory: they are read from the file when the store opens, every
 // read is answered from memory and every write changes memory at once. flush() writes
 // the changes since the last flush that reached the file in one durable transaction
-// (WAL journal, synchronous FULL), so writes not flushed are lost if the process dies,
-// and flushed ones never are. flush() says whether the changes reached the file: when
-// they did not (a read-only file, a full disk, another program holding the file's lock,
-// the file removed), the game goes on with its values in memory, one line on stderr
-// says so, and the next flush tries the file again (a removed file is made anew).
+// (synchronous FULL), so writes not flushed are lost if the process dies, and flushed
+// ones never are. flush() says whether the changes reached the file: when they did not
+// (a read-only file, a full disk, another program holding the file's lock, the file
+// removed), the game goes on with its values in memory, one line on stderr says so, and
+// the next flush tries the file again (a removed file is made anew).
+//
+// The journal mode is the back end's: WAL on the desktop (a commit is one append to the
+// log); the rollback journal (DELETE) in the browser, whose SQLite has no WAL and whose
+// file lives in memory until the page copies it to the browser's own storage. With the
+// rollback journal a commit ends with every page in the main file and no journal, so the
+// file is a whole committed record right after each commit, which is when the commit
+// hook (onCommit) lets the page copy it.
 //
 // Opening never fails from the game's point of view, with one exception: a data folder
 // that another copy of the game is using is refused (FolderInUse), so that two copies
@@ -23,6 +30,7 @@
 // Each of these prints one line on stderr.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,6 +67,10 @@ class SaveStore {
   // a store that has no file). On false the writes stay in memory and the next flush
   // writes them again.
   bool flush();
+  // Called after every flush whose transaction reached the file, with the file's path
+  // (the browser's back end copies the file to durable storage from here; nothing
+  // watches the file between commits). One hook; a later call replaces it.
+  void onCommit(std::function<void(const std::string& path)> hook) { onCommit_ = std::move(hook); }
   // Every stored key (flushed or not) with its value.
   std::map<std::string, StoredValue> all() const { return values_; }
   // True when the store has no file it can write now (its folder or file cannot be
@@ -91,6 +103,7 @@ class SaveStore {
   std::string lastError_;  // of the last write that did not reach the file
   int lastCode_ = 0;
   std::string folderLock_;
+  std::function<void(const std::string&)> onCommit_;
 };
 
 }  // namespace pomrin

@@ -37,6 +37,12 @@ class AudioService {
   virtual int playMusic(const std::string& file, int plays) = 0;
   // Stops a playback; unknown or finished ids are ignored.
   virtual void stopMusic(int playback) = 0;
+  // Stops a playback by fading it out over `ms` milliseconds.
+  virtual void fadeOutMusic(int playback, int ms) = 0;
+  // While `playback` sounds, every other music playback is silent: the others fade out
+  // over `ms` as it starts sounding (or start silent while it sounds) and fade back in
+  // over `ms` as it stops or fades out. 0 lifts the ducking. Effects are not ducked.
+  virtual void duckMusicUnder(int playback, int ms) = 0;
   // Plays one instance of an effect sound (e.g. "ClickSE"); instances may overlap.
   virtual void playEffect(const std::string& sound) = 0;
   // The one global volume, 0..1, applied at once to everything that plays.
@@ -154,8 +160,6 @@ class NodeCapture {
   virtual Image capture(const Node& node, int width, int height) = 0;
 };
 
-// The set handed to the game. A host may leave a service empty; the game then uses a
-// silent stand-in (silent_services.h), so that every service the game sees is there.
 // Whether what a screen shows (its pictures) is here yet. The desktop and headless builds
 // hold everything from the start; the browser build streams it in packs in play order.
 // The root clip asks before it moves to a screen, and waits while the answer is no.
@@ -168,6 +172,8 @@ class ContentService {
   virtual void want(const std::string& screen) = 0;
 };
 
+// The set handed to the game. A host may leave a service empty; the game then uses a
+// silent stand-in (silent_services.h), so that every service the game sees is there.
 struct Services {
   AudioService* audio = nullptr;
   LinkOpener* links = nullptr;

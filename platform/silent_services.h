@@ -15,6 +15,8 @@ class SilentAudio : public AudioService {
   void setAmbientMode() override {}
   int playMusic(const std::string&, int) override { return 0; }
   void stopMusic(int) override {}
+  void fadeOutMusic(int, int) override {}
+  void duckMusicUnder(int, int) override {}
   void playEffect(const std::string&) override {}
   void setVolume(double) override {}
   std::vector<int> takeFinished() override { return {}; }
@@ -65,7 +67,6 @@ class SilentShare : public ShareService {
   int share(const std::string&, const Image&, const std::string&) override { return 0; }
 };
 
-// One silent stand-in of each service.
 // Everything is here from the start.
 class ContentHere : public ContentService {
  public:
@@ -73,6 +74,7 @@ class ContentHere : public ContentService {
   void want(const std::string&) override {}
 };
 
+// One silent stand-in of each service.
 struct SilentServices {
   SilentAudio audio;
   SilentLinks links;

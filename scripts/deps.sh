@@ -12,7 +12,7 @@ packages=(
   # the reliability harness: libFuzzer targets (clang and its runtime), running the game
   # as another user for the read-only cases (setpriv)
   clang libclang-rt-14-dev util-linux
-  fluidsynth musescore-general-soundfont-small ffmpeg  # sound: renders the scores, encodes, measures loudness
+  fluidsynth musescore-general-soundfont ffmpeg  # sound: renders the scores, encodes, measures loudness
 )
 # The benchmark (bench/bench.py) clicks in the game's window under Xvfb.
 packages+=(xdotool)

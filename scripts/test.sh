@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 bash scripts/check_format.sh
+python3 tools/art/gen_art.py --check  # every SVG and art inventory matches a fresh regeneration
 jobs=$(nproc)
 # Warnings are errors here (and so in CI), not in a player's build.
 export POMRIN_WARNINGS_AS_ERRORS=ON

@@ -23,6 +23,10 @@ cache=${POMRIN_WEB_CACHE:-$HOME/.cache/pomrin2-web}
 out=$cache/icu-72.1
 work=$cache/icu-72.1-build
 jobs=${POMRIN_JOBS:-6}
+# Work trees share the cache: one build at a time (a second waits, then finds .done).
+mkdir -p "$cache"
+exec 9>"$cache/.icu.lock"
+flock 9
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

@@ -24,21 +24,26 @@ void MusicPlayerBase::startPlayback() {
   if (bgm.empty() || !a) return;
   bgm_channel = a->playMusic(bgm, kPlays);
   if (bgm_channel == 0) return;  // the track cannot be played: silent, nothing else changes
+  if (ducksOthers_) a->duckMusicUnder(bgm_channel, kDuckMs);
   gameOf(*this).onMusicFinished(*this, "rePlayBGM", [this](int playback) {
     if (playback == bgm_channel) rePlayBGM();
   });
 }
 
-void MusicPlayerBase::stopPlayback() {
+void MusicPlayerBase::stopPlayback(int fadeMs) {
   gameOf(*this).offMusicFinished(*this, "rePlayBGM");
   if (bgm_channel != 0) {
-    audioOf(*this)->stopMusic(bgm_channel);
+    if (fadeMs > 0) {
+      audioOf(*this)->fadeOutMusic(bgm_channel, fadeMs);
+    } else {
+      audioOf(*this)->stopMusic(bgm_channel);
+    }
   }
   bgm_channel = 0;
 }
 
-void MusicPlayerBase::release() {
-  stopPlayback();
+void MusicPlayerBase::release(int fadeMs) {
+  stopPlayback(fadeMs);
   bgm.clear();
 }
 
@@ -53,11 +58,11 @@ MainMusicPlayer::MainMusicPlayer(const ClipInit& init) : MusicPlayerBase(init) {
     open("bgm1.mp3");
     SoundSwich();
     stage().onDeactivate(*this, "deactivate", [this] {
-      if (auto* ad = rootOf(*this).childAs<Clip>("adMc")) ad->gotoAndStop(2);
+      rootOf(*this).need<Clip>("adMc").gotoAndStop(2);
       Pause();
     });
     stage().onActivate(*this, "activate", [this] {
-      if (auto* ad = rootOf(*this).childAs<Clip>("adMc")) ad->gotoAndStop(1);
+      rootOf(*this).need<Clip>("adMc").gotoAndStop(1);
       unPause();
     });
     if (bgm_channel == 0) {
@@ -85,6 +90,7 @@ void MainMusicPlayer::unPause() {
 }
 
 FeverMusicPlayer::FeverMusicPlayer(const ClipInit& init) : MusicPlayerBase(init) {
+  ducksOthers_ = true;
   script(1, [this] { stop(); });
   script(2, [this] {
     stop();
@@ -95,7 +101,7 @@ FeverMusicPlayer::FeverMusicPlayer(const ClipInit& init) : MusicPlayerBase(init)
 }
 
 void FeverMusicPlayer::Reset() {
-  release();
+  release(kFeverFadeMs);  // the main music comes back as the fever music fades
   gotoAndStop(1);
 }
 

@@ -6,6 +6,8 @@
 //   FeverMusicPlayer `シンボル766_9` (`bgmc3`): frame 2 plays bgm2.mp3 while a fever boost
 //                    runs; `Reset` stops it and returns it to frame 1.
 // Both play a track 10 times in one playback and start it again on each completion.
+// The mix: while the fever music sounds, the main music keeps playing but is ducked to
+// silence (a 0.4 s crossfade each way), and `Reset` fades the fever music out over 0.5 s.
 
 #include <string>
 
@@ -29,9 +31,14 @@ class MusicPlayerBase : public Clip {
  protected:
   void open(const char* file);
   void startPlayback();
-  void stopPlayback();
-  void release();
+  // Stops the playback, fading it out over `fadeMs` (0: at once).
+  void stopPlayback(int fadeMs = 0);
+  void release(int fadeMs = 0);
+  bool ducksOthers_ = false;  // the other music is silent while this player's sounds
 };
+
+inline constexpr int kDuckMs = 400;       // the crossfade between main and fever music
+inline constexpr int kFeverFadeMs = 500;  // the fever music's fade at `Reset`
 
 class MainMusicPlayer : public MusicPlayerBase {
  public:

@@ -15,10 +15,9 @@ void SettingsScreen::enter() {
   stop();
   Game& game = gameOf(*this);
   sound = game.openSave(game.config().appId).getFlag(key::soundd);
-  if (auto* myu = childAs<Clip>("myuBtn")) myu->gotoAndStop(sound ? 2 : 1);
+  need<Clip>("myuBtn").gotoAndStop(sound ? 2 : 1);
   auto arm = [this](const char* name, const char* key, void (SettingsScreen::*fn)()) {
-    if (Node* n = child(name))
-      n->listen(PointerEvent::Click, *this, key, [this, fn] { (this->*fn)(); });
+    need(name).listen(PointerEvent::Click, *this, key, [this, fn] { (this->*fn)(); });
   };
   arm("myuBtn", "myuBtnClick", &SettingsScreen::myuBtnClick);
   arm("reBtn", "relink", &SettingsScreen::relink);
@@ -36,8 +35,8 @@ void SettingsScreen::myuBtnClick() {
   so.setFlag(key::soundd, !muted);
   so.flush();
   sound = !muted;
-  if (auto* myu = childAs<Clip>("myuBtn")) myu->gotoAndStop(muted ? 1 : 2);
-  if (auto* bgmc = rootOf(*this).childAs<MainMusicPlayer>("bgmc")) bgmc->SoundSwich();
+  need<Clip>("myuBtn").gotoAndStop(muted ? 1 : 2);
+  rootOf(*this).need<MainMusicPlayer>("bgmc").SoundSwich();
 }
 
 void SettingsScreen::relink() { openLink(*this, Link::Review); }
@@ -48,7 +47,7 @@ void SettingsScreen::reset() {
   for (auto [name, key] :
        {std::pair{"myuBtn", "myuBtnClick"}, std::pair{"reBtn", "relink"},
         std::pair{"link_btn1", "Click_link"}, std::pair{"backBtn", "backBtnClick"}}) {
-    if (Node* n = child(name)) n->unlisten(PointerEvent::Click, *this, key);
+    need(name).unlisten(PointerEvent::Click, *this, key);
   }
 }
 

@@ -11,6 +11,8 @@ namespace pomrin {
 class SettingsScreen : public Clip {
  public:
   explicit SettingsScreen(const ClipInit& init);
+  static constexpr ChildNeed kChildren[] = {
+      {"myuBtn", ChildNeed::Clip}, {"reBtn"}, {"link_btn1"}, {"backBtn"}};
 
   bool sound = false;  // `soundd` as last read: true means muted
 

@@ -65,7 +65,8 @@ void checkScreens(const SymbolLibrary& library) {
 Game::Game(GameConfig config, Services services, const WallClock& clock)
     : config_(std::move(config)),
       services_(silent_.fill(services)),
-      settings_(loadAppSettings(config_.assetsDir)) {
+      settings_(loadAppSettings(config_.assetsDir)),
+      uiText_(UiText::load(config_.assetsDir)) {
   library_.loadPictures((std::filesystem::path(config_.artDir) / "pictures.json").string());
   checkLayoutFiles(std::filesystem::path(config_.assetsDir) / "layout");
   library_.loadLayoutDir((std::filesystem::path(config_.assetsDir) / "layout").string());
@@ -75,6 +76,7 @@ Game::Game(GameConfig config, Services services, const WallClock& clock)
   if (!library_.find(kRootSymbol))
     throw LayoutError("layout: no root symbol '" + std::string(kRootSymbol) + "'");
   checkScreens(library_);
+  scenes_ = loadSceneTable(config_.assetsDir, library_);
   checkStoryLines(*this);
   checkEndingLines(*this);
   linkSettingsOf(config_.assetsDir);  // links.json is checked at load

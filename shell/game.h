@@ -3,24 +3,39 @@
 // save record and the platform services. Clips reach it through their stage
 // (gameOf(node)) and open the save record by the application identifier.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "build_config.h"
 #include "engine/stage.h"
 #include "platform/services.h"
 #include "platform/silent_services.h"
 #include "shell/app_settings.h"
 #include "shell/save_record.h"
+#include "shell/ui_text.h"
+#include "story/scene_table.h"
 
 namespace pomrin {
 
+// The one set of options of a game and of the host that runs it, with the build's
+// defaults: fill in what differs with designated initialisers
+// (`GameConfig{.dataDir = dir, .seed = 7}`). The game reads the first six; the hosts the
+// rest.
 struct GameConfig {
-  std::string assetsDir;  // layouts, story lines, settings
-  std::string artDir;     // rendered pictures and their manifest
-  std::string dataDir;    // where the save record lives ("" = in memory)
-  std::string appId;
-  int tickRate = 30;
-  uint64_t seed = 1;
+  std::string assetsDir = build::kSourceAssetsDir;  // layouts, story lines, settings
+  std::string artDir = build::kBuiltArtDir;         // rendered pictures and their manifest
+  std::string dataDir{};                            // where the save record lives ("" = in memory)
+  std::string appId = build::kAppId;
+  int tickRate = build::kTickRate;               // stage ticks per second
+  uint64_t seed = 1;                             // of the game's random generator
+  std::string soundDir = build::kBuiltSoundDir;  // rendered music and effects (sounding hosts)
+  // Headless: the virtual wall clock at start, ms since 1970; none = the real time.
+  std::optional<int64_t> clockMs{};
+  // Headless: the most ticks one runner command may run (`tick`, `wait`); a larger count
+  // is an error, so that no command line runs for minutes.
+  int64_t maxTicks = 1'000'000;
 };
 
 class Game : public StageContext {
@@ -39,6 +54,10 @@ class Game : public StageContext {
   // Every service is present: a host's empty one is filled with a silent stand-in.
   const Services& services() const { return services_; }
   const AppSettings& settings() const { return settings_; }
+  // The texts shown outside the story and the layouts (assets/config/strings.json).
+  const UiText& uiText() const { return uiText_; }
+  // The story graph, the endings and the transitions' sounds (assets/config/scenes.json).
+  const SceneTable& scenes() const { return scenes_; }
   // Opens the save record by the application identifier; every opening yields the
   // same shared record.
   SaveRecord& openSave(const std::string& appId);
@@ -65,6 +84,8 @@ class Game : public StageContext {
   SilentServices silent_;
   Services services_;
   AppSettings settings_;
+  UiText uiText_;
+  SceneTable scenes_;
   SymbolLibrary library_;
   std::unique_ptr<SaveRecord> save_;
   std::unique_ptr<Stage> stage_;

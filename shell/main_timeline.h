@@ -12,6 +12,13 @@ namespace pomrin {
 class MainTimeline : public Clip {
  public:
   explicit MainTimeline(const ClipInit& init);
+  // The clips that sit on the root across the screens, which others reach by name.
+  // Its screens that others reach by name (the growth screen `game`, the album `alb`).
+  static constexpr ChildNeed kChildren[] = {
+      {"bgmc", ChildNeed::Clip},   {"bgmc3", ChildNeed::Clip}, {"adMc", ChildNeed::Clip},
+      {"instMc", ChildNeed::Clip}, {"cm", ChildNeed::Clip},    {"game", ChildNeed::Clip},
+      {"alb", ChildNeed::Clip},
+  };
 
   // Moves the root clip to a screen's label and stops there. When the screen's pictures
   // are not here yet (the browser streams them), the move waits: the screen that is left

@@ -1,6 +1,7 @@
 #pragma once
-// The save record: all progress and the one setting of the game, 42 keys. This file
-// and save_record.cpp are the one place where every key and its kind is defined.
+// The save record: all progress and the one setting of the game, 42 keys, and two
+// settings of the browser build about keeping the record (44 in all). This file and
+// save_record.cpp are the one place where every key and its kind is defined.
 //
 // Kinds: whole number (signed 32-bit, stored as INTEGER), flag (INTEGER 0 or 1), time
 // stamp (whole seconds since 1970, stored as REAL). A key never written reads as 0,
@@ -29,10 +30,15 @@ struct SaveKey {
   KeyKind kind;
 };
 
-// The 42 keys: ft, lev, expp, exppp, mod, gen, cu, pa, co, m2..m25 (album flags of the
-// event scenes m2..m16 and of the endings m17..m25), endn, endf, oldtime, num, count,
-// cp, ct, mcunt, soundd.
-inline constexpr std::array<SaveKey, 42> kSaveKeys = {{
+// The 42 keys of the game: ft, lev, expp, exppp, mod, gen, cu, pa, co, m2..m25 (album
+// flags of the event scenes m2..m16 and of the endings m17..m25), endn, endf, oldtime,
+// num, count, cp, ct, mcunt, soundd. Then the browser's two answers, which only the web
+// host writes and nothing in the game's rules reads (0 = not asked yet):
+// - keep: the browser's answer to the request to keep the site's storage
+//   (navigator.storage.persist), 1 granted, 2 refused, 3 the browser cannot be asked;
+// - homeh: the line on adding the game to the home screen (iOS, page not installed),
+//   1 closed with "OK", 2 closed with "no"; either way it is not shown again.
+inline constexpr std::array<SaveKey, 44> kSaveKeys = {{
     {"ft", KeyKind::Flag},     {"lev", KeyKind::Whole},   {"expp", KeyKind::Whole},
     {"exppp", KeyKind::Whole}, {"mod", KeyKind::Whole},   {"gen", KeyKind::Whole},
     {"cu", KeyKind::Whole},    {"pa", KeyKind::Whole},    {"co", KeyKind::Whole},
@@ -47,9 +53,10 @@ inline constexpr std::array<SaveKey, 42> kSaveKeys = {{
     {"endn", KeyKind::Whole},  {"endf", KeyKind::Flag},   {"oldtime", KeyKind::Time},
     {"num", KeyKind::Whole},   {"count", KeyKind::Whole}, {"cp", KeyKind::Whole},
     {"ct", KeyKind::Time},     {"mcunt", KeyKind::Whole}, {"soundd", KeyKind::Flag},
+    {"keep", KeyKind::Whole},  {"homeh", KeyKind::Whole},
 }};
 
-// The 42 keys, in the order above.
+// The 44 keys, in the order above.
 const std::vector<SaveKey>& saveKeys();
 // The declared key of a name, or nullptr.
 const SaveKey* findSaveKey(std::string_view name);
@@ -93,7 +100,7 @@ namespace key {
 inline constexpr FlagKey ft{"ft"}, endf{"endf"}, soundd{"soundd"};
 inline constexpr WholeKey lev{"lev"}, expp{"expp"}, exppp{"exppp"}, mod{"mod"}, gen{"gen"},
     cu{"cu"}, pa{"pa"}, co{"co"}, endn{"endn"}, num{"num"}, count{"count"}, cp{"cp"},
-    mcunt{"mcunt"};
+    mcunt{"mcunt"}, keep{"keep"}, homeh{"homeh"};
 inline constexpr TimeKey oldtime{"oldtime"}, ct{"ct"};
 }  // namespace key
 

@@ -31,8 +31,14 @@ void addStoryClasses(ClipClasses& c) {
   POMRIN_ADD_CLIP_CLASS(c, ReleaseFeedbackButton, "cubtnMc");
   POMRIN_ADD_CLIP_CLASS(c, ReleaseFeedbackButton, "pabtnMc");
   POMRIN_ADD_CLIP_CLASS(c, ReleaseFeedbackButton, "cobtnMc");
-  // One class behind all sixteen event scenes.
-  for (const EventSceneInfo& s : eventScenes()) c.add<EventScene>(s.linkage, "EventScene");
+  // One class behind all sixteen event scenes; each finds its row of the story graph
+  // (assets/config/scenes.json) by its symbol.
+  for (const char* linkage :
+       {"シンボル560_220", "シンボル563_228", "シンボル571_233", "シンボル594_238",
+        "シンボル565_229", "シンボル583_234", "シンボル595_239", "シンボル567_230",
+        "シンボル587_235", "シンボル598_240", "シンボル575_231", "シンボル590_236",
+        "シンボル599_241", "シンボル578_232", "シンボル591_237", "シンボル640_242"})
+    POMRIN_ADD_CLIP_CLASS(c, EventScene, linkage);
 }
 
 }  // namespace pomrin

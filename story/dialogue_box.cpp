@@ -23,11 +23,9 @@ DialogueBox::DialogueBox(const ClipInit& init) : Clip(init) {
   script(2, [this] { stop(); });
 }
 
-TextField* DialogueBox::field() const { return childAs<TextField>("myField"); }
+TextField& DialogueBox::field() const { return need<TextField>("myField"); }
 
-void DialogueBox::indicatorTo(int frame) {
-  if (auto* next = childAs<Clip>("nexthbt")) next->gotoAndStop(frame);
-}
+void DialogueBox::indicatorTo(int frame) { need<Clip>("nexthbt").gotoAndStop(frame); }
 
 void DialogueBox::startLine() {
   // 1. Stop on frame 1.
@@ -41,7 +39,7 @@ void DialogueBox::startLine() {
   myData = story ? story->myData : std::string();
   cnt = 0;
   dataLen = static_cast<int>(charCount(myData));
-  if (TextField* f = field()) f->setText("");
+  field().setText("");
   indicatorTo(1);
   // 5. A new typing timer.
   textTimer = Timer(*this, 50, 0);
@@ -51,7 +49,7 @@ void DialogueBox::startLine() {
 
 void DialogueBox::textRTimer() {
   cnt += 1;
-  if (TextField* f = field()) f->setText(firstChars(myData, static_cast<size_t>(cnt)));
+  field().setText(firstChars(myData, static_cast<size_t>(cnt)));
   if (cnt >= dataLen) {
     indicatorTo(2);
     stTimer();
@@ -75,7 +73,7 @@ void DialogueBox::MouseUp() {
     indicatorTo(2);
     stTimer();
     cnt = dataLen + 1;
-    if (TextField* f = field()) f->setText(myData);
+    field().setText(myData);
   }
 }
 

@@ -24,6 +24,8 @@ class TextField;
 class DialogueBox : public Clip {
  public:
   explicit DialogueBox(const ClipInit& init);
+  static constexpr ChildNeed kChildren[] = {{"myField", ChildNeed::Text},
+                                            {"nexthbt", ChildNeed::Clip}};
 
   // The story clip that holds the box; taken again at the start of every line.
   NodeId parentObject;
@@ -51,7 +53,7 @@ class DialogueBox : public Clip {
 
  private:
   void startLine();
-  TextField* field() const;
+  TextField& field() const;
   void indicatorTo(int frame);
 };
 

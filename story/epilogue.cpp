@@ -86,12 +86,12 @@ void Epilogue::lineFrames(int first, const char* section, int count) {
 void Epilogue::choice() {
   stop();
   showTextBox(false);
-  Node* cu = child("cubtn");
-  Node* pa = child("pabtn");
-  if (auto* caption = cu->childAs<TextField>("caption")) caption->setText(lines().choice("cu"));
-  if (auto* caption = pa->childAs<TextField>("caption")) caption->setText(lines().choice("pa"));
-  cu->listen(PointerEvent::Click, *this, "cubtnClick", [this] { cubtnClick(); });
-  pa->listen(PointerEvent::Click, *this, "pabtnClick", [this] { pabtnClick(); });
+  Node& cu = need("cubtn");
+  Node& pa = need("pabtn");
+  cu.need<TextField>("caption").setText(lines().choice("cu"));
+  pa.need<TextField>("caption").setText(lines().choice("pa"));
+  cu.listen(PointerEvent::Click, *this, "cubtnClick", [this] { cubtnClick(); });
+  pa.listen(PointerEvent::Click, *this, "pabtnClick", [this] { pabtnClick(); });
 }
 
 void Epilogue::cubtnClick() { gotoAndStop("end1"); }

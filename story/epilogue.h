@@ -28,6 +28,16 @@ class SaveRecord;
 class Epilogue : public StoryClip {
  public:
   explicit Epilogue(const ClipInit& init);
+  static constexpr ChildNeed kChildren[] = {
+      {"textBox", ChildNeed::Clip},
+      {"chara", ChildNeed::Picture},
+      {"cubtn", ChildNeed::Clip},
+      {"pabtn", ChildNeed::Clip},
+      {"cubtn.caption", ChildNeed::Text},
+      {"pabtn.caption", ChildNeed::Text},
+      {"rebBtn"},
+      {"cmwd_btn"},
+  };
 
   std::string appid;
   SaveRecord* so = nullptr;

@@ -8,37 +8,9 @@
 
 namespace pomrin {
 
-const std::vector<EventSceneInfo>& eventScenes() {
-  static const std::vector<EventSceneInfo> scenes = {
-      {"def", "シンボル560_220", 1, 0},  {"cu1", "シンボル563_228", 2, 1},
-      {"pa1", "シンボル571_233", 3, 1},  {"co1", "シンボル594_238", 4, 1},
-      {"cu2", "シンボル565_229", 5, 2},  {"pa2", "シンボル583_234", 6, 2},
-      {"co2", "シンボル595_239", 7, 2},  {"cu3", "シンボル567_230", 8, 3},
-      {"pa3", "シンボル587_235", 9, 3},  {"co3", "シンボル598_240", 10, 3},
-      {"cu4", "シンボル575_231", 11, 4}, {"pa4", "シンボル590_236", 12, 4},
-      {"co4", "シンボル599_241", 13, 4}, {"cu5", "シンボル578_232", 14, 5},
-      {"pa5", "シンボル591_237", 15, 5}, {"co5", "シンボル640_242", 16, 5},
-  };
-  return scenes;
-}
-
-const EventSceneInfo* eventSceneByLinkage(const std::string& linkage) {
-  for (const EventSceneInfo& s : eventScenes()) {
-    if (linkage == s.linkage) return &s;
-  }
-  return nullptr;
-}
-
-const EventSceneInfo* eventSceneByScreen(const std::string& screen) {
-  for (const EventSceneInfo& s : eventScenes()) {
-    if (screen == s.screen) return &s;
-  }
-  return nullptr;
-}
-
 // At start: every scene's lines fill exactly the line frames of its layout.
 void checkEventSceneLines(const Game& game) {
-  for (const EventSceneInfo& s : eventScenes()) {
+  for (const EventSceneInfo& s : game.scenes().events) {
     const SceneFrames f = sceneFramesOf(game.library(), s.linkage, s.screen);
     const StoryLines lines = loadStoryLines(game.config().assetsDir, s.screen);
     lines.expectCount("before", f.beforeLines());
@@ -58,7 +30,7 @@ StoryLine lineAt(const std::vector<StoryLine>& run, int index) {
 }  // namespace
 
 EventScene::EventScene(const ClipInit& init)
-    : StoryClip(init), info_(eventSceneByLinkage(init.def.name)) {
+    : StoryClip(init), info_(gameOf(*this).scenes().eventBySymbol(init.def.name)) {
   const int cu = def().frameOf("cu"), pa = def().frameOf("pa"), co = def().frameOf("co");
   choice_ = cu - 1;
   if (!info_ || cu == 0 || pa == 0 || co == 0) return;  // the start-up check reports such a layout
@@ -109,7 +81,7 @@ void EventScene::setUp() {
 void EventScene::choiceFrame_() {
   stop();
   showTextBox(false);
-  if (auto* tyu2 = childAs<Clip>("tyu2")) tyu2->gotoAndStop(2);
+  if (auto* tyu2 = childAs<Clip>("tyu2")) tyu2->gotoAndStop(2);  // optional: the first scene
   exppp = so ? so->getInt(key::exppp) : 0;
   const struct {
     const char* button;
@@ -119,15 +91,13 @@ void EventScene::choiceFrame_() {
                  {"pabtn", "pa", &EventScene::pabtnClick},
                  {"cobtn", "co", &EventScene::cobtnClick}};
   for (const auto& b : buttons) {
-    Node* btn = child(b.button);
-    if (!btn) continue;
-    if (auto* caption = btn->childAs<TextField>("caption"))
-      caption->setText(lines().choice(b.line));
+    Node& btn = need(b.button);
+    btn.need<TextField>("caption").setText(lines().choice(b.line));
     auto handler = b.handler;
     // A completed click: reacting on the press would let its release, which follows at
     // once, complete the first reaction line before it is ever seen typing.
-    btn->listen(PointerEvent::Click, *this, std::string(b.button) + "Click",
-                [this, handler] { (this->*handler)(); });
+    btn.listen(PointerEvent::Click, *this, std::string(b.button) + "Click",
+               [this, handler] { (this->*handler)(); });
   }
 }
 
@@ -151,7 +121,7 @@ void EventScene::endFrame() {
   stop();
   MainTimeline& main = rootOf(*this);
   main.gotoScreen("game");
-  if (auto* instMc = main.childAs<Clip>("instMc")) instMc->gotoAndStop(2);
+  main.need<Clip>("instMc").gotoAndStop(2);
 }
 
 }  // namespace pomrin

@@ -1,6 +1,6 @@
 #pragma once
 // The sixteen event scenes (def, cu1 .. co5): one class for their common form, set up
-// for each linkage name from the story graph table.
+// for each symbol from its row of the story graph (assets/config/scenes.json).
 //
 // Her portrait `chara` shows the scene's own look (look N for scene id N) on every frame,
 // with the face of the line being said.
@@ -16,36 +16,26 @@
 #include <vector>
 
 #include "shell/save_record.h"
+#include "story/scene_table.h"
 #include "story/story_clip.h"
 
 namespace pomrin {
 
-// One row of the story graph.
-struct EventSceneInfo {
-  const char* screen;   // the root clip's screen and the story file's name
-  const char* linkage;  // the scene's class
-  int id;               // scene id (the value of `mod` that leads here), also its look index
-  int level;            // the level the scene belongs to: 0 for def, 1 .. 5
-  // The scene id the next level-up opens after each button, or 0 when the choice does
-  // not write one (the level-5 scenes lead to an ending).
-  int nextCu() const { return level < 5 ? 3 * level + 2 : 0; }
-  int nextPa() const { return level < 5 ? 3 * level + 3 : 0; }
-  int nextCo() const { return level < 5 ? 3 * level + 4 : 0; }
-  // The album flag the choice sets (none for def).
-  std::optional<FlagKey> albumFlag() const {
-    return id == 1 ? std::nullopt : std::optional(pomrin::albumFlag(id));
-  }
-};
-
-// The sixteen scenes in scene id order.
-const std::vector<EventSceneInfo>& eventScenes();
-// The row of a linkage name or screen, or nullptr.
-const EventSceneInfo* eventSceneByLinkage(const std::string& linkage);
-const EventSceneInfo* eventSceneByScreen(const std::string& screen);
-
 class EventScene : public StoryClip {
  public:
   explicit EventScene(const ClipInit& init);
+  // The help panel `tyu2` is placed on the first scene only.
+  static constexpr ChildNeed kChildren[] = {
+      {"textBox", ChildNeed::Clip},
+      {"chara", ChildNeed::Picture},
+      {"cubtn", ChildNeed::Clip},
+      {"pabtn", ChildNeed::Clip},
+      {"cobtn", ChildNeed::Clip},
+      {"cubtn.caption", ChildNeed::Text},
+      {"pabtn.caption", ChildNeed::Text},
+      {"cobtn.caption", ChildNeed::Text},
+      {"tyu2", ChildNeed::Clip, ChildNeed::Optional},
+  };
 
   const EventSceneInfo& info() const { return *info_; }
   // Frames of this scene, from its layout.

@@ -8,12 +8,10 @@ HelpPanel::HelpPanel(const ClipInit& init) : Clip(init) {
   script(1, [this] { stop(); });
   script(2, [this] {
     stop();
-    if (Node* close = child("cmwind_btn")) {
-      close->listen(PointerEvent::Click, *this, "close", [this] {
-        gameOf(*this).services().audio->playEffect("ClickSE");
-        gotoAndStop(1);
-      });
-    }
+    need("cmwind_btn").listen(PointerEvent::Click, *this, "close", [this] {
+      gameOf(*this).services().audio->playEffect("ClickSE");
+      gotoAndStop(1);
+    });
   });
 }
 

@@ -10,6 +10,7 @@ namespace pomrin {
 class HelpPanel : public Clip {
  public:
   explicit HelpPanel(const ClipInit& init);
+  static constexpr ChildNeed kChildren[] = {{"cmwind_btn"}};
 };
 
 }  // namespace pomrin

@@ -6,11 +6,11 @@
 namespace pomrin {
 
 SceneTransition::SceneTransition(const ClipInit& init)
-    : Clip(init), sound(init.def.name == "シンボル706_243" ? "henSE" : "Aura") {
+    : Clip(init), sound(gameOf(*this).scenes().transitionSound(init.def.name)) {
   script(10, [this] { gameOf(*this).services().audio->playEffect(sound); });
   script(30, [this] {
     stop();
-    if (auto* bgmc = rootOf(*this).childAs<Clip>("bgmc")) bgmc->gotoAndStop(1);
+    rootOf(*this).need<Clip>("bgmc").gotoAndStop(1);
     if (Clip* scene = parentClip()) scene->nextFrame();
   });
 }

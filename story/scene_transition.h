@@ -1,6 +1,7 @@
 #pragma once
 // The opening transition of an event scene, 30 ticks: on its 10th it plays its sound
-// (`Aura`, or `henSE` for the transform before the last cool scene, class シンボル706_243);
+// (assets/config/scenes.json gives it by symbol: `Aura`, or `henSE` for the transform
+// before the last cool scene);
 // on its 30th it stops, starts the main music player `bgmc` over (its frame 1) and
 // moves the scene one frame forward. Class シンボル644_221 (and シンボル706_243).
 

@@ -43,9 +43,7 @@ TEST(ContentWait, TheOpeningWaitsForItsPicturesThenPlaysAsIfTheyHadBeenThere) {
   test::TempDir readyDir, lateDir;
   ScenarioRunner ready(test::runnerOptions(readyDir.str()));
   StreamedContent content({"op"});
-  RunnerOptions late = test::runnerOptions(lateDir.str());
-  late.content = &content;
-  ScenarioRunner streamed(late);
+  ScenarioRunner streamed(test::runnerOptions(lateDir.str()), nullptr, &content);
 
   test::ok(streamed, "tick 60");
   json waiting = gameState(streamed);
@@ -70,9 +68,7 @@ TEST(ContentWait, TheOpeningWaitsForItsPicturesThenPlaysAsIfTheyHadBeenThere) {
 TEST(ContentWait, TheGrowthScreenStaysAsItIsUntilTheAlbumIsHere) {
   test::TempDir dir;
   StreamedContent content({"album"});
-  RunnerOptions o = test::runnerOptions(dir.str());
-  o.content = &content;
-  ScenarioRunner r(o);
+  ScenarioRunner r(test::runnerOptions(dir.str()), nullptr, &content);
   test::ok(r, "set ft true");
   test::ok(r, "tick 16");
   test::closePromotion(r);

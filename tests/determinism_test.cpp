@@ -14,7 +14,7 @@
 namespace pomrin {
 namespace {
 
-constexpr uint64_t kGolden = 0x8cb403f6c076d9c0;
+constexpr uint64_t kGolden = 0x04af2bc2c60df5fa;
 
 // 64-bit FNV-1a.
 uint64_t hashOf(const std::string& text) {

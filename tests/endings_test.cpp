@@ -252,7 +252,7 @@ TEST(Endings, TheLayoutsPauseLabelPlacesTheRunsAndIsCheckedAtStart) {
     layout["symbols"]["シンボル684_244"]["labels"] = labels;  // end1: 9 frames
     std::ofstream(file) << layout.dump();
     test::TempDir data;
-    RunnerOptions o = test::runnerOptions(data.str());
+    GameConfig o = test::runnerOptions(data.str());
     o.assetsDir = assets.str();
     try {
       ScenarioRunner runner(o);

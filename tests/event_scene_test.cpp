@@ -118,9 +118,9 @@ TEST(EventScene, LayoutOfEverySceneAndItsPlaceOnTheRoot) {
       EXPECT_EQ(p.last, at + 4);
     }
     EXPECT_EQ(placed, 1);
-    const EventSceneInfo* info = eventSceneByScreen(row.screen);
+    const EventSceneInfo* info = runner.game().scenes().eventByScreen(row.screen);
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(std::string(info->linkage), row.linkage);
+    EXPECT_EQ(info->linkage, row.linkage);
   }
 }
 
@@ -364,7 +364,7 @@ TEST(EventScene, StoryFileThatDoesNotFitItsSceneStopsTheStart) {
     } else {
       std::filesystem::remove(file);
     }
-    RunnerOptions o = test::runnerOptions(dir.str());
+    GameConfig o = test::runnerOptions(dir.str());
     o.assetsDir = assets.string();
     try {
       ScenarioRunner runner(o);

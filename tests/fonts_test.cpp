@@ -81,7 +81,7 @@ TEST(Fonts, AMissingFontOrAnUnnamedOneStopsTheGameAtStart) {
     SCOPED_TRACE(c.name);
     ChangedAssets assets(c.change);
     test::TempDir data;
-    RunnerOptions o = test::runnerOptions(data.str());
+    GameConfig o = test::runnerOptions(data.str());
     o.assetsDir = assets.str();
     try {
       ScenarioRunner runner(o);

@@ -187,6 +187,32 @@ TEST(GrowthItems, GlideClosesInBySixthsWithoutOvershoot) {
   }
 }
 
+// Each tick the item covers a sixth of the way to the point 270 units above the box's
+// origin, on both axes, and goes on toward it while it is absorbed.
+TEST(GrowthItems, ASwipedItemGlidesTowardThePoint270AboveTheBox) {
+  Growth g(afterOpening({"cp 3", "num 1", "oldtime " + std::to_string(kNowS)}));
+  Item* item = g.screen().items().at(0);
+  CardboardBox* box = g.screen().box();
+  box->Pause();
+  box->x = 320;
+  box->y = 800;
+  item->x = 500;
+  item->y = 300;
+  swipeAcross(*g.runner, *item);
+  const double targetY = 800 - 270;
+  double lastX = item->x - 320, lastY = item->y - targetY;
+  for (int i = 0; i < 30; ++i) {
+    g.ticks(1);
+    ASSERT_TRUE(item->alive()) << "tick " << i;
+    EXPECT_NEAR(item->x - 320, lastX * 5 / 6, 1e-9) << "tick " << i;
+    EXPECT_NEAR(item->y - targetY, lastY * 5 / 6, 1e-9) << "tick " << i;
+    lastX = item->x - 320;
+    lastY = item->y - targetY;
+  }
+  EXPECT_NEAR(item->y, targetY, 1.0);
+  EXPECT_EQ(item->childAs<Clip>("app")->currentLabel(), "la");  // it touched her on the way
+}
+
 TEST(GrowthItems, PauseAndResumeOfGlidingAndAbsorbingItems) {
   Growth g(afterOpening({"cp 3", "num 2", "oldtime " + std::to_string(kNowS)}));
   std::vector<Item*> items = g.screen().items();
@@ -215,6 +241,51 @@ TEST(GrowthItems, PauseAndResumeOfGlidingAndAbsorbingItems) {
   EXPECT_FALSE(items[0]->gliding());  // it wanders again from where it stopped
   swipeAcross(*g.runner, *items[0]);
   EXPECT_TRUE(items[0]->gliding());
+}
+
+// Plays the opening through (a release on every line) until the growth screen shows.
+void playTheOpening(ScenarioRunner& r) {
+  for (int i = 0; i < 400 && test::query(r, "state")["screen"] != "game"; ++i) {
+    test::ok(r, "wait 200");
+    test::ok(r, "down 320 300");
+    test::ok(r, "up 320 300");
+  }
+  ASSERT_EQ(test::query(r, "state")["screen"], "game");
+  test::ok(r, "tick 1");
+}
+
+// The first-run hint hides the controls but not the field: an item under the hint is
+// swiped and counted, and as the hint was never closed, the next start plays the opening
+// again, whose reset clears that experience.
+TEST(GrowthFirstRun, ItemsCanBeSwipedWhileTheHintIsOpenAndTheNextOpeningClearsThem) {
+  test::TempDir dir;
+  {
+    ScenarioRunner r(test::runnerOptions(dir.str()));
+    playTheOpening(r);
+    auto& screen = *dynamic_cast<GrowthScreen*>(r.find("game"));
+    ASSERT_EQ(screen.childAs<Clip>("tyu1")->currentFrame(), 2);
+    EXPECT_FALSE(screen.child("albumBtn")->visible);
+    screen.box()->Pause();
+    screen.box()->x = 320;
+    screen.box()->y = 800;
+    Item* item = screen.items().at(0);
+    item->x = 320;  // under the middle of the hint's panel
+    item->y = 480;
+    swipeAcross(r, *item);
+    EXPECT_TRUE(item->gliding());
+    int sent = 0;  // the drag may cross another item on its way
+    for (Item* i : screen.items()) sent += i->gliding() ? 1 : 0;
+    r.runTicks(80);
+    EXPECT_EQ(screen.expp, 2 * sent);
+    EXPECT_EQ(screen.childAs<Clip>("tyu1")->currentFrame(), 2);  // the hint is still open
+    test::ok(r, "deactivate");  // the app goes away: the experience is saved
+    EXPECT_EQ(test::query(r, "state")["save"]["expp"], 2 * sent);
+  }
+  ScenarioRunner again(test::runnerOptions(dir.str()));
+  test::ok(again, "tick 15");
+  EXPECT_EQ(test::query(again, "state")["screen"], "op");
+  playTheOpening(again);
+  EXPECT_EQ(test::query(again, "state")["save"]["expp"], 0);
 }
 
 TEST(GrowthScreenOrder, DepthOrderPutsHerBehindAllButTheTopmostItem) {
@@ -304,6 +375,28 @@ TEST(GrowthGirl, StaysInHerBandDrawnSmallerNearItsTop) {
   }
   EXPECT_LT(minY, 700);  // she really roams the band
   EXPECT_GT(maxY, 750);
+}
+
+TEST(GrowthGirl, BreathesGentlyOnlyWhileSheStandsStill) {
+  Growth g(afterOpening({"cp 1", "num 0", "oldtime " + std::to_string(kNowS)}), 42);
+  CardboardBox* box = g.screen().box();
+  double lowest = 2, highest = 0;
+  int standing = 0;
+  for (int i = 0; i < 3000; ++i) {
+    g.ticks(1);
+    Clip* k1 = box->k1();
+    const double breath = k1->scaleY / k1->scaleX;
+    if (k1->currentLabel() != "ls") {
+      ASSERT_EQ(breath, 1.0) << "tick " << i << ", pose " << k1->currentLabel();
+      continue;
+    }
+    ++standing;
+    lowest = std::min(lowest, breath);
+    highest = std::max(highest, breath);
+  }
+  ASSERT_GT(standing, 96);  // she stood for at least one whole breath
+  EXPECT_NEAR(lowest, 1.0, 0.002);
+  EXPECT_NEAR(highest, 1.012, 0.002);
 }
 
 TEST(GrowthGirl, ReactsToASwipeForAboutTwentyFiveTicks) {

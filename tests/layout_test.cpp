@@ -1,6 +1,7 @@
 // Layout files are checked when loaded: a broken one names the file and the bad entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -161,7 +162,7 @@ TEST(Layout, TheGameDoesNotStartOnASymbolWhoseClassIsNotRegistered) {
   std::ofstream(assets.path() / "layout" / "zz_probe.json")
       << R"({"symbols": {"ProbeScreen": {"frames": 1, "class": "ProbeScreenClass"}}})";
   test::TempDir data;
-  RunnerOptions o = test::runnerOptions(data.str());
+  GameConfig o = test::runnerOptions(data.str());
   o.assetsDir = assets.str();
   try {
     ScenarioRunner runner(o);
@@ -171,6 +172,123 @@ TEST(Layout, TheGameDoesNotStartOnASymbolWhoseClassIsNotRegistered) {
                                          "class 'ProbeScreenClass', which is not registered"),
               std::string::npos)
         << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace pomrin
+
+namespace pomrin {
+namespace {
+
+// A clip class that reaches children by name: its box, the box's label, and a badge
+// it works without.
+class NeedsChildren : public Clip {
+ public:
+  using Clip::Clip;
+  static constexpr ChildNeed kChildren[] = {
+      {"box", ChildNeed::Clip},
+      {"box.label", ChildNeed::Text},
+      {"badge", ChildNeed::Picture, ChildNeed::Optional},
+  };
+};
+
+// Every symbol bound to a class must place the children the class needs, of the kind it
+// needs, down a path of instance names; an optional child may be absent but not of
+// another kind. The message names the file, the symbol, the class and the child.
+TEST(Layout, ASymbolMustPlaceEveryChildItsClassNeeds) {
+  const std::string box = R"("Box": {"frames": 2, "children": [
+      {"name": "label", "text": {"value": "x"}, "frames": [2, 2]}]})";
+  struct Case {
+    std::string children;  // of the symbol bound to the class
+    std::string box;       // the definition of "Box"
+    const char* message;   // "" when accepted
+  };
+  const Case cases[] = {
+      {R"([{"name": "box", "symbol": "Box"}])", box, ""},
+      {R"([{"name": "box", "symbol": "Box"}, {"name": "badge", "picture": "p"}])", box, ""},
+      {R"([{"name": "other", "symbol": "Box"}])", box,
+       "probe.json: symbol 'Probe' (class NeedsChildren), child 'box': the clip class needs it "
+       "but the layout places none"},
+      {R"([{"name": "box", "picture": "p"}])", box, "child 'box': must be a clip"},
+      // the label only on one frame of a box placed twice is still placed
+      {R"([{"name": "box", "symbol": "Plain", "frames": [1, 1]},
+           {"name": "box", "symbol": "Box", "frames": [2, 2]}])",
+       box, ""},
+      {R"([{"name": "box", "symbol": "Box"}])", R"("Box": {"frames": 1})",
+       "symbol 'Probe' (class NeedsChildren), child 'box.label': the clip class needs it"},
+      {R"([{"name": "box", "symbol": "Box"}])",
+       R"("Box": {"frames": 1, "children": [{"name": "label", "symbol": "Plain"}]})",
+       "child 'box.label': must be a text"},
+      {R"([{"name": "box", "symbol": "Box"}, {"name": "badge", "symbol": "Plain"}])", box,
+       "child 'badge': must be a picture"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.children + " / " + c.box);
+    ClipClasses classes;
+    POMRIN_ADD_CLIP_CLASS(classes, NeedsChildren, "Probe");
+    SymbolLibrary lib;
+    lib.addPicture("p", PictureInfo{10, 10, 0, 0});
+    lib.useClasses(classes);
+    try {
+      lib.loadLayoutText(R"({"symbols": {"Probe": {"frames": 2, "class": "NeedsChildren",
+          "children": )" + c.children +
+                             "}, " + c.box + R"(, "Plain": {"frames": 1}}})",
+                         "probe.json");
+      lib.validate();
+      lib.validateClipClasses();
+      EXPECT_STREQ(c.message, "") << "accepted";
+    } catch (const LayoutError& e) {
+      EXPECT_STRNE(c.message, "") << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+// The game's own classes declare what they reach: a growth screen whose layout lost its
+// album button (or the root lost its banner clip) stops the start and names the file,
+// the symbol and the child, instead of showing a button that does nothing.
+TEST(Layout, TheGameDoesNotStartOnALayoutWithoutAChildItsClassNeeds) {
+  struct Case {
+    const char* file;
+    const char* owner;  // the symbol, or the root clip extended by the file
+    const char* child;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"growth.json", "ゲーム画面_10", "albumBtn",
+       "growth.json: symbol 'ゲーム画面_10' (class GrowthScreen), child 'albumBtn': the clip "
+       "class needs it but the layout places none"},
+      {"growth.json", "HudBar", "levTextField",
+       "symbol 'ゲーム画面_10' (class GrowthScreen), child 'bar1.levTextField'"},
+      {"outside.json", "MainTimeline", "adMc",
+       "symbol 'MainTimeline' (class MainTimeline), child 'adMc': the clip class needs it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.child);
+    test::TempDir dir;
+    const auto assets = test::copyOfAssets(dir);
+    const auto path = assets / "layout" / c.file;
+    nlohmann::json layout = nlohmann::json::parse(std::ifstream(path));
+    nlohmann::json& children = layout.contains("symbols") && layout["symbols"].contains(c.owner)
+                                   ? layout["symbols"][c.owner]["children"]
+                                   : layout["extend"][c.owner]["children"];
+    const size_t before = children.size();
+    children.erase(
+        std::remove_if(children.begin(), children.end(),
+                       [&](const nlohmann::json& p) { return p.value("name", "") == c.child; }),
+        children.end());
+    ASSERT_EQ(children.size(), before - 1);
+    std::ofstream(path) << layout.dump();
+    test::TempDir data;
+    GameConfig o = test::runnerOptions(data.str());
+    o.assetsDir = assets.string();
+    try {
+      ScenarioRunner runner(o);
+      ADD_FAILURE() << "the game started";
+    } catch (const LayoutError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
   }
 }
 

@@ -155,7 +155,7 @@ TEST(Links, MissingOrMalformedEntriesStopTheGameAtStart) {
     BrokenAssets assets(text);
     EXPECT_THROW(loadLinkSettings(assets.assets()), std::runtime_error);
     test::TempDir data;
-    RunnerOptions o = test::runnerOptions(data.str());
+    GameConfig o = test::runnerOptions(data.str());
     o.assetsDir = assets.assets();
     try {
       ScenarioRunner runner(o);

@@ -156,7 +156,7 @@ TEST(PictureViewer, AFutureWithoutItsLinesStopsTheStartNamingTheFileAndEnding) {
   json doc = json::parse(std::ifstream(file));
   doc["futures"].erase("end6");
   std::ofstream(file) << doc.dump();
-  RunnerOptions o = test::runnerOptions(dir.str());
+  GameConfig o = test::runnerOptions(dir.str());
   o.assetsDir = assets.string();
   try {
     ScenarioRunner runner(o);
@@ -279,6 +279,36 @@ TEST(PictureViewer, ClosingAndReopeningArmsTheDetailButtonAgain) {
     test::ok(*v.runner, "tap alb/plf/picture");
     EXPECT_EQ(v.stlmc().currentFrame(), 1);
   }
+}
+
+}  // namespace
+}  // namespace pomrin
+
+namespace pomrin {
+namespace {
+
+// The open picture covers the page's upper three rows (docs/album_viewer.md says why):
+// a tap on a covered entry's place reaches the picture, not the entry, and once the
+// picture is closed with its back button that entry opens its own picture.
+TEST(PictureViewer, AnEntryUnderTheOpenPictureIsOneBackTapAway) {
+  Viewer v;
+  v.tapEntry(2);
+  v.runner->runTicks(1);
+  ASSERT_EQ(v.plf().currentFrame(), 3);
+  Node* covered = v.alb().level(1)->child("em5");
+  const Point at = v.centre(*covered);
+  const std::string xy = std::to_string(std::lround(at.x)) + " " + std::to_string(std::lround(at.y));
+  test::ok(*v.runner, "down " + xy);
+  test::ok(*v.runner, "up " + xy);
+  test::ok(*v.runner, "tick 1");
+  EXPECT_EQ(v.plf().currentFrame(), 3);  // the picture stays
+  test::ok(*v.runner, "tap alb/plf/backMc/backBtn");
+  test::ok(*v.runner, "tick 1");
+  ASSERT_EQ(v.plf().currentFrame(), 1);
+  test::ok(*v.runner, "down " + xy);
+  test::ok(*v.runner, "up " + xy);
+  test::ok(*v.runner, "tick 1");
+  EXPECT_EQ(v.plf().currentFrame(), 6);  // m5
 }
 
 }  // namespace

@@ -567,7 +567,7 @@ struct Assets {
   fs::path layout(const std::string& name) const { return dir.path() / "layout" / name; }
   std::string startError() const {
     test::TempDir data;
-    RunnerOptions o = test::runnerOptions(data.str());
+    GameConfig o = test::runnerOptions(data.str());
     o.assetsDir = dir.str();
     try {
       ScenarioRunner r(o);

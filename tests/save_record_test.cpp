@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <fstream>
+#include <vector>
 
 #include "test_support.h"
 
@@ -23,8 +25,10 @@ TEST(SaveRecord, AbsentKeysReadAsZeroFalseOrNotANumber) {
   EXPECT_FALSE(so.has("ct"));
 }
 
-TEST(SaveRecord, HasTheFortyTwoKeysOfTheGame) {
-  EXPECT_EQ(saveKeys().size(), 42u);
+TEST(SaveRecord, HasTheFortyTwoKeysOfTheGameAndTheBrowsersTwoAnswers) {
+  EXPECT_EQ(saveKeys().size(), 44u);
+  EXPECT_EQ(findSaveKey("keep")->kind, KeyKind::Whole);
+  EXPECT_EQ(findSaveKey("homeh")->kind, KeyKind::Whole);
   EXPECT_EQ(findSaveKey("m2")->kind, KeyKind::Flag);
   EXPECT_EQ(findSaveKey("m25")->kind, KeyKind::Flag);
   EXPECT_EQ(findSaveKey("ct")->kind, KeyKind::Time);
@@ -164,6 +168,40 @@ TEST(SaveRecord, DamagedFilesAreKeptAsideAndAFreshRecordStarts) {
     so.flush();
     EXPECT_EQ(SaveRecord(SaveStore::open(dir.str())).getInt(key::lev), 2);
   }
+}
+
+// The browser copies the file to its durable storage from the commit hook, so the hook
+// must run exactly when a transaction reached the file, and see the file holding it.
+TEST(SaveRecord, CommitHookRunsOnlyAfterAFlushThatReachedTheFile) {
+  test::TempDir dir;
+  SaveRecord so(SaveStore::open(dir.str()));
+  std::vector<int64_t> seen;  // expp as a second connection reads it inside the hook
+  so.store().onCommit([&](const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM record WHERE key = 'expp'", -1, &st, nullptr);
+    seen.push_back(sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  });
+  so.setInt(key::expp, 5);
+  ASSERT_TRUE(so.flush());
+  EXPECT_EQ(seen, std::vector<int64_t>{5});
+  ASSERT_TRUE(so.flush());  // nothing to write: no commit
+  EXPECT_EQ(seen.size(), 1u);
+
+  // Another connection holds the file: the flush fails, and the hook must not run.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.path() / "save.sqlite3").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  so.setInt(key::expp, 6);
+  EXPECT_FALSE(so.flush());
+  EXPECT_EQ(seen.size(), 1u);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  ASSERT_TRUE(so.flush());
+  EXPECT_EQ(seen, (std::vector<int64_t>{5, 6}));
 }
 
 TEST(SaveRecord, FolderThatCannotBeWrittenGivesAnInMemoryRecord) {

@@ -127,6 +127,34 @@ TEST(Sound, FeverPlayerPlaysOnFrameTwoAndResetStopsIt) {
   EXPECT_EQ(s.bgmc3().currentFrame(), 1);
 }
 
+// The mix while the fever music plays: each of its playbacks (the first and every
+// restart) ducks the other music under it, and Reset fades it out instead of cutting it;
+// the main music is never stopped for the boost.
+TEST(Sound, FeverMusicDucksTheMainMusicAndFadesOutAtReset) {
+  Sound s;
+  const int main = s.bgmc().bgm_channel;
+  s.take("music_duck");
+  s.bgmc3().gotoAndStop(2);
+  auto ducks = s.take("music_duck");
+  ASSERT_EQ(ducks.size(), 1u);
+  EXPECT_EQ(ducks[0]["under"], s.bgmc3().bgm_channel);
+  EXPECT_EQ(ducks[0]["fadeMs"], kDuckMs);
+  s.runner->audio().finish(s.bgmc3().bgm_channel);
+  test::ok(*s.runner, "tick 1");
+  ducks = s.take("music_duck");
+  ASSERT_EQ(ducks.size(), 1u);
+  EXPECT_EQ(ducks[0]["under"], s.bgmc3().bgm_channel) << "a restart of the fever music";
+  const int fever = s.bgmc3().bgm_channel;
+  s.take("music_stop");
+  s.bgmc3().Reset();
+  auto stops = s.take("music_stop");
+  ASSERT_EQ(stops.size(), 1u);
+  EXPECT_EQ(stops[0]["playback"], fever);
+  EXPECT_EQ(stops[0]["fadeMs"], kFeverFadeMs);
+  EXPECT_EQ(s.bgmc().bgm_channel, main);
+  EXPECT_TRUE(s.runner->audio().playing().count(main));
+}
+
 TEST(Sound, PressFeedbackButtonsShowThePressedLookUntilReleaseOrRollOut) {
   Sound s;
   // The growth screen's album button releases on release; check both kinds through the layout.

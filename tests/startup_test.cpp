@@ -119,9 +119,7 @@ TEST(Startup, AHostWithNoServicesRunsTheGameOnSilentStandIns) {
     int64_t nowMs() const override { return 1'700'000'000'000; }
   } clock;
   test::TempDir dir;
-  const RunnerOptions o = test::runnerOptions(dir.str());
-  Game game(GameConfig{o.assetsDir, o.artDir, o.dataDir, o.appId, o.tickRate, o.seed}, Services{},
-            clock);
+  Game game(test::runnerOptions(dir.str()), Services{}, clock);
   const Services& sv = game.services();
   for (const void* s : {static_cast<const void*>(sv.audio), static_cast<const void*>(sv.links),
                         static_cast<const void*>(sv.device), static_cast<const void*>(sv.ads),

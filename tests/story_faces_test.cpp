@@ -122,7 +122,7 @@ TEST(StoryFaces, ABrokenFaceStopsTheStartNamingTheFileAndLine) {
     ASSERT_NE(damagedLine, 0);
     std::ofstream(file, std::ios::binary) << text;
 
-    RunnerOptions o = test::runnerOptions(dir.str());
+    GameConfig o = test::runnerOptions(dir.str());
     o.assetsDir = assets.string();
     try {
       ScenarioRunner runner(o);
@@ -179,7 +179,7 @@ TEST(StoryFaces, EveryStoryClipShowsItsLookWithEachLinesFace) {
   {
     test::TempDir dir;
     ScenarioRunner runner(test::runnerOptions(dir.str()));
-    for (const EndingForm& f : endingForms()) {
+    for (const EndingForm& f : runner.game().scenes().endings) {
       const int pause = endingFramesOf(*runner.game().library().find(f.linkage)).pause;
       rows.push_back({f.screen, 16 + (f.screen[3] - '0'), {{"first", 2}, {"second", pause + 1}}});
     }

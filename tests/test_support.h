@@ -40,17 +40,11 @@ inline std::filesystem::path copyOfAssets(const TempDir& dir) {
   return assets;
 }
 
-inline RunnerOptions runnerOptions(const std::string& dataDir, uint64_t seed = 1,
-                                   int64_t clockMs = 1'700'000'000'000) {
-  RunnerOptions o;
-  o.dataDir = dataDir;
-  o.seed = seed;
-  o.clockMs = clockMs;
-  o.assetsDir = build::kSourceAssetsDir;
-  o.artDir = build::kBuiltArtDir;
-  o.appId = build::kAppId;
-  o.tickRate = build::kTickRate;
-  return o;
+// The options of a runner on the game's own assets, its record in dataDir, at a fixed
+// wall clock.
+inline GameConfig runnerOptions(const std::string& dataDir, uint64_t seed = 1,
+                                int64_t clockMs = 1'700'000'000'000) {
+  return GameConfig{.dataDir = dataDir, .seed = seed, .clockMs = clockMs};
 }
 
 // Runs a runner command that must succeed: the test fails, at the caller's line and

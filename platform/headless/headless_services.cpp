@@ -15,6 +15,16 @@ void HeadlessAudio::stopMusic(int playback) {
   if (playing_.erase(playback)) log_.add({{"type", "music_stop"}, {"playback", playback}});
 }
 
+void HeadlessAudio::fadeOutMusic(int playback, int ms) {
+  if (playing_.erase(playback))
+    log_.add({{"type", "music_stop"}, {"playback", playback}, {"fadeMs", ms}});
+}
+
+void HeadlessAudio::duckMusicUnder(int playback, int ms) {
+  duckUnder_ = playback;
+  log_.add({{"type", "music_duck"}, {"under", playback}, {"fadeMs", ms}});
+}
+
 void HeadlessAudio::playEffect(const std::string& sound) {
   log_.add({{"type", "effect"}, {"sound", sound}});
 }

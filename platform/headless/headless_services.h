@@ -56,12 +56,16 @@ class HeadlessAudio : public AudioService {
   void setAmbientMode() override;
   int playMusic(const std::string& file, int plays) override;
   void stopMusic(int playback) override;
+  void fadeOutMusic(int playback, int ms) override;
+  void duckMusicUnder(int playback, int ms) override;
   void playEffect(const std::string& sound) override;
   void setVolume(double volume) override;
   std::vector<int> takeFinished() override { return std::exchange(finished_, {}); }
 
   double volume() const { return volume_; }
   const std::set<int>& playing() const { return playing_; }
+  // The playback under which the other music is ducked, or 0.
+  int duckedUnder() const { return duckUnder_; }
   // Ends a playback as if its music had played to the end (for tests).
   void finish(int playback);
 
@@ -69,6 +73,7 @@ class HeadlessAudio : public AudioService {
   EventLog& log_;
   int next_ = 1;
   double volume_ = 0;  // silent until the game applies its volume
+  int duckUnder_ = 0;
   std::set<int> playing_;
   std::vector<int> finished_;
 };

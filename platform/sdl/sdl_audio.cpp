@@ -9,6 +9,19 @@
 
 namespace pomrin {
 
+namespace {
+constexpr int kMusicChannels = 2;  // channels 0 and 1 are kept for music tracks
+
+double nowMs() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+int mixerLevel(double v) {
+  return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME));
+}
+}  // namespace
+
 std::mutex SdlAudio::mutex_;
 std::vector<int> SdlAudio::doneChannels_;
 
@@ -25,9 +38,12 @@ bool SdlAudio::ensureOpen() {
   open_ = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
   if (open_) {
     Mix_AllocateChannels(24);
+    Mix_ReserveChannels(kMusicChannels);
     Mix_ChannelFinished(&SdlAudio::channelDone);
     Mix_HookMusicFinished(&SdlAudio::streamDone);
-    Mix_MasterVolume(static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
+    // The master volume reaches the channels only; the stream gets it in its own volume.
+    Mix_MasterVolume(mixerLevel(volume_));
+    Mix_VolumeMusic(mixerLevel(volume_));
   }
   return open_;
 }
@@ -83,9 +99,13 @@ int SdlAudio::playMusic(const std::string& file, int plays) {
     if (path.empty()) return 0;
     if (streamMusic_) Mix_FreeMusic(streamMusic_);
     streamMusic_ = Mix_LoadMUS(path.c_str());
+    const int id = next_;
+    const double gain = aimOf(id);
+    Mix_VolumeMusic(mixerLevel(volume_ * gain));  // before its first sample
     if (streamMusic_ && Mix_PlayMusic(streamMusic_, std::max(0, plays - 1)) == 0) {
       streamDone_ = false;  // a halt of an earlier stream reported itself just now
       stream_ = next_++;
+      gains_[stream_] = Gain{gain, 0};
       return stream_;
     }
   }
@@ -112,12 +132,30 @@ int SdlAudio::playMusic(const std::string& file, int plays) {
   }
   Mix_Chunk* c = it->second;
   if (!c) return 0;
-  int channel = Mix_PlayChannel(-1, c, std::max(0, plays - 1));
-  if (channel < 0) return 0;
   const int id = next_++;
+  return startOnChannel(id, c, plays) ? id : 0;
+}
+
+bool SdlAudio::startOnChannel(int playback, Mix_Chunk* c, int plays) {
+  int channel = -1;
+  for (int ch = 0; ch < kMusicChannels && channel < 0; ++ch) {
+    bool taken = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      taken = playbackOfChannel_.count(ch) > 0;
+    }
+    // The mixer's calls take the audio lock: never under mutex_, which the audio
+    // thread takes under that lock.
+    if (!taken && !Mix_Playing(ch)) channel = ch;
+  }
+  if (channel < 0) return false;
+  const double gain = aimOf(playback);
+  Mix_Volume(channel, mixerLevel(gain));  // before its first sample
+  if (Mix_PlayChannel(channel, c, std::max(0, plays - 1)) < 0) return false;
+  gains_[playback] = Gain{gain, 0};
   std::lock_guard<std::mutex> lock(mutex_);
-  playbackOfChannel_[channel] = id;
-  return id;
+  playbackOfChannel_[channel] = playback;
+  return true;
 }
 
 void SdlAudio::startDecoded() {
@@ -135,18 +173,88 @@ void SdlAudio::startDecoded() {
       ++it;
       continue;
     }
-    const int channel = c->second ? Mix_PlayChannel(-1, c->second, std::max(0, it->plays - 1)) : -1;
-    if (channel < 0) {
+    if (!c->second || !startOnChannel(it->playback, c->second, it->plays))
       failed_.push_back(it->playback);
-    } else {
-      std::lock_guard<std::mutex> lock(mutex_);
-      playbackOfChannel_[channel] = it->playback;
-    }
     it = waiting_.erase(it);
   }
 }
 
 void SdlAudio::stopMusic(int playback) {
+  halt(playback);
+  updateGains();  // what it ducked comes back from now on
+}
+
+void SdlAudio::fadeOutMusic(int playback, int ms) {
+  auto g = gains_.find(playback);
+  if (ms <= 0 || g == gains_.end() || !sounding(playback)) {
+    stopMusic(playback);
+    return;
+  }
+  updateGains();
+  // Whatever the level it has reached, the fade takes `ms`.
+  g->second.fadeOutMs = ms / std::max(g->second.value, 1e-3);
+}
+
+void SdlAudio::duckMusicUnder(int playback, int ms) {
+  updateGains();
+  duckUnder_ = playback;
+  duckMs_ = std::max(0, ms);
+  updateGains();
+}
+
+bool SdlAudio::sounding(int playback) const {
+  return playback != 0 && (playback == stream_ || channelOf(playback) >= 0);
+}
+
+int SdlAudio::channelOf(int playback) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& [channel, p] : playbackOfChannel_) {
+    if (p == playback) return channel;
+  }
+  return -1;
+}
+
+double SdlAudio::aimOf(int playback) const {
+  if (duckUnder_ == 0 || duckUnder_ == playback || !sounding(duckUnder_)) return 1;
+  auto g = gains_.find(duckUnder_);
+  const bool fading = g != gains_.end() && g->second.fadeOutMs > 0;
+  return fading ? 1 : 0;
+}
+
+void SdlAudio::updateGains() {
+  const double now = nowMs();
+  const double dt = lastUpdateMs_ < 0 ? 0 : now - lastUpdateMs_;
+  lastUpdateMs_ = now;
+  std::vector<int> ended;
+  for (auto& [playback, g] : gains_) {
+    if (g.fadeOutMs > 0) {
+      // fadeOutMs: the time the fade would take from full level.
+      g.value -= dt / g.fadeOutMs;
+      if (g.value <= 0) ended.push_back(playback);
+      continue;
+    }
+    const double aim = aimOf(playback);
+    const double step = duckMs_ > 0 ? dt / duckMs_ : 1.0;
+    g.value = aim > g.value ? std::min(aim, g.value + step) : std::max(aim, g.value - step);
+  }
+  for (int playback : ended) halt(playback);
+  if (!open_) return;
+  auto gainOf = [&](int playback) {
+    auto g = gains_.find(playback);
+    return g == gains_.end() ? 1.0 : std::clamp(g->second.value, 0.0, 1.0);
+  };
+  if (stream_ != 0) Mix_VolumeMusic(mixerLevel(volume_ * gainOf(stream_)));
+  std::map<int, int> channels;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    channels = playbackOfChannel_;
+  }
+  for (const auto& [channel, playback] : channels)
+    Mix_Volume(channel, mixerLevel(gainOf(playback)));
+}
+
+void SdlAudio::halt(int playback) {
+  gains_.erase(playback);
   if (playback != 0 && playback == stream_) {
     stream_ = 0;
     Mix_HaltMusic();
@@ -170,12 +278,24 @@ void SdlAudio::stopMusic(int playback) {
 
 void SdlAudio::playEffect(const std::string& sound) {
   if (!ensureOpen()) return;
-  if (Mix_Chunk* c = chunk(sound)) Mix_PlayChannel(-1, c, 0);
+  // An effect with variants beside it ("<sound>.2", "<sound>.3", ...) plays them in turn.
+  auto v = variants_.find(sound);
+  if (v == variants_.end()) {
+    std::vector<std::string> names{sound};
+    for (int k = 2; !pathOf(sound + "." + std::to_string(k)).empty(); ++k)
+      names.push_back(sound + "." + std::to_string(k));
+    v = variants_.emplace(sound, Variants{std::move(names), 0}).first;
+  }
+  const std::string& name = v->second.names[v->second.next++ % v->second.names.size()];
+  if (Mix_Chunk* c = chunk(name)) Mix_PlayChannel(-1, c, 0);
 }
 
 void SdlAudio::setVolume(double volume) {
   volume_ = std::clamp(volume, 0.0, 1.0);
-  if (open_) Mix_MasterVolume(static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
+  if (!open_) return;
+  Mix_MasterVolume(mixerLevel(volume_));
+  updateGains();  // the stream's volume carries the global volume too
+  if (stream_ == 0) Mix_VolumeMusic(mixerLevel(volume_));
 }
 
 std::vector<int> SdlAudio::takeFinished() {
@@ -186,15 +306,19 @@ std::vector<int> SdlAudio::takeFinished() {
     out.push_back(stream_);
     stream_ = 0;
   }
-  std::lock_guard<std::mutex> lock(mutex_);
-  for (int channel : doneChannels_) {
-    auto it = playbackOfChannel_.find(channel);
-    if (it != playbackOfChannel_.end()) {
-      out.push_back(it->second);
-      playbackOfChannel_.erase(it);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int channel : doneChannels_) {
+      auto it = playbackOfChannel_.find(channel);
+      if (it != playbackOfChannel_.end()) {
+        out.push_back(it->second);
+        playbackOfChannel_.erase(it);
+      }
     }
+    doneChannels_.clear();
   }
-  doneChannels_.clear();
+  for (int playback : out) gains_.erase(playback);
+  updateGains();
   return out;
 }
 

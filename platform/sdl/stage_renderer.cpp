@@ -336,13 +336,15 @@ void StageRenderer::drawNote(const std::string& text, const Rect& r, SDL_Color f
 void StageRenderer::drawItems(const SDL_Rect& vp) {
   ++frame_;
   const double k = vp.w / 640.0;
-  const bool hiDpi = k > 1.25;
   SDL_RenderSetClipRect(renderer_, &vp);
   for (const DrawItem& item : items_) {
     const Transform& t = item.transform;
     switch (item.kind) {
       case NodeKind::Picture: {
         const auto& pic = static_cast<const Picture&>(*item.node);
+        // The @2x set wherever a picture is drawn larger than its own size: on a HiDPI
+        // window, and for a picture the game zooms (the level-up, the ending screen).
+        const bool hiDpi = k * std::max(std::abs(t.sx), std::abs(t.sy)) > 1.25;
         PictureTex* p = picture(pic, hiDpi);
         Rect b = pic.ownBounds();
         if (!p || b.empty()) break;

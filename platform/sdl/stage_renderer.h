@@ -1,8 +1,8 @@
 #pragma once
 // Draws the stage's draw list with an SDL_Renderer: pictures from the rendered art
-// (the @2x set on HiDPI outputs), rectangles, and texts in the M+ fonts broken into
-// lines by the game's own line breaker. Used by the desktop window and by the
-// headless screenshot alike.
+// (the @2x set on HiDPI outputs and wherever the game zooms a picture), rectangles,
+// and texts in the M+ fonts broken into lines by the game's own line breaker. Used by
+// the desktop window and by the headless screenshot alike.
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -165,13 +165,39 @@ void StreamedMusic::stopMusic(int playback) {
   }
 }
 
+int StreamedMusic::innerOf(int playback) const {
+  for (const auto& [inner, ours] : started_) {
+    if (ours == playback) return inner;
+  }
+  return 0;
+}
+
+void StreamedMusic::fadeOutMusic(int playback, int ms) {
+  std::erase_if(waiting_, [&](const Waiting& w) { return w.playback == playback; });
+  if (const int inner = innerOf(playback)) inner_.fadeOutMusic(inner, ms);
+}
+
+void StreamedMusic::duckMusicUnder(int playback, int ms) {
+  duckUnder_ = 0;
+  if (playback == 0) {
+    inner_.duckMusicUnder(0, ms);
+  } else if (const int inner = innerOf(playback)) {
+    inner_.duckMusicUnder(inner, ms);
+  } else {
+    duckUnder_ = playback, duckMs_ = ms;
+  }
+}
+
 std::vector<int> StreamedMusic::takeFinished() {
   for (auto it = waiting_.begin(); it != waiting_.end();) {
     if (!here_(it->file)) {
       ++it;
       continue;
     }
-    if (const int inner = inner_.playMusic(it->file, it->plays)) started_[inner] = it->playback;
+    if (const int inner = inner_.playMusic(it->file, it->plays)) {
+      started_[inner] = it->playback;
+      if (duckUnder_ == it->playback) inner_.duckMusicUnder(inner, duckMs_), duckUnder_ = 0;
+    }
     it = waiting_.erase(it);
   }
   std::vector<int> out;

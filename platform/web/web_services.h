@@ -94,6 +94,10 @@ class StreamedMusic : public AudioService {
   void setAmbientMode() override { inner_.setAmbientMode(); }
   int playMusic(const std::string& file, int plays) override;
   void stopMusic(int playback) override;
+  // A tune still waiting for its file fades out by never starting.
+  void fadeOutMusic(int playback, int ms) override;
+  // Ducking under a waiting tune begins when it starts.
+  void duckMusicUnder(int playback, int ms) override;
   void playEffect(const std::string& sound) override { inner_.playEffect(sound); }
   void setVolume(double volume) override { inner_.setVolume(volume); }
   // Also starts the waiting tunes whose files have arrived (called between ticks).
@@ -108,8 +112,11 @@ class StreamedMusic : public AudioService {
   AudioService& inner_;
   std::function<bool(const std::string&)> here_;
   std::vector<Waiting> waiting_;
+  // The mixer's playback of ours, or 0 when it has none (waiting, or never started).
+  int innerOf(int playback) const;
   std::map<int, int> started_;  // the mixer's playback -> ours
   int next_ = 1;
+  int duckUnder_ = 0, duckMs_ = 0;  // ours, asked for while it waited
 };
 
 }  // namespace pomrin

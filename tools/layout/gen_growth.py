@@ -158,11 +158,13 @@ symbols["シンボル918_158"] = {
                   "keys": [{"frame": 2, "scale": 1}]}]}
 
 symbols["シンボル689_151"] = {
-    "comment": "First-run hint tyu1: frame 1 closed, frame 2 open with its close button.",
+    "comment": "First-run hint tyu1: frame 1 closed, frame 2 open with its close button. "
+               "Only the button takes input: the items under the hint can be swiped.",
     "frames": 2,
     "children": [
-        {"rect": {"w": 640, "h": 960, "color": "#4a3a3566"}, "x": -320, "y": -480, "frames": [2, 2]},
-        {"picture": "growth/tyu1", "frames": [2, 2]},
+        {"rect": {"w": 640, "h": 960, "color": "#4a3a3566"}, "x": -320, "y": -480, "frames": [2, 2],
+         "mouse": False},
+        {"picture": "growth/tyu1", "frames": [2, 2], "mouse": False},
         {"name": "cmwind_btn", "symbol": "CloseButton", "x": 226, "y": -176, "frames": [2, 2]}]}
 button("CloseButton", "ui/btn_close")
 

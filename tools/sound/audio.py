@@ -12,20 +12,43 @@ from pathlib import Path
 
 RATE = 44100
 CHANNELS = 2
-# Every track and effect is mastered to one integrated loudness (EBU R128, LUFS) with true
-# peaks kept below PEAK_LIMIT; the build aims a little lower so the lossy encoders' overshoot
-# still leaves the shipped files below the limit.
+# The music is mastered to one integrated loudness (EBU R128, LUFS) with true peaks below
+# PEAK_LIMIT; the build aims a little lower so the lossy encoder's overshoot still leaves the
+# shipped files below the limit.
 TARGET_LUFS = -18.0
 LUFS_TOLERANCE = 1.0
-PEAK_LIMIT = -1.0  # dBTP, shipped files
+PEAK_LIMIT = -1.0  # dBTP, shipped music
 PEAK_AIM = -2.0    # dBTP, what the build leaves before encoding
 # Effects shorter than one 400 ms loudness block are measured padded with silence to one block,
 # so their loudness is that of the one block a listener hears them in.
 MIN_MEASURE_SECONDS = 0.4
 # Durations of the shipped tracks, in seconds.
-MUSIC_SECONDS = {"bgm1": (90.0, 150.0), "bgm2": (20.0, 40.0)}
+MUSIC_SECONDS = {"bgm1": (180.0, 240.0), "bgm2": (20.0, 40.0)}
 EFFECTS = ["ClickSE", "kira2SE", "upSE", "henSE", "Aura", "Noise"]
 EFFECT_SECONDS = (0.03, 3.0)
+# The mix: each effect's loudness relative to the music's, in LU. A button's click and the
+# sparkle that repeats up to five times a second in fever sit well under the music; the
+# moments of the story (level-up, transformation, glow) come through it.
+EFFECT_LEVELS = {"ClickSE": -8.0, "kira2SE": -7.0, "upSE": -2.0, "henSE": -2.0, "Aura": -4.0, "Noise": -10.0}
+EFFECT_PEAK_LIMIT = -3.0  # dBTP, shipped effects
+EFFECT_PEAK_AIM = -4.0
+# kira2SE is heard many times in a row: it has this many variants, played in turn
+# (kira2SE.ogg, kira2SE.2.ogg, ...).
+VARIANTS = {"kira2SE": 4}
+# Phone speakers play little below 100 Hz: the music is high-passed, and what is left below
+# 60 Hz must stay under this share of its power.
+MUSIC_HIGHPASS_HZ = 90
+BASS_BELOW_HZ = 60
+BASS_MAX_SHARE = 0.01
+
+
+def effect_lufs(name):
+    return TARGET_LUFS + EFFECT_LEVELS[name]
+
+
+def variant_files(name, ext=".ogg"):
+    """The shipped files of one effect: NAME.ogg, then NAME.2.ogg ... for its variants."""
+    return [f"{name}{ext}"] + [f"{name}.{k}{ext}" for k in range(2, VARIANTS.get(name, 1) + 1)]
 
 
 def tool(name):
@@ -124,6 +147,62 @@ def encode(src, dst, extra_filter=None):
     subprocess.run([tool("ffmpeg"), "-v", "error", "-y", "-i", str(src), *af, "-ar", str(RATE),
                     "-ac", str(CHANNELS), *codec, "-map_metadata", "-1", "-fflags", "+bitexact", str(dst)],
                    check=True)  # bitexact: the same sources give the same bytes (no random stream serial)
+
+
+# A loop's MP3 starts with the end of the loop before it and ends with its own beginning, as
+# much as the encoder needs around the first and last frames to code them as well as any other
+# (without it the wrap is the file's noisiest moment); the header's encoder delay and padding
+# tell every decoder (ffmpeg, SDL_mixer) to skip both.
+LOOP_LEAD_IN = 2304  # frames: two MP3 frames, at each end
+
+
+def crc16(data):
+    """CRC-16 of the MP3 Info tag (reflected polynomial 0x8005, from 0)."""
+    c = 0
+    for byte in data:
+        c ^= byte
+        for _ in range(8):
+            c = (c >> 1) ^ 0xA001 if c & 1 else c >> 1
+    return c
+
+
+def add_mp3_delay(path, frames):
+    """Adds `frames` to the encoder delay and to the padding in an MP3's Info tag (and fixes
+    the tag's CRC), so decoders skip that much more of its beginning and of its end."""
+    data = bytearray(Path(path).read_bytes())
+    at = data.find(b"Info", 0, 4096)
+    if at < 0:
+        at = data.find(b"Xing", 0, 4096)
+    start = at
+    while start > 0 and not (data[start] == 0xFF and data[start + 1] & 0xE0 == 0xE0):
+        start -= 1
+    if at < 0 or start <= 0 or data[at + 7] != 0x0F or start + 192 > len(data):
+        raise RuntimeError(f"{path}: no Info tag with every field where the encoder puts it")
+    if crc16(data[start:start + 190]) != int.from_bytes(data[start + 190:start + 192], "big"):
+        raise RuntimeError(f"{path}: the Info tag's CRC does not match; not patching it")
+    tag = at + 120  # 'Info', flags, frames, bytes, 100-byte table, quality
+    v = int.from_bytes(data[tag + 21:tag + 24], "big")
+    delay, pad = v >> 12, v & 4095
+    if max(delay, pad) + frames > 4095:
+        raise RuntimeError(f"{path}: a delay or padding of {max(delay, pad) + frames} does not fit the tag")
+    data[tag + 21:tag + 24] = (((delay + frames) << 12) | (pad + frames)).to_bytes(3, "big")
+    data[start + 190:start + 192] = crc16(data[start:start + 190]).to_bytes(2, "big")
+    Path(path).write_bytes(bytes(data))
+
+
+def encode_loop(src, dst, extra_filter=None):
+    """Encodes a mastered loop: as encode(), and for an MP3 with the loop's own end before its
+    first sample and its own beginning after its last (LOOP_LEAD_IN frames each, skipped by
+    decoders through the encoder delay and padding)."""
+    if Path(dst).suffix != ".mp3":
+        return encode(src, dst, extra_filter)
+    import tempfile
+    rate, ch, pcm = read_wav(src)
+    with tempfile.TemporaryDirectory() as tmp:
+        lead = Path(tmp) / "lead_in.wav"
+        write_wav(lead, pcm[-LOOP_LEAD_IN * ch:] + pcm + pcm[:LOOP_LEAD_IN * ch], rate, ch)
+        encode(lead, dst, extra_filter)
+    add_mp3_delay(dst, LOOP_LEAD_IN)
 
 
 def db(x):

@@ -3,11 +3,13 @@
 
 usage: make_effects.py NAME SOUNDFONT SCORE_DIR OUT.ogg WORK_DIR
 
-Effects with notes (kira2SE, upSE, henSE, Aura) have a short score in SCORE_DIR/<NAME>.score,
-rendered with FluidSynth like the music; each effect below adds its own synthesised layers
-(standard library only). ClickSE and Noise are synthesised whole. Every effect starts and ends
-in silence, is scaled to audio.TARGET_LUFS (measured as one 400 ms block when it is shorter),
-keeps its true peak below audio.PEAK_AIM, and is encoded as Ogg Vorbis. The mastered WAV is
+NAME is an effect (kira2SE) or one of its variants (kira2SE.2, see audio.VARIANTS). Effects
+with notes (kira2SE, upSE, henSE, Aura) have a short score in SCORE_DIR/<NAME>.score, rendered
+with FluidSynth like the music; each effect below adds its own synthesised layers (standard
+library only). ClickSE and Noise are synthesised whole. Every effect starts and ends in
+silence, is scaled to its level in the mix (audio.effect_lufs: the music's loudness plus the
+effect's level in audio.EFFECT_LEVELS, measured as one 400 ms block when it is shorter), keeps
+its true peak below audio.EFFECT_PEAK_AIM, and is encoded as Ogg Vorbis. The mastered WAV is
 kept as WORK_DIR/<NAME>.wav."""
 import math
 import random
@@ -135,20 +137,24 @@ def click(_sf, _scores):
     return pan(body, 0.0)
 
 
-def sparkle(sf, scores):
-    """kira2SE: celesta and glockenspiel run up F major, then a dozen tiny high twinkles on the
-    chord's notes three octaves up scatter left and right and die away."""
+def sparkle(sf, scores, variant=1):
+    """kira2SE: celesta and glockenspiel run up an F major chord, then a dozen tiny high
+    twinkles on the chord's notes three octaves up scatter left and right and die away. Each
+    variant has its own run (kira2SE.<k>.score) and its own scatter of twinkles, leaning to
+    one side or the other, so a quick series of them does not sound like one sound repeated."""
     seconds = 0.9
-    out = render_notes(scores / "kira2SE.score", sf, seconds)
+    name = "kira2SE" if variant == 1 else f"kira2SE.{variant}"
+    out = render_notes(scores / f"{name}.score", sf, seconds)
     n = len(out[0])
-    rnd = random.Random(22)
-    notes = [2793.8, 3520.0, 4186.0, 5587.7, 7040.0]  # F7 A7 C8 F8 A8
+    rnd = random.Random(22 + 101 * (variant - 1))
+    notes = [2793.8, 3520.0, 4186.0, 5587.7]  # F7 A7 C8 F8
+    lean = (0.0, -0.25, 0.25, 0.1)[(variant - 1) % 4]
     for k in range(12):
         start = 0.05 + k * 0.035 + rnd.uniform(0, 0.02)
         ping = sine_ping(n, start, rnd.choice(notes), 0.10 * (1 - k / 14), rnd.uniform(0.03, 0.07), attack=0.001)
-        add_stereo(out, pan(ping, rnd.uniform(-0.8, 0.8)))
-    air = highpass([rnd.uniform(-1, 1) for _ in range(n)], 6000)
-    air = envelope(air, [(0, 0), (0.04, 0.05), (0.35, 0.0), (seconds, 0.0)])
+        add_stereo(out, pan(ping, max(-0.9, min(0.9, lean + rnd.uniform(-0.7, 0.7)))))
+    air = lowpass(highpass([rnd.uniform(-1, 1) for _ in range(n)], 5000), 9000)
+    air = envelope(air, [(0, 0), (0.04, 0.04), (0.3, 0.0), (seconds, 0.0)])
     add_stereo(out, pan(air, 0.3))
     return out
 
@@ -167,7 +173,8 @@ def fanfare(sf, scores):
 def transformation(sf, scores):
     """henSE: the score's harp sweep and pad, under a shimmer that rises with it: noise through
     a resonant band climbing from 700 Hz to 7 kHz, and a cluster of high F major partials
-    trembling at 9 Hz, swelling in and fading with the bells."""
+    trembling at 9 Hz, swelling in and fading with the bells. The band stops climbing at 4 kHz
+    and is gone before the bells fade, so the sound ends on the bells, not on a whistle."""
     seconds = 2.3
     out = render_notes(scores / "henSE.score", sf, seconds)
     n = len(out[0])
@@ -178,21 +185,21 @@ def transformation(sf, scores):
         band = []
         for i in range(n):
             t = i / RATE
-            fc = 700 * (10 ** min(1.0, t / 1.3))
-            r = 0.985
+            fc = 700 * (5.7 ** min(1.0, t / 1.3))
+            r = 0.97
             c = 2 * r * math.cos(TAU * fc / RATE)
             y = (1 - r) * rnd.uniform(-1, 1) + c * y1 - r * r * y2
             y2, y1 = y1, y
             band.append(y)
-        band = envelope(band, [(0, 0), (0.5, 0.5), (1.2, 1.0), (1.6, 0.4), (seconds, 0.0)])
-        add_stereo(out, pan(band, position), 0.9)
+        band = envelope(band, [(0, 0), (0.5, 0.5), (1.1, 1.0), (1.4, 0.3), (1.8, 0.0), (seconds, 0.0)])
+        add_stereo(out, pan(lowpass(band, 5000), position), 1.3)
     shimmer = [0.0] * n
-    for k, hz in enumerate([2793.8, 3520.0, 4186.0, 5274.0]):  # F7 A7 C8 E8
+    for k, hz in enumerate([1396.9, 1760.0, 2093.0, 2637.0]):  # F6 A6 C7 E7
         phase = rnd.uniform(0, TAU)
         for i in range(n):
             t = i / RATE
             shimmer[i] += math.sin(TAU * hz * t + phase) * (0.6 + 0.4 * math.sin(TAU * 9 * t + k))
-    shimmer = envelope(shimmer, [(0, 0), (0.6, 0.0), (1.2, 0.012), (1.8, 0.006), (seconds, 0.0)])
+    shimmer = envelope(shimmer, [(0, 0), (0.6, 0.0), (1.1, 0.012), (1.6, 0.004), (2.0, 0.0), (seconds, 0.0)])
     add_stereo(out, pan(shimmer, 0.0))
     return out
 
@@ -218,14 +225,15 @@ def glow(sf, scores):
 def static(_sf, _scores):
     """Noise: the short static of the screen's transition, like a small television between
     channels: band-limited noise, different in each ear, its level flickering every few
-    milliseconds, with a scatter of crackles; quick in, brief hold, a falling tail."""
+    milliseconds, with a scatter of crackles; quick in, brief hold, a falling tail. Its band
+    is mostly below 3 kHz, so it crackles rather than hisses."""
     seconds = 0.45
     n = round(seconds * RATE)
     rnd = random.Random(66)
     out = []
     for side in range(2):
         x = [rnd.uniform(-1, 1) for _ in range(n)]
-        x = lowpass(highpass(x, 350), 5500)
+        x = lowpass(lowpass(highpass(x, 300), 2600), 3200)
         flicker, hold, g = [], 0, 1.0
         for i in range(n):
             if hold <= 0:
@@ -237,7 +245,7 @@ def static(_sf, _scores):
             at = rnd.randint(0, n - 200)
             amp = rnd.uniform(0.6, 1.0) * rnd.choice((-1, 1))
             for j in range(60):
-                x[at + j] += amp * math.exp(-j / 12)
+                x[at + j] += 0.25 * amp * math.exp(-j / 12)
         out.append(envelope(x, [(0, 0), (0.012, 1.0), (0.26, 0.85), (seconds, 0.0)]))
     return out[0], out[1]
 
@@ -269,8 +277,11 @@ def main():
     if len(sys.argv) != 6:
         fail(__doc__.split("\n\n")[1])
     name, soundfont, scores, out_ogg, work = sys.argv[1], sys.argv[2], Path(sys.argv[3]), Path(sys.argv[4]), Path(sys.argv[5])
-    if name not in EFFECTS:
-        fail(f"unknown effect {name}; the effects are {', '.join(EFFECTS)}")
+    base, _, k = name.partition(".")
+    variant = int(k) if k.isdigit() else 1
+    if base not in EFFECTS or (k and not 2 <= variant <= audio.VARIANTS.get(base, 1)):
+        fail(f"unknown effect {name}; the effects are {', '.join(EFFECTS)} "
+             f"(variants: {', '.join(f'{b}.2..{b}.{v}' for b, v in audio.VARIANTS.items())})")
     work.mkdir(parents=True, exist_ok=True)
     out_ogg.parent.mkdir(parents=True, exist_ok=True)
     here = Path(__file__).resolve().parent
@@ -281,27 +292,28 @@ def main():
     if audio.already_built(out_ogg, stamp, digest):
         print(f"{name}: up to date")
         return
-    left, right = EFFECTS[name](soundfont, scores)
+    left, right = EFFECTS[base](soundfont, scores, variant) if variant > 1 else EFFECTS[base](soundfont, scores)
     pcm = finish(list(left), list(right))
+    target = audio.effect_lufs(base)
     seconds = len(left) / RATE
     with tempfile.TemporaryDirectory() as tmp:
         raw = Path(tmp) / "raw.wav"
         audio.write_wav(raw, pcm)
         lufs, tp = audio.loudness(raw, seconds)
-    gain = audio.TARGET_LUFS - lufs
-    if tp + gain > audio.PEAK_AIM:
-        fail(f"{name}: at {audio.TARGET_LUFS} LUFS its true peak would be {tp + gain:.1f} dBTP")
+    gain = target - lufs
+    if tp + gain > audio.EFFECT_PEAK_AIM:
+        fail(f"{name}: at {target} LUFS its true peak would be {tp + gain:.1f} dBTP")
     scale = 10 ** (gain / 20)
     master = work / f"{name}.wav"
     audio.write_wav(master, array("f", (v * scale for v in pcm)))
     audio.encode(master, out_ogg)
     lufs_out, tp_out = audio.loudness(out_ogg, seconds)
-    if abs(lufs_out - audio.TARGET_LUFS) > 0.1:
-        fix = 10 ** ((audio.TARGET_LUFS - lufs_out) / 20)
+    if abs(lufs_out - target) > 0.1:
+        fix = 10 ** ((target - lufs_out) / 20)
         audio.write_wav(master, array("f", (v * scale * fix for v in pcm)))
         audio.encode(master, out_ogg)
         lufs_out, tp_out = audio.loudness(out_ogg, seconds)
-    if tp_out >= audio.PEAK_LIMIT:
+    if tp_out > audio.EFFECT_PEAK_LIMIT:
         fail(f"{out_ogg.name} peaks at {tp_out} dBTP")
     stamp.write_text(digest + "\n")
     print(f"{name}: {seconds:.2f} s, {lufs_out:.1f} LUFS, true peak {tp_out:.1f} dBTP")

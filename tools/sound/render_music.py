@@ -4,12 +4,14 @@
 usage: render_music.py SCORE SOUNDFONT OUT.mp3 WORK_DIR
 
 1. Reads the score (tools/sound/score.py) and refuses notes outside their section's key.
-2. Writes a MIDI file that plays the form twice and renders it with FluidSynth at 44.1 kHz
-   stereo, 32-bit float.
+2. Writes a MIDI file that plays the form twice, renders it with FluidSynth at 44.1 kHz
+   stereo, 32-bit float, and mixes it for phone speakers (MIX_CHAIN: high-pass, presence,
+   width).
 3. Keeps the second cycle only: it starts with the reverb and the held notes of the end of the
    first, exactly as they sound when the track wraps from its end to its beginning, so the loop
-   seam is continuous. The form's length is a whole number of milliseconds and of FluidSynth's
-   64-sample blocks, so both cycles are rendered alike (the script checks that); the last 50 ms
+   seam is continuous. The form's length is a whole number of seconds (the period of the
+   reverb's modulation) and of FluidSynth's 64-sample blocks, so both cycles are rendered alike
+   (the script checks that); the last 50 ms
    fade into the first cycle's end, so the wrap is the render's own continuous flow.
 4. Scales the cycle to the loudness target (audio.TARGET_LUFS), checks the true peak, encodes
    the MP3 and measures the MP3 again.
@@ -29,6 +31,10 @@ BLOCK = 64  # FluidSynth's rendering block, in samples
 TAIL_SECONDS = 6.0
 SEAM_FADE = 0.05  # seconds
 MAX_DRIFT_DB = -20.0  # more would mean the cycles are not played alike (a timing fault)
+# Phone speakers: a steep high-pass at audio.MUSIC_HIGHPASS_HZ (nothing is wasted on bass they
+# cannot play), a little presence around 3 kHz, and a wider stereo image.
+MIX_CHAIN = (f"highpass=f={audio.MUSIC_HIGHPASS_HZ}:poles=2,highpass=f={audio.MUSIC_HIGHPASS_HZ}:poles=2,"
+             "equalizer=f=3000:t=q:w=0.8:g=3,equalizer=f=250:t=q:w=1.0:g=-1.5,extrastereo=m=1.15:c=false")
 REVERB = ["-o", "synth.reverb.room-size=0.62", "-o", "synth.reverb.damp=0.35",
           "-o", "synth.reverb.width=0.9", "-o", "synth.reverb.level=0.7"]
 
@@ -58,19 +64,24 @@ def main():
     if problems:
         fail("notes outside the key:\n  " + "\n  ".join(problems))
     frames = round(sc.seconds * audio.RATE)
-    if abs(frames - sc.seconds * audio.RATE) > 1e-6 or frames % BLOCK or (sc.seconds * 1000) % 1:
+    if abs(frames - sc.seconds * audio.RATE) > 1e-6 or frames % BLOCK or sc.seconds % 1:
         fail(f"{src}: the form lasts {sc.seconds} s; to loop sample-exactly it must be a whole number "
-             f"of milliseconds and of {BLOCK}-sample blocks (a multiple of 0.64 s)")
+             f"of {BLOCK}-sample blocks and of seconds (a multiple of 16 s): FluidSynth's reverb "
+             "modulates its delay lines at 1 Hz, and only then does the second cycle sound like the first")
 
     with tempfile.TemporaryDirectory() as tmp:
         tmp = Path(tmp)
-        mid, raw, cut = tmp / f"{name}.mid", tmp / f"{name}_raw.wav", tmp / f"{name}_cycle.wav"
+        mid, raw, cut = tmp / f"{name}.mid", tmp / f"{name}_raw.wav", work / f"{name}_cycle.wav"
         mid.write_bytes(scorelib.midi_bytes(sc, 2, TAIL_SECONDS))
         subprocess.run([audio.tool("fluidsynth"), "-ni", "-q", "-F", str(raw), "-r", str(audio.RATE),
                         "-O", "float", "-T", "wav", "-g", "0.5", "-o", "synth.chorus.active=0",
                         "-o", "synth.polyphony=512", "-o", "synth.dynamic-sample-loading=1", *REVERB, str(soundfont), str(mid)],
                        check=True, stdout=subprocess.DEVNULL)
-        rate, ch, pcm = audio.read_wav(raw)
+        # The mix for phone speakers, on both cycles so the filters run on across the seam.
+        mixed = tmp / f"{name}_mixed.wav"
+        subprocess.run([audio.tool("ffmpeg"), "-v", "error", "-y", "-i", str(raw), "-af", MIX_CHAIN,
+                        "-c:a", "pcm_f32le", str(mixed)], check=True)
+        rate, ch, pcm = audio.read_wav(mixed)
         if rate != audio.RATE or ch != audio.CHANNELS:
             fail(f"FluidSynth rendered {rate} Hz, {ch} channels")
         n = frames * ch
@@ -99,14 +110,17 @@ def main():
         if tp + gain > audio.PEAK_AIM:
             fail(f"at {audio.TARGET_LUFS} LUFS the true peak would be {tp + gain:.1f} dBTP; "
                  "lower the loudest parts of the score")
-        audio.encode(cut, out_mp3, f"volume={gain:.3f}dB")
+        audio.encode_loop(cut, out_mp3, f"volume={gain:.3f}dB")
         lufs_out, tp_out = audio.loudness(out_mp3)
         if abs(lufs_out - audio.TARGET_LUFS) > 0.1:  # the encoder's low-pass takes a little off
             gain += audio.TARGET_LUFS - lufs_out
-            audio.encode(cut, out_mp3, f"volume={gain:.3f}dB")
+            audio.encode_loop(cut, out_mp3, f"volume={gain:.3f}dB")
             lufs_out, tp_out = audio.loudness(out_mp3)
         if tp_out >= audio.PEAK_LIMIT:
             fail(f"{out_mp3.name} peaks at {tp_out} dBTP")
+        decoded = audio.decode(out_mp3)
+        if len(decoded) != len(cycle):
+            fail(f"{out_mp3.name} decodes to {len(decoded) // ch} frames, not the cycle's {len(cycle) // ch}")
 
     beat = sc.beat_seconds
     info = {

@@ -2,11 +2,13 @@
 """Writes a sheet for looking at the built sounds: for each tune its waveform and spectrogram
 across the whole loop with the sections marked, and a close-up of its loop seam (the last and
 the first 25 ms side by side, the seam in the middle); for each effect its waveform and
-spectrogram. Every picture is labelled with the file's measured duration, loudness and peak.
+spectrogram (every variant of those that have some). Every picture is labelled with the
+file's measured duration, loudness (and, for an effect, its level in the mix) and peak.
 
 usage: sound_sheet.py BUILD_DIR        writes BUILD_DIR/contact/sound.png
 Needs ffmpeg, sox and ImageMagick (scripts/deps.sh installs them)."""
 import json
+import os
 import subprocess
 import sys
 import tempfile
@@ -25,7 +27,10 @@ SEAM_MS = 25
 
 
 def sheet_font():
-    """A font file for the labels (ImageMagick's default may be missing)."""
+    """A font file for the labels (ImageMagick's default may be missing): FONT from the
+    environment (the contact sheet's), else fontconfig's sans."""
+    if os.environ.get("FONT"):
+        return os.environ["FONT"]
     res = subprocess.run(["fc-match", "-f", "%{file}", "sans"], capture_output=True, text=True)
     return res.stdout.strip() if res.returncode == 0 and res.stdout.strip() else None
 
@@ -78,6 +83,8 @@ def stack(images, out, gap=4):
 
 def figure_text(f):
     text = f"{f['file']}   {f['seconds']:.2f} s   {f['lufs']:.1f} LUFS   true peak {f['true_peak_dbtp']:.1f} dBTP"
+    if "bass_share" in f:
+        text += f"   below {audio.BASS_BELOW_HZ} Hz {100 * f['bass_share']:.2f} %"
     if "seam_prediction_ratio" in f:
         text += (f"   seam: prediction {f['seam_prediction_ratio']:.2f}x, step {f['seam_step_ratio']:.2f}x, "
                  f"level {f['seam_level_db']:.1f} dB")
@@ -129,11 +136,12 @@ def main():
             labelled(body, figure_text(f), row)
             rows.append(row)
         cells = []
-        for name in audio.EFFECTS:
+        for file in (f for n in audio.EFFECTS for f in audio.variant_files(n)):
+            name = file[:-len(".ogg")]
             f = figures.get(name)
             if not f:
                 continue
-            src = snd / f"{name}.ogg"
+            src = snd / file
             wav = tmp / f"{name}.wav"
             audio.write_wav(wav, audio.decode(src, channels=1), channels=1)
             wave, spectro, body = tmp / f"{name}_wave.png", tmp / f"{name}_spec.png", tmp / f"{name}_body.png"
@@ -141,14 +149,16 @@ def main():
             spectrogram(wav, spectro, EFFECT_W, 140)
             stack([wave, spectro], body)
             cell = tmp / f"{name}_cell.png"
-            labelled(body, f"{f['file']}  {f['seconds']:.2f} s  {f['lufs']:.1f} LUFS  {f['true_peak_dbtp']:.1f} dBTP", cell)
+            labelled(body, f"{f['file']}  {f['seconds']:.2f} s  {f['lufs']:.1f} LUFS (mix {f['target_lufs']:.0f})  "
+                           f"{f['true_peak_dbtp']:.1f} dBTP", cell)
             cells.append(cell)
         if cells:
             grid = tmp / "effects.png"
             run("montage", "-background", BG, *cells, "-tile", "3x", "-geometry", "+0+0", grid)
             rows.append(grid)
-        title = (f"sounds: one loudness target {audio.TARGET_LUFS} LUFS, peaks below {audio.PEAK_LIMIT} dBTP; "
-                 "spectrograms 0-12 kHz; waveforms on a square-root scale")
+        title = (f"sounds: music at {audio.TARGET_LUFS} LUFS, peaks below {audio.PEAK_LIMIT} dBTP; effects at their "
+                 f"levels in the mix, peaks at most {audio.EFFECT_PEAK_LIMIT} dBTP; spectrograms 0-12 kHz; "
+                 "waveforms on a square-root scale")
         run("convert", "-background", BG, *rows, "-append", "-gravity", "northwest", "-splice", "0x30",
             "-fill", INK, "-pointsize", "17", "-annotate", "+10+6", title, out)
     print(f"sound_sheet: wrote {out}")

@@ -1,18 +1,25 @@
 // The page's part of the browser build: loads the game (progress bar), keeps the save
-// record in IndexedDB, turns the browser's pointer, page-visibility and audio rules into
-// what the game expects of a phone, and does the browser's side of the platform services
-// (new tabs, Web Share, frames over the canvas). platform/web/host/web_main.cpp is the
-// other side.
+// record in IndexedDB (one tab at a time), turns the browser's pointer, page-visibility
+// and audio rules into what the game expects of a phone, and does the browser's side of
+// the platform services (new tabs, Web Share, frames over the canvas). app/web_host.cpp
+// is the other side.
 "use strict";
 
 (function () {
+  // Uncaught errors, kept for the tests of an engine whose driver hands over no console.
+  window.pomrinErrors = [];
+  window.addEventListener("error", (e) => window.pomrinErrors.push(String(e.message)));
+  window.addEventListener("unhandledrejection", (e) => window.pomrinErrors.push(String(e.reason)));
   const DATA_DIR = "/data";
   const RECORD = DATA_DIR + "/save.sqlite3";
   const URGENT = "pomrin2-save-urgent";  // the copy made as the page goes away
   // The packs (in play order), their bytes, the packs each screen needs, filled in by the
-  // build (platform/web/tools/make_page.py); the page's texts from assets/config/page.json.
+  // build (platform/web/tools/make_page.py).
   const PLAN = __PLAN__;
-  const TEXTS = __TEXTS__;
+  // The page's texts (assets/config/strings.json, keys "page.*"), filled in by the build;
+  // "{0}" in a text is where the detail goes.
+  const TEXT = __TEXT__;
+  const say = (key, detail) => TEXT[key].replace("{0}", detail);
   const params = new URLSearchParams(location.search);
   const box = document.getElementById("box");
   const canvas = document.getElementById("canvas");
@@ -23,16 +30,83 @@
   const mark = document.getElementById("pack-wait");
   const markLine = document.getElementById("pack-line");
 
+  // ---- The page's own lines and notices ------------------------------------------------
+  // The lines are in the game's data (assets/config/browser.json); a notice waits until
+  // the data is there. One notice shows at a time, in the settings screen's colours.
+  const LINES = "/game/assets/config/browser.json";
+  let lineTable = null;
+  function lines() {
+    if (lineTable) return lineTable;
+    try { lineTable = JSON.parse(FS.readFile(LINES, { encoding: "utf8" })).lines; } catch (e) { return null; }
+    // The game's bold font (cut down to the game's characters, these lines' included).
+    try {
+      const fonts = JSON.parse(FS.readFile("/game/assets/config/fonts.json", { encoding: "utf8" }));
+      const face = new FontFace("pomrin-ui", FS.readFile(fonts.folders[0] + "/" + fonts.fonts.bold));
+      face.load().then((f) => document.fonts.add(f)).catch(() => {});
+    } catch (e) { /* the page's own font then */ }
+    return lineTable;
+  }
+  const noticeBox = document.getElementById("notice");
+  const notices = [];  // waiting: { key, buttons, done }
+  let noticeUp = null;
+  // Shows the line `key` with buttons (keys of lines) until one is pressed; done(button).
+  // A notice without buttons stays until hideNotice(key).
+  function notice(key, buttons = [], done = () => {}) {
+    notices.push({ key, buttons, done });
+    nextNotice();
+  }
+  function hideNotice(key) {
+    for (let i = notices.length - 1; i >= 0; i--) if (notices[i].key === key) notices.splice(i, 1);
+    if (noticeUp && noticeUp.key === key) { noticeUp = null; noticeBox.hidden = true; nextNotice(); }
+  }
+  function nextNotice() {
+    if (noticeUp || !notices.length) return;
+    const t = lines();
+    if (!t) { setTimeout(nextNotice, 100); return; }
+    const n = notices.shift();
+    noticeUp = n;
+    noticeBox.dataset.key = n.key;
+    document.getElementById("notice-text").textContent = t[n.key] || n.key;
+    const row = document.getElementById("notice-buttons");
+    row.replaceChildren();
+    for (const b of n.buttons) {
+      const el = document.createElement("button");
+      el.type = "button";
+      el.dataset.key = b;
+      el.textContent = t[b] || b;
+      el.addEventListener("click", () => {
+        noticeUp = null;
+        noticeBox.hidden = true;
+        n.done(b);
+        nextNotice();
+      });
+      row.appendChild(el);
+    }
+    noticeBox.hidden = false;
+  }
+
   // ---- The save record in IndexedDB -------------------------------------------------
   // Two slots, each one whole SQLite file with its generation. A write-through fills the
   // slot that does not hold the newest copy, in one transaction, so the last good copy
   // stays until the new one is complete; loading takes the newest copy that is whole.
+  // The game's store calls `committed` after every commit (its journal mode in the
+  // browser is the rollback journal, so the file then holds the whole record): nothing
+  // watches the file between commits.
+  // When the browser refuses the record (no IndexedDB, as in some private windows, or a
+  // write refused, as when its quota is full), the game plays on in memory and the page
+  // says so once; a copy counts as stored only when its transaction completed.
   const save = {
-    db: null, gen: 0, writing: false, again: false, lastMtime: -1, lastSize: -1, writes: 0,
+    db: null, gen: 0, writing: false, again: false, writes: 0, commits: 0, failures: 0,
+    leaving: false,   // the page is going away: the copy goes out at once
+    unstored: false,  // a commit whose copy is not in IndexedDB yet
+    refusedSaid: false,
     open() {
       return new Promise((resolve) => {
-        if (!window.indexedDB) return resolve(null);
-        const req = indexedDB.open("pomrin2-save", 1);
+        let req;
+        try {
+          if (!window.indexedDB) return resolve(null);
+          req = indexedDB.open("pomrin2-save", 1);
+        } catch (e) { return resolve(null); }
         req.onupgradeneeded = () => req.result.createObjectStore("slots");
         req.onsuccess = () => resolve(req.result);
         req.onerror = () => resolve(null);
@@ -50,15 +124,18 @@
     },
     async load() {
       this.db = await this.open();
-      if (!this.db) return null;
+      if (!this.db) { this.refused(); return null; }
       const slots = await new Promise((resolve) => {
         const out = [];
-        const tx = this.db.transaction("slots", "readonly");
-        const store = tx.objectStore("slots");
-        for (const k of [0, 1]) store.get(k).onsuccess = (e) => { if (e.target.result) out.push(e.target.result); };
-        tx.oncomplete = () => resolve(out);
-        tx.onerror = () => resolve([]);
+        try {
+          const tx = this.db.transaction("slots", "readonly");
+          const store = tx.objectStore("slots");
+          for (const k of [0, 1]) store.get(k).onsuccess = (e) => { if (e.target.result) out.push(e.target.result); };
+          tx.oncomplete = () => resolve(out);
+          tx.onerror = tx.onabort = () => resolve(null);
+        } catch (e) { resolve(null); }
       });
+      if (!slots) { this.db = null; this.refused(); return null; }
       const urgent = this.readUrgent();
       if (urgent) slots.push(urgent);
       // Newest generation first; of two copies of one generation, the later one.
@@ -68,18 +145,18 @@
       }
       return null;
     },
-    // After every tick: a commit that changed the file (and left no journal) is written through.
-    check(force) {
-      if (!this.db || !window.FS) return;
-      let st;
-      try {
-        if (FS.analyzePath(RECORD + "-journal").exists) return;  // inside a transaction
-        st = FS.stat(RECORD);
-      } catch (e) { return; }
-      const mtime = st.mtime.getTime();
-      if (!force && mtime === this.lastMtime && st.size === this.lastSize) return;
-      this.lastMtime = mtime; this.lastSize = st.size;
-      this.write(force);
+    // The game's store committed: the file is copied through.
+    committed() {
+      this.commits++;
+      this.unstored = true;
+      this.write(this.leaving);
+    },
+    // The browser refused the record: said once, in the page's own words.
+    refused() {
+      this.failures++;
+      if (this.refusedSaid) return;
+      this.refusedSaid = true;
+      notice("not_kept", ["ok"]);
     },
     // A reload or a closed tab ends the page before an IndexedDB transaction begun in
     // `pagehide` completes; localStorage is written at once. So the copy made when the
@@ -112,6 +189,7 @@
     // goes out at once even while another is on its way. Both fill the same slot (the one
     // without the newest whole copy) and IndexedDB runs them in order, so the later wins.
     write(now) {
+      if (!this.db) return;
       if (this.writing && !now) { this.again = true; return; }
       let bytes;
       try { bytes = FS.readFile(RECORD); } catch (e) { return; }
@@ -119,24 +197,107 @@
       this.writing = true;
       this.again = false;
       const gen = this.gen + 1;
-      if (now) this.writeUrgent(gen, bytes);
-      const tx = this.db.transaction("slots", "readwrite", { durability: "strict" });
-      tx.objectStore("slots").put({ gen, bytes, at: Date.now() }, gen % 2);
+      // Once the browser refused a copy, the page has said that progress is not kept:
+      // from then on it keeps none in localStorage either, so a reload cannot contradict it.
+      if (now && !this.refusedSaid) this.writeUrgent(gen, bytes);
+      const failed = () => {
+        this.writing = false;
+        this.refused();
+      };
+      let tx;
+      try {
+        tx = this.db.transaction("slots", "readwrite", { durability: "strict" });
+        tx.objectStore("slots").put({ gen, bytes, at: Date.now() }, gen % 2);
+      } catch (e) { failed(); return; }
       tx.oncomplete = () => {
         this.gen = gen; this.writes++; this.writing = false;
         if (!now) this.dropUrgent(gen);
-        if (this.again) { this.again = false; this.write(); }
+        if (this.again) { this.again = false; this.write(); } else this.unstored = false;
       };
-      tx.onerror = tx.onabort = () => { this.writing = false; };
+      tx.onabort = failed;  // an error aborts the transaction too: one report
     },
   };
 
+  // ---- One tab plays the record ------------------------------------------------------
+  // A second tab of the game waits (and says that the game is open in another tab) until
+  // the first one is closed, then starts from the record the first one left. Only the tab
+  // holding the lock ever loads or writes the record, so no tab writes over another's.
+  const LOCK = "pomrin2-record";
+  let lockState = "none";  // "held", "waiting", or "none" where the browser has no Web Locks
+  function holdRecord() {
+    if (!navigator.locks || typeof navigator.locks.request !== "function") return Promise.resolve();
+    return new Promise((resolve) => {
+      const hold = () => {
+        lockState = "held";
+        hideNotice("elsewhere");
+        resolve();
+        return new Promise(() => {});  // held for the life of the page
+      };
+      navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
+        if (lock) return hold();
+        lockState = "waiting";
+        notice("elsewhere");
+        navigator.locks.request(LOCK, hold).catch(() => resolve());
+        return undefined;
+      }).catch(() => resolve());
+    });
+  }
+
+  // ---- Keeping the record: persistent storage, the home screen -----------------------
+  // After the first real play (the first-run hint closed) the page asks the browser to
+  // keep its storage and records the answer; on an iPhone or iPad, when the page is not
+  // on the home screen, it then shows once how to add it there (a browser deletes the
+  // storage of a site not visited for a while; one on the home screen keeps it).
+  const SETTING = { ft: 0, keep: 1, homeh: 2 };
+  const keeping = {
+    asking: false, lineUp: false,
+    check() {
+      if (!running || this.asking || !save.db) return;
+      if (Module._pomrin_web_setting(SETTING.ft) !== 1) return;
+      if (Module._pomrin_web_setting(SETTING.keep) === 0) { this.ask(); return; }
+      this.homeLine();
+    },
+    ask() {
+      this.asking = true;
+      const st = navigator.storage;
+      const asked = st && typeof st.persist === "function" ? st.persist() : Promise.resolve(null);
+      asked.then((granted) => (granted === null ? 3 : granted ? 1 : 2), () => 3).then((answer) => {
+        this.asking = false;
+        Module._pomrin_web_set_setting(SETTING.keep, answer);  // commits, which checks again
+      });
+    },
+    homeLine() {
+      if (this.lineUp || Module._pomrin_web_setting(SETTING.homeh) !== 0 || !onIos() || installed()) return;
+      this.lineUp = true;
+      notice("home_screen", ["ok", "no"], (b) => Module._pomrin_web_set_setting(SETTING.homeh, b === "no" ? 2 : 1));
+    },
+  };
+  function onIos() {
+    return Module.ccall("pomrin_web_system_of", "string", ["string", "string", "number"],
+      [navigator.userAgent || "", navigator.platform || "", navigator.maxTouchPoints || 0]) === "iOS";
+  }
+  function installed() {
+    return navigator.standalone === true || matchMedia("(display-mode: standalone)").matches ||
+      matchMedia("(display-mode: fullscreen)").matches;
+  }
+
   // ---- Audio: browsers start sound only after a touch ---------------------------------
+  // A touch counts as the gesture that allows sound at its end (pointerup, touchend) in
+  // WebKit and by the HTML rules, a mouse press at its start: each of them tries. WebKit
+  // also wants a sound started inside the gesture, so a silent sample is played.
   let unlocked = false;
   function audioContext() { return window.Module && Module.SDL2 && Module.SDL2.audioContext; }
   function unlockAudio() {
     const ctx = audioContext();
-    if (ctx && ctx.state !== "running") ctx.resume();
+    if (ctx && ctx.state !== "running") {
+      ctx.resume().catch(() => {});
+      try {
+        const src = ctx.createBufferSource();
+        src.buffer = ctx.createBuffer(1, 1, ctx.sampleRate);
+        src.connect(ctx.destination);
+        src.start(0);
+      } catch (e) { /* the context is closed */ }
+    }
     if (!unlocked) { unlocked = true; hint.hidden = true; }
   }
 
@@ -172,6 +333,7 @@
   for (const type of ["pointerup", "pointercancel"]) {
     canvas.addEventListener(type, (e) => {
       e.preventDefault();
+      if (type === "pointerup") unlockAudio();
       if (e.pointerId !== pointer) return;
       pointer = null;
       send(2, e);
@@ -179,8 +341,10 @@
   }
   // No scrolling, pinch zoom, pull-to-refresh or double-tap zoom on the game.
   for (const type of ["touchstart", "touchmove", "touchend", "gesturestart", "dblclick"]) {
-    box.addEventListener(type, (e) => { if (e.target === canvas || e.target === box) e.preventDefault(); },
-      { passive: false });
+    box.addEventListener(type, (e) => {
+      if (type === "touchend") unlockAudio();
+      if (e.target === canvas || e.target === box) e.preventDefault();
+    }, { passive: false });
   }
   document.addEventListener("contextmenu", (e) => e.preventDefault());
   document.addEventListener("keydown", (e) => {
@@ -192,11 +356,21 @@
 
   // ---- The page hidden and shown: the app to the background and back -----------------
   let running = false;
+  // Going to the background, the game saves (a commit, copied at once, also to
+  // localStorage); a copy still on its way from an earlier commit is sent again at once.
   function background(hidden) {
     if (!running) return;
-    Module._pomrin_web_background(hidden ? 1 : 0);
-    if (hidden) save.check(true);
-    else { const ctx = audioContext(); if (ctx && unlocked && ctx.state !== "running") ctx.resume(); }
+    if (hidden) {
+      const commits = save.commits;
+      save.leaving = true;
+      Module._pomrin_web_background(1);
+      save.leaving = false;
+      if (save.commits === commits && save.unstored) save.write(true);
+    } else {
+      Module._pomrin_web_background(0);
+      const ctx = audioContext();
+      if (ctx && unlocked && ctx.state !== "running") ctx.resume();
+    }
   }
   document.addEventListener("visibilitychange", () => background(document.visibilityState === "hidden"));
   window.addEventListener("pagehide", () => background(true));
@@ -213,9 +387,13 @@
   window.pomrinWeb = {
     boxWidth: () => box.clientWidth,
     boxHeight: () => box.clientHeight,
-    afterTick() {
-      save.check(false);
-      // The step that just ran made the waited-for move once its packs were in.
+    committed() {
+      save.committed();
+      keeping.check();
+    },
+    // After the game's steps of one frame: the step that just ran made the waited-for
+    // move once its packs were in.
+    afterSteps() {
       if (packs.waiting && packs.screenReady(packs.waiting)) {
         packs.waiting = "";
         mark.hidden = true;
@@ -226,11 +404,13 @@
     wantScreen: (screen) => packs.want(screen),
     packsIn: () => [...packs.done],
     packsAll: () => PLAN.order.slice(),
+    missingPictures: () => Module._pomrin_web_missing_pictures(),
     started() {
       running = true;
       loading.hidden = true;
       hint.hidden = unlocked;
-      document.title = "育成！ポムリン２";
+      keeping.check();
+      document.title = TEXT["page.title"];
       window.pomrinReady = true;
       requestAnimationFrame(() => { window.pomrinTitleAt = performance.now(); });
       packs.stream();
@@ -303,11 +483,18 @@
       frames.delete(id);
     },
     // For tests and the figures script.
+    // The scenario runner's `state` and `tree PATH` answers, and the stage rectangle of
+    // what its finder finds.
     state: () => JSON.parse(Module.UTF8ToString(Module._pomrin_web_state())),
+    tree: (path) => JSON.parse(Module.ccall("pomrin_web_tree", "string", ["string"], [path || ""])),
     find: (name) => JSON.parse(Module.ccall("pomrin_web_find", "string", ["string"], [name])),
     frameMs: () => Module._pomrin_web_frame_ms(),
     frameReset: () => Module._pomrin_web_frame_reset(),
     saveWrites: () => save.writes,
+    saveFailures: () => save.failures,
+    recordLock: () => lockState,
+    notice: () => (noticeBox.hidden ? null : noticeBox.dataset.key),
+    setting: (name) => Module._pomrin_web_setting(SETTING[name]),
     pointerCounts: () => sent.slice(),
     audioState: () => { const c = audioContext(); return c ? c.state : "none"; },
   };
@@ -413,11 +600,11 @@
       const need = (PLAN.needs[screen] || []).filter((p) => !this.done.has(p));
       this.order = need.concat(this.order.filter((p) => !need.includes(p)));
       mark.hidden = false;
-      markLine.textContent = this.trouble ? TEXTS.offline : "";
+      markLine.textContent = this.trouble ? TEXT["page.offline"] : "";
     },
     troubled(bad) {
       this.trouble = bad;
-      markLine.textContent = bad ? (navigator.onLine === false ? TEXTS.offline : TEXTS.retrying) : "";
+      markLine.textContent = bad ? (navigator.onLine === false ? TEXT["page.offline"] : TEXT["page.retrying"]) : "";
     },
     // One pack at a time in play order (a screen the game waits for goes first); when all
     // are in, the service worker is set up and keeps every file for offline starts.
@@ -430,8 +617,8 @@
       registerWorker();
     },
   };
-  window.addEventListener("online", () => { if (packs.trouble) markLine.textContent = TEXTS.retrying; });
-  window.addEventListener("offline", () => { if (packs.trouble || packs.waiting) markLine.textContent = TEXTS.offline; });
+  window.addEventListener("online", () => { if (packs.trouble) markLine.textContent = TEXT["page.retrying"]; });
+  window.addEventListener("offline", () => { if (packs.trouble || packs.waiting) markLine.textContent = TEXT["page.offline"]; });
 
   window.Module = {
     canvas,
@@ -447,26 +634,25 @@
     instantiateWasm(imports, receive) {
       wasmBytes.then((bytes) => WebAssembly.instantiate(bytes, imports))
         .then(({ instance, module }) => receive(instance, module))
-        .catch((e) => fail(TEXTS.failed + "（" + e.message + "）"));
+        .catch((e) => fail(say("page.loadFailed", e.message)));
       return {};
     },
     preRun: [() => {
       if (params.has("seed")) ENV.POMRIN_SEED = params.get("seed");
       FS.mkdirTree(DATA_DIR);
       Module.addRunDependency("save-record");
-      save.load().then((bytes) => {
+      holdRecord().then(() => save.load()).then((bytes) => {
         if (bytes) FS.writeFile(RECORD, bytes);
-        try { const st = FS.stat(RECORD); save.lastMtime = st.mtime.getTime(); save.lastSize = st.size; } catch (e) { /* none yet */ }
         Module.removeRunDependency("save-record");
       });
     }],
-    onAbort: (what) => fail("エラーが起きました（" + what + "）"),
+    onAbort: (what) => fail(say("page.failed", what)),
   };
 
   // The loading line under the title shows while a first download has trouble.
   const startTrouble = (bad) => {
     const line = document.getElementById("loading-line");
-    line.textContent = bad ? (navigator.onLine === false ? TEXTS.offline : TEXTS.retrying) : "";
+    line.textContent = bad ? (navigator.onLine === false ? TEXT["page.offline"] : TEXT["page.retrying"]) : "";
   };
   const wasmBytes = download("pomrin2.wasm", (n) => { progress.wasm += n; showProgress(); }, startTrouble);
   const startBytes = download("pack-start.data", (n) => { progress.start += n; showProgress(); }, startTrouble);

@@ -97,7 +97,22 @@ export async function tap(page, sx, sy) {
   await page.touchscreen.tap(s.x + sx * s.k, s.y + sy * s.k);
 }
 
-export const state = (page) => page.evaluate(() => pomrinWeb.state());
+// The game's state as the tests read it: the scenario runner's `state` answer, and from
+// its `tree`: the frame of the screen's own clip (screenFrame) and, on the growth screen,
+// where its items are (items) and the experience its bar shows (expp).
+export const state = (page) => page.evaluate(() => {
+  const s = pomrinWeb.state();
+  const screen = s.screen ? pomrinWeb.tree(s.screen + "/") : null;
+  if (screen && screen.frame !== undefined) s.screenFrame = screen.frame;
+  const growth = pomrinWeb.tree("game/");
+  if (growth && growth.visible) {
+    s.items = growth.children.filter((c) => /^cosu[123]Mc$/.test(c.symbol)).map((c) => ({ x: c.x, y: c.y }));
+    const named = (n, name) => n.name === name ? n : n.children.map((c) => named(c, name)).find(Boolean);
+    const bar = named(growth, "expmTextField");
+    if (bar) s.expp = parseInt(bar.text, 10);
+  }
+  return s;
+});
 export const find = (page, name) => page.evaluate((n) => pomrinWeb.find(n), name);
 
 // Waits until the game's state passes a test (polling the page), or fails.

@@ -10,6 +10,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 cache=${POMRIN_WEB_CACHE:-$HOME/.cache/pomrin2-web}
 jobs=${POMRIN_JOBS:-6}
 mkdir -p "$cache"
+# Work trees share the cache: one build at a time (a second waits, then finds .done).
+exec 9>"$cache/.build.lock"
+flock 9
 work=$cache/src
 mkdir -p "$work"
 

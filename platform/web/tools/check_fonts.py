@@ -7,8 +7,8 @@ down to the game's characters at build time.
 
 A missing glyph is a blank where a character should be; exit 1 lists each one with the
 file that uses it. The texts the game never draws are left out: the share text and the
-settings handed to the system (config/settings.json), the addresses (config/links.json)
-and the page's own lines, which the browser draws in its fonts (config/page.json). Needs fontTools (Debian's python3-fonttools).
+settings handed to the system (config/settings.json) and the addresses
+(config/links.json). Needs fontTools (Debian's python3-fonttools).
 """
 import json
 import sys
@@ -28,7 +28,7 @@ def texts(value):
             yield from texts(v)
 
 
-NOT_DRAWN = {"config/settings.json", "config/links.json", "config/page.json"}
+NOT_DRAWN = {"config/settings.json", "config/links.json"}
 
 
 def used_characters(assets):

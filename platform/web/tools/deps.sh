@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The Debian 12 packages the browser build and its tests need, if missing: the
-# Emscripten toolchain, Chromium for the tests, Node and npm for the test driver, and
-# fontTools to cut the fonts down to the game's characters, cwebp for the pictures, brotli
-# for the pre-compressed files, binaryen's wasm-opt for the program, and Xvfb for the
-# Lighthouse figures.
+# Emscripten toolchain, Chromium and WebKitGTK (its WebKitWebDriver and MiniBrowser,
+# under Xvfb) for the tests, Node and npm for the test drivers, fontTools to cut the fonts
+# down to the game's characters, cwebp for the pictures, brotli for the pre-compressed
+# files and binaryen's wasm-opt for the program.
 set -euo pipefail
-packages=(emscripten chromium nodejs npm python3-fonttools webp brotli binaryen dpkg-dev xz-utils tcl)
+packages=(emscripten chromium webkit2gtk-driver xvfb xauth nodejs npm python3-fonttools webp brotli binaryen dpkg-dev xz-utils tcl)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -15,6 +15,7 @@ cached game. Packs are remade only when their inputs changed.
 import argparse
 import gzip
 import hashlib
+import html
 import json
 import os
 import re
@@ -292,6 +293,28 @@ def precompress(path):
             out.unlink()
 
 
+def page_texts(path):
+    """The page's texts: the keys "page.*" of the game's text table."""
+    table = json.loads(path.read_text(encoding="utf-8")).get("strings", {})
+    return {k: v for k, v in table.items() if k.startswith("page.")}
+
+
+def fill_texts(text, texts, where):
+    """Puts the page's texts in for their {{page.key}} marks; an unknown key stops the build
+    naming the file and the key."""
+    def one(m):
+        key = m.group(1)
+        if key not in texts:
+            raise SystemExit(f"{where}: '{{{{{key}}}}}' is no key of assets/config/strings.json")
+        if where.suffix == ".html":
+            return html.escape(texts[key], quote=True)
+        return json.dumps(texts[key], ensure_ascii=False)[1:-1]
+    for key in re.findall(r'(?:TEXT\[|say\()"(page\.[a-zA-Z0-9_.]+)"', text):
+        if key not in texts:
+            raise SystemExit(f"{where}: the text '{key}' is no key of assets/config/strings.json")
+    return re.sub(r"\{\{([a-zA-Z0-9_.]+)\}\}", one, text)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--source", required=True)
@@ -369,9 +392,9 @@ def main():
     plan = {"order": order, "sizes": sizes, "needs": needs,
             "wasm": (out / "pomrin2.wasm").stat().st_size}
 
-    # The page itself, with its texts from assets/config/page.json.
+    # The page itself, with its texts (the keys "page.*" of assets/config/strings.json).
     page = src / "platform/web/page"
-    texts = json.loads((src / "assets/config/page.json").read_text(encoding="utf-8"))
+    texts = page_texts(src / "assets/config/strings.json")
     for p in page.iterdir():
         if p.name == "sw.js" or p.is_dir():
             continue
@@ -380,7 +403,9 @@ def main():
             continue
         text = p.read_text(encoding="utf-8")
         if p.name == "app.js":
-            text = text.replace("__PLAN__", json.dumps(plan)).replace("__TEXTS__", json.dumps(texts, ensure_ascii=False))
+            text = text.replace("__PLAN__", json.dumps(plan))
+            text = text.replace("__TEXT__", json.dumps(texts, ensure_ascii=False))
+        text = fill_texts(text, texts, p)
         (out / p.name).write_text(text, encoding="utf-8")
     make_icons(src, a.rsvg, out / "icons", stamps)
     make_title(art, out, stamps)

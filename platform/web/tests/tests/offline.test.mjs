@@ -8,6 +8,7 @@ import { mkdtempSync, rmSync, readFileSync, writeFileSync, unlinkSync } from "no
 import os from "node:os";
 import path from "node:path";
 import { serve, launch, phone, openGame, state, until, buildDir } from "../lib.mjs";
+import { engines, started, until as untilIn, state as stateOf } from "../drivers.mjs";
 
 // Replaces a file of the linked copy without touching the build's own file.
 function rewrite(file, change) {
@@ -73,3 +74,32 @@ test("offline after the first visit it still starts; a new version replaces the 
     rmSync(dir, { recursive: true, force: true });
   }
 });
+
+// The same first start without a network, in each engine: the server is gone for good
+// (stopped), so every file must come from the service worker's copy.
+for (const engine of engines) {
+  test(`${engine.name}: with the server gone, a second visit starts from the offline copy`,
+    { skip: engine.missing() || false }, async () => {
+      const srv = await serve();
+      const session = await engine.start(srv.url);
+      try {
+        const page = await session.open(srv.url);
+        await started(page);
+        await untilIn(page, (c) => c === true, "the service worker in control", 60000, () => page.evaluate(async () => {
+          await navigator.serviceWorker.ready;
+          return !!navigator.serviceWorker.controller && (await caches.keys()).length === 1;
+        }));
+        srv.close();
+        await new Promise((r) => setTimeout(r, 300));
+        await page.reload();
+        await started(page);
+        const s = await untilIn(page, (x) => x.screen === "op", "the opening, offline");
+        assert.equal(s.screen, "op");
+        assert.ok((await stateOf(page)).tick > 0);
+        assert.deepEqual(await page.errors(), []);
+      } finally {
+        await session.close();
+        srv.close();
+      }
+    });
+}

@@ -50,8 +50,7 @@ test("a pack that fails, then comes late: the screen waits with its mark, then s
     const s = await until(page, (x) => x.screen === "game", "the growth screen", 30000);
     await page.waitForFunction(() => document.getElementById("pack-wait").hidden);
     await until(page, (x) => x.tick > s.tick + 30, "the growth screen running");
-    const after = await state(page);
-    assert.equal(after.missingPictures, 0, "every picture it drew was there");
+    assert.equal(await page.evaluate(() => pomrinWeb.missingPictures()), 0, "every picture it drew was there");
     // The opening's end wrote the story reset before the wait, and nothing was lost.
     const record = await storedRecord(page);
     assert.deepEqual([record.lev, record.expp, record.mod, record.gen], [0, 0, 1, 1], JSON.stringify(record));

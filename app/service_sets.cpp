@@ -1,0 +1,152 @@
+#include "app/service_sets.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/sdl/sdl_audio.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/web_services.h"
+#else
+#include "platform/desktop/desktop_services.h"
+#endif
+
+namespace pomrin {
+
+namespace {
+
+// The ads of a window: full-screen ads close by themselves (a rewarded video rewards
+// first), so that a person at the window is never stuck behind one.
+SimulatedAds::Options windowAds(const char* implementation) {
+  return SimulatedAds::Options{.supported = true,
+                               .implementation = implementation,
+                               .rewarded = true,
+                               .autoDismissMs = 3000,
+                               .autoRewardMs = 2500};
+}
+
+#if defined(__EMSCRIPTEN__)
+// No ad network in the browser: the simulated layer, drawn where a phone shows ads.
+class WebServiceSet : public ServiceSet {
+ public:
+  WebServiceSet(const GameConfig& o, const FontFiles& fonts)
+      : audio_(o.soundDir, /*decodeOnThread=*/false),
+        // The music pack streams in after the start; a tune asked for before then waits.
+        music_(audio_,
+               [dir = o.soundDir](const std::string& file) {
+                 const std::filesystem::path p = std::filesystem::path(dir) / file;
+                 std::error_code ec;
+                 return std::filesystem::exists(p, ec) ||
+                        std::filesystem::exists(std::filesystem::path(p).replace_extension(".ogg"),
+                                                ec);
+               }),
+        capture_(o.artDir, fonts) {}
+  Services services() override {
+    return Services{.audio = &music_,
+                    .links = &opener_,
+                    .device = &device_,
+                    .ads = &ads_,
+                    .capture = &capture_,
+                    .web = &web_,
+                    .share = &share_,
+                    .eventSources = {&ads_, &web_, &share_},
+                    .content = &content_};
+  }
+  const SimulatedAds* drawnAds() const override { return &ads_; }
+
+ private:
+  SdlAudio audio_;
+  StreamedMusic music_;
+  WebContent content_;
+  WebOpener opener_;
+  WebDevice device_;
+  SoftwareCapture capture_;
+  EventLog log_;
+  SimulatedAds ads_{log_, windowAds("web")};
+  WebViews web_;
+  WebShare share_;
+};
+#else
+// No ad network, web view or share sheet on the desktop: the simulated layer stands in.
+class DesktopServiceSet : public ServiceSet {
+ public:
+  DesktopServiceSet(const GameConfig& o, const FontFiles& fonts)
+      : audio_(o.soundDir), capture_(o.artDir, fonts) {}
+  Services services() override {
+    return Services{.audio = &audio_,
+                    .links = &opener_,
+                    .device = &device_,
+                    .ads = &ads_,
+                    .capture = &capture_,
+                    .web = &web_,
+                    .share = &share_,
+                    .eventSources = {&ads_, &web_, &share_}};
+  }
+  const SimulatedAds* drawnAds() const override { return &ads_; }
+
+ private:
+  SdlAudio audio_;
+  DesktopOpener opener_;
+  DesktopDevice device_;
+  SoftwareCapture capture_;
+  EventLog log_;
+  SimulatedAds ads_{log_, windowAds("desktop")};
+  SimulatedWebViews web_{log_, false};
+  SimulatedShare share_{log_, false};
+};
+#endif
+
+template <class Set>
+std::unique_ptr<ServiceSet> make(const GameConfig& o, const FontFiles& fonts) {
+  return std::make_unique<Set>(o, fonts);
+}
+
+std::unique_ptr<ServiceSet> makeHeadless(const GameConfig& o, const FontFiles& fonts) {
+  return std::make_unique<HeadlessServiceSet>(o, fonts, HeadlessServiceSet::Options{});
+}
+
+std::unique_ptr<ServiceSet> makeSimulated(const GameConfig& o, const FontFiles& fonts) {
+  return std::make_unique<HeadlessServiceSet>(
+      o, fonts, HeadlessServiceSet::Options{.ads = windowAds("simulated")});
+}
+
+constexpr ServiceSetEntry kServiceSets[] = {
+#if defined(__EMSCRIPTEN__)
+    {"web", make<WebServiceSet>},
+#else
+    {"desktop", make<DesktopServiceSet>},
+#endif
+    {"headless", makeHeadless},
+    {"simulated", makeSimulated},
+};
+
+}  // namespace
+
+HeadlessServiceSet::HeadlessServiceSet(const GameConfig& options, const FontFiles& fonts,
+                                       Options own)
+    : ads(log, std::move(own.ads)), capture(options.artDir, fonts) {}
+
+Services HeadlessServiceSet::services() {
+  return Services{.audio = &audio,
+                  .links = &opener,
+                  .device = &device,
+                  .ads = &ads,
+                  .capture = &capture,
+                  .web = &web,
+                  .share = &share,
+                  .eventSources = {&ads, &web, &share}};
+}
+
+std::span<const ServiceSetEntry> serviceSets() { return kServiceSets; }
+
+std::unique_ptr<ServiceSet> createServiceSet(std::string_view name, const GameConfig& options,
+                                             const FontFiles& fonts) {
+  if (name.empty()) return kServiceSets[0].create(options, fonts);
+  std::string names;
+  for (const ServiceSetEntry& e : kServiceSets) {
+    if (name == e.name) return e.create(options, fonts);
+    names += std::string(names.empty() ? "" : ", ") + e.name;
+  }
+  throw std::runtime_error("no service set '" + std::string(name) + "' (there are " + names + ")");
+}
+
+}  // namespace pomrin

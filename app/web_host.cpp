@@ -1,0 +1,266 @@
+// The browser host: the game on a canvas that fills the page, ticked from the browser's
+// animation frames at the game's tick rate. The page's script (app.js) loads the save
+// record from IndexedDB before this starts, feeds one pointer stream, tells when the page
+// is hidden or shown, and writes the record through after every commit (the store's
+// commit hook calls it). Its tests read
+// the game back through the scenario runner's own `state` and `tree` answers and finder.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "app/ad_notes.h"
+#include "app/hosts.h"
+#include "app/probe.h"
+#include "app/service_sets.h"
+#include "platform/sdl/host_frame.h"
+#include "platform/sdl/stage_renderer.h"
+#include "platform/web/web_services.h"
+#include "shell/game.h"
+
+namespace pomrin {
+namespace {
+
+class BrowserClock : public WallClock {
+ public:
+  int64_t nowMs() const override { return static_cast<int64_t>(emscripten_date_now()); }
+};
+
+EM_JS(double, js_box_width, (), { return pomrinWeb.boxWidth(); });
+EM_JS(double, js_box_height, (), { return pomrinWeb.boxHeight(); });
+EM_JS(void, js_started, (), { pomrinWeb.started(); });
+EM_JS(void, js_record_committed, (), { pomrinWeb.committed(); });
+EM_JS(void, js_after_steps, (), { pomrinWeb.afterSteps(); });
+
+struct Host {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  BrowserClock clock;
+  std::unique_ptr<ServiceSet> services;
+  WebViews* views = nullptr;  // the set's frames, laid out by the letterbox
+  std::unique_ptr<Game> game;
+  std::unique_ptr<StageRenderer> stageRenderer;
+  std::unique_ptr<FramePainter> painter;
+  std::unique_ptr<TickPacer> pacer;
+  double cssW = 0, cssH = 0;
+  bool away = false;
+  int64_t frames = 0;
+  double frameMsTotal = 0;
+
+  void resize() {
+    const double w = js_box_width(), h = js_box_height();
+    if (w == cssW && h == cssH) return;
+    cssW = w, cssH = h;
+    SDL_SetWindowSize(window, static_cast<int>(w), static_cast<int>(h));
+    const Letterbox lb = letterbox(w, h);
+    if (views) views->placeViews(lb.x, lb.y, lb.scale());
+  }
+
+  void frame() {
+    const double started = emscripten_get_now();
+    // Every animation frame counts for the figures, drawn or not.
+    struct Timed {
+      Host& h;
+      double t0;
+      ~Timed() {
+        ++h.frames;
+        h.frameMsTotal += emscripten_get_now() - t0;
+      }
+    } timed{*this, started};
+    // SDL's own events are not used (the page sends the pointer and the page's state).
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    resize();
+    // Nothing changed since the last tick: the canvas keeps its last frame.
+    const int due = pacer->due(started);
+    if (due == 0) return;
+    for (int i = 0; i < due; ++i) game->step();
+    js_after_steps();
+    painter->paint(*game->stage().rootClip(), false);
+  }
+};
+
+Host* gHost = nullptr;
+
+void frameThunk() { gHost->frame(); }
+
+// Where the page's files are in the browser's in-memory file system.
+GameConfig browserConfig() {
+  const char* seedText = std::getenv("POMRIN_SEED");
+  return GameConfig{.assetsDir = "/game/assets",
+                    .artDir = "/game/art",
+                    .dataDir = "/data",
+                    .seed = seedText && *seedText ? std::strtoull(seedText, nullptr, 10)
+                                                  : static_cast<uint64_t>(emscripten_date_now()),
+                    .soundDir = "/game/sound"};
+}
+
+}  // namespace
+
+int runWeb(const HostOptions& options) {
+  const GameConfig& o = options.game;
+  // One stream of pointer events comes from the page; SDL's own are not used.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "pomrin2: cannot start SDL: %s\n", SDL_GetError());
+    return 1;
+  }
+  for (Uint32 t : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
+                   SDL_FINGERDOWN, SDL_FINGERUP, SDL_FINGERMOTION})
+    SDL_EventState(t, SDL_IGNORE);
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
+  TTF_Init();
+
+  UiText uiText;
+  try {
+    uiText = UiText::load(o.assetsDir);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pomrin2: %s\n", e.what());
+    return 2;
+  }
+  auto* h = new Host();
+  gHost = h;
+  h->window =
+      SDL_CreateWindow(uiText[text::appTitle].c_str(), 0, 0, 640, 960, SDL_WINDOW_ALLOW_HIGHDPI);
+  h->renderer = SDL_CreateRenderer(h->window, -1, SDL_RENDERER_ACCELERATED);
+  if (!h->renderer) h->renderer = SDL_CreateRenderer(h->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!h->window || !h->renderer) {
+    std::fprintf(stderr, "pomrin2: cannot draw on the canvas: %s\n", SDL_GetError());
+    return 1;
+  }
+  FontFiles fonts;
+  try {
+    fonts = loadFontFiles(o.assetsDir);
+    h->services = createServiceSet(options.services, o, fonts);
+    h->views = dynamic_cast<WebViews*>(h->services->services().web);
+    h->resize();
+    h->game = std::make_unique<Game>(o, h->services->services(), h->clock);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pomrin2: %s\n", e.what());
+    return 2;
+  }
+  // Every commit that reached the file is copied to the browser's storage at once.
+  h->game->save().store().onCommit([](const std::string&) { js_record_committed(); });
+  h->stageRenderer = std::make_unique<StageRenderer>(h->renderer, o.artDir, fonts);
+  h->painter = std::make_unique<FramePainter>(h->renderer, *h->stageRenderer,
+                                              h->services->drawnAds(), adNotesOf(uiText));
+  h->game->start();
+  h->pacer = std::make_unique<TickPacer>(h->game->stage().tickRate(), emscripten_get_now());
+  js_started();
+  emscripten_set_main_loop(frameThunk, 0, true);
+  return 0;
+}
+
+}  // namespace pomrin
+
+using pomrin::gHost;
+
+extern "C" {
+
+// One pointer stream from the page: 0 down, 1 move, 2 up, in page pixels of the canvas.
+EMSCRIPTEN_KEEPALIVE void pomrin_web_pointer(int kind, double x, double y) {
+  if (!gHost || !gHost->game) return;
+  const pomrin::Point p = pomrin::letterbox(gHost->cssW, gHost->cssH).toStage(x, y);
+  pomrin::Stage& stage = gHost->game->stage();
+  if (kind == 0) stage.pointerDown(p.x, p.y);
+  if (kind == 1) stage.pointerMove(p.x, p.y);
+  if (kind == 2) stage.pointerUp(p.x, p.y);
+}
+
+// A horizontal swipe from the keyboard's arrows (album pages): +1 right, -1 left.
+EMSCRIPTEN_KEEPALIVE void pomrin_web_swipe(int offset) {
+  if (gHost && gHost->game) gHost->game->stage().swipe(offset);
+}
+
+// The page was hidden (1) or shown again (0): the app goes to the background or comes
+// back, as on a phone.
+EMSCRIPTEN_KEEPALIVE void pomrin_web_background(int hidden) {
+  if (!gHost || !gHost->game) return;
+  if (hidden && !gHost->away) {
+    gHost->away = true;
+    gHost->game->stage().deactivate();
+  } else if (!hidden && gHost->away) {
+    gHost->away = false;
+    gHost->pacer->restart(emscripten_get_now());
+    gHost->game->stage().activate();
+  }
+}
+
+// For the page's tests: the scenario runner's `state` answer.
+EMSCRIPTEN_KEEPALIVE const char* pomrin_web_state() {
+  static std::string out;
+  out = gHost && gHost->game ? pomrin::stateAnswer(*gHost->game) : "{}";
+  return out.c_str();
+}
+
+// For the page's tests: the scenario runner's `tree` answer for a path ("" = the root).
+EMSCRIPTEN_KEEPALIVE const char* pomrin_web_tree(const char* path) {
+  static std::string out;
+  out = gHost && gHost->game ? pomrin::treeAnswer(*gHost->game, path) : "null";
+  if (out.rfind("error: ", 0) == 0) out = "null";
+  return out.c_str();
+}
+
+// For the page's tests: the stage rectangle of the node the scenario runner's finder
+// finds for `name` (a path, or an instance name among the visible nodes), or "null"
+// when there is none or it is hidden.
+EMSCRIPTEN_KEEPALIVE const char* pomrin_web_find(const char* name) {
+  static std::string out;
+  out = "null";
+  if (!gHost || !gHost->game) return out.c_str();
+  if (const pomrin::Node* n = pomrin::findNode(gHost->game->stage(), name); n && n->visible) {
+    const pomrin::Rect b = n->stageBounds();
+    out = nlohmann::json{{"x", b.x}, {"y", b.y}, {"w", b.w}, {"h", b.h}}.dump();
+  }
+  return out.c_str();
+}
+
+// The page's record settings, by number: 0 `ft` (the first-run hint closed), 1 `keep`
+// (the answer to the request to keep the storage), 2 `homeh` (the home-screen line's
+// answer). Reading gives the value (-1 before the game runs); writing flushes at once.
+EMSCRIPTEN_KEEPALIVE int pomrin_web_setting(int which) {
+  if (!gHost || !gHost->game) return -1;
+  const pomrin::SaveRecord& so = gHost->game->save();
+  switch (which) {
+    case 0:
+      return so.getFlag(pomrin::key::ft) ? 1 : 0;
+    case 1:
+      return so.getInt(pomrin::key::keep);
+    case 2:
+      return so.getInt(pomrin::key::homeh);
+    default:
+      return -1;
+  }
+}
+EMSCRIPTEN_KEEPALIVE void pomrin_web_set_setting(int which, int value) {
+  if (!gHost || !gHost->game || (which != 1 && which != 2)) return;
+  pomrin::SaveRecord& so = gHost->game->save();
+  so.setInt(which == 1 ? pomrin::key::keep : pomrin::key::homeh, value);
+  so.flush();
+}
+
+// For the page's tests: pictures the stage asked for whose file was not there.
+EMSCRIPTEN_KEEPALIVE int pomrin_web_missing_pictures() {
+  return gHost && gHost->stageRenderer ? gHost->stageRenderer->missingPictures() : 0;
+}
+
+// Mean time spent in one drawn frame so far, in ms (for the figures script).
+EMSCRIPTEN_KEEPALIVE double pomrin_web_frame_ms() {
+  return gHost && gHost->frames ? gHost->frameMsTotal / gHost->frames : 0;
+}
+EMSCRIPTEN_KEEPALIVE void pomrin_web_frame_reset() {
+  if (gHost) gHost->frames = 0, gHost->frameMsTotal = 0;
+}
+}
+
+int main() { return pomrin::runHost("web", pomrin::HostOptions{.game = pomrin::browserConfig()}); }

@@ -1,0 +1,379 @@
+// The browser tests' driver-neutral layer: one small page interface over two engines,
+// so that a test is written once and runs in both.
+// - chromium: Debian's Chromium through playwright-core (lib.mjs), phone profile.
+// - webkit: Debian's WebKitGTK MiniBrowser through its WebKitWebDriver (webkit2gtk-driver),
+//   driven by selenium-webdriver, under Xvfb (run.sh starts the tests inside xvfb-run). It
+//   stands in for a phone's Safari: the window has a phone's size and the user agent is an
+//   iPhone's; its pixel ratio stays 1 and it has no touch screen (touch actions become
+//   mouse pointer events, which the page takes the same way).
+// Nothing leaves the machine: Chromium resolves no host but the loopback (lib.mjs), and
+// MiniBrowser gets a content filter that blocks every address but 127.0.0.1's.
+//
+// A page: evaluate(fn, arg) runs fn(arg) in the page (a promise is awaited), wait(ms),
+// tap(x, y) and drag(points) in CSS pixels of the viewport as a finger would, reload(),
+// screenshot(file), hide() / show() (the page goes to the background and back), close(),
+// and errors(): the page's console errors (Chromium) and its uncaught errors (both).
+import { spawn } from "node:child_process";
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import net from "node:net";
+import os from "node:os";
+import path from "node:path";
+import { launch as launchChromium, phoneContext, phone, state, find } from "./lib.mjs";
+
+export const IPHONE_UA = "Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 " +
+  "(KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1";
+
+const WEBKIT_DRIVER = process.env.POMRIN_WEBKIT_DRIVER || "/usr/bin/WebKitWebDriver";
+function miniBrowser() {
+  for (const p of [process.env.POMRIN_MINIBROWSER, "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser",
+    "/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser"]) {
+    if (p && existsSync(p)) return p;
+  }
+  return null;
+}
+
+// ---- Chromium ----------------------------------------------------------------------
+class ChromiumPage {
+  constructor(page) {
+    this.page = page;
+    this.errorsSeen = [];
+    page.on("console", (m) => { if (m.type() === "error") this.errorsSeen.push(m.text()); });
+    page.on("pageerror", (e) => this.errorsSeen.push(String(e)));
+  }
+  evaluate(fn, arg) { return this.page.evaluate(fn, arg); }
+  async errors() { return this.errorsSeen.slice(); }
+  wait(ms) { return this.page.waitForTimeout(ms); }
+  tap(x, y) { return this.page.touchscreen.tap(x, y); }
+  async drag(points) {
+    const cdp = await this.page.context().newCDPSession(this.page);
+    const pt = ([x, y]) => ({ x, y });
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [pt(points[0])] });
+    for (const p of points.slice(1)) {
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [pt(p)] });
+      await this.page.waitForTimeout(16);
+    }
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await cdp.detach();
+  }
+  async reload() { await this.page.reload(); }
+  screenshot(file) { return this.page.screenshot({ path: file }); }
+  // Headless Chromium keeps every page visible: the page is told it is hidden, as the
+  // browser tells it when its tab goes to the background.
+  hide() { return this.page.evaluate(() => setVisibility("hidden")); }
+  show() { return this.page.evaluate(() => setVisibility("visible")); }
+  close() { return this.page.close({ runBeforeUnload: true }); }
+}
+
+class ChromiumSession {
+  static async start(base, options) {
+    const s = new ChromiumSession();
+    s.browser = await launchChromium();
+    s.context = await phoneContext(s.browser, base, options.context || {});
+    return s;
+  }
+  // `before(playwrightPage)` runs before the page is opened (Chromium only).
+  async open(url, { before } = {}) {
+    const page = new ChromiumPage(await this.context.newPage());
+    await page.page.addInitScript(setVisibilityScript);
+    if (before) await before(page.page);
+    await page.page.goto(url);
+    return page;
+  }
+  close() { return this.browser.close(); }
+}
+
+// In the page: the document's visibility set as the browser sets it.
+const setVisibilityScript = `window.setVisibility = (v) => {
+  Object.defineProperty(document, "visibilityState", { value: v, configurable: true });
+  Object.defineProperty(document, "hidden", { value: v === "hidden", configurable: true });
+  document.dispatchEvent(new Event("visibilitychange"));
+};`;
+
+// ---- WebKit --------------------------------------------------------------------------
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const s = net.createServer();
+    s.on("error", reject);
+    s.listen(0, "127.0.0.1", () => { const p = s.address().port; s.close(() => resolve(p)); });
+  });
+}
+
+async function waitForDriver(url, proc) {
+  for (let i = 0; i < 100; i++) {
+    if (proc.exitCode !== null) throw new Error("WebKitWebDriver ended: " + proc.exitCode);
+    try { if ((await fetch(url + "/status")).ok) return; } catch (e) { /* not up yet */ }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error("WebKitWebDriver did not start");
+}
+
+class WebKitPage {
+  constructor(session, handle) {
+    this.session = session;
+    this.driver = session.driver;
+    this.handle = handle;
+  }
+  // WebKit's driver hands over no console: the page keeps its uncaught errors.
+  async errors() { return (await this.evaluate(() => window.pomrinErrors || [])) || []; }
+  async evaluate(fn, arg) {
+    await this.focus();
+    const r = await this.driver.executeAsyncScript(
+      `const done = arguments[arguments.length - 1];
+       Promise.resolve().then(() => (${fn.toString()})(arguments[0]))
+         .then((v) => done({ ok: v === undefined ? null : v }), (e) => done({ err: String(e && e.stack || e) }));`,
+      arg === undefined ? null : arg);
+    if (r && "err" in r) throw new Error("in the page: " + r.err);
+    return r ? r.ok : null;
+  }
+  wait(ms) { return new Promise((r) => setTimeout(r, ms)); }
+  async actions(steps) {
+    await this.focus();
+    const { Command, Name } = this.session.selenium.command;
+    await this.driver.execute(new Command(Name.ACTIONS).setParameter("actions", [{
+      type: "pointer", id: "finger", parameters: { pointerType: this.session.pointerType }, actions: steps,
+    }]));
+    await this.driver.execute(new Command(Name.CLEAR_ACTIONS));
+  }
+  tap(x, y) {
+    const at = { type: "pointerMove", duration: 0, x: Math.round(x), y: Math.round(y), origin: "viewport" };
+    return this.actions([at, { type: "pointerDown", button: 0 }, { type: "pause", duration: 40 },
+      { type: "pointerUp", button: 0 }]);
+  }
+  drag(points) {
+    const steps = [{ type: "pointerMove", duration: 0, x: Math.round(points[0][0]), y: Math.round(points[0][1]), origin: "viewport" },
+      { type: "pointerDown", button: 0 }];
+    for (const [x, y] of points.slice(1)) {
+      steps.push({ type: "pointerMove", duration: 16, x: Math.round(x), y: Math.round(y), origin: "viewport" });
+    }
+    steps.push({ type: "pointerUp", button: 0 });
+    return this.actions(steps);
+  }
+  async reload() { await this.focus(); await this.driver.navigate().refresh(); }
+  async screenshot(file) { await this.focus(); writeFileSync(file, Buffer.from(await this.driver.takeScreenshot(), "base64")); }
+  // A real background: the window minimised (WebKit then hides the page, as a phone does
+  // when the app goes to the background), then given its phone size back.
+  async hide() {
+    await this.focus();
+    await this.driver.manage().window().minimize();
+  }
+  async show() {
+    await this.focus();
+    await this.driver.manage().window().setRect({ width: phone.viewport.width, height: phone.viewport.height });
+  }
+  async focus() {
+    if (this.session.current === this.handle) return;
+    await this.driver.switchTo().window(this.handle);
+    this.session.current = this.handle;
+  }
+  async close() {
+    await this.focus();
+    await this.driver.close();
+    this.session.current = null;
+    this.session.pages = this.session.pages.filter((p) => p !== this);
+    const left = await this.driver.getAllWindowHandles();
+    if (left.length) { await this.driver.switchTo().window(left[0]); this.session.current = left[0]; }
+  }
+}
+
+class WebKitSession {
+  static async start(base, options) {
+    const s = new WebKitSession();
+    s.selenium = {
+      webdriver: await import("selenium-webdriver"),
+      command: await import("selenium-webdriver/lib/command.js"),
+    };
+    s.dir = mkdtempSync(path.join(os.tmpdir(), "pomrin-webkit-"));
+    // Every address but the loopback's is blocked inside the browser.
+    const filter = path.join(s.dir, "loopback-only.json");
+    writeFileSync(filter, JSON.stringify([
+      { trigger: { "url-filter": ".*" }, action: { type: "block" } },
+      { trigger: { "url-filter": "^https?://127\\.0\\.0\\.1[:/]" }, action: { type: "ignore-previous-rules" } },
+      { trigger: { "url-filter": "^blob:" }, action: { type: "ignore-previous-rules" } },
+      { trigger: { "url-filter": "^data:" }, action: { type: "ignore-previous-rules" } },
+      { trigger: { "url-filter": "^about:" }, action: { type: "ignore-previous-rules" } },
+    ]));
+    const port = await freePort();
+    s.proc = spawn(WEBKIT_DRIVER, [`--port=${port}`, "--host=127.0.0.1"], { stdio: ["ignore", "ignore", "inherit"] });
+    const url = `http://127.0.0.1:${port}`;
+    await waitForDriver(url, s.proc);
+    const args = ["--automation", `--user-agent=${options.userAgent || IPHONE_UA}`, `--content-filter=${filter}`];
+    s.driver = await new s.selenium.webdriver.Builder().usingServer(url).withCapabilities({
+      browserName: "MiniBrowser",
+      "webkitgtk:browserOptions": { binary: miniBrowser(), args },
+    }).build();
+    await s.driver.manage().setTimeouts({ script: 60000, pageLoad: 60000 });
+    await s.driver.manage().window().setRect({ width: phone.viewport.width, height: phone.viewport.height });
+    s.pointerType = "mouse";
+    s.pages = [];
+    s.current = null;
+    s.firstUsed = false;
+    return s;
+  }
+  async open(url) {
+    if (this.firstUsed) await this.driver.switchTo().newWindow("tab");
+    this.firstUsed = true;
+    const handle = await this.driver.getWindowHandle();
+    this.current = handle;
+    const page = new WebKitPage(this, handle);
+    this.pages.push(page);
+    await this.driver.get(url);
+    return page;
+  }
+  async close() {
+    try { await this.driver.quit(); } catch (e) { /* already gone */ }
+    this.proc.kill();
+    rmSync(this.dir, { recursive: true, force: true });
+  }
+}
+
+// ---- The engines ------------------------------------------------------------------------
+// POMRIN_ENGINES=chromium (or webkit) runs the tests of one engine only.
+const chosen = (name) => !process.env.POMRIN_ENGINES || process.env.POMRIN_ENGINES.split(",").includes(name);
+export const engines = [
+  {
+    name: "chromium",
+    missing: () => (!chosen("chromium") ? "not chosen (POMRIN_ENGINES)" : null),
+    start: (base, options = {}) => ChromiumSession.start(base, options),
+  },
+  {
+    name: "webkit",
+    missing: () => (!chosen("webkit") ? "not chosen (POMRIN_ENGINES)" : !existsSync(WEBKIT_DRIVER) ? "no WebKitWebDriver (webkit2gtk-driver)"
+      : !miniBrowser() ? "no MiniBrowser (webkit2gtk-driver)"
+        : !process.env.DISPLAY ? "no X display (run.sh runs the tests under xvfb-run)" : null),
+    start: (base, options = {}) => WebKitSession.start(base, options),
+  },
+];
+
+// ---- The game through a page of either engine ---------------------------------------------
+// lib.mjs's readers need only page.evaluate, which both engines' pages have.
+export { state, find };
+
+export async function started(page, timeout = 60000) {
+  await until(page, (ready) => ready === true, "the game to start", timeout,
+    () => page.evaluate(() => window.pomrinReady === true));
+}
+
+// Waits until test(value) holds, value being the game's state (or what probe() answers).
+export async function until(page, test, what, timeout = 30000, probe = () => state(page)) {
+  const end = Date.now() + timeout;
+  let s;
+  while (Date.now() < end) {
+    try { s = await probe(); } catch (e) { s = undefined; }
+    if (s !== undefined && s !== null && test(s)) return s;
+    await page.wait(100);
+  }
+  throw new Error(`timed out waiting for ${what}; last ${JSON.stringify(s)}`);
+}
+
+// The stage's rectangle in page pixels (the 640 x 960 stage letterboxed in the canvas).
+export function stageRect(page) {
+  return page.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    const k = Math.min(r.width / 640, r.height / 960);
+    return { x: r.left + (r.width - 640 * k) / 2, y: r.top + (r.height - 960 * k) / 2, k };
+  });
+}
+
+// A tap at stage coordinates.
+export async function tap(page, sx, sy) {
+  const s = await stageRect(page);
+  await page.tap(s.x + sx * s.k, s.y + sy * s.k);
+}
+
+// Taps the centre of the visible node at PATH (as the scenario runner's `tap` does).
+export async function tapNode(page, name) {
+  const b = await find(page, name);
+  if (!b) throw new Error("no visible node " + name);
+  await tap(page, b.x + b.w / 2, b.y + b.h / 2);
+}
+
+// A finger drag in stage coordinates.
+export async function drag(page, from, to, steps = 8) {
+  const s = await stageRect(page);
+  const points = [];
+  for (let i = 0; i <= steps; i++) {
+    const x = from[0] + ((to[0] - from[0]) * i) / steps, y = from[1] + ((to[1] - from[1]) * i) / steps;
+    points.push([s.x + x * s.k, s.y + y * s.k]);
+  }
+  await page.drag(points);
+}
+
+// Taps the notice's button `key` (a page button, over the canvas).
+export async function tapNoticeButton(page, key) {
+  const r = await page.evaluate((k) => {
+    const b = document.querySelector(`#notice-buttons button[data-key="${k}"]`);
+    if (!b) return null;
+    const q = b.getBoundingClientRect();
+    return { x: q.left + q.width / 2, y: q.top + q.height / 2 };
+  }, key);
+  if (!r) throw new Error("no notice button " + key);
+  await page.tap(r.x, r.y);
+}
+
+// The save record as the browser keeps it: the newest whole copy in IndexedDB (or the
+// page-away copy in localStorage when that is newer, as the page loads it), read with
+// Python's sqlite3 (key -> value); null when none is kept.
+export async function storedRecord(page, { withUrgent = false } = {}) {
+  const bytes = await page.evaluate(async (urgentToo) => {
+    const db = await new Promise((res, rej) => {
+      const r = indexedDB.open("pomrin2-save", 1);
+      r.onupgradeneeded = () => r.result.createObjectStore("slots");
+      r.onsuccess = () => res(r.result); r.onerror = () => rej(r.error);
+    });
+    const slots = await new Promise((res) => {
+      const out = [];
+      const tx = db.transaction("slots", "readonly");
+      for (const k of [0, 1]) tx.objectStore("slots").get(k).onsuccess = (e) => e.target.result && out.push(e.target.result);
+      tx.oncomplete = () => res(out);
+    });
+    db.close();
+    const list = slots.map((s) => ({ gen: s.gen, bytes: Array.from(s.bytes) }));
+    const u = urgentToo ? JSON.parse(localStorage.getItem("pomrin2-save-urgent") || "null") : null;
+    if (u) list.push({ gen: u.gen, bytes: Array.from(atob(u.b64), (c) => c.charCodeAt(0)) });
+    list.sort((a, b) => b.gen - a.gen);
+    return list.length ? list[0].bytes : null;
+  }, withUrgent);
+  if (!bytes) return null;
+  const { execFileSync } = await import("node:child_process");
+  const dir = mkdtempSync(path.join(os.tmpdir(), "pomrin-rec-"));
+  try {
+    writeFileSync(path.join(dir, "save.sqlite3"), Buffer.from(bytes));
+    const out = execFileSync("python3", ["-c",
+      "import sqlite3,json,sys; c=sqlite3.connect(sys.argv[1]); " +
+      "print(json.dumps(dict(c.execute('select key, value from record'))))",
+      path.join(dir, "save.sqlite3")]);
+    return JSON.parse(out.toString());
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// From a fresh record to the growth screen with the first-run hint closed: taps through
+// the opening as a player does.
+export async function throughOpening(page) {
+  await until(page, (x) => x.screen === "op", "the opening");
+  for (let i = 0; i < 120; i++) {
+    const s = await state(page);
+    if (s.screen !== "op") break;
+    await tap(page, 320, 120);
+    await page.wait(120);
+  }
+  await until(page, (x) => x.screen === "game" && x.items && x.items.length > 0, "items on the growth screen");
+  await page.wait(500);
+  await tapNode(page, "game/tyu1/cmwind_btn");
+  await page.wait(300);
+}
+
+// Swipes across the field until her experience grows past `than`; the new state.
+export async function feed(page, than) {
+  // The cross-promotion window of a later launch closes first.
+  if (await find(page, "cm/cmwind_btn")) { await tapNode(page, "cm/cmwind_btn"); await page.wait(300); }
+  let s = await state(page);
+  for (let tries = 0; tries < 20 && !(s.expp > than); tries++) {
+    for (const y of [300, 450, 600, 750]) await drag(page, [20, y], [620, y - 80], 12);
+    await page.wait(700);
+    s = await state(page);
+  }
+  if (!(s.expp > than)) throw new Error(`experience stayed at ${s.expp}`);
+  return s;
+}
