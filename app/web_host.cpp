@@ -39,6 +39,7 @@ EM_JS(double, js_box_height, (), { return pomrinWeb.boxHeight(); });
 EM_JS(double, js_safe_inset, (int side), { return pomrinWeb.safeInset(side); });
 EM_JS(void, js_started, (), { pomrinWeb.started(); });
 EM_JS(void, js_record_committed, (), { pomrinWeb.committed(); });
+EM_JS(void, js_after_steps, (), { pomrinWeb.afterSteps(); });
 
 struct Host {
   SDL_Window* window = nullptr;
@@ -94,6 +95,7 @@ struct Host {
     if (due == 0) return;
     for (int i = 0; i < due; ++i) game->step();
     painter->setSafeArea(safePx);
+    js_after_steps();
     painter->paint(*game->stage().rootClip(), false);
   }
 };
@@ -129,7 +131,7 @@ int runWeb(const HostOptions& options) {
   for (Uint32 t : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
                    SDL_FINGERDOWN, SDL_FINGERUP, SDL_FINGERMOTION})
     SDL_EventState(t, SDL_IGNORE);
-  IMG_Init(IMG_INIT_PNG);
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
   TTF_Init();
 
   UiText uiText;
@@ -282,6 +284,11 @@ EMSCRIPTEN_KEEPALIVE void pomrin_web_set_setting(int which, int value) {
   pomrin::SaveRecord& so = gHost->game->save();
   so.setInt(which == 1 ? pomrin::key::keep : pomrin::key::homeh, value);
   so.flush();
+}
+
+// For the page's tests: pictures the stage asked for whose file was not there.
+EMSCRIPTEN_KEEPALIVE int pomrin_web_missing_pictures() {
+  return gHost && gHost->stageRenderer ? gHost->stageRenderer->missingPictures() : 0;
 }
 
 // Mean time spent in one drawn frame so far, in ms (for the figures script).

@@ -183,6 +183,16 @@ class TextService {
     std::string text;
   };
   virtual Typed takeTyped() = 0;
+// Whether what a screen shows (its pictures) is here yet. The desktop and headless builds
+// hold everything from the start; the browser build streams it in packs in play order.
+// The root clip asks before it moves to a screen, and waits while the answer is no.
+class ContentService {
+ public:
+  virtual ~ContentService() = default;
+  // Every picture of the screen (a root clip label) can be drawn now.
+  virtual bool ready(const std::string& screen) = 0;
+  // The game waits for this screen: it is fetched before anything else.
+  virtual void want(const std::string& screen) = 0;
 };
 
 // The set handed to the game. A host may leave a service empty; the game then uses a
@@ -198,6 +208,7 @@ struct Services {
   // The services whose reports the game receives (ads, web views, share sheet).
   std::vector<ServiceEventSource*> eventSources;
   TextService* text = nullptr;
+  ContentService* content = nullptr;
 };
 
 }  // namespace pomrin

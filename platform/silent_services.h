@@ -75,6 +75,11 @@ class SilentText : public TextService {
   void beginEntry(const std::string&) override {}
   void endEntry() override {}
   Typed takeTyped() override { return {}; }
+// Everything is here from the start.
+class ContentHere : public ContentService {
+ public:
+  bool ready(const std::string&) override { return true; }
+  void want(const std::string&) override {}
 };
 
 // One silent stand-in of each service.
@@ -87,6 +92,7 @@ struct SilentServices {
   SilentWebViews web;
   SilentShare share;
   SilentText text;
+  ContentHere content;
 
   // The same set with every empty service filled with its stand-in.
   Services fill(Services s) {
@@ -98,6 +104,7 @@ struct SilentServices {
     if (!s.web) s.web = &web;
     if (!s.share) s.share = &share;
     if (!s.text) s.text = &text;
+    if (!s.content) s.content = &content;
     return s;
   }
 };

@@ -7,6 +7,7 @@
 #include "engine/check.h"
 #include "outside/link_settings.h"
 #include "shell/clip_classes.h"
+#include "shell/main_timeline.h"
 #include "story/story_lines.h"
 
 namespace pomrin {
@@ -123,6 +124,10 @@ void Game::deliverServiceEvents() {
 }
 
 void Game::step(const std::function<void()>& beforeTick) {
+  // A screen whose pictures are not here yet: nothing moves, no report is handed over, so
+  // the screen that is left, its input and the save record stay exactly as they were.
+  if (auto* root = dynamic_cast<MainTimeline*>(stage_->rootClip()); root && root->stillWaiting())
+    return;
   deliverServiceEvents();
   if (beforeTick) beforeTick();
   stage_->tick();

@@ -89,6 +89,7 @@ StageRenderer::PictureTex* StageRenderer::picture(const Picture& pic, bool hiDpi
   if (!tex && hiDpi) tex = IMG_LoadTexture(renderer_, (artDir_ + "/" + name + ".png").c_str());
   PictureTex p;
   p.tex = tex;
+  if (!tex) ++missing_;
   if (tex) {
     SDL_QueryTexture(tex, nullptr, nullptr, &p.w, &p.h);
     SDL_SetTextureBlendMode(tex, p.blend);

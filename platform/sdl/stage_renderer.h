@@ -62,6 +62,8 @@ class StageRenderer {
   // desktop shows where a phone would show an ad. The text's texture is made once.
   void drawNote(const std::string& text, const Rect& stageRect, SDL_Color fill,
                 const SDL_Rect& viewport);
+  // Pictures asked for whose file could not be read (none, unless one is missing).
+  int missingPictures() const { return missing_; }
 
  private:
   struct PictureTex {
@@ -136,6 +138,7 @@ class StageRenderer {
   std::string artDir_;
   FontFiles fonts_;
   std::map<std::string, PictureTex, std::less<>> pictures_[2];  // stage scale, @2x
+  int missing_ = 0;
   std::map<std::pair<std::string, int>, TTF_Font*> fontCache_;
   std::map<TextKey, TextTex> texts_;
   std::map<std::pair<TTF_Font*, char32_t>, double> ellipsisRaise_;
