@@ -183,6 +183,8 @@ class TextService {
     std::string text;
   };
   virtual Typed takeTyped() = 0;
+};
+
 // Whether what a screen shows (its pictures) is here yet. The desktop and headless builds
 // hold everything from the start; the browser build streams it in packs in play order.
 // The root clip asks before it moves to a screen, and waits while the answer is no.

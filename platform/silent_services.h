@@ -75,6 +75,8 @@ class SilentText : public TextService {
   void beginEntry(const std::string&) override {}
   void endEntry() override {}
   Typed takeTyped() override { return {}; }
+};
+
 // Everything is here from the start.
 class ContentHere : public ContentService {
  public:
