@@ -2,13 +2,17 @@
 # Builds the static libraries of the browser build with Emscripten, from Debian's own
 # source packages, into the web library cache:
 #   ${POMRIN_WEB_CACHE:-$HOME/.cache/pomrin2-web}/<name>-<version>/{include,lib}
-# A library whose folder holds its .done stamp (written last) is skipped, so a second
-# run takes seconds. Everything is built for size (MinSizeRel, -Os): the program is most of
-# what a phone downloads before the first frame. Nothing but Debian's source packages is fetched.
+# A library whose folder holds its .done stamp (written last, holding the recipe below) is
+# skipped, so a second run takes seconds; a library built by an older recipe is built again.
+# Everything is built for size (MinSizeRel, -Os): the program is most of what a phone
+# downloads before the first frame. Nothing but Debian's source packages is fetched.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cache=${POMRIN_WEB_CACHE:-$HOME/.cache/pomrin2-web}
 jobs=${POMRIN_JOBS:-6}
+# Raise when the way the libraries are built changes (flags, options), so caches built the
+# old way are built again: 2 = built for size.
+recipe=2
 mkdir -p "$cache"
 # Work trees share the cache: one build at a time (a second waits, then finds .done).
 exec 9>"$cache/.build.lock"
@@ -60,10 +64,10 @@ cmake_lib() {
   cmake --build "$bld" -j"$jobs" >>"$bld.log" 2>&1 || { tail -40 "$bld.log"; exit 1; }
   cmake --install "$bld" >>"$bld.log" 2>&1 || { tail -40 "$bld.log"; exit 1; }
   rm -rf "$bld"
-  touch "$out/.done"
+  echo "$recipe" >"$out/.done"
 }
 
-done_or() { [ -f "$cache/$1/.done" ]; }
+done_or() { [ "$(cat "$cache/$1/.done" 2>/dev/null)" = "$recipe" ]; }
 
 if ! done_or sdl2-2.26.5; then
   echo "web libs: SDL2 2.26.5"
@@ -137,6 +141,6 @@ if ! done_or sqlite-3.40.1; then
     -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_DEPRECATED
   emar rcs "$out/lib/libsqlite3.a" "$work/sqlite3.o"
   cp "$work/sqlite-amalgamation/sqlite3.h" "$out/include/"
-  touch "$out/.done"
+  echo "$recipe" >"$out/.done"
 fi
 echo "web libs: ready in $cache"
