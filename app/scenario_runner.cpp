@@ -121,13 +121,14 @@ const ScenarioRunner::Command ScenarioRunner::kCommands[] = {
     {"quit", 0, "", &ScenarioRunner::cmdQuit},
 };
 
-ScenarioRunner::ScenarioRunner(GameConfig options, AudioService* audio)
+ScenarioRunner::ScenarioRunner(GameConfig options, AudioService* audio, ContentService* content)
     : options_(std::move(options)),
       clock_(options_.clockMs ? static_cast<double>(*options_.clockMs) : realNowMs()) {
   const FontFiles fonts = loadFontFiles(options_.assetsDir);
   services_ = std::make_unique<HeadlessServiceSet>(options_, fonts, HeadlessServiceSet::Options{});
   Services services = services_->services();
   if (audio) services.audio = audio;
+  if (content) services.content = content;
   game_ = std::make_unique<Game>(options_, services, clock_);
   checkLayoutFonts(game_->library(), fonts);
   game_->start();

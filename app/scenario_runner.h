@@ -38,8 +38,11 @@ class ScenarioRunner {
   // Throws LayoutError (or std::runtime_error) for broken data files. The record lives
   // in options.dataDir ("" = in memory); clockMs and maxTicks apply.
   // `audio`, when given, plays the game's sound instead of the recording headless back
-  // end (a test of the real mixer); audio() then records nothing.
-  explicit ScenarioRunner(GameConfig options, AudioService* audio = nullptr);
+  // end (a test of the real mixer); audio() then records nothing. `content`, when given,
+  // says whether a screen's pictures are here (tests of the browser's streaming);
+  // otherwise everything is.
+  explicit ScenarioRunner(GameConfig options, AudioService* audio = nullptr,
+                          ContentService* content = nullptr);
   ~ScenarioRunner();
 
   // Runs one command line and returns its one-line answer (without newline).

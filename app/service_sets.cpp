@@ -1,5 +1,6 @@
 #include "app/service_sets.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/sdl/sdl_audio.h"
@@ -29,21 +30,36 @@ SimulatedAds::Options windowAds(const char* implementation) {
 class WebServiceSet : public ServiceSet {
  public:
   WebServiceSet(const GameConfig& o, const FontFiles& fonts)
-      : audio_(o.soundDir, /*decodeOnThread=*/false), capture_(o.artDir, fonts) {}
+      : audio_(o.soundDir, /*decodeOnThread=*/false),
+        // The music pack streams in after the start; a tune asked for before then waits.
+        music_(audio_,
+               [dir = o.soundDir](const std::string& file) {
+                 const std::filesystem::path p = std::filesystem::path(dir) / file;
+                 std::error_code ec;
+                 return std::filesystem::exists(p, ec) ||
+                        std::filesystem::exists(std::filesystem::path(p).replace_extension(".ogg"),
+                                                ec);
+               }),
+        capture_(o.artDir, fonts) {}
   Services services() override {
-    return Services{.audio = &audio_,
+    return Services{.audio = &music_,
                     .links = &opener_,
                     .device = &device_,
                     .ads = &ads_,
                     .capture = &capture_,
                     .web = &web_,
                     .share = &share_,
-                    .eventSources = {&ads_, &web_, &share_}};
+                    .eventSources = {&ads_, &web_, &share_},
+                    .text = &text_,
+                    .content = &content_};
   }
   const SimulatedAds* drawnAds() const override { return &ads_; }
 
  private:
+  WebText text_;
   SdlAudio audio_;
+  StreamedMusic music_;
+  WebContent content_;
   WebOpener opener_;
   WebDevice device_;
   SoftwareCapture capture_;

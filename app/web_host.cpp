@@ -23,6 +23,7 @@
 #include "platform/sdl/stage_renderer.h"
 #include "platform/web/web_services.h"
 #include "shell/game.h"
+#include "shell/transfer_code.h"
 
 namespace pomrin {
 namespace {
@@ -34,8 +35,11 @@ class BrowserClock : public WallClock {
 
 EM_JS(double, js_box_width, (), { return pomrinWeb.boxWidth(); });
 EM_JS(double, js_box_height, (), { return pomrinWeb.boxHeight(); });
+// The safe-area inset of a side (0 top, 1 right, 2 bottom, 3 left), in CSS pixels.
+EM_JS(double, js_safe_inset, (int side), { return pomrinWeb.safeInset(side); });
 EM_JS(void, js_started, (), { pomrinWeb.started(); });
 EM_JS(void, js_record_committed, (), { pomrinWeb.committed(); });
+EM_JS(void, js_after_steps, (), { pomrinWeb.afterSteps(); });
 
 struct Host {
   SDL_Window* window = nullptr;
@@ -48,17 +52,26 @@ struct Host {
   std::unique_ptr<FramePainter> painter;
   std::unique_ptr<TickPacer> pacer;
   double cssW = 0, cssH = 0;
+  Insets safe;    // CSS pixels
+  Insets safePx;  // the same in the canvas's pixels
   bool away = false;
   int64_t frames = 0;
   double frameMsTotal = 0;
 
   void resize() {
     const double w = js_box_width(), h = js_box_height();
-    if (w == cssW && h == cssH) return;
+    const Insets in{js_safe_inset(0), js_safe_inset(1), js_safe_inset(2), js_safe_inset(3)};
+    if (w == cssW && h == cssH && in == safe) return;
     cssW = w, cssH = h;
+    safe = in;
     SDL_SetWindowSize(window, static_cast<int>(w), static_cast<int>(h));
-    const Letterbox lb = letterbox(w, h);
+    const Letterbox lb = letterbox(w, h, safe);
     if (views) views->placeViews(lb.x, lb.y, lb.scale());
+    // The painter works in the canvas's pixels: the insets at the pixel ratio.
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer, &pw, &ph);
+    const double k = w > 0 ? pw / w : 1;
+    safePx = Insets{in.top * k, in.right * k, in.bottom * k, in.left * k};
   }
 
   void frame() {
@@ -81,6 +94,8 @@ struct Host {
     const int due = pacer->due(started);
     if (due == 0) return;
     for (int i = 0; i < due; ++i) game->step();
+    painter->setSafeArea(safePx);
+    js_after_steps();
     painter->paint(*game->stage().rootClip(), false);
   }
 };
@@ -116,7 +131,7 @@ int runWeb(const HostOptions& options) {
   for (Uint32 t : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
                    SDL_FINGERDOWN, SDL_FINGERUP, SDL_FINGERMOTION})
     SDL_EventState(t, SDL_IGNORE);
-  IMG_Init(IMG_INIT_PNG);
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
   TTF_Init();
 
   UiText uiText;
@@ -168,7 +183,7 @@ extern "C" {
 // One pointer stream from the page: 0 down, 1 move, 2 up, in page pixels of the canvas.
 EMSCRIPTEN_KEEPALIVE void pomrin_web_pointer(int kind, double x, double y) {
   if (!gHost || !gHost->game) return;
-  const pomrin::Point p = pomrin::letterbox(gHost->cssW, gHost->cssH).toStage(x, y);
+  const pomrin::Point p = pomrin::letterbox(gHost->cssW, gHost->cssH, gHost->safe).toStage(x, y);
   pomrin::Stage& stage = gHost->game->stage();
   if (kind == 0) stage.pointerDown(p.x, p.y);
   if (kind == 1) stage.pointerMove(p.x, p.y);
@@ -223,6 +238,30 @@ EMSCRIPTEN_KEEPALIVE const char* pomrin_web_find(const char* name) {
   return out.c_str();
 }
 
+// For the page's tests: the transfer code of the record ("export"), or a code read into
+// it ("import CODE": "ok" or the runner's error line), through the same codec as the
+// desktop's.
+EMSCRIPTEN_KEEPALIVE const char* pomrin_web_transfer(const char* command) {
+  static std::string out;
+  if (!gHost || !gHost->game) return "error: the game is not running";
+  pomrin::SaveRecord& so = gHost->game->save();
+  const std::string line = command;
+  if (line == "export") {
+    out = pomrin::encodeTransferCode(pomrin::transferValuesOf(so));
+  } else if (line.rfind("import ", 0) == 0) {
+    const auto decoded = pomrin::decodeTransferCode(line.substr(7));
+    if (const auto* e = std::get_if<pomrin::TransferError>(&decoded))
+      out = std::string("error: ") + pomrin::transferErrorReason(*e);
+    else
+      out = pomrin::applyTransferValues(so, std::get<pomrin::TransferValues>(decoded))
+                ? "ok"
+                : "error: the save record could not be written; the values are kept in memory";
+  } else {
+    out = "error: transfer takes export or import CODE";
+  }
+  return out.c_str();
+}
+
 // The page's record settings, by number: 0 `ft` (the first-run hint closed), 1 `keep`
 // (the answer to the request to keep the storage), 2 `homeh` (the home-screen line's
 // answer). Reading gives the value (-1 before the game runs); writing flushes at once.
@@ -245,6 +284,11 @@ EMSCRIPTEN_KEEPALIVE void pomrin_web_set_setting(int which, int value) {
   pomrin::SaveRecord& so = gHost->game->save();
   so.setInt(which == 1 ? pomrin::key::keep : pomrin::key::homeh, value);
   so.flush();
+}
+
+// For the page's tests: pictures the stage asked for whose file was not there.
+EMSCRIPTEN_KEEPALIVE int pomrin_web_missing_pictures() {
+  return gHost && gHost->stageRenderer ? gHost->stageRenderer->missingPictures() : 0;
 }
 
 // Mean time spent in one drawn frame so far, in ms (for the figures script).

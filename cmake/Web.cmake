@@ -34,10 +34,11 @@ endfunction()
 web_lib(pomrin_web_sdl2 sdl2-2.26.5 libSDL2.a)
 web_lib(pomrin_web_freetype freetype-2.12.1 libfreetype.a)
 web_lib(pomrin_web_ttf sdl2_ttf-2.20.1 libSDL2_ttf.a)
-web_lib(pomrin_web_image sdl2_image-2.6.3 libSDL2_image.a)
+web_lib(pomrin_web_image sdl2_image-2.6.3-webp libSDL2_image.a)
+web_lib(pomrin_web_webp libwebp-1.2.4 libwebpdecoder.a)
 web_lib(pomrin_web_mixer sdl2_mixer-2.6.2 libSDL2_mixer.a)
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED GLOBAL)
-target_link_libraries(PkgConfig::SDL2 INTERFACE pomrin_web_ttf pomrin_web_freetype pomrin_web_image
+target_link_libraries(PkgConfig::SDL2 INTERFACE pomrin_web_ttf pomrin_web_freetype pomrin_web_image pomrin_web_webp
                                                 pomrin_web_mixer pomrin_web_sdl2)
 web_lib(PkgConfig::SQLITE sqlite-3.40.1 libsqlite3.a)
 
@@ -52,6 +53,11 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${POMRIN_WEB_HEADERS})
 
 set(POMRIN_SYSTEM_SOURCES platform/web/*.cpp)
+
+# Small code: -Os costs the frame no measurable time (the figures in the README), and the
+# program is most of the bytes before the first frame.
+add_compile_options(-Os)
+add_link_options(-Os)
 
 # The game throws and catches exceptions (layout errors); the browser build keeps them.
 add_compile_options(-fexceptions)

@@ -9,6 +9,11 @@
 // that future's note (assets/story/futures.json) into its field `about`; the picture
 // stays shown under it.
 //
+// Each picture frame writes the picture's number and title into `caption`
+// (assets/text/picture_titles.json) and scales the card in: the card's pictures, shapes
+// and texts (all but the dim `dim`) grow from kScaleInFrom about the card's centre and fade
+// in over kScaleInTicks ticks. Buttons and their hit areas do not move.
+//
 //   PictureBackButton (`シンボル675_212`): on the picture frames; frame 1 plays on, frame 2
 //     stops and arms its `backBtn`, whose click closes the viewer (frame 1).
 //   DetailCloser (`シンボル1044_200`): on the detail pages; when a page is shown it arms a
@@ -18,7 +23,10 @@
 //   BonusButton (`シンボル1064_210`): frame 1 reads `endn`; at 9 it moves to frame 2, which
 //     arms `stlBtn`, opening the bonus page (stlmc frame 11).
 
+#include <vector>
+
 #include "collection/future_notes.h"
+#include "collection/picture_titles.h"
 #include "engine/clip.h"
 
 namespace pomrin {
@@ -32,6 +40,7 @@ class PictureViewer : public Clip {
   // Each detail button is placed on its ending's picture frame, `stlmc` on the picture
   // frames.
   static constexpr ChildNeed kChildren[] = {
+      {"caption", ChildNeed::Text},
       {"stl1Btn"},
       {"stl2Btn"},
       {"stl3Btn"},
@@ -51,9 +60,24 @@ class PictureViewer : public Clip {
 
   AlbumScreen* parentObject = nullptr;
 
+  static constexpr int kScaleInTicks = 9;
+  static constexpr double kScaleInFrom = 0.7;
+  static constexpr double kCardCentreX = 320, kCardCentreY = 318;
+
  private:
   void armDetail(int k);
+  void showPicture(int n);
+  void scaleInStep();
+  void endScaleIn();
   FutureNotes notes_;
+  PictureCaptions captions_;
+  // The card's nodes as the layout places them, while they scale in.
+  struct Placed {
+    NodeId id;
+    double x, y, scaleX, scaleY, alpha;
+  };
+  std::vector<Placed> card_;
+  int scaleInTick_ = 0;
 };
 
 class PictureBackButton : public Clip {

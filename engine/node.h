@@ -180,6 +180,15 @@ class TextField : public Node {
     text_ = std::move(utf8);
     ++revision_;
   }
+  // The whole text that the shown text is the start of, while a typewriter types it: the
+  // lines are set for the whole text, so a word being typed does not jump to the next line.
+  // Empty when the shown text is all there is.
+  const std::string& layoutText() const { return layoutText_; }
+  void setLayoutText(std::string utf8) {
+    if (utf8 == layoutText_) return;
+    layoutText_ = std::move(utf8);
+    ++revision_;
+  }
   // Goes up by one with each change of the text (a renderer keeps its layout until then).
   uint32_t revision() const { return revision_; }
   const TextStyle& style() const { return style_; }
@@ -188,6 +197,7 @@ class TextField : public Node {
  private:
   TextStyle style_;
   std::string text_;
+  std::string layoutText_;
   uint32_t revision_ = 0;
 };
 

@@ -135,7 +135,7 @@ Placement parsePlacement(const json& j, int index, const SymbolDef& def, Where w
   w.childName = p.name;
   onlyKeys(j,
            {"name", "symbol", "picture", "text", "rect", "frames", "x", "y", "scaleX", "scaleY",
-            "scale", "alpha", "visible", "mouse", "keys"},
+            "scale", "alpha", "visible", "mouse", "beyondStage", "keys"},
            w, "a child");
   int kinds = int(j.contains("symbol")) + int(j.contains("picture")) + int(j.contains("text")) +
               int(j.contains("rect"));
@@ -200,6 +200,7 @@ Placement parsePlacement(const json& j, int index, const SymbolDef& def, Where w
   p.alpha = num(j, "alpha", 1, w);
   p.visible = flag(j, "visible", true, w);
   p.mouse = flag(j, "mouse", true, w);
+  p.beyondStage = flag(j, "beyondStage", false, w);
   if (j.contains("keys")) {
     if (!j["keys"].is_array()) w.fail("'keys' must be an array");
     int lastFrame = 0;

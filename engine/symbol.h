@@ -19,7 +19,8 @@
 //                                   "height", "lineSpacing" } |
 //                         "rect": { "w", "h", "color" },
 //         "frames": [first, last] (default: all frames),
-//         "x", "y", "scaleX", "scaleY", "scale", "alpha", "visible", "mouse" (optional),
+//         "x", "y", "scaleX", "scaleY", "scale", "alpha", "visible", "mouse",
+//         "beyondStage" (optional),
 //         "keys": [ { "frame", "x", "y", "scaleX", "scaleY", "scale", "alpha" }, ... ]
 //       } ] } },
 //     "extend": { "<linkage name>": { "children": [ ... ] } } }
@@ -39,6 +40,7 @@
 #include <vector>
 
 #include "engine/node.h"
+#include "engine/phrases.h"
 
 namespace pomrin {
 
@@ -69,6 +71,9 @@ struct Placement {
   int first = 1, last = 1;
   double x = 0, y = 0, scaleX = 1, scaleY = 1, alpha = 1;
   bool visible = true, mouse = true;
+  // Drawn also where the screen shows more than the stage (a backdrop's margins on a
+  // screen taller or wider than 2:3); everything else is cut at the stage's edge.
+  bool beyondStage = false;
   std::vector<TweenKey> keys;
 
   bool spans(int frame) const { return frame >= first && frame <= last; }
@@ -191,11 +196,15 @@ class SymbolLibrary {
   void useClasses(const ClipClasses& classes) { classes_ = &classes; }
   const PictureInfo* picture(const std::string& name) const;
   const std::map<std::string, SymbolDef>& symbols() const { return symbols_; }
+  // The phrase boundaries of the texts, for setting them in lines (engine/phrases.h).
+  PhraseBook& phrases() { return phrases_; }
+  const PhraseBook& phrases() const { return phrases_; }
 
  private:
   void validateChildren(const SymbolDef& def) const;
 
   std::map<std::string, SymbolDef> symbols_;
+  PhraseBook phrases_;
   std::map<std::string, PictureInfo> pictures_;
   struct Extension {
     std::string symbol, file, children;

@@ -233,4 +233,164 @@ std::vector<std::u32string> breakLines(std::u32string_view text, double maxWidth
   return lines;
 }
 
+// [SECTION] Setting by phrase
+
+namespace {
+
+// One paragraph's lines as [begin, end) character ranges of the text.
+struct Range {
+  size_t begin, end;
+};
+
+class LineSetter {
+ public:
+  LineSetter(std::u32string_view text, double maxWidth, const MeasureFn& measure,
+             const std::vector<LineBreak>& rules, const std::vector<bool>* phraseEnds)
+      : text_(text), maxWidth_(maxWidth), measure_(measure), rules_(rules), phrases_(phraseEnds) {}
+
+  // A break after text[i] that the rules allow and, where phrases are marked, between two
+  // phrases.
+  bool phraseBreak(size_t i) const {
+    return rules_[i] != LineBreak::None && (!phrases_ || (*phrases_)[i]);
+  }
+  bool ruleBreak(size_t i) const { return rules_[i] != LineBreak::None; }
+
+  // The lines of text[begin, end), a paragraph with no forced break inside.
+  std::vector<Range> paragraph(size_t begin, size_t end) {
+    lines_.clear();
+    lineBegin_ = cur_ = begin;
+    forEachPiece(begin, end, &LineSetter::phraseBreak, [&](size_t ps, size_t pe) {
+      if (place(ps, pe)) return;
+      // A phrase wider than a line: the rules alone inside it.
+      forEachPiece(ps, pe, &LineSetter::ruleBreak, [&](size_t qs, size_t qe) {
+        if (!place(qs, qe)) splitChars(qs, qe);
+      });
+    });
+    lines_.push_back({lineBegin_, cur_});
+    keepLastLineCompany(begin, end);
+    return lines_;
+  }
+
+  std::u32string_view trimmed(size_t b, size_t e) const {
+    std::u32string_view s = text_.substr(b, e - b);
+    while (!s.empty() && s.back() == U' ') s.remove_suffix(1);
+    return s;
+  }
+
+ private:
+  bool fits(size_t b, size_t e) const { return measure_(trimmed(b, e)) <= maxWidth_; }
+
+  template <class Fn>
+  void forEachPiece(size_t b, size_t e, bool (LineSetter::*isBreak)(size_t) const, Fn fn) {
+    size_t s = b;
+    for (size_t i = b; i < e; ++i) {
+      if (i + 1 == e || (this->*isBreak)(i)) {
+        fn(s, i + 1);
+        s = i + 1;
+      }
+    }
+  }
+
+  // Adds text[ps, pe) to the current line, or starts a new line with it; false when it
+  // is wider than a whole line.
+  bool place(size_t ps, size_t pe) {
+    if (fits(lineBegin_, pe)) {
+      cur_ = pe;
+      return true;
+    }
+    if (!fits(ps, pe)) return false;
+    if (cur_ > lineBegin_) lines_.push_back({lineBegin_, cur_});
+    lineBegin_ = ps;
+    cur_ = pe;
+    return true;
+  }
+
+  // Splits a run with no allowed break between characters, keeping a character that may
+  // not start a line with the one before it (as breakLines does).
+  void splitChars(size_t qs, size_t qe) {
+    for (size_t c = qs; c < qe; ++c) {
+      if (cur_ == lineBegin_ || fits(lineBegin_, c + 1)) {
+        cur_ = c + 1;
+        continue;
+      }
+      size_t k = c;
+      while (k > lineBegin_ + 1 && (noLineStart(text_[k]) || noLineEnd(text_[k - 1]))) --k;
+      if (noLineStart(text_[k]) || noLineEnd(text_[k - 1])) {
+        cur_ = c + 1;  // nothing to move: the character hangs at the end
+        continue;
+      }
+      lines_.push_back({lineBegin_, k});
+      lineBegin_ = k;
+      cur_ = c + 1;
+    }
+  }
+
+  // A last line of two characters or fewer takes the end of the line before it.
+  void keepLastLineCompany(size_t begin, size_t end) {
+    if (lines_.size() < 2 || trimmed(begin, end).size() <= 2) return;
+    Range& prev = lines_[lines_.size() - 2];
+    Range& last = lines_.back();
+    if (trimmed(last.begin, last.end).size() > 2) return;
+    for (auto isBreak : {&LineSetter::phraseBreak, &LineSetter::ruleBreak}) {
+      for (size_t k = last.begin - 1; k > prev.begin; --k) {
+        if (!(this->*isBreak)(k - 1) || trimmed(k, last.end).size() <= 2) continue;
+        if (!fits(k, last.end)) break;  // an earlier break only makes the line longer
+        prev.end = k;
+        last.begin = k;
+        return;
+      }
+    }
+  }
+
+  std::u32string_view text_;
+  double maxWidth_;
+  const MeasureFn& measure_;
+  const std::vector<LineBreak>& rules_;
+  const std::vector<bool>* phrases_;
+  std::vector<Range> lines_;
+  size_t lineBegin_ = 0, cur_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::u32string> setLines(std::u32string_view text, double maxWidth,
+                                     const MeasureFn& measure,
+                                     const std::vector<bool>* phraseEnds) {
+  if (phraseEnds && phraseEnds->size() != text.size()) phraseEnds = nullptr;
+  const std::vector<LineBreak> rules = lineBreaks(text);
+  LineSetter setter(text, maxWidth, measure, rules, phraseEnds);
+  std::vector<std::u32string> lines;
+  size_t begin = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool last = i + 1 == text.size();
+    if (!last && rules[i] != LineBreak::Mandatory) continue;
+    size_t end = i + 1;
+    while (end > begin && (text[end - 1] == U'\n' || text[end - 1] == U'\r')) --end;
+    if (end == begin) {
+      if (!last) lines.emplace_back();  // an empty paragraph; a final newline adds none
+    } else {
+      for (const Range& r : setter.paragraph(begin, end))
+        lines.emplace_back(setter.trimmed(r.begin, r.end));
+    }
+    begin = i + 1;
+  }
+  if (lines.empty()) lines.emplace_back();
+  return lines;
+}
+
+std::vector<std::u32string> typedLines(const std::vector<std::u32string>& lines,
+                                       std::u32string_view whole, size_t shown) {
+  // Each line is a piece of the whole text, in order: keep what falls before the cut.
+  std::vector<std::u32string> cut;
+  size_t at = 0;
+  for (const std::u32string& line : lines) {
+    const size_t begin = whole.find(line, at);
+    if (begin == std::u32string_view::npos || begin >= shown) break;
+    cut.push_back(line.substr(0, shown - begin));
+    at = begin + line.size();
+  }
+  if (cut.empty()) cut.emplace_back();
+  return cut;
+}
+
 }  // namespace pomrin

@@ -40,4 +40,22 @@ using MeasureFn = std::function<double(std::u32string_view)>;
 std::vector<std::u32string> breakLines(std::u32string_view text, double maxWidth,
                                        const MeasureFn& measure);
 
+// Sets a text in lines as the game shows it, no wider than maxWidth where it can be:
+// - a line ends only between two phrases (phraseEnds, as PhraseBook gives it; null for a
+//   text without marked phrases: then every break the rules allow counts) where the
+//   rules above also allow a break;
+// - a phrase wider than a line breaks where the rules alone allow, then between
+//   characters as breakLines does;
+// - a last line (of the text or before a newline) of two characters or fewer takes the
+//   end of the line before it, at a phrase boundary if one fits, else at a break of the
+//   rules, unless the paragraph is that short itself.
+// "\n" always breaks.
+std::vector<std::u32string> setLines(std::u32string_view text, double maxWidth,
+                                     const MeasureFn& measure, const std::vector<bool>* phraseEnds);
+
+// The lines of a whole text (as setLines gives them) cut to its first `shown` characters,
+// as a typewriter shows them: every character stays on the line it has in the whole text.
+std::vector<std::u32string> typedLines(const std::vector<std::u32string>& lines,
+                                       std::u32string_view whole, size_t shown);
+
 }  // namespace pomrin

@@ -2,6 +2,7 @@
 #include "shell/clip_classes.h"
 
 #include "growth/cardboard_box.h"
+#include "growth/growth_moments.h"
 #include "growth/growth_screen.h"
 #include "growth/item.h"
 #include "growth/offer_window.h"
@@ -23,6 +24,8 @@ void addGrowthClasses(ClipClasses& c) {
   POMRIN_ADD_CLIP_CLASS(c, FirstRunHint, "シンボル689_151");
   POMRIN_ADD_CLIP_CLASS(c, LevelUpClip, "シンボル918_158");
   POMRIN_ADD_CLIP_CLASS(c, EntryShimmer, "シンボル316_12");
+  POMRIN_ADD_CLIP_CLASS(c, AbsorbPop, "AbsorbPop");
+  POMRIN_ADD_CLIP_CLASS(c, FeverState, "FeverState");
 }
 
 }  // namespace pomrin

@@ -6,6 +6,7 @@
 #include "engine/saturate.h"
 #include "engine/stage.h"
 #include "growth/cardboard_box.h"
+#include "growth/growth_moments.h"
 #include "growth/item.h"
 #include "shell/game.h"
 #include "shell/main_timeline.h"
@@ -186,14 +187,29 @@ void GrowthScreen::loadAndFill() {
 void GrowthScreen::fruitSet(int k) {
   for (int i = 0; i < k; ++i) {
     const int kind = static_cast<int>(stage().random() * 3 + 1);
-    const int px = static_cast<int>(std::floor(stage().random() * 600)) + 40;
+    int px = static_cast<int>(std::floor(stage().random() * 600)) + 40;
     const int py = static_cast<int>(std::floor(stage().random() * 500)) + 250;
+    px = awayFromHerFace(px, py);
     auto item = stage().create("cosu" + std::to_string(kind) + "Mc");
     item->x = px;
     item->y = py;
     fruitMcList.push_back(item->id());
     addChild(std::move(item));
   }
+}
+
+int GrowthScreen::awayFromHerFace(int px, int py) const {
+  const CardboardBox* b = box();
+  if (!b) return px;
+  const double fx = b->x, fy = b->y - kFaceAboveBox;
+  if (std::abs(px - fx) >= kFaceHalfWidth || std::abs(py - fy) >= kFaceHalfHeight) return px;
+  // The same draws, moved sideways by the zone's width: to the nearer side where that
+  // stays in the spawn range (40 .. 639), else to the other (one of the two always does).
+  const int shift = static_cast<int>(2 * kFaceHalfWidth);
+  const int left = px - shift, right = px + shift;
+  const bool leftFirst = px < fx;
+  if (leftFirst) return left >= kSpawnLeft ? left : right;
+  return right <= kSpawnRight ? right : left;
 }
 
 void GrowthScreen::AddSet() {
@@ -222,6 +238,7 @@ void GrowthScreen::displayListDepthOrder() {
     endBoost();
     ttime = 50;
   }
+  showFever();
   // 2. Timed spawn: while 20 or fewer are alive, so the field can reach 21.
   if (count >= ttime) {
     if (static_cast<int>(fruitMcList.size()) <= maxFruitCount) fruitSet(1);
@@ -251,14 +268,46 @@ void GrowthScreen::displayListDepthOrder() {
   }
   // 6.
   updateHud();
-  // 7. Depth order, back to front: bg, the top-most item, dBox, the other items by y
-  // (items of equal y in the order they were created). One sort, one reorder.
+  // 7. Depth order, back to front: bg, the wandering items by y, dBox, the items sent to
+  // her (gliding or being absorbed) by y, then the rest (items of equal y in the order
+  // they were created). Wandering items pass behind her, so none hides her face; the
+  // ones she takes in come in front. One sort, one reorder.
   sortItemsByDepth();
   depthOrder_.clear();
-  for (const DepthKey& k : depthKeys_) depthOrder_.push_back(k.item);
+  for (const DepthKey& k : depthKeys_) {
+    if (!sentToHer(*k.item)) depthOrder_.push_back(k.item);
+  }
+  const size_t behind = depthOrder_.size();
+  for (const DepthKey& k : depthKeys_) {
+    if (sentToHer(*k.item)) depthOrder_.push_back(k.item);
+  }
   moveToBack(depthOrder_);
-  setChildIndex(box(), 1);
+  setChildIndex(box(), behind);
   setChildIndex(&bg_.need(*this), 0);
+}
+
+bool GrowthScreen::sentToHer(const Node& n) {
+  const auto* item = dynamic_cast<const Item*>(&n);
+  return item && (item->gliding() || item->overlapTestOn() || item->absorbing());
+}
+
+void GrowthScreen::showFever() {
+  auto* state = &need<FeverState>("feverMc");
+  if (!mon) {
+    state->idle();
+    feverTicks_ = 0;
+    return;
+  }
+  // The time left by ticks: the boost's whole seconds, and the ticks since the last one.
+  if (bstcount != feverSecond_) {
+    feverSecond_ = bstcount;
+    feverTicks_ = 0;
+  } else {
+    ++feverTicks_;
+  }
+  const double rate = stage().tickRate();
+  const double run = bstcount + std::min(feverTicks_ / rate, 1.0);
+  state->running(1.0 - run / kFeverSeconds);
 }
 
 void GrowthScreen::sortItemsByDepth() {
@@ -366,6 +415,12 @@ void GrowthScreen::bton() { setControlsVisible(true); }
 void GrowthScreen::itemAbsorbed(Item& item) {
   expp = satAdd(expp, item.eee);
   cp = satAdd(cp, 1);
+  // The burst and the experience gained, where she took the item in.
+  auto pop = stage().create("AbsorbPop");
+  pop->x = item.x;
+  pop->y = item.y;
+  if (auto* p = dynamic_cast<AbsorbPop*>(pop.get())) p->showGain(item.eee);
+  addChild(std::move(pop));
   std::erase(fruitMcList, item.id());
   removeChild(&item);
 }

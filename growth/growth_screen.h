@@ -26,6 +26,7 @@ class GrowthScreen : public Clip {
       {"dBox", ChildNeed::Clip},
       {"dBox.zm", ChildNeed::Clip},
       {"kira", ChildNeed::Clip},
+      {"feverMc", ChildNeed::Clip},
       {"bar1", ChildNeed::Clip},
       {"bar1.bar2"},
       {"bar1.cutext", ChildNeed::Text},
@@ -72,6 +73,11 @@ class GrowthScreen : public Clip {
   // Scene id of the ending chosen by the counters of a finished play-through.
   static int endingFor(int cu, int pa);
 
+  // Her face, around this far above the box's origin, and the zone kept clear of new items.
+  static constexpr double kFaceAboveBox = 160, kFaceHalfWidth = 100, kFaceHalfHeight = 90;
+  static constexpr int kSpawnLeft = 40, kSpawnRight = 639;
+  static constexpr double kFeverSeconds = 11;  // a boost ends after its 11th second
+
   // Operations other clips call.
   void btoff();
   void bton();
@@ -104,6 +110,14 @@ class GrowthScreen : public Clip {
   static double revealFit(const CardboardBox& b);
   void routing();
   void updateHud();
+  // A spawn place (x) moved out of the zone of her face, so that a new item never fades
+  // in over it: the place keeps its y and moves sideways by the zone's width. It uses no
+  // random draw, so the items, their kinds and times stay those of the random sequence.
+  int awayFromHerFace(int px, int py) const;
+  static bool sentToHer(const Node& item);
+  // The fever state's look (feverMc) while a boost runs, and its gauge of the time left.
+  void showFever();
+  int feverSecond_ = 0, feverTicks_ = 0;
   void setControlsVisible(bool shown);
   SaveRecord& so();
 

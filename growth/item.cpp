@@ -54,10 +54,6 @@ void Item::wander() {
   }
   x += moveX;
   y += moveY;
-  // An item drifting over her face turns see-through, so it never hides her for long.
-  GrowthScreen* screen = parentObject();
-  const CardboardBox* b = screen ? screen->box() : nullptr;
-  alpha = b && std::abs(x - b->x) < 75 && std::abs(y - (b->y - 150)) < 75 ? 0.35 : 1.0;
   if (x > kRight && moveX > 0) {
     moveX = -moveX;
     a->scaleX = 1;
@@ -75,7 +71,6 @@ void Item::wander() {
 void Item::swiped() {
   GrowthScreen* screen = parentObject();
   Pause();
-  alpha = 1;
   if (CardboardBox* b = screen ? screen->box() : nullptr) {
     b->dflag = false;
     b->count = 0;
@@ -122,5 +117,9 @@ void Item::unPause() {
 
 bool Item::gliding() const { return stage().hasTick(*this, "steer"); }
 bool Item::overlapTestOn() const { return stage().hasTick(*this, "overlap"); }
+bool Item::absorbing() const {
+  const Clip* a = app();
+  return a && a->currentLabel() == "la";
+}
 
 }  // namespace pomrin

@@ -31,6 +31,8 @@ class Item : public Clip {
 
   bool gliding() const;
   bool overlapTestOn() const;
+  // Its absorb animation is under way (`app` on "la").
+  bool absorbing() const;
 
  private:
   void create();

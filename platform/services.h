@@ -173,8 +173,9 @@ class TextService {
   virtual bool copy(const std::string& text) = 0;
   // The clipboard's text, or "" when there is none.
   virtual std::string paste() = 0;
-  // Starts and ends taking typed text.
-  virtual void beginEntry() = 0;
+  // Starts and ends taking typed text; `prompt` says what to type where the system asks
+  // in a dialog of its own (the browser).
+  virtual void beginEntry(const std::string& prompt) = 0;
   virtual void endEntry() = 0;
   // What was typed since the last call: characters erased (backspace), then text (UTF-8).
   struct Typed {
@@ -182,6 +183,18 @@ class TextService {
     std::string text;
   };
   virtual Typed takeTyped() = 0;
+};
+
+// Whether what a screen shows (its pictures) is here yet. The desktop and headless builds
+// hold everything from the start; the browser build streams it in packs in play order.
+// The root clip asks before it moves to a screen, and waits while the answer is no.
+class ContentService {
+ public:
+  virtual ~ContentService() = default;
+  // Every picture of the screen (a root clip label) can be drawn now.
+  virtual bool ready(const std::string& screen) = 0;
+  // The game waits for this screen: it is fetched before anything else.
+  virtual void want(const std::string& screen) = 0;
 };
 
 // The set handed to the game. A host may leave a service empty; the game then uses a
@@ -197,6 +210,7 @@ struct Services {
   // The services whose reports the game receives (ads, web views, share sheet).
   std::vector<ServiceEventSource*> eventSources;
   TextService* text = nullptr;
+  ContentService* content = nullptr;
 };
 
 }  // namespace pomrin

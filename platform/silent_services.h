@@ -72,9 +72,16 @@ class SilentText : public TextService {
   bool clipboardSupported() const override { return false; }
   bool copy(const std::string&) override { return false; }
   std::string paste() override { return ""; }
-  void beginEntry() override {}
+  void beginEntry(const std::string&) override {}
   void endEntry() override {}
   Typed takeTyped() override { return {}; }
+};
+
+// Everything is here from the start.
+class ContentHere : public ContentService {
+ public:
+  bool ready(const std::string&) override { return true; }
+  void want(const std::string&) override {}
 };
 
 // One silent stand-in of each service.
@@ -87,6 +94,7 @@ struct SilentServices {
   SilentWebViews web;
   SilentShare share;
   SilentText text;
+  ContentHere content;
 
   // The same set with every empty service filled with its stand-in.
   Services fill(Services s) {
@@ -98,6 +106,7 @@ struct SilentServices {
     if (!s.web) s.web = &web;
     if (!s.share) s.share = &share;
     if (!s.text) s.text = &text;
+    if (!s.content) s.content = &content;
     return s;
   }
 };

@@ -133,7 +133,7 @@ class SimulatedText : public TextService {
     return true;
   }
   std::string paste() override { return clipboard_ ? board_ : ""; }
-  void beginEntry() override { entering_ = true; }
+  void beginEntry(const std::string&) override { entering_ = true; }
   void endEntry() override {
     entering_ = false;
     typed_ = {};

@@ -46,6 +46,13 @@ void SettingsScreen::myuBtnClick() {
   rootOf(*this).need<MainMusicPlayer>("bgmc").SoundSwich();
 }
 
+void SettingsScreen::showSound() {
+  Game& game = gameOf(*this);
+  sound = game.openSave(game.config().appId).getFlag(key::soundd);
+  need<Clip>("myuBtn").gotoAndStop(sound ? 2 : 1);
+  rootOf(*this).need<MainMusicPlayer>("bgmc").SoundSwich();
+}
+
 void SettingsScreen::relink() { openLink(*this, Link::Review); }
 
 void SettingsScreen::Click_link() { openLink(*this, Link::MakerPage); }

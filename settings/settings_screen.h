@@ -27,6 +27,8 @@ class SettingsScreen : public Clip {
   void relink();
   void Click_link();
   void backBtnClick();
+  // Shows and plays `soundd` as the record now holds it (after a transfer replaced it).
+  void showSound();
   void codeBtnClick();
   void inputBtnClick();
   void reset();

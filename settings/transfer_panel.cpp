@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "settings/settings_screen.h"
 #include "shell/game.h"
 #include "shell/main_timeline.h"
 #include "shell/save_record.h"
@@ -116,7 +117,7 @@ void TransferPanel::enterCode() {
   Game& game = gameOf(*this);
   gotoAndStop("enter");
   typed_.clear();
-  game.services().text->beginEntry();
+  game.services().text->beginEntry(line("placeholder"));
   game.services().text->takeTyped();  // what was typed before the window opened is not its
   showTyped();
   setMessage("");
@@ -181,6 +182,8 @@ void TransferPanel::backToEntry() {
 void TransferPanel::replaceRecord() {
   Game& game = gameOf(*this);
   const bool stored = applyTransferValues(game.openSave(game.config().appId), incoming_);
+  // The music switch and the volume follow the record's `soundd` at once.
+  if (auto* screen = dynamic_cast<SettingsScreen*>(parent())) screen->showSound();
   gotoAndStop("show");
   need<TextField>("codeText").setText(encodeTransferCode(incoming_));
   setMessage(line(stored ? "done" : "notStored"));

@@ -7,6 +7,7 @@
 #include "engine/check.h"
 #include "outside/link_settings.h"
 #include "shell/clip_classes.h"
+#include "shell/main_timeline.h"
 #include "story/story_lines.h"
 
 namespace pomrin {
@@ -70,6 +71,10 @@ Game::Game(GameConfig config, Services services, const WallClock& clock)
   checkLayoutFiles(std::filesystem::path(config_.assetsDir) / "layout");
   library_.loadLayoutDir((std::filesystem::path(config_.assetsDir) / "layout").string());
   library_.validate();
+  // The phrases of the texts; an asset folder without them (a test's) sets by the rules alone.
+  if (const auto phrases = std::filesystem::path(config_.assetsDir) / "text" / "phrases.json";
+      std::filesystem::exists(phrases))
+    library_.phrases().load(phrases.string());
   library_.useClasses(gameClipClasses());
   library_.validateClipClasses();
   if (!library_.find(kRootSymbol))
@@ -119,6 +124,10 @@ void Game::deliverServiceEvents() {
 }
 
 void Game::step(const std::function<void()>& beforeTick) {
+  // A screen whose pictures are not here yet: nothing moves, no report is handed over, so
+  // the screen that is left, its input and the save record stay exactly as they were.
+  if (auto* root = dynamic_cast<MainTimeline*>(stage_->rootClip()); root && root->stillWaiting())
+    return;
   deliverServiceEvents();
   if (beforeTick) beforeTick();
   stage_->tick();

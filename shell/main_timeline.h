@@ -20,8 +20,14 @@ class MainTimeline : public Clip {
       {"alb", ChildNeed::Clip},
   };
 
-  // Moves the root clip to a screen's label and stops there.
-  void gotoScreen(const std::string& label) { gotoAndStop(label); }
+  // Moves the root clip to a screen's label and stops there. When the screen's pictures
+  // are not here yet (the browser streams them), the move waits: the screen that is left
+  // stays as it is and the game does not tick until they are (see Game::step).
+  void gotoScreen(const std::string& label);
+  // The screen the root clip waits to move to, or "".
+  const std::string& waitingFor() const { return waiting_; }
+  // Makes the waited-for move once its screen is here; true when the root clip still waits.
+  bool stillWaiting();
 
   // The cross-promotion window may still open in this app run.
   bool opf = false;
@@ -29,6 +35,9 @@ class MainTimeline : public Clip {
   bool cmw = false;
   // The network answered the reachability probe.
   bool adCheck = false;
+
+ private:
+  std::string waiting_;
 };
 
 // The root clip of a node's stage.

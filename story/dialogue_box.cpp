@@ -40,6 +40,7 @@ void DialogueBox::startLine() {
   cnt = 0;
   dataLen = static_cast<int>(charCount(myData));
   field().setText("");
+  field().setLayoutText(myData);
   indicatorTo(1);
   // 5. A new typing timer.
   textTimer = Timer(*this, 50, 0);

@@ -14,7 +14,7 @@
 namespace pomrin {
 namespace {
 
-constexpr uint64_t kGolden = 0x076d3c5cb406d508;
+constexpr uint64_t kGolden = 0x87d5ba6ab8d452cb;
 
 // 64-bit FNV-1a.
 uint64_t hashOf(const std::string& text) {

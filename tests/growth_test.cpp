@@ -1,11 +1,15 @@
 // The growth screen: filling the field for the time away, timed spawning and its caps,
 // swipes and absorbing, pause and resume of gliding and absorbing items, the depth
-// order, the HUD and the girl's wander.
+// order, the HUD and the girl's wander, and the screen's moments (new items kept off her
+// face, the absorb's burst and gain, the fever's lasting look).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 #include "growth/cardboard_box.h"
+#include "growth/growth_moments.h"
 #include "growth/growth_screen.h"
 #include "growth/item.h"
 #include "shell/main_timeline.h"
@@ -288,17 +292,27 @@ TEST(GrowthFirstRun, ItemsCanBeSwipedWhileTheHintIsOpenAndTheNextOpeningClearsTh
   EXPECT_EQ(test::query(again, "state")["save"]["expp"], 0);
 }
 
-TEST(GrowthScreenOrder, DepthOrderPutsHerBehindAllButTheTopmostItem) {
+// Back to front: bg, the wandering items by y, dBox, the items sent to her by y, then the
+// layout's order.
+TEST(GrowthScreenOrder, DepthOrderPutsWanderingItemsBehindHerAndSentOnesInFront) {
   Growth g(afterOpening({"cp 3", "num 4", "oldtime " + std::to_string(kNowS)}));
-  g.ticks(1);
   GrowthScreen& s = g.screen();
+  s.box()->Pause();
+  s.box()->x = 320;
   std::vector<Item*> items = s.items();
-  std::sort(items.begin(), items.end(), [](Item* a, Item* b) { return a->y < b->y; });
+  ASSERT_EQ(items.size(), 4u);
+  for (size_t i = 0; i < items.size(); ++i) {
+    items[i]->x = 100 + 140 * static_cast<double>(i);
+    items[i]->y = 300 + 20 * static_cast<double>(3 - i);  // the last one is the top-most
+  }
+  swipeAcross(*g.runner, *items[1]);
+  g.ticks(1);
+  std::vector<Item*> wandering = {items[3], items[2], items[0]};  // by y
   EXPECT_EQ(s.childAt(0)->name(), "bg");
-  EXPECT_EQ(s.childAt(1), items[0]);
-  EXPECT_EQ(s.childAt(2)->name(), "dBox");
-  for (size_t i = 1; i < items.size(); ++i) EXPECT_EQ(s.childAt(2 + i), items[i]);
-  EXPECT_EQ(s.childAt(2 + items.size())->name(), "kira");  // then the layout's order
+  for (size_t i = 0; i < wandering.size(); ++i) EXPECT_EQ(s.childAt(1 + i), wandering[i]) << i;
+  EXPECT_EQ(s.childAt(4)->name(), "dBox");
+  EXPECT_EQ(s.childAt(5), items[1]);
+  EXPECT_EQ(s.childAt(6)->name(), "kira");  // then the layout's order
 }
 
 // The order is kept from tick to tick and sorted again from the last one: it must stay
@@ -315,10 +329,9 @@ TEST(GrowthScreenOrder, DepthOrderStaysRightAsItemsPassEachOtherAndLeave) {
     std::vector<Item*> items = s.items();
     std::stable_sort(items.begin(), items.end(), [](Item* a, Item* b) { return a->y < b->y; });
     ASSERT_EQ(s.childAt(0)->name(), "bg") << "tick " << tick;
-    ASSERT_EQ(s.childAt(1), items[0]) << "tick " << tick;
-    ASSERT_EQ(s.childAt(2)->name(), "dBox") << "tick " << tick;
-    for (size_t i = 1; i < items.size(); ++i)
-      ASSERT_EQ(s.childAt(2 + i), items[i]) << "tick " << tick;
+    for (size_t i = 0; i < items.size(); ++i)
+      ASSERT_EQ(s.childAt(1 + i), items[i]) << "tick " << tick;
+    ASSERT_EQ(s.childAt(1 + items.size())->name(), "dBox") << "tick " << tick;
   }
 }
 
@@ -454,6 +467,100 @@ TEST(GrowthDeterminism, SameSeedSameGameDifferentSeedAnother) {
   const std::string a = run(5);
   EXPECT_EQ(a, run(5));
   EXPECT_NE(a, run(6));
+}
+
+// New items never fade in over her face, and keeping them off it draws nothing more from
+// the random sequence: with her in the middle or far aside, the same seed gives the same
+// kinds, the same y and the same next draw; only the places in her face's zone move.
+TEST(GrowthMoments, NewItemsKeepOffHerFaceWithTheSameRandomDraws) {
+  auto spawn = [](double boxX) {
+    Growth g(afterOpening({"cp 1", "num 0", "oldtime " + std::to_string(kNowS)}), 5);
+    GrowthScreen& s = g.screen();
+    s.box()->Pause();
+    s.box()->x = boxX;
+    s.box()->y = 800;
+    s.fruitSet(300);
+    std::vector<std::tuple<std::string, double, double>> made;
+    for (Item* i : s.items()) made.emplace_back(i->symbolName(), i->x, i->y);
+    return std::make_pair(made, g.runner->stage().random());
+  };
+  const auto [middle, nextMiddle] = spawn(320);
+  const auto [aside, nextAside] = spawn(-1000);  // no place is near a face out there
+  ASSERT_EQ(middle.size(), aside.size());
+  EXPECT_EQ(nextMiddle, nextAside);
+  int moved = 0;
+  for (size_t i = 0; i < middle.size(); ++i) {
+    const auto& [kind, x, y] = middle[i];
+    const auto& [kindAside, xAside, yAside] = aside[i];
+    EXPECT_EQ(kind, kindAside);
+    EXPECT_EQ(y, yAside);
+    EXPECT_GE(x, 40);
+    EXPECT_LE(x, 639);
+    const bool inZone =
+        std::abs(x - 320) < GrowthScreen::kFaceHalfWidth &&
+        std::abs(y - (800 - GrowthScreen::kFaceAboveBox)) < GrowthScreen::kFaceHalfHeight;
+    EXPECT_FALSE(inZone) << x << "," << y;
+    if (x != xAside) ++moved;
+  }
+  EXPECT_GT(moved, 0);  // 300 draws do fall into the zone
+}
+
+// The absorb ends in a burst with the experience gained floating up, which goes away by
+// itself.
+TEST(GrowthMoments, TheAbsorbShowsItsGainAndTheBurstGoesAway) {
+  for (bool endf : {false, true}) {
+    SCOPED_TRACE(endf ? "endf" : "first run");
+    Growth g(afterOpening({"cp 1", "num 1", "oldtime " + std::to_string(kNowS),
+                           std::string("endf ") + (endf ? "true" : "false")}));
+    GrowthScreen& s = g.screen();
+    s.box()->Pause();
+    Item* item = s.items().at(0);
+    item->x = s.box()->x;
+    item->y = s.box()->y - 240;
+    swipeAcross(*g.runner, *item);
+    AbsorbPop* pop = nullptr;
+    for (int t = 0; t < 60 && !pop; ++t) {
+      g.ticks(1);
+      for (size_t i = 0; i < s.numChildren() && !pop; ++i)
+        pop = dynamic_cast<AbsorbPop*>(s.childAt(i));
+    }
+    ASSERT_NE(pop, nullptr);
+    EXPECT_EQ(s.expp, endf ? 4 : 2);
+    EXPECT_EQ(pop->childAs<TextField>("gain")->text(), endf ? "+4" : "+2");
+    const NodeId id = pop->id();
+    g.ticks(AbsorbPop::kLastFrame);
+    EXPECT_EQ(g.runner->stage().resolve(id), nullptr);
+  }
+}
+
+// While a boost runs the fever state loops and its gauge empties with the boost's time;
+// when the boost ends it is idle again.
+TEST(GrowthMoments, FeverKeepsItsLookWhileTheBoostRuns) {
+  Growth g(afterOpening({"cp 1", "num 0", "oldtime " + std::to_string(kNowS)}));
+  GrowthScreen& s = g.screen();
+  auto* state = s.childAs<FeverState>("feverMc");
+  ASSERT_NE(state, nullptr);
+  g.ticks(5);
+  EXPECT_EQ(state->currentFrame(), 1);
+  s.flagad = true;
+  g.ticks(1);
+  ASSERT_TRUE(s.mon);
+  EXPECT_GE(state->currentFrame(), FeverState::kLoopFirst);
+  const Node* gauge = state->child("gauge");
+  ASSERT_NE(gauge, nullptr);
+  double last = gauge->scaleX;
+  EXPECT_GT(last, 0.95);
+  const int rate = g.runner->stage().tickRate();
+  for (int second = 1; second <= 10; ++second) {
+    g.ticks(rate);
+    ASSERT_TRUE(s.mon) << second;
+    EXPECT_LT(gauge->scaleX, last) << second;
+    EXPECT_NEAR(gauge->scaleX, 1.0 - second / GrowthScreen::kFeverSeconds, 0.05) << second;
+    last = gauge->scaleX;
+  }
+  g.ticks(2 * rate);
+  EXPECT_FALSE(s.mon);
+  EXPECT_EQ(state->currentFrame(), 1);
 }
 
 }  // namespace

@@ -48,15 +48,20 @@ TEST(Host, TheLetterboxFitsTheStageCentredAndMapsItsCornersBack) {
   struct Case {
     double w, h;
     Letterbox expected;
+    Insets safe = {};
   };
   const Case cases[] = {
       {640, 960, {0, 0, 640, 960}},
       {1280, 960, {320, 0, 640, 960}},   // wide: margins left and right
       {390, 844, {0, 129.5, 390, 585}},  // a tall phone: margins above and below
       {320, 480, {0, 0, 320, 480}},      // the smallest window
+      // A notch of 47 and a home bar of 34: the stage is centred in what is left.
+      {390, 844, {0, 136, 390, 585}, {47, 0, 34, 0}},
+      // Turned on its side, the notch on the left: the stage keeps clear of it.
+      {844, 390, {322.5, 0, 246, 369}, {0, 0, 21, 47}},
   };
   for (const Case& c : cases) {
-    const Letterbox lb = letterbox(c.w, c.h);
+    const Letterbox lb = letterbox(c.w, c.h, c.safe);
     EXPECT_DOUBLE_EQ(lb.x, c.expected.x) << c.w << "x" << c.h;
     EXPECT_DOUBLE_EQ(lb.y, c.expected.y) << c.w << "x" << c.h;
     EXPECT_DOUBLE_EQ(lb.w, c.expected.w) << c.w << "x" << c.h;

@@ -76,7 +76,7 @@ TEST(Layout, TheGamesOwnLayoutLoadsAndEveryClipClassHasASymbol) {
 // a plain static library).
 TEST(Layout, EveryFoldersClipClassesRegisterWithoutWholeArchiveLinking) {
   const ClipClasses& classes = gameClipClasses();
-  EXPECT_EQ(classes.names().size(), 103u);  // 87 listed, and 16 event scenes of one class
+  EXPECT_EQ(classes.names().size(), 105u);  // 89 listed, and 16 event scenes of one class
   for (const char* linkage : {"MainTimeline", "ゲーム画面_10", "シンボル563_228", "シンボル526_5",
                               "シンボル92_165", "シンボル197_214", "シンボル22_160", "cubtnMc"})
     EXPECT_NE(classes.find(linkage), nullptr) << linkage;

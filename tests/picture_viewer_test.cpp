@@ -274,6 +274,52 @@ TEST(PictureViewer, ClosingAndReopeningArmsTheDetailButtonAgain) {
   }
 }
 
+// A picture opens with its number and title under it and scales in about the card's
+// centre, ending exactly where the layout places it; another picture shown during the
+// scale-in starts again from the same placement.
+TEST(PictureViewer, APictureScalesInWithItsNumberAndTitle) {
+  struct Case {
+    int picture;
+    const char* caption;
+  };
+  const std::vector<Case> cases = {
+      {1, "No.1　はじめての成長"}, {16, "No.16　屋根の上の望遠鏡"}, {25, "No.25　END 9　科学者"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(mName(c.picture));
+    Viewer v;
+    v.clickEntry(c.picture);
+    EXPECT_EQ(v.plf().childAs<TextField>("caption")->text(), c.caption);
+    auto* picture = v.plf().childAs<Picture>("picture");
+    EXPECT_NEAR(picture->scaleX, 0.85 * PictureViewer::kScaleInFrom, 1e-9);
+    EXPECT_LT(picture->alpha, 0.01);
+    v.runner->runTicks(PictureViewer::kScaleInTicks / 2);
+    EXPECT_GT(picture->scaleX, 0.85 * PictureViewer::kScaleInFrom);
+    EXPECT_LT(picture->scaleX, 0.85);
+    v.clickEntry(c.picture == 1 ? 2 : 1);  // another picture during the scale-in
+    v.runner->runTicks(PictureViewer::kScaleInTicks);
+    picture = v.plf().childAs<Picture>("picture");
+    EXPECT_DOUBLE_EQ(picture->scaleX, 0.85);
+    EXPECT_DOUBLE_EQ(picture->x, 97);
+    EXPECT_DOUBLE_EQ(picture->y, 46);
+    EXPECT_DOUBLE_EQ(picture->alpha, 1);
+    EXPECT_DOUBLE_EQ(v.plf().child("dim")->alpha, 1);  // the dim does not move
+  }
+}
+
+TEST(PictureViewer, ACaptionFileWithoutATitleNamesFileAndEntry) {
+  test::TempDir dir;
+  const auto assets = test::copyOfAssets(dir);
+  const auto file = assets / "text" / "picture_titles.json";
+  std::ofstream(file) << R"({"caption": "No.{n} {title}", "titles": {"m1": "a"}})";
+  try {
+    loadPictureCaptions(assets.string());
+    FAIL() << "loaded";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("\"m2\""), std::string::npos) << e.what();
+  }
+}
+
 }  // namespace
 }  // namespace pomrin
 

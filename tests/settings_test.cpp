@@ -95,7 +95,8 @@ TEST(SettingsScreen, TransferCodeIsShownCopiedAndReplacesAnotherRecordOnlyAfterC
   const TransferTexts texts = loadTransferTexts(build::kSourceAssetsDir);
   // The first device: a record with some progress, its code shown and copied.
   Settings from;
-  for (const char* c : {"set lev 3", "set m17 true", "set m18 true", "set count 40"})
+  for (const char* c :
+       {"set lev 3", "set m17 true", "set m18 true", "set count 40", "set soundd true"})
     test::ok(*from.runner, c);
   const std::string code = from.runner->exec("transfer export");
   test::ok(*from.runner, "tap codeBtn");
@@ -105,7 +106,7 @@ TEST(SettingsScreen, TransferCodeIsShownCopiedAndReplacesAnotherRecordOnlyAfterC
   EXPECT_EQ(textOf(*from.runner, "msgText"), texts.lines.at("copied"));
   // The window covers the screen: the sound switch under it takes no tap.
   test::ok(*from.runner, "tap myuBtn");
-  EXPECT_FALSE(test::query(*from.runner, "state")["save"].contains("soundd"));
+  EXPECT_EQ(test::query(*from.runner, "state")["save"]["soundd"], true);
   test::ok(*from.runner, "tap closeBtn");
   EXPECT_EQ(test::query(*from.runner, "tree transferMc")["frame"], 1);
 
@@ -147,6 +148,8 @@ TEST(SettingsScreen, TransferCodeIsShownCopiedAndReplacesAnotherRecordOnlyAfterC
   test::ok(*to.runner, "tap yesBtn");
   EXPECT_EQ(textOf(*to.runner, "msgText"), texts.lines.at("done"));
   EXPECT_EQ(to.runner->exec("transfer export"), code);
+  EXPECT_EQ(to.switchFrame(), 2);  // the code's record is muted: the switch and the volume follow
+  EXPECT_DOUBLE_EQ(to.runner->audio().volume(), 0.0);
   // On disk, as a fresh start reads it.
   test::ok(*to.runner, "tap closeBtn");
   SaveRecord back(SaveStore::open(to.dir.str()));
@@ -179,6 +182,41 @@ TEST(SettingsScreen, TransferLinesMissingFromTheirFileStopWithFileAndEntry) {
     EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("errors.damaged"), std::string::npos) << e.what();
   }
+}
+
+// The screen's rows, top to bottom, as the player sees them: every button's hit area inside
+// the cream panel (y 170..830) and clear of the banner strip, no two overlapping, and the
+// same gap between each row and the next (the two transfer buttons share one row).
+TEST(SettingsScreen, RowsStandInAnEvenRhythmInsideThePanel) {
+  Settings s;
+  const std::vector<std::vector<std::string>> rows = {
+      {"myuBtn"}, {"reBtn"}, {"link_btn1"}, {"pBtn"}, {"codeBtn", "inputBtn"}, {"backBtn"}};
+  std::vector<Rect> boxes;  // the first button of each row
+  for (const auto& row : rows) {
+    for (size_t k = 0; k < row.size(); ++k) {
+      Node* n = s.runner->find(row[k]);
+      ASSERT_NE(n, nullptr) << row[k];
+      const Rect b = n->stageBounds();
+      EXPECT_GE(b.y, 170) << row[k];
+      EXPECT_LE(b.y + b.h, 830) << row[k];
+      if (k == 0) {
+        boxes.push_back(b);
+      } else {  // side by side: the same height and line, apart
+        const Rect& left = boxes.back();
+        EXPECT_DOUBLE_EQ(b.y, left.y) << row[k];
+        EXPECT_DOUBLE_EQ(b.h, left.h) << row[k];
+        EXPECT_GT(b.x, left.x + left.w) << row[k];
+      }
+    }
+  }
+  const double gap = boxes[1].y - (boxes[0].y + boxes[0].h);
+  EXPECT_GT(gap, 0);
+  for (size_t i = 1; i < boxes.size(); ++i) {
+    EXPECT_NEAR(boxes[i].y - (boxes[i - 1].y + boxes[i - 1].h), gap, 1.0)
+        << rows[i - 1][0] << " to " << rows[i][0];
+  }
+  // The column sits in the middle of the panel.
+  EXPECT_NEAR(boxes.front().y - 170, 830 - (boxes.back().y + boxes.back().h), 2.0);
 }
 
 }  // namespace

@@ -13,10 +13,12 @@ Point Letterbox::toStage(double outX, double outY) const {
   return Point{(outX - x) * 640.0 / w, (outY - y) * 960.0 / h};
 }
 
-Letterbox letterbox(double outW, double outH) {
-  const double k = std::min(outW / 640.0, outH / 960.0);
+Letterbox letterbox(double outW, double outH, const Insets& safe) {
+  const double aw = std::max(1.0, outW - safe.left - safe.right);
+  const double ah = std::max(1.0, outH - safe.top - safe.bottom);
+  const double k = std::min(aw / 640.0, ah / 960.0);
   const double w = 640 * k, h = 960 * k;
-  return Letterbox{(outW - w) / 2, (outH - h) / 2, w, h};
+  return Letterbox{safe.left + (aw - w) / 2, safe.top + (ah - h) / 2, w, h};
 }
 
 int TickPacer::due(double nowMs) {
@@ -36,17 +38,19 @@ double TickPacer::msUntilNext(double nowMs) const {
 bool FramePainter::paint(const Node& root, bool force) {
   int pw, ph;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-  const SDL_Rect vp = letterbox(pw, ph).pixels();
+  const SDL_Rect vp = letterbox(pw, ph, safe_).pixels();
   const bool banner = ads_ && ads_->bannerUp();
   const bool fullScreen = ads_ && ads_->showing();
   uint64_t digest = stageRenderer_.collect(root);
   const int adShown = fullScreen ? 1 + static_cast<int>(ads_->showingKind()) : 0;
-  for (int v : {pw, ph, banner ? 1 : 0, adShown}) digest = digest * 31 + v;
+  for (int v : {pw, ph, banner ? 1 : 0, adShown, vp.x, vp.y}) digest = digest * 31 + v;
   if (drawn_ && !force && digest == shown_) return false;
   drawn_ = true;
   shown_ = digest;
   SDL_SetRenderDrawColor(renderer_, 0x2b, 0x24, 0x22, 255);
   SDL_RenderClear(renderer_);
+  const SDL_Rect whole{0, 0, pw, ph};
+  stageRenderer_.setVisibleOutput(&whole);
   stageRenderer_.drawCollected(vp);
   if (banner) {
     stageRenderer_.drawNote(notes_.banner, Rect{0, 880, 640, 80}, SDL_Color{90, 90, 110, 220}, vp);

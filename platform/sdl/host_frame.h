@@ -1,6 +1,7 @@
 #pragma once
 // [SECTION] What every windowed host shares (the desktop window and the browser's canvas):
-//   Letterbox     - the 640 x 960 stage as large as fits an output, centred
+//   Letterbox     - the 640 x 960 stage as large as fits an output's safe area, centred;
+//                   the screen's backdrops run on around it
 //   TickPacer     - which ticks fall due on a host's clock, with a bounded catch-up
 //   FramePainter  - draws the stage letterboxed, and where a phone shows the ad network's
 //                   views, only when what it shows changed
@@ -29,7 +30,14 @@ struct Letterbox {
   // A point of the output (same units) as a stage point.
   Point toStage(double outX, double outY) const;
 };
-Letterbox letterbox(double outW, double outH);
+// The screen's safe-area insets (notch, home bar), in the output's units.
+struct Insets {
+  double top = 0, right = 0, bottom = 0, left = 0;
+  bool operator==(const Insets&) const = default;
+};
+// The stage as large as fits inside the safe area of an output of outW x outH, centred
+// there.
+Letterbox letterbox(double outW, double outH, const Insets& safe = {});
 
 // Counts the ticks due on a host clock in ms. After a stall (a slow frame, a hidden page)
 // it runs at most kMaxCatchUp ticks at once and then goes on from now, so that the game
@@ -50,7 +58,9 @@ class TickPacer {
   double next_;
 };
 
-// Draws the stage into the renderer's whole output. Where the simulated ad SDK shows a
+// Draws the stage into the renderer's whole output: the stage letterboxed inside the safe
+// area, the backdrops' margins (placements drawn beyond the stage) around it over the whole
+// output, under the notch and the home bar too. Where the simulated ad SDK shows a
 // banner or a full-screen ad, a plain labelled panel stands for it. The frame is drawn
 // and presented only when what it shows changed (a still screen costs almost nothing),
 // or when the host asks for it (a window shown, exposed or resized).
@@ -66,6 +76,8 @@ class FramePainter {
       : renderer_(renderer), stageRenderer_(stageRenderer), ads_(ads), notes_(std::move(notes)) {}
   // Whether a frame was presented.
   bool paint(const Node& root, bool force);
+  // The safe-area insets, in output pixels (none until set).
+  void setSafeArea(const Insets& px) { safe_ = px; }
   // Frames presented so far.
   int64_t presented() const { return presented_; }
 
@@ -74,6 +86,7 @@ class FramePainter {
   StageRenderer& stageRenderer_;
   const SimulatedAds* ads_;
   AdNotes notes_;
+  Insets safe_;
   bool drawn_ = false;
   uint64_t shown_ = 0;
   int64_t presented_ = 0;

@@ -16,7 +16,7 @@ std::string SdlText::paste() {
   return out;
 }
 
-void SdlText::beginEntry() {
+void SdlText::beginEntry(const std::string&) {
   entering_ = true;
   SDL_StartTextInput();
 }

@@ -16,7 +16,7 @@ class SdlText : public TextService {
   bool clipboardSupported() const override { return true; }
   bool copy(const std::string& text) override;
   std::string paste() override;
-  void beginEntry() override;
+  void beginEntry(const std::string& prompt) override;
   void endEntry() override;
   Typed takeTyped() override;
 

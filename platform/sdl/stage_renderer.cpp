@@ -89,6 +89,7 @@ StageRenderer::PictureTex* StageRenderer::picture(const Picture& pic, bool hiDpi
   if (!tex && hiDpi) tex = IMG_LoadTexture(renderer_, (artDir_ + "/" + name + ".png").c_str());
   PictureTex p;
   p.tex = tex;
+  if (!tex) ++missing_;
   if (tex) {
     SDL_QueryTexture(tex, nullptr, nullptr, &p.w, &p.h);
     SDL_SetTextureBlendMode(tex, p.blend);
@@ -110,6 +111,20 @@ TTF_Font* StageRenderer::font(const std::string& name, int px) {
   TTF_Font* f = file == fonts_.files.end() ? nullptr : TTF_OpenFont(file->second.c_str(), px);
   fontCache_[key] = f;
   return f;
+}
+
+// The lines of a text field as set by phrase; while a typewriter types, the lines of the
+// whole text cut to the characters shown so far.
+std::vector<std::u32string> StageRenderer::shownLines(const TextField& text, double wrap,
+                                                      const MeasureFn& measure) {
+  const std::u32string shown = toU32(text.text());
+  const std::u32string whole = toU32(text.layoutText());
+  const bool typing =
+      !whole.empty() && whole.size() >= shown.size() && whole.compare(0, shown.size(), shown) == 0;
+  const std::u32string& set = typing ? whole : shown;
+  std::vector<std::u32string> lines =
+      setLines(set, wrap, measure, text.stage().library().phrases().phraseEnds(set));
+  return typing ? typedLines(lines, whole, shown.size()) : lines;
 }
 
 StageRenderer::TextLayout& StageRenderer::layout(const TextField& text, TTF_Font* f, int px,
@@ -134,7 +149,7 @@ StageRenderer::TextLayout& StageRenderer::layout(const TextField& text, TTF_Font
     TTF_SizeUTF8(f, toUtf8(run).c_str(), &w, &h);
     return static_cast<double>(w);
   };
-  for (const std::u32string& line : breakLines(toU32(text.text()), wrap, measure)) {
+  for (const std::u32string& line : shownLines(text, wrap, measure)) {
     TextLine& drawn = l.lines.emplace_back();
     if (line.empty()) continue;
     drawn.width = measure(line);
@@ -336,8 +351,15 @@ void StageRenderer::drawItems(const SDL_Rect& vp) {
   ++frame_;
   const double k = vp.w / 640.0;
   SDL_RenderSetClipRect(renderer_, &vp);
+  bool beyond = false;  // the clip is the visible output, not the viewport
   for (const DrawItem& item : items_) {
     const Transform& t = item.transform;
+    const bool wantBeyond =
+        hasVisible_ && item.node->placement() && item.node->placement()->beyondStage;
+    if (wantBeyond != beyond) {
+      beyond = wantBeyond;
+      SDL_RenderSetClipRect(renderer_, beyond ? &visible_ : &vp);
+    }
     switch (item.kind) {
       case NodeKind::Picture: {
         const auto& pic = static_cast<const Picture&>(*item.node);
@@ -374,6 +396,13 @@ void StageRenderer::drawItems(const SDL_Rect& vp) {
         Rect r = t.apply(rect.ownBounds());
         SDL_FRect dst{static_cast<float>(vp.x + r.x * k), static_cast<float>(vp.y + r.y * k),
                       static_cast<float>(r.w * k), static_cast<float>(r.h * k)};
+        // A shape over the whole stage (the dim under a window) dims the margins too.
+        if (hasVisible_ && r.x <= 0.5 && r.y <= 0.5 && r.x + r.w >= 639.5 && r.y + r.h >= 959.5) {
+          dst = SDL_FRect{static_cast<float>(visible_.x), static_cast<float>(visible_.y),
+                          static_cast<float>(visible_.w), static_cast<float>(visible_.h)};
+          if (!beyond) SDL_RenderSetClipRect(renderer_, &visible_);
+          beyond = true;
+        }
         SDL_SetRenderDrawColor(
             renderer_, rect.color.r, rect.color.g, rect.color.b,
             static_cast<Uint8>(std::clamp(item.alpha * rect.color.a, 0.0, 255.0)));

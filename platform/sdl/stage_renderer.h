@@ -1,8 +1,8 @@
 #pragma once
 // Draws the stage's draw list with an SDL_Renderer: pictures from the rendered art
 // (the @2x set on HiDPI outputs and wherever the game zooms a picture), rectangles,
-// and texts in the M+ fonts broken into lines by the game's own line breaker. Used by
-// the desktop window and by the headless screenshot alike.
+// and texts in the M+ fonts set in lines by the game's own line setter (by phrase).
+// Used by the desktop window and by the headless screenshot alike.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -17,6 +17,7 @@
 #include "engine/draw_list.h"
 #include "engine/node.h"
 #include "engine/symbol.h"
+#include "engine/text_layout.h"
 
 namespace pomrin {
 
@@ -47,6 +48,13 @@ class StageRenderer {
   uint64_t collect(const Node& root);
   // Draws the list that collect took.
   void drawCollected(const SDL_Rect& viewport) { drawItems(viewport); }
+  // The part of the output the screen shows around the stage's viewport: the nodes placed
+  // to draw beyond the stage (backdrop margins) are cut at its edge, all others at the
+  // viewport's. Until set (or when null) it is the viewport itself.
+  void setVisibleOutput(const SDL_Rect* visible) {
+    hasVisible_ = visible != nullptr;
+    if (visible) visible_ = *visible;
+  }
   // Draws a node and its subtree at its own origin and scale, leaving out its own
   // position (as a capture of the node does), into a viewport.
   void drawDetached(const Node& node, const SDL_Rect& viewport);
@@ -54,6 +62,8 @@ class StageRenderer {
   // desktop shows where a phone would show an ad. The text's texture is made once.
   void drawNote(const std::string& text, const Rect& stageRect, SDL_Color fill,
                 const SDL_Rect& viewport);
+  // Pictures asked for whose file could not be read (none, unless one is missing).
+  int missingPictures() const { return missing_; }
 
  private:
   struct PictureTex {
@@ -111,6 +121,10 @@ class StageRenderer {
   void drawText(const TextField& text, const Transform& t, double alpha, double k,
                 const SDL_Rect& vp);
   TextLayout& layout(const TextField& text, TTF_Font* f, int px, double wrap, uint32_t rgba);
+  bool hasVisible_ = false;
+  SDL_Rect visible_{};
+  static std::vector<std::u32string> shownLines(const TextField& text, double wrap,
+                                                const MeasureFn& measure);
   // The texture of a run of text (made once, kept in texts_), or nullptr.
   TextTex* runTexture(TTF_Font* f, const std::string& text, const TextStyle& st, int px,
                       uint32_t rgba);
@@ -124,6 +138,7 @@ class StageRenderer {
   std::string artDir_;
   FontFiles fonts_;
   std::map<std::string, PictureTex, std::less<>> pictures_[2];  // stage scale, @2x
+  int missing_ = 0;
   std::map<std::pair<std::string, int>, TTF_Font*> fontCache_;
   std::map<TextKey, TextTex> texts_;
   std::map<std::pair<TTF_Font*, char32_t>, double> ellipsisRaise_;

@@ -29,10 +29,18 @@ EM_JS(char*, js_platform, (), {
   stringToUTF8(s, p, n);
   return p;
 });
+EM_JS(int, js_screen_ready, (const char* screen),
+      { return pomrinWeb.screenReady(UTF8ToString(screen)) ? 1 : 0; });
+EM_JS(void, js_want_screen, (const char* screen), { pomrinWeb.wantScreen(UTF8ToString(screen)); });
 EM_JS(int, js_touch_points, (), { return navigator.maxTouchPoints || 0; });
 EM_JS(int, js_share_supported, (), { return pomrinWeb.shareSupported() ? 1 : 0; });
 EM_JS(void, js_share, (int id, const char* text, const uint8_t* rgba, int w, int h),
       { pomrinWeb.share(id, UTF8ToString(text), HEAPU8.slice(rgba, rgba + w * h * 4), w, h); });
+EM_JS(int, js_clipboard_supported, (), { return pomrinWeb.clipboardSupported() ? 1 : 0; });
+EM_JS(void, js_clipboard_write, (const char* text),
+      { pomrinWeb.clipboardWrite(UTF8ToString(text)); });
+EM_JS(char*, js_ask_text, (const char* prompt),
+      { return stringToNewUTF8(pomrinWeb.askText(UTF8ToString(prompt))); });
 EM_JS(void, js_view_create, (int id), { pomrinWeb.viewCreate(id); });
 EM_JS(void, js_view_place, (int id, double l, double t, double w, double h),
       { pomrinWeb.viewPlace(id, l, t, w, h); });
@@ -133,6 +141,99 @@ void WebViews::placeViews(double x, double y, double scale) {
   x_ = x, y_ = y, k_ = scale;
   for (const auto& [id, r] : views_)
     js_view_place(id, x + r.l * k_, y + r.t * k_, r.w * k_, r.h * k_);
+}
+
+// [SECTION] Typed text and the clipboard
+
+bool WebText::clipboardSupported() const { return js_clipboard_supported() != 0; }
+
+bool WebText::copy(const std::string& text) {
+  if (!clipboardSupported()) return false;
+  js_clipboard_write(text.c_str());
+  return true;
+}
+
+void WebText::beginEntry(const std::string& prompt) {
+  // The dialog answers at once (the page waits on it): its text is what was typed.
+  char* answer = js_ask_text(prompt.c_str());
+  typed_.text = answer ? answer : "";
+  std::free(answer);
+}
+
+TextService::Typed WebText::takeTyped() { return std::exchange(typed_, Typed{}); }
+
+// [SECTION] Packs and streamed music
+
+bool WebContent::ready(const std::string& screen) { return js_screen_ready(screen.c_str()) != 0; }
+
+void WebContent::want(const std::string& screen) { js_want_screen(screen.c_str()); }
+
+int StreamedMusic::playMusic(const std::string& file, int plays) {
+  const int id = next_++;
+  if (!here_(file)) {
+    waiting_.push_back(Waiting{id, file, plays});
+    return id;
+  }
+  const int inner = inner_.playMusic(file, plays);
+  if (inner == 0) return 0;
+  started_[inner] = id;
+  return id;
+}
+
+void StreamedMusic::stopMusic(int playback) {
+  std::erase_if(waiting_, [&](const Waiting& w) { return w.playback == playback; });
+  for (auto it = started_.begin(); it != started_.end(); ++it) {
+    if (it->second == playback) {
+      inner_.stopMusic(it->first);
+      started_.erase(it);
+      return;
+    }
+  }
+}
+
+int StreamedMusic::innerOf(int playback) const {
+  for (const auto& [inner, ours] : started_) {
+    if (ours == playback) return inner;
+  }
+  return 0;
+}
+
+void StreamedMusic::fadeOutMusic(int playback, int ms) {
+  std::erase_if(waiting_, [&](const Waiting& w) { return w.playback == playback; });
+  if (const int inner = innerOf(playback)) inner_.fadeOutMusic(inner, ms);
+}
+
+void StreamedMusic::duckMusicUnder(int playback, int ms) {
+  duckUnder_ = 0;
+  if (playback == 0) {
+    inner_.duckMusicUnder(0, ms);
+  } else if (const int inner = innerOf(playback)) {
+    inner_.duckMusicUnder(inner, ms);
+  } else {
+    duckUnder_ = playback, duckMs_ = ms;
+  }
+}
+
+std::vector<int> StreamedMusic::takeFinished() {
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    if (!here_(it->file)) {
+      ++it;
+      continue;
+    }
+    if (const int inner = inner_.playMusic(it->file, it->plays)) {
+      started_[inner] = it->playback;
+      if (duckUnder_ == it->playback) inner_.duckMusicUnder(inner, duckMs_), duckUnder_ = 0;
+    }
+    it = waiting_.erase(it);
+  }
+  std::vector<int> out;
+  for (int inner : inner_.takeFinished()) {
+    auto it = started_.find(inner);
+    if (it == started_.end()) continue;
+    out.push_back(it->second);
+    started_.erase(it);
+  }
+  return out;
 }
 
 }  // namespace pomrin

@@ -5,7 +5,9 @@
 // the browser (share outcomes, frame loads, navigations) arrive through the page's
 // script and are handed to the game between ticks like every service's reports.
 
+#include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/services.h"
@@ -50,6 +52,22 @@ class WebShare : public ShareService, public ServiceEventSource {
 // Frames over the canvas. A stage rectangle is placed in page pixels by the host's
 // letterbox (placeViews). A browser cannot watch the navigations of a page from another
 // site: see docs/web.md for what is done instead.
+// The browser's clipboard (where the page may write it: a secure page with the
+// Clipboard API) and the browser's own text dialog, in which the player types or pastes a
+// code; a phone shows its keyboard for it.
+class WebText : public TextService {
+ public:
+  bool clipboardSupported() const override;
+  bool copy(const std::string& text) override;
+  std::string paste() override { return ""; }
+  void beginEntry(const std::string& prompt) override;
+  void endEntry() override { typed_ = {}; }
+  Typed takeTyped() override;
+
+ private:
+  Typed typed_;
+};
+
 class WebViews : public WebViewService, public ServiceEventSource {
  public:
   bool supported() const override { return true; }
@@ -71,6 +89,50 @@ class WebViews : public WebViewService, public ServiceEventSource {
   std::map<int, Rect4> views_;
   std::vector<ServiceEvent> pending_;
   double x_ = 0, y_ = 0, k_ = 1;
+};
+
+// The packs the page has streamed in (platform/web/page/app.js): a screen is ready when
+// every pack it needs is; a screen the game waits for is fetched first, with a small
+// loading mark over the stage.
+class WebContent : public ContentService {
+ public:
+  bool ready(const std::string& screen) override;
+  void want(const std::string& screen) override;
+};
+
+// The music streams in after the game has started: a tune asked for before its file is
+// here starts when it arrives (a moment late, as the first visit's only sign), and one
+// stopped before that never starts. Everything else goes to the mixer as it is.
+class StreamedMusic : public AudioService {
+ public:
+  StreamedMusic(AudioService& inner, std::function<bool(const std::string&)> here)
+      : inner_(inner), here_(std::move(here)) {}
+  void setAmbientMode() override { inner_.setAmbientMode(); }
+  int playMusic(const std::string& file, int plays) override;
+  void stopMusic(int playback) override;
+  // A tune still waiting for its file fades out by never starting.
+  void fadeOutMusic(int playback, int ms) override;
+  // Ducking under a waiting tune begins when it starts.
+  void duckMusicUnder(int playback, int ms) override;
+  void playEffect(const std::string& sound) override { inner_.playEffect(sound); }
+  void setVolume(double volume) override { inner_.setVolume(volume); }
+  // Also starts the waiting tunes whose files have arrived (called between ticks).
+  std::vector<int> takeFinished() override;
+
+ private:
+  struct Waiting {
+    int playback;
+    std::string file;
+    int plays;
+  };
+  AudioService& inner_;
+  std::function<bool(const std::string&)> here_;
+  std::vector<Waiting> waiting_;
+  // The mixer's playback of ours, or 0 when it has none (waiting, or never started).
+  int innerOf(int playback) const;
+  std::map<int, int> started_;  // the mixer's playback -> ours
+  int next_ = 1;
+  int duckUnder_ = 0, duckMs_ = 0;  // ours, asked for while it waited
 };
 
 }  // namespace pomrin

@@ -117,6 +117,67 @@ symbols["シンボル58_270"] = {
          "keys": [{"frame": 1, "scale": 0.1, "alpha": 0}, {"frame": 16, "scale": 0.9, "alpha": 1},
                   {"frame": 28, "y": 40, "scale": 0.3, "alpha": 0}]}]}
 
+# The moment an item is taken in: a burst and its experience floating up.
+symbols["AbsorbPop"] = {
+    "comment": "Burst where an item is taken in, with the experience it gave (gain: +2, or +4 once "
+               "endf is set, written by the code) floating up; it takes itself away on frame 30.",
+    "frames": 30,
+    "children": [
+        {"picture": "growth/kira1", "frames": [1, 14], "mouse": False,
+         "keys": [{"frame": 1, "scale": 0.3, "alpha": 1}, {"frame": 7, "scale": 0.85, "alpha": 1},
+                  {"frame": 14, "scale": 1.1, "alpha": 0}]},
+        *[{"picture": f"item/sparkle{1 + i % 3}", "frames": [1, 18], "mouse": False,
+           "keys": [{"frame": 1, "x": 0, "y": 0, "scale": 0.6, "alpha": 1},
+                    {"frame": 18, "x": dx, "y": dy, "scale": 1.2, "alpha": 0}]}
+          for i, (dx, dy) in enumerate([(-110, -56), (104, -70), (-80, 74), (96, 64), (-6, -118), (8, 108),
+                                        (-128, 8), (126, -6)])],
+        text("gainShadow", "+2", -77, -147, 160, 56, 44, color="#ffffff") | {
+            "keys": [{"frame": 1, "y": -147, "alpha": 1}, {"frame": 22, "y": -212, "alpha": 1},
+                     {"frame": 30, "y": -228, "alpha": 0}]},
+        text("gain", "+2", -80, -150, 160, 56, 44, color="#f0609a") | {
+            "keys": [{"frame": 1, "y": -150, "alpha": 1}, {"frame": 22, "y": -215, "alpha": 1},
+                     {"frame": 30, "y": -231, "alpha": 0}]}]}
+
+# The fever boost while it runs: a glowing frame, the time left, sparkles raining down.
+GLOW = "#ffd25acc"
+GLOW_SOFT = "#ff9cc466"
+
+
+def rain(x, top, phase):
+    """One falling sparkle; phase 0 falls over the whole loop (frames 2 .. 61), phase 1 is half a
+    loop ahead (two spans), so the rain never empties at once."""
+    fall = 640
+    pic = f"item/sparkle{1 + (x // 70) % 3}"
+    if phase == 0:
+        return [{"picture": pic, "x": x, "frames": [2, 61], "mouse": False,
+                 "keys": [{"frame": 2, "y": top, "alpha": 0}, {"frame": 8, "alpha": 1},
+                          {"frame": 52, "alpha": 1}, {"frame": 61, "y": top + fall, "alpha": 0}]}]
+    mid = top + fall / 2
+    return [{"picture": pic, "x": x, "frames": [2, 31], "mouse": False,
+             "keys": [{"frame": 2, "y": mid, "alpha": 1}, {"frame": 22, "alpha": 1},
+                      {"frame": 31, "y": top + fall, "alpha": 0}]},
+            {"picture": pic, "x": x, "frames": [32, 61], "mouse": False,
+             "keys": [{"frame": 32, "y": top, "alpha": 0}, {"frame": 38, "alpha": 1},
+                      {"frame": 61, "y": mid, "alpha": 1}]}]
+
+
+symbols["FeverState"] = {
+    "comment": "feverMc: frame 1 idle; frames 2 .. 61 loop while a fever boost runs: the glowing "
+               "frame pulses, sparkles rain, and the gauge's fill (scaled by the code) shows the time left.",
+    "frames": 61,
+    "children": [
+        *[piece for i, x in enumerate(range(40, 640, 80)) for piece in rain(x, 220 + (i % 3) * 30, i % 2)],
+        *[{"rect": {"w": w, "h": h, "color": color}, "x": x, "y": y, "frames": [2, 61], "mouse": False,
+           "keys": [{"frame": 2, "alpha": 0.45}, {"frame": 31, "alpha": 1}, {"frame": 61, "alpha": 0.45}]}
+          for (x, y, w, h, color) in [
+              (0, 0, 640, 12, GLOW), (0, 948, 640, 12, GLOW), (0, 12, 12, 936, GLOW), (628, 12, 12, 936, GLOW),
+              (12, 12, 616, 14, GLOW_SOFT), (12, 934, 616, 14, GLOW_SOFT),
+              (12, 26, 14, 908, GLOW_SOFT), (614, 26, 14, 908, GLOW_SOFT)]],
+        {"rect": {"w": 404, "h": 32, "color": "#4a3a35aa"}, "x": 216, "y": 224, "frames": [2, 61], "mouse": False},
+        {"name": "gauge", "rect": {"w": 396, "h": 24, "color": "#ff7eb0"}, "x": 220, "y": 228,
+         "frames": [2, 61], "mouse": False},
+        text("feverLabel", "フィーバー！", 216, 226, 404, 30, 22, color="#fff8ec") | {"frames": [2, 61]}]}
+
 # HUD.
 symbols["HudFill"] = {"frames": 1, "children": [{"picture": "growth/bar_fill"}]}
 symbols["HudBar"] = {
@@ -139,6 +200,10 @@ button("GrowthOfferButton", "growth/btn_movead")
 symbols["GrowthBg"] = {
     "comment": "Backdrop: frame 1 the room, frame 2 the level-up burst.",
     "frames": 2, "stops": [1, 2], "children": [
+        # the room runs on beyond the stage on a phone taller (or a window wider) than 2:3
+        *[{"picture": f"margin/growth_{piece}", "x": x, "y": y, "mouse": False, "beyondStage": True}
+          for piece, (x, y) in {"top": (-320, -240), "bottom": (-320, 960), "left": (-320, 0),
+                                "right": (640, 0)}.items()],
         {"picture": "growth/bg_day", "frames": [1, 1]},
         {"picture": "growth/bg_levelup", "frames": [2, 2]}]}
 
@@ -212,13 +277,16 @@ symbols["シンボル1058_159"] = {
          "keys": [{"frame": 18, "scale": 1.0, "alpha": 1}, {"frame": 44, "scale": 1.05, "alpha": 1},
                   {"frame": 54, "scale": 1.2, "alpha": 0}]}]}
 
+# dBox never takes the pointer: wandering items pass behind her (the depth order), and a
+# swipe across one there still reaches it.
 symbols["ゲーム画面_10"] = {
     "comment": "The growth screen: set up on frame 2.",
     "frames": 2,
     "children": [
         {"name": "bg", "symbol": "GrowthBg"},
-        {"name": "dBox", "symbol": "ダンボール箱_19", "x": 320, "y": 800},
+        {"name": "dBox", "symbol": "ダンボール箱_19", "x": 320, "y": 800, "mouse": False},
         {"name": "kira", "symbol": "GrowthKira", "x": 320, "y": 500, "mouse": False},
+        {"name": "feverMc", "symbol": "FeverState", "mouse": False},
         {"name": "bar1", "symbol": "HudBar", "x": 20, "y": 14},
         {"name": "matmc", "picture": "growth/matmc", "x": 112, "y": 254},
         {"name": "albumBtn", "symbol": "GrowthAlbumButton", "x": 92, "y": 184},
@@ -247,6 +315,8 @@ CLASSES = {
     "シンボル689_151": "FirstRunHint",
     "シンボル918_158": "LevelUpClip",
     "シンボル316_12": "EntryShimmer",
+    "AbsorbPop": "AbsorbPop",
+    "FeverState": "FeverState",
     "GrowthAlbumButton": "ReleaseFeedbackButton",
     "GrowthSetupButton": "ReleaseFeedbackButton",
     "GrowthOfferButton": "ReleaseFeedbackButton",

@@ -1,9 +1,13 @@
 // Prints how the game's line breaker breaks texts, so that two builds of it (the desktop's
 // and the browser's) can be compared line for line.
 //
-//   line_breaks < texts.txt            one text a line ("\n" written as backslash-n);
-//                                      prints its break positions and its lines at a few
-//                                      widths
+//   line_breaks [--phrases FILE] < texts.txt
+//                                      one text a line ("\n" written as backslash-n);
+//                                      prints its break positions, its lines at a few
+//                                      widths by the rules alone and as the game sets them
+//                                      by phrase (FILE: assets/text/phrases.json), and the
+//                                      count of avoidable breaks inside a phrase and of
+//                                      orphan last lines
 //   line_breaks --conformance FILE     runs Unicode's LineBreakTest.txt; prints each case
 //                                      that differs and the pass count
 #include <fstream>
@@ -12,10 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/phrases.h"
 #include "engine/text_layout.h"
+#include "tools/line_breaks/setting_check.h"
 
 namespace {
 
+using pomrin::halfWidths;
+using pomrin::kSetWidths;
 using pomrin::LineBreak;
 
 std::string unescape(const std::string& s) {
@@ -31,14 +39,9 @@ std::string unescape(const std::string& s) {
   return out;
 }
 
-// Stage units as the game's fonts roughly have them: full-width 2, half-width 1.
-double halfWidths(std::u32string_view run) {
-  double w = 0;
-  for (char32_t c : run) w += c < 0x1100 ? 1 : 2;
-  return w;
-}
-
-int breakTexts() {
+int breakTexts(const pomrin::PhraseBook& phrases) {
+  pomrin::SettingFaults faults;
+  int texts = 0;
   std::string raw;
   while (std::getline(std::cin, raw)) {
     const std::u32string text = pomrin::toU32(unescape(raw));
@@ -57,7 +60,19 @@ int breakTexts() {
       }
       std::cout << '\n';
     }
+    const std::vector<bool>* ends = phrases.phraseEnds(text);
+    for (double width : kSetWidths) {
+      const std::vector<std::u32string> lines = pomrin::setLines(text, width, halfWidths, ends);
+      std::cout << "  set@" << width << ':';
+      for (const std::u32string& line : lines) std::cout << " [" << pomrin::toUtf8(line) << ']';
+      std::cout << '\n';
+      pomrin::countSettingFaults(text, width, halfWidths, ends, lines, faults);
+    }
+    ++texts;
   }
+  for (const std::string& e : faults.examples) std::cout << "fault: " << e << '\n';
+  std::cout << "set by phrase: " << texts << " texts, " << faults.breaksInsidePhrase
+            << " avoidable breaks inside a phrase, " << faults.orphans << " orphan last lines\n";
   return 0;
 }
 
@@ -100,7 +115,17 @@ int conformance(const char* path) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--conformance") return conformance(argv[2]);
-  if (argc == 1) return breakTexts();
-  std::cerr << "usage: line_breaks [--conformance LineBreakTest.txt] < texts\n";
+  if (argc == 1) return breakTexts(pomrin::PhraseBook());
+  if (argc == 3 && std::string(argv[1]) == "--phrases") {
+    pomrin::PhraseBook phrases;
+    try {
+      phrases.load(argv[2]);
+    } catch (const std::exception& e) {
+      std::cerr << e.what() << '\n';
+      return 2;
+    }
+    return breakTexts(phrases);
+  }
+  std::cerr << "usage: line_breaks [--conformance LineBreakTest.txt | --phrases FILE] < texts\n";
   return 2;
 }

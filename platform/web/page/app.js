@@ -13,7 +13,9 @@
   const DATA_DIR = "/data";
   const RECORD = DATA_DIR + "/save.sqlite3";
   const URGENT = "pomrin2-save-urgent";  // the copy made as the page goes away
-  const SIZES = __SIZES__;  // bytes of the downloads, filled in by the build
+  // The packs (in play order), their bytes, the packs each screen needs, filled in by the
+  // build (platform/web/tools/make_page.py).
+  const PLAN = __PLAN__;
   // The page's texts (assets/config/strings.json, keys "page.*"), filled in by the build;
   // "{0}" in a text is where the detail goes.
   const TEXT = __TEXT__;
@@ -21,11 +23,13 @@
   const params = new URLSearchParams(location.search);
   const box = document.getElementById("box");
   const canvas = document.getElementById("canvas");
+  const safeProbe = document.getElementById("safe-probe");
   const views = document.getElementById("views");
   const hint = document.getElementById("tap-hint");
   const loading = document.getElementById("loading");
   const failedBox = document.getElementById("failed");
-  const artSet = (window.devicePixelRatio || 1) > 1 ? "art2x" : "art1x";
+  const mark = document.getElementById("pack-wait");
+  const markLine = document.getElementById("pack-line");
 
   // ---- The page's own notices -------------------------------------------------------
   // One notice shows at a time, over the game, in the settings screen's colours and the
@@ -306,10 +310,14 @@
     return [e.clientX - r.left, e.clientY - r.top];
   }
   const sent = [0, 0, 0];  // presses, moves, releases handed to the game
+  // While the game waits for a screen's pack it does not tick: the pointer's events wait
+  // too, and reach the new screen in their order once it is there.
+  const held = [];
   function send(kind, e) {
     if (!window.Module || !Module._pomrin_web_pointer) return;
     const [x, y] = at(e);
     sent[kind]++;
+    if (packs.waiting) { held.push([kind, x, y]); return; }
     Module._pomrin_web_pointer(kind, x, y);
   }
   canvas.addEventListener("pointerdown", (e) => {
@@ -381,10 +389,31 @@
   window.pomrinWeb = {
     boxWidth: () => box.clientWidth,
     boxHeight: () => box.clientHeight,
+    // The safe-area insets (CSS px) by side: 0 top, 1 right, 2 bottom, 3 left. The canvas
+    // covers the whole screen; the game keeps its stage inside these.
+    safeInset(side) {
+      const cs = getComputedStyle(safeProbe);
+      const v = [cs.paddingTop, cs.paddingRight, cs.paddingBottom, cs.paddingLeft][side];
+      return parseFloat(v) || 0;
+    },
     committed() {
       save.committed();
       keeping.check();
     },
+    // After the game's steps of one frame: the step that just ran made the waited-for
+    // move once its packs were in.
+    afterSteps() {
+      if (packs.waiting && packs.screenReady(packs.waiting)) {
+        packs.waiting = "";
+        mark.hidden = true;
+        for (const [k, x, y] of held.splice(0)) Module._pomrin_web_pointer(k, x, y);
+      }
+    },
+    screenReady: (screen) => packs.screenReady(screen),
+    wantScreen: (screen) => packs.want(screen),
+    packsIn: () => [...packs.done],
+    packsAll: () => PLAN.order.slice(),
+    missingPictures: () => Module._pomrin_web_missing_pictures(),
     started() {
       running = true;
       loading.hidden = true;
@@ -393,9 +422,17 @@
       document.title = TEXT["page.title"];
       window.pomrinReady = true;
       requestAnimationFrame(() => { window.pomrinTitleAt = performance.now(); });
+      packs.stream();
     },
     openTab(address) { window.open(address, "_blank", "noopener,noreferrer"); },
     shareSupported: () => typeof navigator.share === "function",
+    // The transfer code: the Clipboard API where the page may write (a secure page), and
+    // the browser's own dialog for typing or pasting a code.
+    clipboardSupported: () => !!(window.isSecureContext && navigator.clipboard),
+    clipboardWrite(text) {
+      navigator.clipboard.writeText(text).catch(() => {});
+    },
+    askText: (prompt) => window.prompt(prompt, "") || "",
     share(id, text, rgba, w, h) {
       const done = (outcome) => { if (running) Module._pomrin_web_share_done(id, outcome); };
       const c = document.createElement("canvas");
@@ -467,6 +504,7 @@
     state: () => JSON.parse(Module.UTF8ToString(Module._pomrin_web_state())),
     tree: (path) => JSON.parse(Module.ccall("pomrin_web_tree", "string", ["string"], [path || ""])),
     find: (name) => JSON.parse(Module.ccall("pomrin_web_find", "string", ["string"], [name])),
+    transfer: (command) => Module.ccall("pomrin_web_transfer", "string", ["string"], [command]),
     frameMs: () => Module._pomrin_web_frame_ms(),
     frameReset: () => Module._pomrin_web_frame_reset(),
     saveWrites: () => save.writes,
@@ -493,49 +531,127 @@
     }, true);
   }
 
-  // ---- Loading -----------------------------------------------------------------------
-  const progress = { wasm: 0, data: 0, dataTotal: 0 };
+  // ---- Loading: the program and the first pack, then the rest in play order ----------
+  // A pack is one file packager bundle (pack-NAME.data and its loader pack-NAME.js). The
+  // page fetches the bytes itself (progress, retries with back-off), then runs the loader,
+  // which takes them through Module.getPreloadedPackage and writes the files at once.
+  const fetched = new Map();  // file name -> bytes waiting for their loader
+  const progress = { wasm: 0, start: 0 };
   function showProgress() {
-    const total = (SIZES["pomrin2.wasm"] || 0) + (progress.dataTotal || (SIZES["core.data"] || 0) + (SIZES[artSet + ".data"] || 0));
-    const done = progress.wasm + progress.data;
-    const pct = total ? Math.min(100, Math.floor((100 * done) / total)) : 0;
+    const total = PLAN.wasm + PLAN.sizes.start;
+    const pct = Math.min(100, Math.floor((100 * (progress.wasm + progress.start)) / total));
     document.getElementById("loading-fill").style.width = pct + "%";
-    document.getElementById("loading-pct").textContent = pct + "%";
+    loading.setAttribute("aria-valuenow", String(pct));
   }
   function fail(text) {
     failedBox.textContent = text;
     failedBox.hidden = false;
   }
-
-  window.Module = {
-    canvas,
-    noExitRuntime: true,
-    print: (t) => console.log(t),
-    printErr: (t) => console.warn(t),
-    setStatus(text) {
-      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
-      if (m) { progress.data = +m[1]; progress.dataTotal = +m[2]; showProgress(); }
-    },
-    locateFile: (path) => path,
-    instantiateWasm(imports, receive) {
-      (async () => {
-        const res = await fetch("pomrin2.wasm", { credentials: "same-origin" });
-        if (!res.ok) throw new Error("pomrin2.wasm: " + res.status);
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  // Fetches a file whole, reporting its bytes as they come; a failed try (network gone,
+  // server error, a cut transfer) is tried again after 0.5, 1, 2, 4 ... up to 15 s, for
+  // as long as it takes. onTrouble(true) says the line should show, (false) it is back.
+  async function download(file, onBytes, onTrouble) {
+    for (let tries = 0; ; tries++) {
+      let got = 0;
+      try {
+        const res = await fetch(file, { credentials: "same-origin" });
+        if (!res.ok) throw new Error(file + ": " + res.status);
         const reader = res.body.getReader();
         const chunks = [];
         for (;;) {
           const { done, value } = await reader.read();
           if (done) break;
           chunks.push(value);
-          progress.wasm += value.length;
-          showProgress();
+          got += value.length;
+          if (onBytes) onBytes(value.length);
         }
-        const bytes = new Uint8Array(progress.wasm);
+        const bytes = new Uint8Array(got);
         let o = 0;
         for (const c of chunks) { bytes.set(c, o); o += c.length; }
-        const { instance, module } = await WebAssembly.instantiate(bytes, imports);
-        receive(instance, module);
-      })().catch((e) => fail(say("page.loadFailed", e.message)));
+        if (onTrouble) onTrouble(false);
+        return bytes;
+      } catch (e) {
+        if (onBytes && got) onBytes(-got);
+        if (onTrouble) onTrouble(true);
+        await sleep(Math.min(15000, 500 * 2 ** tries));
+      }
+    }
+  }
+  function script(src) {
+    return new Promise((resolve, reject) => {
+      const s = document.createElement("script");
+      s.src = src; s.async = false;
+      s.onload = resolve; s.onerror = () => reject(new Error(src));
+      document.body.appendChild(s);
+    });
+  }
+  // The loaders are small; one that fails to arrive is tried again like the bytes.
+  async function loader(src, onTrouble) {
+    for (let tries = 0; ; tries++) {
+      try { await script(src); onTrouble(false); return; } catch (e) {
+        onTrouble(true);
+        await sleep(Math.min(15000, 500 * 2 ** tries));
+      }
+    }
+  }
+
+  const packs = {
+    done: new Set(),
+    order: PLAN.order.slice(1),  // what is still to come, the next first
+    waiting: "",  // the screen the game waits for
+    trouble: false,
+    screenReady(screen) {
+      const need = PLAN.needs[screen];
+      return !need || need.every((p) => this.done.has(p));
+    },
+    async load(name) {
+      const onTrouble = (bad) => this.troubled(bad);
+      fetched.set("pack-" + name + ".data", await download("pack-" + name + ".data", null, onTrouble));
+      await loader("pack-" + name + ".js", onTrouble);
+      this.done.add(name);
+    },
+    // The game asks for a screen whose packs are not in: they come next, and the mark shows.
+    want(screen) {
+      this.waiting = screen;
+      const need = (PLAN.needs[screen] || []).filter((p) => !this.done.has(p));
+      this.order = need.concat(this.order.filter((p) => !need.includes(p)));
+      mark.hidden = false;
+      markLine.textContent = this.trouble ? TEXT["page.offline"] : "";
+    },
+    troubled(bad) {
+      this.trouble = bad;
+      markLine.textContent = bad ? (navigator.onLine === false ? TEXT["page.offline"] : TEXT["page.retrying"]) : "";
+    },
+    // One pack at a time in play order (a screen the game waits for goes first); when all
+    // are in, the service worker is set up and keeps every file for offline starts.
+    async stream() {
+      while (this.order.length) {
+        const name = this.order.shift();
+        if (!this.done.has(name)) await this.load(name);
+      }
+      window.pomrinPacksAt = performance.now();
+      registerWorker();
+    },
+  };
+  window.addEventListener("online", () => { if (packs.trouble) markLine.textContent = TEXT["page.retrying"]; });
+  window.addEventListener("offline", () => { if (packs.trouble || packs.waiting) markLine.textContent = TEXT["page.offline"]; });
+
+  window.Module = {
+    canvas,
+    noExitRuntime: true,
+    print: (t) => console.log(t),
+    printErr: (t) => console.warn(t),
+    locateFile: (path) => path,
+    getPreloadedPackage(name) {
+      const bytes = fetched.get(name);
+      fetched.delete(name);
+      return bytes ? bytes.buffer : null;
+    },
+    instantiateWasm(imports, receive) {
+      wasmBytes.then((bytes) => WebAssembly.instantiate(bytes, imports))
+        .then(({ instance, module }) => receive(instance, module))
+        .catch((e) => fail(say("page.loadFailed", e.message)));
       return {};
     },
     preRun: [() => {
@@ -550,18 +666,25 @@
     onAbort: (what) => fail(say("page.failed", what)),
   };
 
-  function script(src) {
-    return new Promise((resolve, reject) => {
-      const s = document.createElement("script");
-      s.src = src; s.async = false;
-      s.onload = resolve; s.onerror = () => reject(new Error(src));
-      document.body.appendChild(s);
-    });
-  }
-  Promise.all([script(artSet + ".js"), script("core.js"), script("pomrin2.js")])
-    .catch((e) => fail(say("page.loadFailed", e.message)));
+  // The loading line under the title shows while a first download has trouble.
+  const startTrouble = (bad) => {
+    const line = document.getElementById("loading-line");
+    line.textContent = bad ? (navigator.onLine === false ? TEXT["page.offline"] : TEXT["page.retrying"]) : "";
+  };
+  const wasmBytes = download("pomrin2.wasm", (n) => { progress.wasm += n; showProgress(); }, startTrouble);
+  const startBytes = download("pack-start.data", (n) => { progress.start += n; showProgress(); }, startTrouble);
+  startBytes.then(async (bytes) => {
+    fetched.set("pack-start.data", bytes);
+    await loader("pack-start.js", startTrouble);
+    packs.done.add("start");
+    await loader("pomrin2.js", startTrouble);
+  });
 
-  if ("serviceWorker" in navigator && window.isSecureContext && !params.has("nosw")) {
-    window.addEventListener("load", () => navigator.serviceWorker.register("sw.js?art=" + artSet).catch(() => {}));
+  function registerWorker() {
+    if ("serviceWorker" in navigator && window.isSecureContext && !params.has("nosw")) {
+      navigator.serviceWorker.register("sw.js").catch(() => {});
+    }
   }
+  // A visit after the first one: every file may be in the worker's copy already (the worker
+  // was set up last time); the page asks for them as usual and it answers.
 })();

@@ -1,13 +1,11 @@
-// The service worker: keeps one complete copy of the game per version, so that the game
-// starts offline after the first visit. A new build has a new version: it is fetched whole
+// The service worker: keeps one complete copy of the game per version (the program and
+// every pack), so that the game starts offline after the first visit. The page sets it up
+// once every pack has streamed in, so that its copy is taken from what the page already
+// fetched (the server answers "not modified"). A new build has a new version: it is fetched whole
 // into its own cache, then takes over and the old caches are deleted, so a page never mixes
 // the files of two versions.
 const VERSION = "__VERSION__";
 const FILES = __FILES__;
-// Only the pictures this device's page loads (sw.js?art=art1x or art2x, by its pixel ratio).
-const ART = new URL(self.location.href).searchParams.get("art") === "art1x" ? "art1x" : "art2x";
-const OTHER = ART === "art1x" ? "art2x" : "art1x";
-const KEPT = FILES.filter((f) => !f.startsWith(OTHER + "."));
 const CACHE = "pomrin2-" + VERSION;
 
 self.addEventListener("install", (event) => {
@@ -15,7 +13,7 @@ self.addEventListener("install", (event) => {
     const cache = await caches.open(CACHE);
     // Checked with the server (a copy the browser already holds of this very file is
     // taken without a second download; one of an older version never is).
-    await Promise.all(["./", ...KEPT].map(async (f) => {
+    await Promise.all(["./", ...FILES].map(async (f) => {
       const res = await fetch(new Request(f, { cache: "no-cache" }));
       if (!res.ok) throw new Error(f + ": " + res.status);
       await cache.put(f, res);

@@ -1,51 +1,90 @@
-// The browser figures, each beside a minimal SDL2 WebAssembly page that draws one
-// full-screen picture (platform/web/bench/), measured in the same run, in Chromium's phone
-// profile on the local server:
-//   - first-visit transfer: bytes on the wire (compressed as served) of a fresh visit, up
-//     to the service worker holding its copy for offline starts;
-//   - time to title: navigation start to the first frame after the game started (the
-//     minimal page: to its first drawn frame);
-//   - frame cost: mean time spent in one animation frame's callback over 5 s, on the growth
-//     screen with 21 items (the minimal page: drawing its picture).
-// Run: node platform/web/tests/bench.mjs  (after scripts/web.sh --no-serve; it builds the
-// minimal page itself). Prints a JSON line and the README's table rows.
-import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+// The browser figures of a first visit on a phone network, each beside a minimal SDL2
+// WebAssembly page that draws one full-screen picture (platform/web/bench/), measured in
+// the same run: Chromium's phone profile (390 x 844 at pixel ratio 3) on the network and
+// processor model Lighthouse uses for mobile, set through the DevTools protocol
+// (Network.emulateNetworkConditions: 150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up;
+// Emulation.setCPUThrottlingRate 4), cold cache, served by platform/web/tools/serve.py:
+//   - first picture: the page's first contentful paint (the game: its title picture, drawn
+//     by the page before the program runs);
+//   - first frame: navigation to the game's first drawn frame (window.pomrinTitleAt; the
+//     minimal page: its first frame);
+//   - bytes before the first frame: what came over the wire (compressed, with headers)
+//     before that frame, from the page's resource timings;
+//   - bytes to the offline copy: every byte of the visit until the service worker holds
+//     every pack (the minimal page has no worker: its whole visit);
+//   - frame cost at 4x slower processor: mean time in one animation frame's callback over
+//     5 s, on the growth screen with 21 items (the minimal page: drawing its picture).
+// Then Lighthouse 12.2.3 (pinned in package-lock.json) on Debian's Chromium (CHROME_PATH),
+// mobile, its own simulated throttling: the performance, accessibility and best-practices
+// scores. Run: node platform/web/tests/bench.mjs (after scripts/web.sh --no-serve; it
+// builds the minimal page itself). Prints a JSON line and the README's table rows.
+import { execFileSync, spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, existsSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { serve, launch, phone, repo, buildDir, state } from "./lib.mjs";
+import { fileURLToPath } from "node:url";
+import { serve, launch, phone, repo, buildDir, state, chromiumPath } from "./lib.mjs";
 
+const here = path.dirname(fileURLToPath(import.meta.url));
 execFileSync("bash", [path.join(repo, "platform/web/bench/build.sh")], { stdio: "inherit" });
 const srv = await serve(buildDir);
 const browser = await launch();
 
-async function visit(url, ready) {
+const NETWORK = {
+  offline: false, latency: 150,
+  downloadThroughput: (1.6 * 1024 * 1024) / 8, uploadThroughput: (750 * 1024) / 8,
+};
+
+async function throttled(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Network.enable");
+  await cdp.send("Network.emulateNetworkConditions", NETWORK);
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  return cdp;
+}
+
+// Bytes over the wire of the page's own requests that ended before `t` (page time).
+const bytesBefore = (page, t) => page.evaluate((until) => {
+  const nav = performance.getEntriesByType("navigation")[0];
+  let sum = nav ? nav.transferSize : 0;
+  for (const e of performance.getEntriesByType("resource")) if (e.responseEnd <= until) sum += e.transferSize;
+  return sum;
+}, t);
+const firstPaint = (page) => page.evaluate(() => {
+  const e = performance.getEntriesByName("first-contentful-paint")[0];
+  return e ? e.startTime : NaN;
+});
+
+async function visit(url, firstFrame) {
   const context = await browser.newContext({ ...phone });
   let bytes = 0;
   context.on("requestfinished", async (r) => {
     try {
       const s = await r.sizes();
       bytes += s.responseBodySize + s.responseHeadersSize;
-      if (process.env.POMRIN_BENCH_LOG) console.error(r.url(), s.responseBodySize, r.serviceWorker() ? "sw" : "");
     } catch (e) { /* gone */ }
   });
   const page = await context.newPage();
+  await page.evaluate(() => performance.setResourceTimingBufferSize(1000)).catch(() => {});
+  await throttled(page);
   await page.goto(url);
-  const result = await ready(page);
-  await page.waitForTimeout(500);
-  return { context, page, bytes: () => bytes, ...result };
+  await page.evaluate(() => performance.setResourceTimingBufferSize(1000));
+  const frameMs = await firstFrame(page);
+  return { context, page, frameMs, pictureMs: await firstPaint(page), before: await bytesBefore(page, frameMs), bytes: () => bytes };
 }
 
-// The game: first visit, then its service worker's copy complete.
-const game = await visit(srv.url, async (page) => {
-  await page.waitForFunction(() => window.pomrinTitleAt > 0, null, { timeout: 120000 });
-  const titleMs = await page.evaluate(() => window.pomrinTitleAt);
-  await page.evaluate(async () => {
-    const reg = await navigator.serviceWorker.ready;
-    return reg.active && reg.active.state;
-  });
-  return { titleMs };
+// The game: a first visit, until the service worker holds every pack.
+const game = await visit(srv.url + "?seed=5", async (page) => {
+  await page.waitForFunction(() => window.pomrinTitleAt > 0, null, { timeout: 300000, polling: 200 });
+  return page.evaluate(() => window.pomrinTitleAt);
 });
+await game.page.waitForFunction(() => window.pomrinPacksAt > 0, null, { timeout: 600000, polling: 500 });
+await game.page.evaluate(async () => {
+  const reg = await navigator.serviceWorker.ready;
+  return reg.active && reg.active.state;
+});
+await game.page.waitForTimeout(500);
+const packsMs = await game.page.evaluate(() => window.pomrinPacksAt);
 const gameBytes = game.bytes();
 
 // The growth screen with 21 items: a record made by the headless runner, put in place.
@@ -69,11 +108,11 @@ await game.page.evaluate(async (bytes) => {
     tx.oncomplete = res;
   });
   db.close();
-  window.pomrinWeb.saveWrites = () => 0;
 }, record);
 await game.page.reload();
+await throttled(game.page);  // a reload keeps the processor's throttling only if set again
 await game.page.waitForFunction(() => window.pomrinReady === true, null, { timeout: 120000 });
-const end = Date.now() + 30000;
+const end = Date.now() + 60000;
 let s;
 while (Date.now() < end) {
   s = await state(game.page);
@@ -83,28 +122,66 @@ while (Date.now() < end) {
 const items = s.items ? s.items.length : 0;
 await game.page.evaluate(() => pomrinWeb.frameReset());
 await game.page.waitForTimeout(5000);
-const gameFrameMs = await game.page.evaluate(() => pomrinWeb.frameMs());
+const gameFrameCost = await game.page.evaluate(() => pomrinWeb.frameMs());
 
 // The minimal page.
 const minimal = await visit(srv.url + "bench-minimal/", async (page) => {
-  await page.waitForFunction(() => window.minimal && window.minimal.firstFrame > 0, null, { timeout: 120000 });
-  return { titleMs: await page.evaluate(() => window.minimal.firstFrame) };
+  await page.waitForFunction(() => window.minimal && window.minimal.firstFrame > 0, null, { timeout: 300000, polling: 200 });
+  return page.evaluate(() => window.minimal.firstFrame);
 });
+await minimal.page.waitForTimeout(1000);
 const minimalBytes = minimal.bytes();
 await minimal.page.evaluate(() => Module._minimal_reset());
 await minimal.page.waitForTimeout(5000);
-const minimalFrameMs = await minimal.page.evaluate(() => window.minimal.frameMs);
-
+const minimalFrameCost = await minimal.page.evaluate(() => window.minimal.frameMs);
 await browser.close();
+
+// Lighthouse, mobile, on the game's page.
+function lighthouse(url) {
+  const cli = path.join(here, "node_modules/lighthouse/cli/index.js");
+  if (!existsSync(cli)) return null;
+  const out = mkdtempSync(path.join(os.tmpdir(), "pomrin-lh-"));
+  try {
+    const r = spawnSync(process.execPath, [cli, url, "--quiet", "--output=json",
+      `--output-path=${out}/report.json`, "--form-factor=mobile",
+      "--only-categories=performance,accessibility,best-practices",
+      "--chrome-flags=--headless=new --no-sandbox --use-angle=swiftshader --host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"],
+    { env: { ...process.env, CHROME_PATH: chromiumPath() }, encoding: "utf8", timeout: 600000 });
+    if (r.status !== 0) { console.error("lighthouse:", r.stderr.slice(-2000)); return null; }
+    const rep = JSON.parse(readFileSync(`${out}/report.json`, "utf8"));
+    const score = (c) => Math.round(rep.categories[c].score * 100);
+    return {
+      performance: score("performance"), accessibility: score("accessibility"), bestPractices: score("best-practices"),
+      interactiveMs: Math.round(rep.audits.interactive.numericValue),
+      speedIndexMs: Math.round(rep.audits["speed-index"].numericValue),
+      blockingMs: Math.round(rep.audits["total-blocking-time"].numericValue),
+    };
+  } finally {
+    rmSync(out, { recursive: true, force: true });
+  }
+}
+const lh = lighthouse(srv.url + "?nosw");
 srv.close();
+
 const out = {
   version: readFileSync(path.join(buildDir, "version.txt"), "utf8").trim(),
-  firstVisitBytes: { game: gameBytes, minimal: minimalBytes },
-  titleMs: { game: Math.round(game.titleMs), minimal: Math.round(minimal.titleMs) },
-  frameMs: { game: +gameFrameMs.toFixed(3), minimal: +minimalFrameMs.toFixed(3), items },
+  firstPictureMs: { game: Math.round(game.pictureMs), minimal: Math.round(minimal.pictureMs) },
+  firstFrameMs: { game: Math.round(game.frameMs), minimal: Math.round(minimal.frameMs) },
+  bytesBeforeFirstFrame: { game: game.before, minimal: minimal.before },
+  bytesToOfflineCopy: { game: gameBytes, minimal: minimalBytes, packsInMs: Math.round(packsMs) },
+  frameCostMs4x: { game: +gameFrameCost.toFixed(3), minimal: +minimalFrameCost.toFixed(3), items },
+  lighthouse: lh,
 };
 console.log(JSON.stringify(out));
 const mb = (b) => (b / 1e6).toFixed(2) + " MB";
-console.log(`| first-visit transfer (compressed) | ${mb(gameBytes)} | ${mb(minimalBytes)} | ${(gameBytes / minimalBytes).toFixed(1)}× |`);
-console.log(`| navigation to title / first frame | ${out.titleMs.game} ms | ${out.titleMs.minimal} ms | ${(game.titleMs / minimal.titleMs).toFixed(2)}× |`);
-console.log(`| frame cost, growth screen with ${items} items | ${out.frameMs.game} ms | ${out.frameMs.minimal} ms | ${(gameFrameMs / minimalFrameMs).toFixed(2)}× |`);
+const sec = (ms) => (ms / 1000).toFixed(2) + " s";
+const ratio = (a, b) => (a / b).toFixed(2) + "×";
+console.log(`| first picture (the title, drawn by the page) | ${sec(game.pictureMs)} | ${sec(minimal.pictureMs)} | ${ratio(game.pictureMs, minimal.pictureMs)} | ≤ 2 s |`);
+console.log(`| game's first frame (\`pomrinTitleAt\`) | ${sec(game.frameMs)} | ${sec(minimal.frameMs)} | ${ratio(game.frameMs, minimal.frameMs)} | ≤ 8 s |`);
+console.log(`| bytes before the first frame | ${mb(game.before)} | ${mb(minimal.before)} | ${ratio(game.before, minimal.before)} | ≤ 1.5 MB |`);
+console.log(`| bytes until the offline copy is complete (every pack in at ${sec(packsMs)}) | ${mb(gameBytes)} | ${mb(minimalBytes)} | ${ratio(gameBytes, minimalBytes)} | ≤ 5 MB |`);
+console.log(`| frame cost at 4× slower processor, growth screen with ${items} items | ${out.frameCostMs4x.game} ms | ${out.frameCostMs4x.minimal} ms | ${ratio(gameFrameCost, minimalFrameCost)} | — |`);
+if (lh) {
+  console.log(`| Lighthouse 12.2.3 mobile: performance / accessibility / best practices | ${lh.performance} / ${lh.accessibility} / ${lh.bestPractices} | — | — | ≥ 90 / ≥ 95 / — |`);
+  console.log(`| Lighthouse: time to interactive, speed index, total blocking time | ${sec(lh.interactiveMs)}, ${sec(lh.speedIndexMs)}, ${lh.blockingMs} ms | — | — | — |`);
+}

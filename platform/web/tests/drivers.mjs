@@ -375,7 +375,8 @@ export async function throughOpening(page) {
   await page.wait(300);
 }
 
-// Swipes across the field until her experience grows past `than`; the new state.
+// Swipes across the field until her experience grows past `than`; the state once the
+// items sent have all been absorbed.
 export async function feed(page, than) {
   // The cross-promotion window of a later launch closes first.
   if (await find(page, "cm/cmwind_btn")) { await tapNode(page, "cm/cmwind_btn"); await page.wait(300); }
@@ -386,5 +387,13 @@ export async function feed(page, than) {
     s = await state(page);
   }
   if (!(s.expp > than)) throw new Error(`experience stayed at ${s.expp}`);
+  // Items sent a moment ago are still gliding or being absorbed: the state once they all
+  // have counted (her experience stays the same over an absorb's length).
+  for (let settle = 0; settle < 20; settle++) {
+    await page.wait(1500);
+    const next = await state(page);
+    if (next.expp === s.expp) break;
+    s = next;
+  }
   return s;
 }

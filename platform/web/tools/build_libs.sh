@@ -2,12 +2,17 @@
 # Builds the static libraries of the browser build with Emscripten, from Debian's own
 # source packages, into the web library cache:
 #   ${POMRIN_WEB_CACHE:-$HOME/.cache/pomrin2-web}/<name>-<version>/{include,lib}
-# A library whose folder holds its .done stamp (written last) is skipped, so a second
-# run takes seconds. Nothing but Debian's source packages is fetched.
+# A library whose folder holds its .done stamp (written last, holding the recipe below) is
+# skipped, so a second run takes seconds; a library built by an older recipe is built again.
+# Everything is built for size (MinSizeRel, -Os): the program is most of what a phone
+# downloads before the first frame. Nothing but Debian's source packages is fetched.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cache=${POMRIN_WEB_CACHE:-$HOME/.cache/pomrin2-web}
 jobs=${POMRIN_JOBS:-6}
+# Raise when the way the libraries are built changes (flags, options), so caches built the
+# old way are built again: 2 = built for size.
+recipe=2
 mkdir -p "$cache"
 # Work trees share the cache: one build at a time (a second waits, then finds .done).
 exec 9>"$cache/.build.lock"
@@ -50,24 +55,27 @@ cmake_lib() {
   local name=$1 ver=$2 src=$3; shift 3
   local out=$cache/$name-$ver bld=$work/build-$name-$ver
   rm -rf "$out" "$bld"
-  emcmake cmake -S "$src" -B "$bld" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$out" \
+  emcmake cmake -S "$src" -B "$bld" -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_INSTALL_PREFIX="$out" \
     -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=BOTH \
     -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=BOTH \
-    -DCMAKE_PREFIX_PATH="$cache/sdl2-2.26.5;$cache/freetype-2.12.1" "$@" >"$bld.log" 2>&1 ||
+    -DCMAKE_PREFIX_PATH="$cache/sdl2-2.26.5;$cache/freetype-2.12.1;$cache/libwebp-1.2.4" "$@" >"$bld.log" 2>&1 ||
     { tail -40 "$bld.log"; exit 1; }
   cmake --build "$bld" -j"$jobs" >>"$bld.log" 2>&1 || { tail -40 "$bld.log"; exit 1; }
   cmake --install "$bld" >>"$bld.log" 2>&1 || { tail -40 "$bld.log"; exit 1; }
   rm -rf "$bld"
-  touch "$out/.done"
+  echo "$recipe" >"$out/.done"
 }
 
-done_or() { [ -f "$cache/$1/.done" ]; }
+done_or() { [ "$(cat "$cache/$1/.done" 2>/dev/null)" = "$recipe" ]; }
 
 if ! done_or sdl2-2.26.5; then
   echo "web libs: SDL2 2.26.5"
   src=$(fetch libsdl2 2.26.5)
-  cmake_lib sdl2 2.26.5 "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  # The game uses video, audio, events and timers: no joysticks (and their controller
+  # table), haptics, sensors or power state in the program.
+  cmake_lib sdl2 2.26.5 "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF
 fi
 
 if ! done_or freetype-2.12.1; then
@@ -84,12 +92,27 @@ if ! done_or sdl2_ttf-2.20.1; then
     -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_INSTALL=ON
 fi
 
-if ! done_or sdl2_image-2.6.3; then
+# libwebp's decoder only (the browser build's pictures are WebP; the encoder runs at build
+# time on the host, Debian's cwebp).
+if ! done_or libwebp-1.2.4; then
+  echo "web libs: libwebp 1.2.4"
+  src=$(fetch libwebp 1.2.4)
+  cmake_lib libwebp 1.2.4 "$src" -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF \
+    -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF \
+    -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF \
+    -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF -DWEBP_ENABLE_SIMD=OFF \
+    -DWEBP_USE_THREAD=OFF -DWEBP_NEAR_LOSSLESS=OFF
+fi
+
+# PNG (its bundled stb_image) and WebP (libwebp above); the folder's name says so, so that
+# a cache holding the PNG-only build is built again.
+if ! done_or sdl2_image-2.6.3-webp; then
   echo "web libs: SDL2_image 2.6.3"
   src=$(fetch libsdl2-image 2.6.3)
-  cmake_lib sdl2_image 2.6.3 "$src" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
+  cmake_lib sdl2_image 2.6.3-webp "$src" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
     -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF \
-    -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_BMP=OFF \
+    -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=ON -DSDL2IMAGE_WEBP_SHARED=OFF \
+    -DSDL2IMAGE_BMP=OFF \
     -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
     -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF \
     -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
@@ -113,11 +136,11 @@ if ! done_or sqlite-3.40.1; then
   # No WAL in the browser: its file system has no shared memory between pages, and the
   # record is written through to IndexedDB as one complete file after each commit, which
   # a rollback journal leaves in the main file (see docs/web.md).
-  emcc -O2 -c "$work/sqlite-amalgamation/sqlite3.c" -o "$work/sqlite3.o" \
+  emcc -Os -c "$work/sqlite-amalgamation/sqlite3.c" -o "$work/sqlite3.o" \
     -DSQLITE_OMIT_WAL -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
     -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_DEPRECATED
   emar rcs "$out/lib/libsqlite3.a" "$work/sqlite3.o"
   cp "$work/sqlite-amalgamation/sqlite3.h" "$out/include/"
-  touch "$out/.done"
+  echo "$recipe" >"$out/.done"
 fi
 echo "web libs: ready in $cache"

@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
 """Makes the browser build's page in the build folder, beside pomrin2.js/.wasm:
 
-  core.data/.js    the game's data files, sounds and fonts (/game/assets, /game/sound, /game/fonts)
-  art1x.data/.js   the pictures at stage scale, art2x.data/.js at 2x, both under their plain
-                   names in /game/art; the page loads one set, by its pixel ratio
-  index.html, app.js, style.css, manifest.webmanifest, icons/, sw.js
+  pack-NAME.data/.js  the packs (Emscripten's file packager): pack-start with the data
+                      files, fonts, effect sounds and the opening's pictures; the others
+                      by where the player is (platform/web/packs.json), and pack-music
+  index.html, app.js, style.css, title.webp, manifest.webmanifest, icons/, sw.js
+  NAME.gz, NAME.br    pre-compressed copies of the files that shrink
 
-The fonts are cut down to the characters the game's texts use (plus ASCII, kana and
-full-width forms) when fontTools is there. sw.js is stamped with a hash of every file it
-caches, so a new build is a new version of the cached game. Packs are remade only when
-their inputs changed.
+Pictures are the stage-scale set in WebP, held to the PNGs by check_pictures.py. The fonts
+are cut down to ASCII and the characters of the game's texts when fontTools is there. sw.js
+is stamped with a hash of every file it caches, so a new build is a new version of the
+cached game. Packs are remade only when their inputs changed.
 """
 import argparse
+import gzip
 import hashlib
 import html
 import json
@@ -65,10 +67,9 @@ def pack(packager, out_dir, name, mounts, inputs, stamp_dir):
 
 
 def game_characters(assets):
+    # ASCII (numbers and names the game writes) and the characters of every text the game
+    # has: it draws no text a player types. check_fonts.py checks every drawn text.
     chars = set(chr(c) for c in range(0x20, 0x7F))
-    chars |= set(chr(c) for c in range(0x3000, 0x3100))  # CJK punctuation, kana
-    chars |= set(chr(c) for c in range(0xFF01, 0xFF5F))  # full-width forms
-    chars |= set("…‥―─～・♪♥☆★○●◎◇◆□■△▲▽▼※→←↑↓")
     for p in Path(assets).rglob("*.json"):
         chars |= set(p.read_text(encoding="utf-8"))
     # Texts written in the code (the simulated ads' notes, messages).
@@ -142,26 +143,154 @@ def make_icons(source, rsvg, icons, stamp_dir):
     stamp.write_text(key)
 
 
-def quantize(pairs):
-    """The 2x pictures are most of a phone's first download: pngquant turns them into
-    palette pictures (visually the same at a phone's pixel density, about 60 % smaller).
-    The copy keeps its source's time, so that it is made again only when the source changes."""
-    pngquant = shutil.which("pngquant")
-    if not pngquant or not pairs:
-        return
+def layout_symbols(assets):
+    """Every symbol of the layouts, with the children other files add to it ('extend')."""
+    syms, extends = {}, []
+    for f in sorted(Path(assets, "layout").glob("*.json")):
+        d = json.loads(f.read_text(encoding="utf-8"))
+        for k, v in d.get("symbols", {}).items():
+            syms[k] = json.loads(json.dumps(v))
+        extends += list(d.get("extend", {}).items())
+    for k, v in extends:
+        syms.setdefault(k, {}).setdefault("children", []).extend(v.get("children", []))
+    return syms
+
+
+def screen_pictures(assets, names):
+    """For every screen (root clip label; "" is start-up) the pictures its clips can show:
+    every picture name reached from the symbols on the screen's frame, through children,
+    frames and the tables of names the layouts hold."""
+    syms = layout_symbols(assets)
+    memo = {}
+
+    def strings(o):
+        if isinstance(o, str):
+            yield o
+        elif isinstance(o, dict):
+            for v in o.values():
+                yield from strings(v)
+        elif isinstance(o, list):
+            for v in o:
+                yield from strings(v)
+
+    def closure(sym):
+        if sym not in memo:
+            memo[sym] = set()
+            out = set()
+            for t in strings(syms[sym]):
+                if t in names:
+                    out.add(t)
+                elif t in syms and t != sym:
+                    out |= closure(t)
+            memo[sym] = out
+        return memo[sym]
+
+    root = syms["MainTimeline"]
+    out = {}
+    for label, frame in [("", 1)] + list(root["labels"].items()):
+        pics = set()
+        for c in root.get("children", []):
+            a, b = c.get("frames", [1, 1 << 30])
+            if a <= frame <= b:
+                if "symbol" in c:
+                    pics |= closure(c["symbol"])
+                if c.get("picture") in names:
+                    pics.add(c["picture"])
+        out[label] = pics
+    return out
+
+
+def plan_packs(source, names):
+    """Which pictures go in which pack, and which packs each screen needs (see packs.json)."""
+    cfg = json.loads((Path(source) / "platform/web/packs.json").read_text(encoding="utf-8"))
+    shown = screen_pictures(Path(source) / "assets", names)
+    packs = [p["name"] for p in cfg["packs"]]
+    claims = {}  # screen -> pictures, in pack order
+    for p in cfg["packs"]:
+        extra = {n for n in names for pre in p.get("pictures", []) if n.startswith(pre)}
+        extra |= {n for n in names for look in p.get("looks", [])
+                  if n == f"chara/portrait_m{look}" or n.startswith(f"chara/portrait_m{look}_")}
+        for screen in p["screens"]:
+            if screen not in shown:
+                raise SystemExit(f"packs.json: pack '{p['name']}': no screen '{screen}' on the root clip")
+            claims[screen] = shown[screen] | extra
+    missing = set(shown) - set(claims)
+    if missing:
+        raise SystemExit(f"packs.json: screens in no pack: {sorted(missing)}")
+    where = {}
+    for p in cfg["packs"]:
+        for screen in p["screens"]:
+            for n in sorted(claims[screen]):
+                where.setdefault(n, p["name"])
+    for n in names:
+        where.setdefault(n, cfg["rest"])
+    needs = {}
+    for screen, pics in claims.items():
+        needs[screen] = sorted({where[n] for n in pics} | {"start"}, key=packs.index)
+    return packs, where, needs
+
+
+def to_webp(pairs):
+    """The browser's pictures in WebP: lossless alpha (cut-out edges stay exactly as in the
+    PNG) and lossy colour at the first of WEBP_QUALITIES, or the next, or lossless, whichever is
+    the first within the tolerance of check_pictures.py (small pictures with hard colour
+    edges end lossless). Each is made again only when its PNG changed (the copy keeps the
+    PNG's time)."""
     from concurrent.futures import ThreadPoolExecutor
+    sys.path.insert(0, str(Path(__file__).parent))
+    import check_pictures
+    cwebp = shutil.which("cwebp")
+    if not cwebp:
+        raise SystemExit("web page: cwebp is missing (Debian's webp package)")
 
     def one(pair):
         src, dst = pair
-        # Exit 98/99: the result would not be smaller or not good enough; the copy stays.
-        subprocess.run([pngquant, "--quality", "70-95", "--speed", "3", "--force",
-                        "--skip-if-larger", "--output", str(dst), str(src)],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for q in WEBP_QUALITIES:
+            mode = ["-lossless", "-exact", "-z", "9"] if q is None else [
+                "-q", str(q), "-sharp_yuv", "-alpha_q", "100", "-exact", "-m", "6"]
+            subprocess.run([cwebp, "-quiet", *mode, str(src), "-o", str(dst)], check=True)
+            if q is None or check_pictures.within(check_pictures.measure(src, dst)):
+                break
         st = src.stat()
         os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns))
 
-    with ThreadPoolExecutor(max_workers=6) as pool:
+    with ThreadPoolExecutor(max_workers=4) as pool:
         list(pool.map(one, pairs))
+
+
+# The colour qualities tried in turn (cwebp -q), then lossless (None).
+WEBP_QUALITIES = (75, 90, None)
+
+
+def compact_music(src, dst):
+    """The music in Ogg Vorbis at about 64 kbit/s (the desktop's MP3s are 160): SDL_mixer
+    decodes it in the program (the same in every browser) and tells it by its header, so the
+    file keeps the name the game plays it by."""
+    if dst.exists() and dst.stat().st_mtime_ns == src.stat().st_mtime_ns:
+        return
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", str(src), "-c:a", "libvorbis",
+                    "-q:a", "0", "-f", "ogg", str(dst)], check=True)
+    st = src.stat()
+    os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns))
+
+
+def precompress(path):
+    """path.gz and path.br beside the file, for hosts that serve them as they are (each only
+    when it is smaller by a twentieth; a picture pack hardly shrinks)."""
+    data = path.read_bytes()
+    for ext, make in ((".gz", lambda b: gzip.compress(b, 9, mtime=0)),
+                      (".br", lambda b: subprocess.run(["brotli", "-c", "-q", "11", "-"], input=b,
+                                                       check=True, capture_output=True).stdout)):
+        out = path.with_name(path.name + ext)
+        if out.exists() and out.stat().st_mtime_ns == path.stat().st_mtime_ns:
+            continue
+        packed = make(data)
+        if len(packed) < len(data) * 0.95:
+            out.write_bytes(packed)
+            st = path.stat()
+            os.utime(out, ns=(st.st_atime_ns, st.st_mtime_ns))
+        elif out.exists():
+            out.unlink()
 
 
 def page_texts(path):
@@ -209,58 +338,82 @@ def main():
     (assets_out / "config/fonts.json").write_text(json.dumps(
         {"folders": ["/game/fonts"], "fonts": {n: p.name for n, p in fonts.items()}}, indent=1) + "\n")
     make_fonts(src / "assets", core / "fonts", stamps, fonts)
-    pack(a.packager, out, "core",
-         [(str(assets_out), "/game/assets"), (str(out / "assets/sound"), "/game/sound"),
-          (str(core / "fonts"), "/game/fonts")],
-         files_under(assets_out) + files_under(out / "assets/sound") + files_under(core / "fonts"),
-         stamps)
 
-    # Pictures: one set per pixel ratio, each with the manifest.
-    art = out / "assets/art"
-    pngs = [p for p in files_under(art) if p.suffix == ".png"]
-    for name, pick in (("art1x", lambda p: not p.stem.endswith("@2x")),
-                       ("art2x", lambda p: p.stem.endswith("@2x"))):
-        d = stage / name
-        chosen = [p for p in pngs if pick(p)]
-        # Both sets use the plain names: the renderer's 2x look-up falls back to them, and a
-        # capture (the share picture) finds them too.
-        def target(p):
-            rel = p.relative_to(art)
-            return d / rel.with_name(rel.name.replace("@2x.png", ".png"))
-        wanted = {target(p) for p in chosen} | {d / "pictures.json"}
-        fresh = []
-        for p in chosen + [art / "pictures.json"]:
-            t = target(p)
-            t.parent.mkdir(parents=True, exist_ok=True)
+    # Sounds: the effects come with the first pack, the music streams in after the start.
+    sound = out / "assets/sound"
+    effects = stage / "effects"
+    music = stage / "music"
+    effects.mkdir(parents=True, exist_ok=True)
+    music.mkdir(parents=True, exist_ok=True)
+    for p in sorted(sound.iterdir()):
+        if p.suffix == ".ogg":
+            t = effects / p.name
             if not t.exists() or t.stat().st_mtime_ns != p.stat().st_mtime_ns:
                 shutil.copy2(p, t)
-                fresh.append((p, t))
-        if name == "art2x":
-            quantize([(p, t) for p, t in fresh if t.suffix == ".png"])
-        for p in files_under(d):
-            if p not in wanted:
-                p.unlink()
-        pack(a.packager, out, name, [(str(d), "/game/art")], files_under(d), stamps)
+        elif p.suffix == ".mp3":
+            compact_music(p, music / p.name)
 
-    # The page itself.
+    # Pictures: the stage-scale set in WebP, split into packs by the screens that show them.
+    art = out / "assets/art"
+    names = set(json.loads((art / "pictures.json").read_text(encoding="utf-8"))["pictures"])
+    packs, where, needs = plan_packs(src, names)
+    webp = stage / "webp"
+    fresh = []
+    for n in sorted(names):
+        png, t = art / f"{n}.png", webp / where[n] / f"{n}.png"
+        t.parent.mkdir(parents=True, exist_ok=True)
+        if not t.exists() or t.stat().st_mtime_ns != png.stat().st_mtime_ns:
+            fresh.append((png, t))
+    to_webp(fresh)
+    for p in files_under(webp):  # pictures that moved to another pack or are gone
+        rel = p.relative_to(webp)
+        if where.get(rel.relative_to(rel.parts[0]).with_suffix("").as_posix()) != rel.parts[0]:
+            p.unlink()
+
+    sizes = {}
+    for name in packs:
+        d = webp / name
+        d.mkdir(parents=True, exist_ok=True)
+        mounts = [(str(d), "/game/art")]
+        inputs = files_under(d)
+        if name == "start":
+            mounts += [(str(assets_out), "/game/assets"), (str(core / "fonts"), "/game/fonts"),
+                       (str(effects), "/game/sound"), (str(art / "pictures.json"), "/game/art/pictures.json")]
+            inputs += files_under(assets_out) + files_under(core / "fonts") + files_under(effects) + [art / "pictures.json"]
+        pack(a.packager, out, f"pack-{name}", mounts, inputs, stamps)
+        sizes[name] = (out / f"pack-{name}.data").stat().st_size
+    pack(a.packager, out, "pack-music", [(str(music), "/game/sound")], files_under(music), stamps)
+    sizes["music"] = (out / "pack-music.data").stat().st_size
+    for old in ("core", "art1x", "art2x"):  # the packs of earlier builds
+        for ext in (".data", ".js"):
+            (out / (old + ext)).unlink(missing_ok=True)
+    # Streamed after the start in this order; the music right after the growth screen.
+    order = packs[:2] + ["music"] + packs[2:]
+    plan = {"order": order, "sizes": sizes, "needs": needs,
+            "wasm": (out / "pomrin2.wasm").stat().st_size}
+
+    # The page itself, with its texts (the keys "page.*" of assets/config/strings.json).
     page = src / "platform/web/page"
-    sizes = {n: (out / n).stat().st_size for n in
-             ("pomrin2.wasm", "core.data", "art1x.data", "art2x.data")}
     texts = page_texts(src / "assets/config/strings.json")
     for p in page.iterdir():
-        if p.name == "sw.js":
+        if p.name == "sw.js" or p.is_dir():
+            continue
+        if p.suffix in (".png", ".webp"):
+            shutil.copyfile(p, out / p.name)
             continue
         text = p.read_text(encoding="utf-8")
         if p.name == "app.js":
-            text = text.replace("__SIZES__", json.dumps(sizes))
+            text = text.replace("__PLAN__", json.dumps(plan))
             text = text.replace("__TEXT__", json.dumps(texts, ensure_ascii=False))
         text = fill_texts(text, texts, p)
         (out / p.name).write_text(text, encoding="utf-8")
     make_icons(src, a.rsvg, out / "icons", stamps)
+    make_title(art, out, stamps)
 
-    cached = ["index.html", "app.js", "style.css", "manifest.webmanifest", "pomrin2.js",
-              "pomrin2.wasm", "core.js", "core.data", "art1x.js", "art1x.data", "art2x.js",
-              "art2x.data"] + sorted(f"icons/{p.name}" for p in (out / "icons").glob("*.png"))
+    cached = ["index.html", "app.js", "style.css", "manifest.webmanifest", "title.webp",
+              "pomrin2.js", "pomrin2.wasm"]
+    cached += [f"pack-{n}.{e}" for n in order for e in ("js", "data")]
+    cached += sorted(f"icons/{p.name}" for p in (out / "icons").glob("*.png"))
     h = hashlib.sha256()
     for name in cached:
         h.update(name.encode())
@@ -269,6 +422,21 @@ def main():
     sw = sw.replace("__VERSION__", h.hexdigest()[:16]).replace("__FILES__", json.dumps(cached))
     (out / "sw.js").write_text(sw, encoding="utf-8")
     (out / "version.txt").write_text(h.hexdigest()[:16] + "\n")
+    for name in cached + ["sw.js"]:
+        if not name.endswith(".png") and not name.endswith(".webp"):
+            precompress(out / name)
+
+
+def make_title(art, out, stamp_dir):
+    """The loading page's picture: the game's own title, drawn by the page before the program
+    runs; the 2x picture (a phone's screen has two to three pixels to a stage unit), in WebP."""
+    src = art / "ui/title@2x.png"
+    dst = out / "title.webp"
+    if dst.exists() and dst.stat().st_mtime_ns == src.stat().st_mtime_ns:
+        return
+    subprocess.run(["cwebp", "-quiet", "-q", "70", "-m", "6", str(src), "-o", str(dst)], check=True)
+    st = src.stat()
+    os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns))
 
 
 if __name__ == "__main__":

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Serves a built web folder on 127.0.0.1 only, as a static host would: the right types
-(application/wasm above all), gzip for the files that shrink (the program, scripts, the
-page), and no long caching of the service worker, so that a new build is picked up.
+(application/wasm above all), the build's pre-compressed copies (NAME.br for a browser that
+takes brotli, else NAME.gz; gzip made here for a file without them) with
+Content-Encoding and Vary: Accept-Encoding, and no long caching, so that a new build is
+picked up (ETag answers "not modified" for what the browser has).
 
     python3 serve.py build-web [--port 8000]
 """
@@ -22,6 +24,7 @@ TYPES = {
     ".css": "text/css",
     ".json": "application/json",
     ".png": "image/png",
+    ".webp": "image/webp",
     ".txt": "text/plain; charset=utf-8",
 }
 COMPRESSED = {".wasm", ".js", ".html", ".css", ".json", ".webmanifest", ".txt", ".data"}
@@ -43,31 +46,46 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
             path = os.path.join(path, "index.html")
+        if not os.path.isfile(path):
+            return super().do_GET()
         ext = os.path.splitext(path)[1]
-        if (ext in COMPRESSED and os.path.isfile(path)
-                and "gzip" in self.headers.get("Accept-Encoding", "")):
-            st = os.stat(path)
+        accepts = {e.split(";")[0].strip() for e in self.headers.get("Accept-Encoding", "").split(",")}
+        encoding, source = None, path
+        # A copy older than its file (the file was changed after the build) is not used.
+        fresh = lambda p: os.path.isfile(p) and os.stat(p).st_mtime_ns >= os.stat(path).st_mtime_ns
+        if "br" in accepts and fresh(path + ".br"):
+            encoding, source = "br", path + ".br"
+        elif "gzip" in accepts and fresh(path + ".gz"):
+            encoding, source = "gzip", path + ".gz"
+        elif "gzip" in accepts and ext in COMPRESSED:
+            encoding = "gzip"
+        st = os.stat(source)
+        etag = f'"{st.st_mtime_ns:x}-{st.st_size:x}-{encoding or "id"}"'
+        if self.headers.get("If-None-Match") == etag:
+            self.send_response(304)
+            self.send_header("ETag", etag)
+            self.send_header("Vary", "Accept-Encoding")
+            self.end_headers()
+            return
+        if source == path and encoding == "gzip":
             key = (path, st.st_mtime_ns, st.st_size)
-            etag = f'"{st.st_mtime_ns:x}-{st.st_size:x}-gz"'
-            if self.headers.get("If-None-Match") == etag:
-                self.send_response(304)
-                self.send_header("ETag", etag)
-                self.end_headers()
-                return
             body = self.cache.get(key)
             if body is None:
                 with open(path, "rb") as f:
                     body = gzip.compress(f.read(), 6)
                 self.cache[key] = body
-            self.send_response(200)
-            self.send_header("Content-Type", TYPES.get(ext, "application/octet-stream"))
-            self.send_header("Content-Encoding", "gzip")
-            self.send_header("ETag", etag)
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
-            self.wfile.write(body)
-            return
-        super().do_GET()
+        else:
+            with open(source, "rb") as f:
+                body = f.read()
+        self.send_response(200)
+        self.send_header("Content-Type", TYPES.get(ext, "application/octet-stream"))
+        if encoding:
+            self.send_header("Content-Encoding", encoding)
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("ETag", etag)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
 
 
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):

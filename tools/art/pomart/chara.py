@@ -6,22 +6,17 @@ import math
 
 from .chara_svg import g, n, svg_doc, write
 from .girl import BOX_TOP, FACES, FRAMES, frame_geo, girl, girl_parts
-from .looks import level, look
+from .looks import look, stand as stand_of
 from .paths import svg_root
 
 SPRITE_FACES = ("surprise", "laughing")
 POSES = [("ls", "s", 1), ("lm1", "m", 1), ("lm2", "m", 2), ("la1", "a", 1), ("la2", "a", 2)]
 
 
-# how far she stands up out of her box at each level (sprite units): at MAX she stands
-# 1.45 times as tall as at level 0, her futures as tall as at MAX
-STAND = {0: 0, 1: 22, 2: 44, 3: 66, 4: 88, 5: 110, 6: 110}
-
-
 def sprite_doc(N, pose, fr, expr=None):
     """A box sprite of look N: 180 wide, taller by how far she stands at her level, anchored
     at the bottom centre of her box."""
-    stand = STAND[level(N)]
+    stand = stand_of(N)
     body = girl(look(N), pose, fr, expr=expr, digits=False, stand=stand)
     return svg_doc(180, 240 + stand, g(body, transform="translate(0 %s)" % stand) if stand else body,
                    anchor=(90, 240 + stand))

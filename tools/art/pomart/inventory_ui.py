@@ -5,10 +5,14 @@ import pathlib
 import re
 import xml.etree.ElementTree as ET
 
-GROUPS = ["growth", "story", "ui", "albumui", "settings", "promo"]
+GROUPS = ["growth", "story", "ui", "albumui", "settings", "promo", "margin"]
 
 # picture name (or a pattern with {}) -> use
 USES = {
+    "margin/growth_{}": "margins of the growth room beyond the stage (top, bottom, left, right): its dotted wall, bunting and boards",
+    "margin/title_{}": "margins of the title beyond the stage: its sky and green hills",
+    "margin/op_{}": "margins of the opening beyond the stage: the evening sky after the rain over the street",
+    "margin/wallpaper_{}": "margins behind every other screen: a soft room of the same world",
     "growth/bg_day": "growth screen backdrop: room wall above (items drift there), floor from y 520 where she walks",
     "growth/bg_levelup": "level-up backdrop: pastel radiant burst",
     "growth/kira{}": "sparkle effect frames 1..4 (absorbing an item, level-up)",
@@ -158,6 +162,7 @@ REQUIRED = (
        + _pairs("btn_left", "btn_right", "btn_back", "btn_share", "btn_detail", "btn_bonus")]
     + ["settings/" + n for n in ["bg", "btn_sound_on", "btn_sound_off", "transfer_panel"] + _pairs("btn_review", "btn_site", "btn_privacy", "btn_back", "btn_code_show", "btn_code_enter", "btn_copy", "btn_paste", "btn_ok", "btn_yes", "btn_no")]
     + ["promo/frame"]
+    + [f"margin/{s}_{p}" for s in ("growth", "title", "op", "wallpaper") for p in ("top", "bottom", "left", "right")]
 )
 
 FULL_STAGE = re.compile(r"^(growth/(bg_|noise)|story/(bg_|trans_|hen_|op_|epi_close)|ui/(ending_bg|title)|albumui/bg|settings/bg)")

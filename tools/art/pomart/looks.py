@@ -43,6 +43,16 @@ def level(n_):
     return 6
 
 
+# how far she stands up out of her box at each level (sprite units): at MAX she stands
+# 1.45 times as tall as at level 0, her futures as tall as at MAX
+STAND = {0: 0, 1: 22, 2: 44, 3: 66, 4: 88, 5: 110, 6: 110}
+
+
+def stand(n_):
+    """How far look n_ stands up out of her box (her growth sprites and album pictures)."""
+    return STAND[level(n_)]
+
+
 def look(n_):
     if n_ == 1:
         return base_look(acc=["plaster"], box_deco=["face"], desc="base look: short messy hair, cream T-shirt, plaster")

@@ -8,7 +8,7 @@ from .palette import (BOX, BOX_SH, CORAL, CORAL_L, CREAM, HAIR, LAV, LEMON, MINT
 from .chara_svg import (circle, ellipse, g, heart, heart_d, n, path, poly, rect, sparkle, star,
     svg_doc, text, write)
 from .girl import bow, girl
-from .looks import look
+from .looks import look, stand as stand_of
 from .paths import svg_root
 
 BG_SW = 2.5
@@ -753,20 +753,26 @@ def scene(N, p, sw):
     return bg, back, front, opt
 
 
-def compose(N, W, H, key, scale, bottom, cx=None, lift=True):
+def compose(N, W, H, key, scale, bottom, cx=None, lift=True, top_margin=14):
     """The scene for picture N drawn in a W x H area. scale: size of her sprite frame;
-    bottom: y of the bottom of her box."""
-    p = Pic(W, H, key)
+    bottom: y of the bottom of her box. She stands out of her box as far as her growth
+    sprites do; where she would then reach past the top of the area, the whole scene around
+    her (box, props) is drawn smaller so that her head stays top_margin inside it."""
     zoom = SCENE_ZOOM.get(N, 1.0)
-    s = scale * zoom
+    up = stand_of(N) if zoom == 1.0 else 0   # at her desk she sits: the close shot stays close
+    opt = scene(N, Pic(W, H, key + "_fit"), 3.2 / (scale * zoom))[3]   # her place only
+    by = bottom + (H * opt["dy"] if lift or opt["dy"] < -0.075 else 0)
+    if zoom != 1.0:   # closer shots (she stands behind a desk): keep the desk top in the lower third
+        s = scale * zoom
+        by = H * 0.66 + (240 - 176) * s
+    else:
+        s = min(scale * zoom, (by - top_margin) / (240.0 + up))
     sw = 3.2 / s
+    p = Pic(W, H, key)
     bg, back, front, opt = scene(N, p, sw)
     lk = look(N)
     cx = (W / 2.0 if cx is None else cx) + W * opt["dx"]
-    by = bottom + (H * opt["dy"] if lift or opt["dy"] < -0.075 else 0)
-    if zoom != 1.0:   # closer shots (she stands behind a desk): keep the desk top in the lower third
-        by = H * 0.66 + (240 - 176) * s
-    body = girl(lk, opt["pose"], opt["frame"], sw=sw, expr=opt["expr"])
+    body = girl(lk, opt["pose"], opt["frame"], sw=sw, expr=opt["expr"], stand=up)
     her = g(back, body, front, transform="translate(%s %s) scale(%s) translate(-90 -240)" % (n(cx), n(by), n(s)))
     # soft shadow under the box
     shadow = ellipse(cx, by - 2, 70 * s, 9 * s, fill=OUT, opacity=0.12)

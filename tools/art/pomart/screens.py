@@ -12,6 +12,7 @@ from .ui_svg import (Doc, arrow, button_doc, cardboard_box, circle, cloud, darke
 from . import backdrops as bd
 from . import girl as chara_girl
 from . import looks as chara_looks
+from . import margins
 from .paths import svg_root
 
 
@@ -156,8 +157,15 @@ def _growth_buttons(g):
               icon=lambda x, y, s: gear_icon(x, y, s), icon_w=24, **kw)
     save_pair(svg_root() / g, "btn_movead", fill=LEMON, label="フィーバー", w=150, h=64, size=19,
               icon=lambda x, y, s: play_icon(x, y, s), icon_w=22)
-    save_pair(svg_root() / g, "btn_line", fill="#c8f0c8", label="公式アカウント", w=150, h=64, size=14,
-              icon=lambda x, y, s: speech_bubble(x, y, s, fill=WHITE, dots="#7ccf8a"), icon_w=20)
+    # "公式アカウント" does not fit one line at its neighbours' size: two lines, the bubble
+    # beside the short first one
+    def line_label(d, x, y, w, h, size=19):
+        cx, cy = x + w / 2, y + h / 2
+        top, bottom = cy - size * 0.47, cy + size * 0.5
+        return [speech_bubble(cx - 26, top, 19, fill=WHITE, dots="#7ccf8a"),
+                text(cx + 12, top, "公式", size, fill=TEXT),
+                text(cx, bottom, "アカウント", size, fill=TEXT)]
+    save_pair(svg_root() / g, "btn_line", fill="#c8f0c8", label=None, w=150, h=64, extra_parts=line_label)
 
 
 def _growth_hint(g):
@@ -235,14 +243,31 @@ def book_icon(cx, cy, s):
             + heart(cx, cy - r * 0.2, r * 0.9, fill=WHITE, sw=1.5))
 
 
-def gear_icon(cx, cy, s):
+def gear_d(cx, cy, r, teeth=8, hole=0.34):
+    """A cog's outline: square-cut teeth round a body ring, and a round hole cut through it
+    (even-odd fill), so it reads as a gear at any size."""
+    body, tip = r * 0.72, r
+    step = 2 * math.pi / teeth
+    half_base, half_tip = step * 0.28, step * 0.2     # a tooth narrows towards its tip
+    pt = lambda rr, a: f"{f(cx + rr * math.cos(a))},{f(cy + rr * math.sin(a))}"
+    d = []
+    for i in range(teeth):
+        a = -math.pi / 2 + i * step
+        d.append(("M" if i == 0 else "L") + pt(body, a - half_base))
+        d.append("L" + pt(tip, a - half_tip) + " L" + pt(tip, a + half_tip) + " L" + pt(body, a + half_base))
+        d.append(f"A{f(body)},{f(body)} 0 0 1 " + pt(body, a + step - half_base))
+    d.append("Z")
+    h = r * hole
+    d.append(f"M{f(cx + h)},{f(cy)} A{f(h)},{f(h)} 0 1 0 {f(cx - h)},{f(cy)} A{f(h)},{f(h)} 0 1 0 {f(cx + h)},{f(cy)}Z")
+    return " ".join(d)
+
+
+def gear_icon(cx, cy, s, fill=WHITE, sw=2):
+    """The settings gear: a pastel cog with a real hole (what lies under it shows through) and
+    a thin ring round the hole for depth."""
     r = s / 2
-    pts = []
-    for i in range(16):
-        a = math.radians(i * 22.5)
-        rr = r if (i // 2) % 2 == 0 else r * 0.72
-        pts.append((cx + rr * math.cos(a + math.radians(11)), cy + rr * math.sin(a + math.radians(11))))
-    return poly(pts, fill=WHITE, sw=2) + circle(cx, cy, r * 0.3, fill=MINT, sw=2)
+    return (path(gear_d(cx, cy, r), fill=fill, stroke=OUT, sw=sw, extra='fill-rule="evenodd"')
+            + circle(cx, cy, r * 0.54, fill=None, stroke=darken(fill, 0.14), sw=max(1.2, sw * 0.7)))
 
 
 def hand_icon(cx, cy):
@@ -694,8 +719,8 @@ def gen_settings():
     d.add(polka_bg(d, MINT, WHITE, step=56, r=6))
     d.add(panel(40, 170, 560, 660, r=40, fill=CREAM, border=MINT))
     d.add(title_ribbon(320, 110, 280, "せってい", fill=SKY, size=40))
-    d.add(gear_icon(92, 112, 44))
-    d.add(gear_icon(548, 112, 34))
+    d.add(gear_icon(92, 112, 46, fill=LEMON, sw=3))
+    d.add(gear_icon(548, 112, 36, fill=PINK_L, sw=2.5))
     d.add(rect(0, 860, 640, 100, 0, fill=darken(MINT, 0.05), stroke=None))
     d.save(out(g, "bg"))
 
@@ -705,8 +730,8 @@ def gen_settings():
     button_doc(w=420, h=90, pressed=False, fill="#e6ddd6", label="サウンド OFF", size=30, icon=sp(False), icon_w=40).save(out(g, "btn_sound_off"))
     save_pair(svg_root() / g, "btn_review", fill=PINK_L, label="レビューを書く", icon=lambda x, y, s: star(x, y, s / 2, fill=LEMON, sw=2.5), icon_w=36, **kw)
     save_pair(svg_root() / g, "btn_site", fill=SKY_L, label="公式サイト", icon=lambda x, y, s: house_icon(x, y, s), icon_w=36, **kw)
-    save_pair(svg_root() / g, "btn_privacy", fill=LAV, label="プライバシーポリシー", w=420, h=90, size=26,
-              icon=lambda x, y, s: doc_icon(x, y, s), icon_w=30)
+    save_pair(svg_root() / g, "btn_privacy", fill=LAV, label="プライバシーポリシー",
+              icon=lambda x, y, s: doc_icon(x, y, s), icon_w=36, **kw)
     save_pair(svg_root() / g, "btn_back", fill=CREAM, label="もどる", icon=lambda x, y, s: arrow(x, y, s, left=True, fill=PINK, sw=2.5), icon_w=36, **kw)
     # The transfer code: two half-width buttons on the screen, and the window's buttons.
     half = dict(w=250, h=84, size=24)
@@ -806,11 +831,13 @@ def gen_promo():
     # the logo, small
     d.add(rect(286, 60, 230, 120, 30, fill=WHITE, sw=3))
     d.add(title_ribbon(401, 62, 110, "育成！", fill=CORAL, size=20))
+    # the name sits centred on the card (x 286..516) with a clear margin each side, its
+    # letters a little apart so their outlines do not run into each other
     for k, ch in enumerate("ポムリン"):
-        x, y = 326 + k * 46, 138 + (-5 if k % 2 else 3)
+        x, y = 401 + (k - 1.5) * 45, 136 + (-4 if k % 2 else 3)
         col = [PINK, CORAL, SKY, PINK][k]
-        d.add(text(x, y, ch, 48, fill=col, stroke=OUT, sw=7))
-        d.add(text(x, y, ch, 48, fill=col))
+        d.add(text(x, y, ch, 42, fill=col, stroke=OUT, sw=6))
+        d.add(text(x, y, ch, 42, fill=col))
     d.add(circle(502, 172, 22, fill=LEMON, sw=3))
     d.add(text(502, 173, "２", 28, fill=CORAL, stroke=OUT, sw=5) + text(502, 173, "２", 28, fill=CORAL))
     d.add(rect(280, 214, 240, 96, 22, fill=CREAM, sw=3))
@@ -859,4 +886,4 @@ def gen_title():
 # screen group name -> the function that writes its pictures
 GROUPS = {"growth": gen_growth, "offer": gen_offer, "story": gen_story,
           "albumui": gen_albumui, "settings": gen_settings, "ending": gen_ending,
-          "promo": gen_promo, "title": gen_title}
+          "promo": gen_promo, "title": gen_title, "margin": lambda: margins.gen_margins(out)}

@@ -1,5 +1,5 @@
 // Added to the home screen, the game must start without a network after its first visit,
-// and a new build must replace the cached one whole. The site is a linked copy of
+// with every pack, and a new build must replace the cached one whole. The site is a linked copy of
 // build-web/ so that the test can publish a "new version" of it.
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -43,6 +43,12 @@ test("offline after the first visit it still starts; a new version replaces the 
     await page.reload();
     await page.waitForFunction(() => window.pomrinReady === true, null, { timeout: 60000 });
     await until(page, (s) => s.screen === "op", "the opening, offline");
+    // Every pack is there offline, from the worker's copy.
+    await page.waitForFunction(() => pomrinWeb.packsIn().length === pomrinWeb.packsAll().length, null, { timeout: 30000 });
+    const held = await page.evaluate(async (name) => (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname.split("/").pop()), v1);
+    for (const p of await page.evaluate(() => pomrinWeb.packsAll())) {
+      assert.ok(held.includes(`pack-${p}.data`) && held.includes(`pack-${p}.js`), `the copy holds pack ${p}`);
+    }
     await context.setOffline(false);
 
     // A new build: another version stamp and another page.

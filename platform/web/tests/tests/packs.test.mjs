@@ -1,0 +1,98 @@
+// The content streams in packs by where the player is. A screen whose pack has not come
+// waits inside its transition with a small mark, and goes on with the right pictures once
+// the pack is in; a failed download is tried again. The first visit on a phone network
+// (the throttled profile of the figures script) reaches the opening's first line, and a
+// tap advances it.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { serve, launch, phoneContext, openGame, state, until, tap, storedRecord } from "../lib.mjs";
+
+// Taps away from every button until the screen changes (or the game waits to change it).
+async function tapUntil(page, done, limit = 80) {
+  for (let i = 0; i < limit; i++) {
+    if (await done()) return;
+    await tap(page, 320, 120);
+    await page.waitForTimeout(150);
+  }
+}
+
+test("a pack that fails, then comes late: the screen waits with its mark, then shows its pictures", async () => {
+  const srv = await serve();
+  const browser = await launch();
+  try {
+    const context = await phoneContext(browser, srv.url);
+    // The growth screen's pack: its first request fails, the second is held until released.
+    let requests = 0;
+    let release;
+    const released = new Promise((r) => { release = r; });
+    await context.route("**/pack-growth.data", async (route) => {
+      requests++;
+      if (requests === 1) return route.abort("failed");
+      await released;
+      return route.continue();
+    });
+    const { page, errors } = await openGame(context, srv.url + "?seed=2&nosw");
+    await until(page, (s) => s.screen === "op", "the opening");
+    assert.deepEqual(await page.evaluate(() => pomrinWeb.packsIn()), ["start"]);
+    // Through the opening's lines: its end moves to the growth screen, which must wait.
+    await tapUntil(page, () => page.isVisible("#pack-wait"));
+    assert.equal(await page.isVisible("#pack-wait"), true, "the mark shows");
+    const waiting = await state(page);
+    assert.equal(waiting.screen, "op", "still inside the opening's end");
+    await page.waitForTimeout(1500);
+    const still = await state(page);
+    assert.equal(still.tick, waiting.tick, "the game does not tick while it waits");
+    // A tap while it waits reaches the game only once the screen is there.
+    await tap(page, 320, 120);
+    assert.ok(requests >= 2, "the failed download was tried again");
+
+    release();
+    const s = await until(page, (x) => x.screen === "game", "the growth screen", 30000);
+    await page.waitForFunction(() => document.getElementById("pack-wait").hidden);
+    await until(page, (x) => x.tick > s.tick + 30, "the growth screen running");
+    assert.equal(await page.evaluate(() => pomrinWeb.missingPictures()), 0, "every picture it drew was there");
+    // The opening's end wrote the story reset before the wait, and nothing was lost.
+    const record = await storedRecord(page);
+    assert.deepEqual([record.lev, record.expp, record.mod, record.gen], [0, 0, 1, 1], JSON.stringify(record));
+    // The browser itself reports the request the test cut off; nothing else.
+    const cut = errors.filter((e) => /Failed to load resource: net::ERR_FAILED/.test(e));
+    assert.ok(cut.length <= 1, errors.join("\n"));
+    assert.deepEqual(errors.filter((e) => !cut.includes(e)), []);
+  } finally {
+    await browser.close();
+    srv.close();
+  }
+});
+
+test("a first visit on the throttled phone network reaches the opening's first line, and a tap advances it", async () => {
+  const srv = await serve();
+  const browser = await launch();
+  try {
+    const context = await phoneContext(browser, srv.url);
+    const page = await context.newPage();
+    const errors = [];
+    page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+    page.on("pageerror", (e) => errors.push(String(e)));
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", {
+      offline: false, latency: 150, downloadThroughput: (1.6 * 1024 * 1024) / 8,
+      uploadThroughput: (750 * 1024) / 8,
+    });
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    await page.goto(srv.url + "?seed=4&nosw");
+    // Generous: the figures script measures it; this only says it gets there.
+    await page.waitForFunction(() => window.pomrinReady === true, null, { timeout: 90000 });
+    const first = await until(page, (s) => s.screen === "op" && s.screenFrame >= 2, "the opening's first line", 60000);
+    await page.waitForTimeout(3000);  // the line has typed itself out
+    const line = (await state(page)).screenFrame;
+    await tap(page, 320, 120);
+    await tap(page, 320, 120);
+    await until(page, (s) => s.screenFrame > line, "the next line", 30000);
+    assert.ok(first.screenFrame >= 2);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    srv.close();
+  }
+});

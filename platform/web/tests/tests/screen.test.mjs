@@ -1,0 +1,60 @@
+// The phone's whole screen: in the 390 x 844 profile the backdrops run on beyond the
+// 640 x 960 stage, so at most 5 % of the screenshot is the page's own background colour,
+// on the title and on the opening.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { copyFileSync, mkdtempSync, rmSync } from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { serve, launch, phoneContext, openGame, state, until } from "../lib.mjs";
+
+const pageBackground = "#2b2422";  // style.css: html, body
+
+// The share of a screenshot's pixels in the page's background colour (within 1 %).
+function backgroundShare(file) {
+  const r = spawnSync("convert", [file, "-fuzz", "1%", "-fill", "#000000", "-opaque", pageBackground,
+    "-fill", "#ffffff", "+opaque", "#000000", "-colorspace", "gray", "-format", "%[fx:1-mean]", "info:"],
+  { encoding: "utf8" });
+  if (r.error) throw r.error;
+  assert.equal(r.status, 0, r.stderr);
+  return Number.parseFloat(r.stdout);
+}
+
+test("the title and the opening fill the phone's screen: at most 5 % page background", async (t) => {
+  const dir = mkdtempSync(path.join(os.tmpdir(), "pomrin-screen-"));
+  const srv = await serve();
+  const browser = await launch();
+  try {
+    const context = await phoneContext(browser, srv.url);
+    const { page, errors } = await openGame(context, srv.url + "?seed=3&nosw");
+    await page.addStyleTag({ content: "#tap-hint { display: none !important; }" });
+    const shots = [];
+    const first = await state(page);
+    await page.screenshot({ path: `${dir}/title.png` });
+    shots.push([`the title (${first.screen}, tick ${first.tick})`, `${dir}/title.png`]);
+    await until(page, (x) => x.screen === "op" && x.tick >= 104, "the opening's first line");
+    await page.screenshot({ path: `${dir}/opening.png` });
+    shots.push(["the opening", `${dir}/opening.png`]);
+    // A phone with a notch and a home bar: the stage moves inside the safe area, and the
+    // margins fill the strips under the notch and the bar.
+    await page.addStyleTag({ content: "#safe-probe { padding: 47px 0 34px 0 !important; }" });
+    await page.waitForTimeout(300);
+    await page.screenshot({ path: `${dir}/notch.png` });
+    shots.push(["the opening under a notch", `${dir}/notch.png`]);
+    for (const [what, file] of shots) {
+      const share = backgroundShare(file);
+      assert.ok(Number.isFinite(share), what);
+      t.diagnostic(`${what}: ${(share * 100).toFixed(2)} % page background`);
+      assert.ok(share <= 0.05, `${what}: ${(share * 100).toFixed(1)} % of the screen is the page's background`);
+    }
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    srv.close();
+    if (process.env.POMRIN_SCREEN_SHOTS) {
+      for (const f of ["title", "opening", "notch"]) copyFileSync(`${dir}/${f}.png`, path.join(process.env.POMRIN_SCREEN_SHOTS, `${f}.png`));
+    }
+    rmSync(dir, { recursive: true, force: true });
+  }
+});

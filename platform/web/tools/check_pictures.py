@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Holds the browser build's pictures (WebP, in its packs) to the PNGs they are made from.
+
+    check_pictures.py BUILD_WEB [--report]
+
+Every picture of the manifest must be in exactly one pack, at the PNG's size, and:
+  - alpha exactly as in the PNG (the edges of cut-out pictures stay clean: no halo, no
+    fringe of half-transparent pixels where there were none);
+  - colour as seen over black (colour weighted by alpha) within MEAN_TOLERANCE levels of
+    255 on average, with at most SPOT_SHARE of the pixels further off than SPOT_FUZZ.
+Exit 1 with the pictures that break it; --report prints the ten furthest off.
+ImageMagick compares (it reads WebP through Debian's libwebp).
+"""
+import json
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+MEAN_TOLERANCE = 3.0  # levels of 255
+SPOT_FUZZ = "15%"  # of the colour distance between black and white
+SPOT_SHARE = 0.005
+
+
+def _compare(args):
+    r = subprocess.run(["compare", *args, "null:"], capture_output=True, text=True)
+    if r.returncode not in (0, 1):
+        raise RuntimeError("compare: " + r.stderr.strip())
+    return r.stderr.strip()
+
+
+def measure(png, webp):
+    """(mean colour difference in levels of 255, pixels whose alpha differs, share of pixels
+    further off than SPOT_FUZZ), colour over black."""
+    over_black = lambda f: ["(", f, "-background", "black", "-alpha", "remove", ")"]
+    a, b = str(png), "webp:" + str(webp)
+    mae = float(_compare(["-metric", "MAE", *over_black(a), *over_black(b)]).split("(")[1].rstrip(")"))
+    alpha = float(_compare(["-metric", "AE", "(", a, "-alpha", "extract", ")", "(", b, "-alpha", "extract", ")"]))
+    spots = float(_compare(["-metric", "AE", "-fuzz", SPOT_FUZZ, *over_black(a), *over_black(b)]))
+    w, h = (int(x) for x in subprocess.run(["identify", "-format", "%w %h", a], check=True,
+                                           capture_output=True, text=True).stdout.split())
+    return mae * 255, int(alpha), spots / (w * h)
+
+
+def within(figures):
+    mean, alpha, spots = figures
+    return alpha == 0 and mean <= MEAN_TOLERANCE and spots <= SPOT_SHARE
+
+
+def size_of(path):
+    return subprocess.run(["identify", "-format", "%w %h", str(path)], check=True,
+                          capture_output=True, text=True).stdout.strip()
+
+
+def main():
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    if len(args) != 1:
+        sys.exit(__doc__)
+    build = Path(args[0])
+    names = json.loads((build / "assets/art/pictures.json").read_text(encoding="utf-8"))["pictures"]
+    packs = build / "web-stage/webp"
+    found = {}
+    for p in packs.rglob("*.png"):
+        rel = p.relative_to(packs)
+        found.setdefault(rel.relative_to(rel.parts[0]).with_suffix("").as_posix(), []).append(p)
+    bad = [f"{n}: in {len(found.get(n, []))} packs" for n in sorted(names) if len(found.get(n, [])) != 1]
+    pairs = [(n, build / "assets/art" / f"{n}.png", found[n][0]) for n in sorted(names) if len(found.get(n, [])) == 1]
+
+    def one(pair):
+        name, png, webp = pair
+        if size_of(png) != size_of("webp:" + str(webp)):
+            return name, None
+        return name, measure(png, webp)
+
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        rows = list(pool.map(one, pairs))
+    for name, f in rows:
+        if f is None:
+            bad.append(f"{name}: not the PNG's size")
+        elif not within(f):
+            bad.append(f"{name}: mean {f[0]:.2f} (at most {MEAN_TOLERANCE}), alpha off in {f[1]} pixels, "
+                       f"{f[2]:.3%} of the pixels off by more than {SPOT_FUZZ} (at most {SPOT_SHARE:.1%})")
+    if "--report" in sys.argv:
+        for name, f in sorted((r for r in rows if r[1]), key=lambda r: -r[1][0])[:10]:
+            print(f"{name}: mean {f[0]:.2f}, alpha off {f[1]}, off by more than {SPOT_FUZZ}: {f[2]:.3%}")
+    if bad:
+        print("check_pictures: the browser's pictures are not the PNGs:", *bad, sep="\n  ")
+        sys.exit(1)
+    print(f"check_pictures: {len(rows)} pictures within the tolerance (mean {MEAN_TOLERANCE}, "
+          f"{SPOT_SHARE:.1%} beyond {SPOT_FUZZ}, alpha exact)")
+
+
+if __name__ == "__main__":
+    main()
