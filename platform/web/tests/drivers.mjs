@@ -192,15 +192,26 @@ class WebKitSession {
       { trigger: { "url-filter": "^data:" }, action: { type: "ignore-previous-rules" } },
       { trigger: { "url-filter": "^about:" }, action: { type: "ignore-previous-rules" } },
     ]));
-    const port = await freePort();
-    s.proc = spawn(WEBKIT_DRIVER, [`--port=${port}`, "--host=127.0.0.1"], { stdio: ["ignore", "ignore", "inherit"] });
-    const url = `http://127.0.0.1:${port}`;
-    await waitForDriver(url, s.proc);
+    // MiniBrowser now and then fails to open its first page when the machine is loaded
+    // ("failed to create a new browsing context"): a new driver and browser are tried.
     const args = ["--automation", `--user-agent=${options.userAgent || IPHONE_UA}`, `--content-filter=${filter}`];
-    s.driver = await new s.selenium.webdriver.Builder().usingServer(url).withCapabilities({
-      browserName: "MiniBrowser",
-      "webkitgtk:browserOptions": { binary: miniBrowser(), args },
-    }).build();
+    for (let attempt = 1; ; attempt++) {
+      const port = await freePort();
+      s.proc = spawn(WEBKIT_DRIVER, [`--port=${port}`, "--host=127.0.0.1"], { stdio: ["ignore", "ignore", "inherit"] });
+      const url = `http://127.0.0.1:${port}`;
+      try {
+        await waitForDriver(url, s.proc);
+        s.driver = await new s.selenium.webdriver.Builder().usingServer(url).withCapabilities({
+          browserName: "MiniBrowser",
+          "webkitgtk:browserOptions": { binary: miniBrowser(), args },
+        }).build();
+        break;
+      } catch (e) {
+        s.proc.kill();
+        if (attempt === 3) { rmSync(s.dir, { recursive: true, force: true }); throw e; }
+        await new Promise((r) => setTimeout(r, 2000));
+      }
+    }
     await s.driver.manage().setTimeouts({ script: 60000, pageLoad: 60000 });
     await s.driver.manage().window().setRect({ width: phone.viewport.width, height: phone.viewport.height });
     s.pointerType = "mouse";

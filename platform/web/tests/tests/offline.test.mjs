@@ -98,7 +98,7 @@ for (const engine of engines) {
         assert.ok((await stateOf(page)).tick > 0);
         assert.deepEqual(await page.errors(), []);
       } finally {
-        await session.close();
+        await session?.close();
         srv.close();
       }
     });

@@ -11,11 +11,12 @@ const chromium = engines.find((e) => e.name === "chromium");
 
 async function withSession(fn, options) {
   const srv = await serve();
-  const session = await chromium.start(srv.url, options);
+  let session;
   try {
+    session = await chromium.start(srv.url, options);
     await fn(session, srv.url + "?nosw&seed=5");
   } finally {
-    await session.close();
+    await session?.close();
     srv.close();
   }
 }
