@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, then runs every stage below in order, each
 # with a banner and its time, and ends with a summary line of every stage. It stops at
-# the first stage that fails. Stages: a normal build in build/ and its tests, a build
-# under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and its tests,
-# the browser build's line-break check, the reliability harness's short round and the
-# browser build with its tests in Chromium.
+# the first stage that fails. Stages: the C++ files' shape, the art check (every SVG
+# regenerated), a normal build in build/ and its tests, a build under AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-asan/ and its tests, the phrase and line-break check
+# of the browser build, the reliability harness's short round (with the run against a
+# game that drops its WAL writes, which must fail) and the browser build with its tests
+# in Chromium and WebKit.
 #   bash scripts/test.sh            every stage
 #   bash scripts/test.sh NAME...    only the stages named (e.g. build tests)
 # A stage is one line: `stage NAME COMMAND [ARG...]`.
@@ -22,6 +24,7 @@ asan_ctest_in() {
 
 stage deps          bash scripts/deps.sh
 stage format        bash scripts/check_format.sh
+stage art           python3 tools/art/gen_art.py --check  # every SVG and art inventory matches a fresh regeneration
 stage build         bash scripts/build.sh build
 stage tests         ctest_in build
 stage asan-build    bash scripts/build.sh build-asan -DPOMRIN_SANITIZE=ON -DPOMRIN_BENCHMARKS=OFF
