@@ -18,7 +18,7 @@ import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import net from "node:net";
 import os from "node:os";
 import path from "node:path";
-import { launch as launchChromium, phoneContext, phone, state, find } from "./lib.mjs";
+import { launch as launchChromium, phoneContext, phone, state, find, stageRect } from "./lib.mjs";
 
 export const IPHONE_UA = "Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 " +
   "(KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1";
@@ -276,14 +276,8 @@ export async function until(page, test, what, timeout = 30000, probe = () => sta
   throw new Error(`timed out waiting for ${what}; last ${JSON.stringify(s)}`);
 }
 
-// The stage's rectangle in page pixels (the 640 x 960 stage letterboxed in the canvas).
-export function stageRect(page) {
-  return page.evaluate(() => {
-    const r = document.getElementById("canvas").getBoundingClientRect();
-    const k = Math.min(r.width / 640, r.height / 960);
-    return { x: r.left + (r.width - 640 * k) / 2, y: r.top + (r.height - 960 * k) / 2, k };
-  });
-}
+// The stage's rectangle in page pixels: lib.mjs's, which needs only the page's evaluate.
+export { stageRect };
 
 // A tap at stage coordinates.
 export async function tap(page, sx, sy) {
