@@ -7,8 +7,9 @@ down to the game's characters at build time.
 
 A missing glyph is a blank where a character should be; exit 1 lists each one with the
 file that uses it. The texts the game never draws are left out: the share text and the
-settings handed to the system (config/settings.json) and the addresses
-(config/links.json). Needs fontTools (Debian's python3-fonttools).
+settings handed to the system (config/settings.json), the addresses (config/links.json),
+and the phrase marks (text/phrases.json), whose texts are those of the other files.
+Needs fontTools (Debian's python3-fonttools).
 """
 import json
 import sys
@@ -28,7 +29,9 @@ def texts(value):
             yield from texts(v)
 
 
-NOT_DRAWN = {"config/settings.json", "config/links.json"}
+# text/phrases.json holds the phrase marks of every other file's texts (the share text
+# among them), so its texts are checked where they come from.
+NOT_DRAWN = {"config/settings.json", "config/links.json", "text/phrases.json"}
 
 
 def used_characters(assets):
