@@ -11,6 +11,7 @@ import random
 from .palette import LEMON, PINK_L, SKY_L, WHITE, MINT, CORAL_L
 from .ui_svg import Doc, circle, cloud, darken, line, path, poly, rect, sparkle
 from . import backdrops as bd
+from . import margin_endings, margin_kit as mk, margin_story
 
 MARGIN = 320   # side margins, stage units
 BAND = 240     # top and bottom margins
@@ -116,18 +117,6 @@ def open_air(d, sky, sky_y1, ground_y, ground_c, far_c, seed=2, rain=False, befo
     return "".join(parts)
 
 
-def rays(cx, cy, n, r, c1, c2):
-    """The title's burst of rays (as its backdrop draws them from the same centre), run on
-    to radius r."""
-    parts = []
-    for i in range(n):
-        a0, a1 = math.radians(i * 360 / n), math.radians((i + 0.5) * 360 / n)
-        parts.append(poly([(cx, cy), (cx + r * math.cos(a0), cy + r * math.sin(a0)),
-                           (cx + r * math.cos(a1), cy + r * math.sin(a1))],
-                          fill=c1 if i % 2 == 0 else c2, stroke=None))
-    return "".join(parts)
-
-
 def title_plane(d):
     # the rays, and over them the title's soft white glow (its elliptical radial gradient,
     # in stage coordinates), so the rays beyond the stage are as pale as those on it
@@ -139,7 +128,7 @@ def title_plane(d):
     x0, y0, w, h = AREA
     glow = rect(x0, y0, w, h, 0, fill=f"url(#{gid})", stroke=None)
     return (open_air(d, [(0, "#cfeafc"), (0.55, "#fff3f7"), (1, PINK_L)], 960, 760, "#c2e8b4", "#d7f0c6",
-                     seed=8, before_ground=rays(320, 300, 24, 1300, WHITE, "#e4f3fd") + glow))
+                     seed=8, before_ground=mk.rays(320, 300, 24, 1300, WHITE, "#e4f3fd") + glow))
 
 
 def write_set(out, name, plane):
@@ -159,5 +148,8 @@ def gen_margins(out):
     # the opening: the evening sky after the rain over the grey-lilac street
     write_set(out, "op", lambda d: open_air(d, [(0, "#ffc9a8"), (1, "#dccff5")], 620,
                                             600, "#cbbfc7", "#d7cdd3", seed=5, rain=True))
+    # the story scenes, the epilogue, the ending places and the menus, each its own backdrop run on
+    for name, plane in {**margin_story.PLANES, **margin_endings.PLANES}.items():
+        write_set(out, name, plane)
     # every other screen: a soft room of the same little world
     write_set(out, "wallpaper", lambda d: room(d, "#fff4e2", 700, "#f3dcc0", seed=3))
