@@ -7,7 +7,7 @@ import random
 import re
 
 from .palette import BOX_SH, CORAL, CREAM, LAV, LEMON, MINT, OUT, PINK, PINK_L, SKY, SKY_L, WHITE
-from .ui_svg import circle, cloud, darken, heart, line, mix, path, rect, sparkle, star
+from .ui_svg import circle, cloud, darken, f, heart, line, mix, path, poly, rect, sparkle, star
 from . import backdrops as bd
 from . import margin_kit as mk
 from . import places as pl
@@ -21,6 +21,26 @@ PIC = pl.Pic(W, H, "mg")   # the places' kit draws in a picture of the stage's s
 def beside_copies(body):
     """The same stage-wide row again one stage width to the left and to the right."""
     return "".join(f'<g transform="translate({dx} 0)">{body}</g>' for dx in (-W, W))
+
+
+def beams_up(xs, col, op, lamp):
+    """The places' beams of light (36 wide at the stage's top, 180 at 0.8 of its height) run
+    on up to where their sides meet, 192 above the stage, where their lamp hangs."""
+    parts = []
+    for fx in xs:
+        x = W * fx
+        parts.append(poly([(x - 18, 0), (x + 18, 0), (x, -192)], fill=col, stroke=None, extra=f'opacity="{op}"'))
+        parts.append(lamp(x, -192))
+    return "".join(parts)
+
+
+def spotlight(x, y):
+    return rect(x - 16, y - 34, 32, 30, 6, fill="#5a4a6e", sw=2) + circle(x, y - 4, 10, fill=LEMON, sw=2)
+
+
+def floodlight(x, y):
+    return (line(x, y - 40, x, -240, stroke=OUT, sw=6) + rect(x - 44, y - 70, 88, 50, 6, fill="#5a6f9e", sw=2.5)
+            + "".join(circle(x - 27 + 18 * i, y - 45, 7, fill=LEMON, sw=1.5) for i in range(4)))
 
 
 def floor_line(y, sw=pl.BG_SW):
@@ -41,7 +61,9 @@ def _hearts(seed, n, y0, y1, colours=(PINK, PINK_L, LEMON)):
 def idol(d):
     # the live stage: the plum dark, pink beams, the stage floor from 0.74 and the crowd's sticks
     fy = H * 0.74
-    return (mk.band("#3a2f5e", -240, fy) + beside_copies(pl.beams(PIC, (0.15, 0.5, 0.85), col=PINK_L))
+    xs = (0.15, 0.5, 0.85)
+    return (mk.band("#3a2f5e", -240, fy) + beside_copies(pl.beams(PIC, xs, col=PINK_L))
+            + beams_up(xs + tuple(x + k for x in xs for k in (-1, 1)), PINK_L, 0.35, spotlight)
             + mk.night_stars(17, 24, -230, H * 0.5, colour=LEMON)
             + pl.speaker_stack(-160, H * 0.36, 1.3) + pl.speaker_stack(800, H * 0.36, 1.3)
             + mk.band("#8e6aa8", fy, Y1) + floor_line(fy)
@@ -72,8 +94,22 @@ def football(d):
     y0, y1 = H * 0.14, H * 0.46
     bands = "".join(rect(X0, y1 + i * 40, X1 - X0, 40, 0, fill="#a3dcb0", stroke=None) for i in range(0, 8, 2))
     return (mk.sky(d, "#2e3f63", "#5a6f9e", 0, H) + pl.beams(PIC, (0.1, 0.9), col=WHITE, op=0.2)
-            + mk.band("#cfd6e4", y0, y1) + beside_copies(pl.stands(PIC, 0.14, 0.46, (CORAL, LEMON, WHITE)))
+            + beams_up((0.1, 0.9), WHITE, 0.2, floodlight)
+            + mk.band("#cfd6e4", y0, y1) + crowd(y0, y1, (CORAL, LEMON, WHITE))
             + mk.band("#8fd3a0", y1, Y1) + bands + floor_line(y1))
+
+
+def crowd(y0, y1, cols):
+    """The stands' crowd as the place seats it (four rows, a seat every 640 / 13, every other
+    row half a seat on), its colours running on in the same order beyond the stage."""
+    parts = []
+    for r in range(4):
+        yy = y0 + (r + 0.6) * (y1 - y0) / 4
+        for i in range(-7, 21):
+            x = W * (i + (0.5 if r % 2 else 0)) / 13.0
+            if not 8 < x < W - 8:   # the seats cut by the stage's edge too
+                parts.append(circle(x, yy, 8, fill=cols[(i + r) % len(cols)], stroke=None))
+    return "".join(parts)
 
 
 def adventurer(d):
@@ -135,8 +171,8 @@ def polka(base, step, r):
 
 
 def album(d):
-    # the album: the lavender polka wall, its header strip at the top, the darker foot
-    header = (rect(X0, 0, X1 - X0, 110, 0, fill=mix(LAV, WHITE, 0.5), stroke=None) + line(X0, 110, X1, 110, sw=3)
+    # the album: the lavender polka wall, its pale header strip running up, the darker foot
+    header = (rect(X0, Y0, X1 - X0, 110 - Y0, 0, fill=mix(LAV, WHITE, 0.5), stroke=None) + line(X0, 110, X1, 110, sw=3)
               + "".join(rect(k, 100, 20, 10, 0, fill=PINK_L, stroke=None) for k in range(X0, X1, 40) if not 0 <= k < W))
     return (polka(LAV, 64, 7) + header + _hearts(21, 10, 160, 820)
             + "".join(star(x, y, 16, fill=c) for x, y, c in ((-120, 400, LEMON), (800, 650, SKY_L)))
@@ -179,13 +215,34 @@ def _stage_units(defs):
                   r'gradientTransform="matrix(640 0 0 960 0 0)" ', defs)
 
 
+def _still_beams(e):
+    """The still's beams (36 wide at the stage's top, 380 at her box's foot, towards her)
+    run on up to where their sides meet, at their brightest."""
+    lt = stills.LIGHTS[e]
+    cx = W / 2.0 + W * pl.scene(16 + e, PIC, 1.0)[3]["dx"] * 0.6
+    up = 36 * stills.BOTTOM / (380 - 36)
+    return "".join(poly([(W * bx - 18, 0), (W * bx + 18, 0), (W * bx - (cx - W * bx) * up / stills.BOTTOM, -up)],
+                        fill=lt.key, stroke=None, extra='opacity="0.55" style="mix-blend-mode:screen"')
+                   for bx in lt.beams)
+
+
+def _still_props(e):
+    """The things she holds or stands with on the still (her ship's flame), where they run
+    past the stage's edge: drawn as the still draws them, about her box."""
+    sw = 3.2 / stills.SCALE
+    _, back, front, opt = pl.scene(16 + e, pl.Pic(W, H, "mgp"), sw)
+    cx = W / 2.0 + W * opt["dx"] * 0.6
+    return (f'<g transform="translate({f(cx)} {stills.BOTTOM}) scale({stills.SCALE}) translate(-90 -240)">'
+            f'{back}{front}</g>')
+
+
 def lit(e, plane):
     """The plane of ending e's place under the light of its still: the glow from the light's
     side, the shade towards the far side and the vignette, as the still lays them over."""
     def draw(d):
         key = d.uid("st")
         d.defs.append(_stage_units(stills._grad_defs(key, stills.LIGHTS[e])))
-        return (plane(d) + mk.band(f"url(#{key}_glow)", Y0, Y1)
+        return (plane(d) + mk.band(f"url(#{key}_glow)", Y0, Y1) + _still_beams(e) + _still_props(e)
                 + mk.band(f"url(#{key}_shade)", Y0, Y1, extra='style="mix-blend-mode:multiply"')
                 + mk.band(f"url(#{key}_vig)", Y0, Y1))
     return draw

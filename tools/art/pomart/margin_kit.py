@@ -52,16 +52,17 @@ def wall(colour, y1, pattern=None):
     return "".join(parts)
 
 
-def lattice(first, step, shift, y1):
+def lattice(first, step, shift, y1, pad=16):
     """The points of a wall pattern (rows from y = first every step, every other row shifted
-    by shift) beyond the stage and above y1; rows keep the backdrop's alternation."""
+    by shift) above y1 whose shape (pad around the point) reaches beyond the stage; rows keep
+    the backdrop's alternation."""
     pts = []
     y = first - ((first - Y0) // step + 1) * step
     while y < y1:
         x = first + (y // step % 2) * shift
         x -= ((x - X0) // step + 1) * step
         for xx in range(int(x), X1 + step, step):
-            if not (0 <= xx <= W and 0 <= y <= H):
+            if not (pad < xx < W - pad and pad < y < H - pad):   # any part beyond the stage
                 pts.append((xx, y))
         y += step
     return pts

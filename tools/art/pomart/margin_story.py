@@ -130,7 +130,7 @@ def pa4(d):
     rnd = random.Random(9)
     crowd = []
     for y in range(220, 430, 28):
-        for x in range(X0 + 10, X1, 26):
+        for x in range(10 - 26 * 13, X1, 26):   # the backdrop's columns (every 26 from 10)
             c = rnd.choice([CORAL_L, PINK_L, SKY_L, LEMON, WHITE])
             if not 0 <= x <= 640:
                 crowd.append(circle(x, y, 9, fill=c, stroke=None))
@@ -173,6 +173,19 @@ def co5(d):
             + mk.calm(d, "#6c6593", opacity=0.35))
 
 
+def opening(d):
+    # the street after the rain: the evening sky to 620, the wet street from 600 with its
+    # puddles, houses across the street on either side, the drizzle, the calm wash at the foot
+    return (mk.sky(d, "#ffc9a8", "#dccff5", 0, 620) + _clouds(8, 4, -200, 300, fill="#f4e6f5")
+            + "".join(f'<g transform="translate({dx} {dy})">{bd.rain_lines(5 + dx + dy, 16, 20, 400)}</g>'
+                      for dx, dy in ((-640, 0), (640, 0), (0, -240), (-640, -240), (640, -240)))
+            + bd.house(-280, 620, 200, 180, "#f3dccb", "#b9a0c8") + bd.house(700, 620, 210, 200, "#f8e6d4", "#c98a7a")
+            + rect(X0 - 10, 600, X1 - X0 + 20, Y1 - 590, 0, fill="#cbbfc7", sw=3)
+            + ellipse(-160, 760, 110, 20, fill=SKY_L, stroke=None, extra='opacity="0.8"')
+            + ellipse(820, 880, 90, 16, fill=SKY_L, stroke=None, extra='opacity="0.7"')
+            + mk.calm(d, "#d7cdd3", opacity=0.4))
+
+
 def epilogue(d):
     # her room in the morning: the cream dotted wall, the boards, the warm wash
     return (mk.room("#fff4e2", "dots", "#f0d3ae") + _room_things(17, 600, LEMON)
@@ -189,5 +202,5 @@ PLANES = {
     "cu3": cu3, "pa3": pa3, "co3": co3, "cu4": cu4, "pa4": pa4,
     "co4": room_scene("#2f3f66", None, "#8a7f95", "#6f7190", 13, floor_y=610, opacity=0.4, tint="#5e8493"),
     "cu5": room_scene("#efdff5", "hearts", "#dccbd8", "#eadbea", 14, tint=LAV),
-    "pa5": pa5, "co5": co5, "epi": epilogue,
+    "pa5": pa5, "co5": co5, "epi": epilogue, "op": opening,
 }

@@ -88,7 +88,7 @@ def stage_gradient(d, stops, y0, y1):
     return f"url(#{gid})"
 
 
-def open_air(d, sky, sky_y1, ground_y, ground_c, far_c, seed=2, rain=False, before_ground=""):
+def open_air(d, sky, sky_y1, ground_y, ground_c, far_c, seed=2, before_ground=""):
     """Out of doors: the backdrop's sky (stops from y 0 to sky_y1), its ground below."""
     x0, y0, w, h = AREA
     x1, y1 = x0 + w, y0 + h
@@ -107,9 +107,6 @@ def open_air(d, sky, sky_y1, ground_y, ground_c, far_c, seed=2, rain=False, befo
         if 0 <= x <= W and 0 <= y <= H:
             continue
         parts.append(sparkle(x, y, rnd.uniform(6, 12), fill=rnd.choice([WHITE, LEMON, PINK_L])))
-    if rain:  # the backdrop's drizzle, over the plane on either side and above
-        for dx, dy in ((-640, 0), (640, 0), (0, -BAND), (-640, -BAND), (640, -BAND)):
-            parts.append(f'<g transform="translate({dx} {dy})">{bd.rain_lines(seed + dx + dy, 16, 20, 400)}</g>')
     for _ in range(10):  # flowers in the grass
         x = rnd.choice([rnd.uniform(x0 + 30, -30), rnd.uniform(670, x1 - 30)])
         parts.append(bd.flower(x, rnd.uniform(ground_y + 60, 900), rnd.uniform(0.7, 1.0),
@@ -145,9 +142,6 @@ def gen_margins(out):
     write_set(out, "growth", lambda d: room(d, "#fdeede", 536, "#f0d3ae", bunting_y=80, light=True))
     # the title: the sky from pale blue to pink, the green hills below
     write_set(out, "title", title_plane)
-    # the opening: the evening sky after the rain over the grey-lilac street
-    write_set(out, "op", lambda d: open_air(d, [(0, "#ffc9a8"), (1, "#dccff5")], 620,
-                                            600, "#cbbfc7", "#d7cdd3", seed=5, rain=True))
     # the story scenes, the epilogue, the ending places and the menus, each its own backdrop run on
     for name, plane in {**margin_story.PLANES, **margin_endings.PLANES}.items():
         write_set(out, name, plane)
