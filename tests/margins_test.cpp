@@ -106,6 +106,7 @@ class WindowShot {
     const uint8_t* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
     return {p[0], p[1], p[2]};
   }
+  void save(const std::string& file) const { SDL_SaveBMP(surface_, file.c_str()); }
   int w() const { return surface_->w; }
   int h() const { return surface_->h; }
 
@@ -182,6 +183,18 @@ TEST(Margins, EveryScreenRunsItsOwnBackdropOnAcrossTheStageEdgesInATallAndAWideW
     const char* edges[] = {"top", "bottom", "left", "right"};
     for (int e = 0; e < 4; ++e) {
       EXPECT_LE(seams[e], row.tolerance) << edges[e] << " edge";
+    }
+    // POMRIN_MARGIN_SHOTS=DIR keeps the frames to look at, with a phone's, a phone on its
+    // side and a tablet's shape besides.
+    if (const char* shots = std::getenv("POMRIN_MARGIN_SHOTS")) {
+      const std::string base = std::string(shots) + "/" + row.screen + (row.frame ? "-still" : "");
+      tall.save(base + "-tall.bmp");
+      wide.save(base + "-wide.bmp");
+      for (auto [w, h] : {std::pair{390, 844}, {844, 390}, {1024, 1366}}) {
+        WindowShot shot(w, h);
+        shot.paint(*runner.stage().rootClip());
+        shot.save(base + "-" + std::to_string(w) + "x" + std::to_string(h) + ".bmp");
+      }
     }
     // Nothing of the window is left to its own background colour.
     for (const WindowShot* shot : {&tall, &wide})
