@@ -153,12 +153,12 @@ TEST(Margins, EveryScreenRunsItsOwnBackdropOnAcrossTheStageEdgesInATallAndAWideW
   // The story scenes, the epilogue, the endings (their place, then their still), the
   // menus, and the screens that had margins before.
   const Row rows[] = {
-      {"op", 0},    {"game", 0},  {"def", 0},     {"cu1", 0},  {"pa1", 0},  {"co1", 0},
-      {"cu2", 0},   {"pa2", 0},   {"co2", 0},     {"cu3", 0},  {"pa3", 0},  {"co3", 0},
-      {"cu4", 0},   {"pa4", 0, 10}, {"co4", 0},     {"cu5", 0},  {"pa5", 0},  {"co5", 0},
-      {"end1", 0},  {"end2", 0},  {"end3", 0},    {"end4", 0}, {"end5", 0}, {"end6", 0},
-      {"end7", 0},  {"end8", 0},  {"end9", 0},    {"end1", 9}, {"end4", 10}, {"end8", 13},
-      {"album", 0}, {"setup", 0}, {"ending", 0},  {"ending2", 0},
+      {"op", 0},    {"game", 0},    {"def", 0},    {"cu1", 0},     {"pa1", 0},   {"co1", 0},
+      {"cu2", 0},   {"pa2", 0},     {"co2", 0},    {"cu3", 0},     {"pa3", 0},   {"co3", 0},
+      {"cu4", 0},   {"pa4", 0, 10}, {"co4", 0},    {"cu5", 0},     {"pa5", 0},   {"co5", 0},
+      {"end1", 0},  {"end2", 0},    {"end3", 0},   {"end4", 0},    {"end5", 0},  {"end6", 0},
+      {"end7", 0},  {"end8", 0},    {"end9", 0},   {"end1", 9},    {"end4", 10}, {"end8", 13},
+      {"album", 0}, {"setup", 0},   {"ending", 0}, {"ending2", 0},
   };
   test::TempDir dir;
   ScenarioRunner runner(test::runnerOptions(dir.str()));
@@ -166,7 +166,8 @@ TEST(Margins, EveryScreenRunsItsOwnBackdropOnAcrossTheStageEdgesInATallAndAWideW
   test::ok(runner, "tick 20");
   WindowShot tall(640, 1440), wide(1280, 960);  // the stage at 1:1, margins of 240 / 320
   for (const Row& row : rows) {
-    const std::string what = std::string(row.screen) + (row.frame ? " frame " + std::to_string(row.frame) : "");
+    const std::string what =
+        std::string(row.screen) + (row.frame ? " frame " + std::to_string(row.frame) : "");
     SCOPED_TRACE(what);
     test::mainOf(runner).gotoScreen(row.screen);
     test::ok(runner, "tick 61");  // past the opening's lid and the scenes' wipes
@@ -187,7 +188,8 @@ TEST(Margins, EveryScreenRunsItsOwnBackdropOnAcrossTheStageEdgesInATallAndAWideW
     // POMRIN_MARGIN_SHOTS=DIR keeps the frames to look at, with a phone's, a phone on its
     // side and a tablet's shape besides.
     if (const char* shots = std::getenv("POMRIN_MARGIN_SHOTS")) {
-      const std::string base = std::string(shots) + "/" + row.screen + (row.frame ? "-still" : "");
+      const std::string base = std::string(shots) + "/" + row.screen +
+                               (row.frame ? "-frame" + std::to_string(row.frame) : "");
       tall.save(base + "-tall.bmp");
       wide.save(base + "-wide.bmp");
       for (auto [w, h] : {std::pair{390, 844}, {844, 390}, {1024, 1366}}) {

@@ -32,6 +32,7 @@ USES = {
            ("pa5", "scene pa5", "the sunset sky, the far hill with its railway and the near hill"),
            ("co5", "scene co5", "the starry sky, the milky way and the roof's slopes"),
            ("epi", "the epilogue", "her room in the morning light"),
+           ("lid", "the opening's first moments", "the walls of her box around its closed flaps, the tape running on"),
            ("end1", "the idol's ending", "the dark hall, pink beams, the stage floor and the crowd's light sticks"),
            ("end2", "the pastry chef's ending", "the cream shop wall, its striped awning and cake boxes on shelves"),
            ("end3", "the bride's ending", "the blush chapel wall, falling petals, flower stands and the pink floor"),
@@ -196,7 +197,7 @@ REQUIRED = (
        + _pairs("btn_left", "btn_right", "btn_back", "btn_share", "btn_detail", "btn_bonus")]
     + ["settings/" + n for n in ["bg", "btn_sound_on", "btn_sound_off", "transfer_panel"] + _pairs("btn_review", "btn_site", "btn_privacy", "btn_back", "btn_code_show", "btn_code_enter", "btn_copy", "btn_paste", "btn_ok", "btn_yes", "btn_no")]
     + ["promo/frame"]
-    + [f"margin/{s}_{p}" for s in ("growth", "title", "op", "wallpaper", "def", "epi", "album", "setup", "ending")
+    + [f"margin/{s}_{p}" for s in ("growth", "title", "op", "lid", "wallpaper", "def", "epi", "album", "setup", "ending")
        + tuple(f"{d}{i}" for d in ("cu", "pa", "co") for i in range(1, 6))
        + tuple(f"{k}{e}" for k in ("end", "still") for e in range(1, 10)) for p in ("top", "bottom", "left", "right")]
 )

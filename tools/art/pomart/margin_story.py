@@ -4,11 +4,11 @@ on the same lattice), with a few things of the same place set in the margins. Ea
 returns the plane (see `margin_kit`) for one backdrop."""
 import random
 
-from .palette import CORAL, CORAL_L, CREAM, LAV, LEMON, MINT, NAVY, OUT, PINK, PINK_L, SKY, SKY_L, WHITE
+from .palette import BOX, BOX_SH, CORAL, CORAL_L, CREAM, LAV, LEMON, MINT, NAVY, OUT, PINK, PINK_L, SKY, SKY_L, TAPE, WHITE
 from .ui_svg import circle, cloud, darken, ellipse, line, mix, path, poly, rect
 from . import backdrops as bd
 from . import margin_kit as mk
-from .margin_kit import X0, X1, Y1
+from .margin_kit import X0, X1, Y0, Y1
 
 
 def _room_things(seed, floor_y, tint, plant=True):
@@ -186,6 +186,19 @@ def opening(d):
             + mk.calm(d, "#d7cdd3", opacity=0.4))
 
 
+def lid(d):
+    # the opening's first moments, inside her box: the closed flaps fill the stage and the
+    # box's walls stand around them in shade, the tape across the flaps running on over them
+    wall_c = darken(BOX, 0.12)
+    rnd = random.Random(6)
+    creases = "".join(line(x, y, x + 90, y + rnd.uniform(-6, 6), stroke=BOX_SH, sw=3)
+                      for x, y in ((-250, -160), (-230, 220), (-260, 700), (-210, 1080),
+                                   (700, -120), (740, 300), (690, 760), (730, 1120)))
+    return (mk.band(wall_c, Y0, Y1) + creases
+            + rect(X0, 420, X1 - X0, 120, 0, fill=TAPE, stroke=None, extra='opacity="0.9"')
+            + mk.band(OUT, Y0, Y1, extra='opacity="0.08"'))
+
+
 def epilogue(d):
     # her room in the morning: the cream dotted wall, the boards, the warm wash
     return (mk.room("#fff4e2", "dots", "#f0d3ae") + _room_things(17, 600, LEMON)
@@ -202,5 +215,5 @@ PLANES = {
     "cu3": cu3, "pa3": pa3, "co3": co3, "cu4": cu4, "pa4": pa4,
     "co4": room_scene("#2f3f66", None, "#8a7f95", "#6f7190", 13, floor_y=610, opacity=0.4, tint="#5e8493"),
     "cu5": room_scene("#efdff5", "hearts", "#dccbd8", "#eadbea", 14, tint=LAV),
-    "pa5": pa5, "co5": co5, "epi": epilogue, "op": opening,
+    "pa5": pa5, "co5": co5, "epi": epilogue, "op": opening, "lid": lid,
 }
