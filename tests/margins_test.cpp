@@ -149,16 +149,46 @@ TEST(Margins, EveryScreenRunsItsOwnBackdropOnAcrossTheStageEdgesInATallAndAWideW
     // How far the colours across an edge may differ (another place's margin differs by 10
     // and more); the stadium's crowd is seated right at the side edges in random colours.
     double tolerance = 8;
+    const char* clip = nullptr;  // the clip moved to that frame (default: the screen's own)
   };
   // The story scenes, the epilogue, the endings (their place, then their still), the
-  // menus, and the screens that had margins before.
+  // menus, the opening and the growth screen (its room, then its level-up).
   const Row rows[] = {
-      {"op", 0},    {"game", 0},    {"def", 0},    {"cu1", 0},     {"pa1", 0},   {"co1", 0},
-      {"cu2", 0},   {"pa2", 0},     {"co2", 0},    {"cu3", 0},     {"pa3", 0},   {"co3", 0},
-      {"cu4", 0},   {"pa4", 0, 10}, {"co4", 0},    {"cu5", 0},     {"pa5", 0},   {"co5", 0},
-      {"end1", 0},  {"end2", 0},    {"end3", 0},   {"end4", 0},    {"end5", 0},  {"end6", 0},
-      {"end7", 0},  {"end8", 0},    {"end9", 0},   {"end1", 9},    {"end4", 10}, {"end8", 13},
-      {"album", 0}, {"setup", 0},   {"ending", 0}, {"ending2", 0},
+      {"op", 0},
+      {"game", 0},
+      {"def", 0},
+      {"cu1", 0},
+      {"pa1", 0},
+      {"co1", 0},
+      {"cu2", 0},
+      {"pa2", 0},
+      {"co2", 0},
+      {"cu3", 0},
+      {"pa3", 0},
+      {"co3", 0},
+      {"cu4", 0},
+      {"pa4", 0, 10},
+      {"co4", 0},
+      {"cu5", 0},
+      {"pa5", 0},
+      {"co5", 0},
+      {"end1", 0},
+      {"end2", 0},
+      {"end3", 0},
+      {"end4", 0},
+      {"end5", 0},
+      {"end6", 0},
+      {"end7", 0},
+      {"end8", 0},
+      {"end9", 0},
+      {"end1", 9},
+      {"end4", 10},
+      {"end8", 13},
+      {"album", 0},
+      {"setup", 0},
+      {"ending", 0},
+      {"ending2", 0},
+      {"game", 2, 8, "game/bg"},  // the level-up's burst
   };
   test::TempDir dir;
   ScenarioRunner runner(test::runnerOptions(dir.str()));
@@ -173,7 +203,8 @@ TEST(Margins, EveryScreenRunsItsOwnBackdropOnAcrossTheStageEdgesInATallAndAWideW
     test::ok(runner, "tick 61");  // past the opening's lid and the scenes' wipes
     ASSERT_EQ(test::screenOf(runner), row.screen);
     if (row.frame) {
-      auto* screen = dynamic_cast<Clip*>(runner.stage().rootClip()->child(row.screen));
+      auto* screen = dynamic_cast<Clip*>(row.clip ? runner.find(row.clip)
+                                                  : runner.stage().rootClip()->child(row.screen));
       ASSERT_NE(screen, nullptr);
       screen->gotoAndStop(row.frame);
     }

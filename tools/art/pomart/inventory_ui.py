@@ -44,6 +44,7 @@ USES = {
            ("end9", "the scientist's ending", "the pale lab wall with its lines and the flask bench"),
            *((f"still{e}", f"ending {e}'s still", "its place under the still's own light (glow, shade and vignette)")
              for e in range(1, 10)),
+           ("levelup", "the growth screen's level-up", "the lemon-to-pink light, its rays and glow"),
            ("album", "the album", "the lavender polka wall, its header strip and stickers"),
            ("setup", "the settings", "the mint polka wall"),
            ("ending", "the `ending` screen", "the peach light with its rays, the bunting and the pink meadow"),
@@ -197,7 +198,7 @@ REQUIRED = (
        + _pairs("btn_left", "btn_right", "btn_back", "btn_share", "btn_detail", "btn_bonus")]
     + ["settings/" + n for n in ["bg", "btn_sound_on", "btn_sound_off", "transfer_panel"] + _pairs("btn_review", "btn_site", "btn_privacy", "btn_back", "btn_code_show", "btn_code_enter", "btn_copy", "btn_paste", "btn_ok", "btn_yes", "btn_no")]
     + ["promo/frame"]
-    + [f"margin/{s}_{p}" for s in ("growth", "title", "op", "lid", "wallpaper", "def", "epi", "album", "setup", "ending")
+    + [f"margin/{s}_{p}" for s in ("growth", "levelup", "title", "op", "lid", "wallpaper", "def", "epi", "album", "setup", "ending")
        + tuple(f"{d}{i}" for d in ("cu", "pa", "co") for i in range(1, 6))
        + tuple(f"{k}{e}" for k in ("end", "still") for e in range(1, 10)) for p in ("top", "bottom", "left", "right")]
 )

@@ -202,7 +202,40 @@ def thanks(d):
             + bd.flower(-120, 760, 1.1, PINK) + bd.flower(780, 770, 1.1, LEMON, CORAL))
 
 
-PLANES = {"end1": idol, "end2": pastry, "end3": bride, "end4": football, "end5": adventurer,
+def title(d):
+    # the title: the sky from pale blue to pink with its rays and glow, the two green hills
+    # (their curves run on), the meadow's foot
+    gid = d.uid("m")
+    d.defs.append(f'<radialGradient id="{gid}" gradientUnits="userSpaceOnUse" cx="320" cy="288" r="384" '
+                  f'gradientTransform="translate(320 288) scale(1 1.5) translate(-320 -288)">'
+                  f'<stop offset="0" stop-color="{WHITE}" stop-opacity="0.7"/>'
+                  f'<stop offset="1" stop-color="{WHITE}" stop-opacity="0"/></radialGradient>')
+    sky_g = mk.vgrad(d, [(0, "#cfeafc"), (0.55, "#fff3f7"), (1, PINK_L)], 0, H)
+    back = mk.smooth_chain((0, 700), (120, 610), [(260, 670), (520, 640), (700, 690)], (-330, 680), (1000, 650))
+    front = mk.smooth_chain((-20, 730), (180, 660), [(360, 720), (680, 700)], (-340, 770), (990, 700))
+    return (mk.band("#cfeafc", Y0, 0) + mk.band(sky_g, 0, H) + mk.rays(320, 300, 24, 1500, WHITE, "#e4f3fd")
+            + mk.band(f"url(#{gid})", Y0, Y1) + mk.sparkles(8, 14, Y0 + 20, 480)
+            + cloud(-170, 200, 150) + cloud(820, 120, 130) + cloud(-120, 520, 160) + cloud(800, 560, 140)
+            + path(mk.filled_below(back), fill="#c2e8b4", sw=3) + path(mk.filled_below(front), fill="#d7f0c6", sw=3)
+            + mk.band("#c2e8b4", 860, Y1)
+            + bd.flower(-150, 780, 1.1, SKY_L) + bd.flower(-70, 800, 0.9, PINK)
+            + bd.flower(760, 790, 1.0, LEMON, CORAL) + bd.flower(850, 770, 1.1, PINK))
+
+
+def levelup(d):
+    # the growth screen's level-up: the lemon-to-pink light, its rays from her, the white glow
+    gid = d.uid("m")
+    d.defs.append(f'<radialGradient id="{gid}" gradientUnits="userSpaceOnUse" cx="320" cy="422.4" r="384" '
+                  f'gradientTransform="translate(320 422.4) scale(1 1.5) translate(-320 -422.4)">'
+                  f'<stop offset="0" stop-color="{WHITE}" stop-opacity="0.85"/>'
+                  f'<stop offset="0.35" stop-color="{WHITE}" stop-opacity="0.2"/>'
+                  f'<stop offset="1" stop-color="{PINK_L}" stop-opacity="0"/></radialGradient>')
+    return (mk.sky(d, LEMON, PINK_L, 0, H) + mk.rays(320, 420, 24, 1500, WHITE, LEMON, rot=-90)
+            + mk.band(f"url(#{gid})", Y0, Y1) + mk.sparkles(7, 16, Y0 + 20, Y1 - 20, (WHITE, LEMON, PINK_L))
+            + mk.band(PINK_L, 860, Y1, extra='opacity="0.6"'))
+
+
+PLANES = {"title": title, "levelup": levelup, "end1": idol, "end2": pastry, "end3": bride, "end4": football, "end5": adventurer,
           "end6": cafe, "end7": author, "end8": astronaut, "end9": scientist,
           "album": album, "setup": settings, "ending": thanks}
 

@@ -179,12 +179,12 @@ def lamp_glow(cx, cy, r):
     return circle(cx, cy, r, fill=LEMON, stroke=None, extra='opacity="0.25"')
 
 
-def rays(cx, cy, n, r, c1, c2):
-    """The title's burst of rays (as its backdrop draws them from the same centre), run on
-    to radius r."""
+def rays(cx, cy, n, r, c1, c2, rot=0):
+    """A backdrop's burst of rays (as it draws them from the same centre, turned by rot
+    degrees), run on to radius r."""
     parts = []
     for i in range(n):
-        a0, a1 = math.radians(i * 360 / n), math.radians((i + 0.5) * 360 / n)
+        a0, a1 = math.radians(rot + i * 360 / n), math.radians(rot + (i + 0.5) * 360 / n)
         parts.append(poly([(cx, cy), (cx + r * math.cos(a0), cy + r * math.sin(a0)),
                            (cx + r * math.cos(a1), cy + r * math.sin(a1))],
                           fill=c1 if i % 2 == 0 else c2, stroke=None))
