@@ -12,7 +12,7 @@ USES = {
     "margin/growth_{}": "margins of the growth room beyond the stage (top, bottom, left, right): its dotted wall, bunting and boards",
     "margin/title_{}": "margins of the title beyond the stage: its sky and green hills",
     "margin/op_{}": "margins of the opening beyond the stage: the evening sky after the rain over the street",
-    "margin/wallpaper_{}": "margins behind every other screen: a soft room of the same world",
+    "margin/wallpaper_{}": "margins under every screen's own (shown only where a screen has none): a soft room of the same world",
     **{f"margin/{name}_{{}}": f"margins of {what} beyond the stage: {scenery}"
        for name, what, scenery in (
            ("def", "the first scene", "her room's dotted wall, boards, pictures and plants"),
