@@ -108,9 +108,21 @@ void TransferPanel::showCode() {
 }
 
 void TransferPanel::copyCode() {
-  Game& game = gameOf(*this);
-  const bool done = game.services().text->copy(need<TextField>("codeText").text());
-  setMessage(line(done ? "copied" : "copyFailed"));
+  TextService& text = *gameOf(*this).services().text;
+  const TextService::CopyState state = text.copy(need<TextField>("codeText").text());
+  stage().offTick(*this, "copying");
+  if (state != TextService::CopyState::Waiting) {
+    setMessage(line(state == TextService::CopyState::Copied ? "copied" : "copyFailed"));
+    return;
+  }
+  // Said only once the clipboard has answered; until then the hint stays.
+  setMessage(line("showHint"));
+  stage().onTick(*this, "copying", [this, &text] {
+    const TextService::CopyState now = text.copyState();
+    if (now == TextService::CopyState::Waiting) return;
+    stage().offTick(*this, "copying");
+    setMessage(line(now == TextService::CopyState::Copied ? "copied" : "copyFailed"));
+  });
 }
 
 void TransferPanel::enterCode() {
@@ -188,12 +200,14 @@ void TransferPanel::replaceRecord() {
   need<TextField>("codeText").setText(encodeTransferCode(incoming_));
   setMessage(line(stored ? "done" : "notStored"));
   need("copyBtn").visible = false;
+  stage().offTick(*this, "copying");  // a copy of the old code answered late says nothing
   arm("closeBtn", "close", &TransferPanel::close);
 }
 
 void TransferPanel::close() {
   gameOf(*this).services().text->endEntry();
   stage().offTick(*this, "typing");
+  stage().offTick(*this, "copying");
   gotoAndStop("closed");
 }
 
