@@ -117,7 +117,8 @@ const ScenarioRunner::Command ScenarioRunner::kCommands[] = {
     {"share", 0, "takes completed, closed, cancelled, failed, supported on|off",
      &ScenarioRunner::cmdShare},
     {"transfer", 1, "takes export or import CODE", &ScenarioRunner::cmdTransfer},
-    {"text", 1, "takes type TEXT, erase N, clipboard, clipboard on|off, paste TEXT, "
+    {"text", 1,
+     "takes type TEXT, erase N, clipboard, clipboard on|off, paste TEXT, "
      "copies now|refused|later, answer copied|refused",
      &ScenarioRunner::cmdText},
     {"quit", 0, "", &ScenarioRunner::cmdQuit},
