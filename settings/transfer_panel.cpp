@@ -1,11 +1,10 @@
 #include "settings/transfer_panel.h"
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "settings/settings_screen.h"
+#include "shell/data_file.h"
 #include "shell/game.h"
 #include "shell/main_timeline.h"
 #include "shell/save_record.h"
@@ -17,15 +16,9 @@ using nlohmann::json;
 // [SECTION] Lines
 
 TransferTexts loadTransferTexts(const std::string& assetsDir) {
-  const std::string file = (std::filesystem::path(assetsDir) / "config" / "transfer.json").string();
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(file + ": cannot be read");
-  json j;
-  try {
-    j = json::parse(in);
-  } catch (const json::exception& e) {
-    throw std::runtime_error(file + ": not valid JSON: " + e.what());
-  }
+  const DataFile data = readDataFile(assetsDir, "config/transfer.json");
+  const std::string& file = data.path;
+  const nlohmann::json& j = data.json;
   TransferTexts t;
   auto text = [&](const json& from, const std::string& entry, const std::string& where) {
     if (!from.is_object() || !from.contains(entry) || !from[entry].is_string() ||
