@@ -21,17 +21,13 @@ namespace pomrin {
 namespace {
 
 TEST(Margins, OnlyBeyondStagePlacementsAndFullStageDimsDrawOutsideTheStage) {
-  SymbolLibrary lib;
-  lib.loadLayoutText(R"({"symbols": {"root": {"frames": 2, "stops": [1, 2], "children": [
+  const test::LayoutStage layout(
+      "margins.json",
+      R"({"symbols": {"root": {"frames": 2, "stops": [1, 2], "children": [
     {"rect": {"w": 1280, "h": 960, "color": "#00ff00"}, "x": -320, "beyondStage": true},
     {"rect": {"w": 100, "h": 100, "color": "#ff0000"}, "x": -150, "y": 100},
-    {"rect": {"w": 640, "h": 960, "color": "#0000ff80"}, "frames": [2, 2]}]}}})",
-                     "margins.json");
-  lib.validate();
-  ClipClasses none;
-  lib.useClasses(none);
-  Stage stage(lib, 30, 1);
-  Clip& root = stage.createRoot("root");
+    {"rect": {"w": 640, "h": 960, "color": "#0000ff80"}, "frames": [2, 2]}]}}})");
+  Clip& root = *layout.root;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 960, 32, SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(surface, nullptr);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
