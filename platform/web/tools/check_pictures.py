@@ -3,7 +3,8 @@
 
     check_pictures.py BUILD_WEB [--report]
 
-Every picture of the manifest must be in exactly one pack, at the PNG's size, and:
+Every picture of the manifest must be in exactly one pack, at the PNG's size (a patch, as
+web-stage/patches.json lists them, put over its base as the program does), and:
   - alpha exactly as in the PNG (the edges of cut-out pictures stay clean: no halo, no
     fringe of half-transparent pixels where there were none);
   - colour as seen over black (colour weighted by alpha) within MEAN_TOLERANCE levels of
@@ -14,6 +15,7 @@ ImageMagick compares (it reads WebP through Debian's libwebp).
 import json
 import subprocess
 import sys
+import tempfile
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
@@ -33,7 +35,7 @@ def measure(png, webp):
     """(mean colour difference in levels of 255, pixels whose alpha differs, share of pixels
     further off than SPOT_FUZZ), colour over black."""
     over_black = lambda f: ["(", f, "-background", "black", "-alpha", "remove", ")"]
-    a, b = str(png), "webp:" + str(webp)
+    a, b = str(png), str(webp) if str(webp).endswith(".composed.png") else "webp:" + str(webp)
     mae = float(_compare(["-metric", "MAE", *over_black(a), *over_black(b)]).split("(")[1].rstrip(")"))
     alpha = float(_compare(["-metric", "AE", "(", a, "-alpha", "extract", ")", "(", b, "-alpha", "extract", ")"]))
     spots = float(_compare(["-metric", "AE", "-fuzz", SPOT_FUZZ, *over_black(a), *over_black(b)]))
@@ -66,14 +68,29 @@ def main():
     bad = [f"{n}: in {len(found.get(n, []))} packs" for n in sorted(names) if len(found.get(n, [])) != 1]
     pairs = [(n, build / "assets/art" / f"{n}.png", found[n][0]) for n in sorted(names) if len(found.get(n, [])) == 1]
 
+    table = build / "web-stage/patches.json"
+    patches = json.loads(table.read_text())["patches"] if table.exists() else {}
+    for n, p in sorted(patches.items()):
+        if p["base"] in patches or len(found.get(p["base"], [])) != 1:
+            bad.append(f"{n}: its base {p['base']} is a patch or in no pack")
+    work = tempfile.TemporaryDirectory()
+
     def one(pair):
         name, png, webp = pair
-        if size_of(png) != size_of("webp:" + str(webp)):
+        if name in patches:  # the base with the patch over it, every channel replaced
+            p = patches[name]
+            composed = Path(work.name) / (name.replace("/", "_") + ".composed.png")
+            subprocess.run(["convert", "webp:" + str(found[p["base"]][0]), "webp:" + str(webp),
+                            "-geometry", f"+{p['x']}+{p['y']}", "-compose", "Copy", "-composite",
+                            "PNG32:" + str(composed)], check=True)
+            webp = composed
+        if size_of(png) != size_of(webp if name in patches else "webp:" + str(webp)):
             return name, None
         return name, measure(png, webp)
 
     with ThreadPoolExecutor(max_workers=4) as pool:
-        rows = list(pool.map(one, pairs))
+        rows = list(pool.map(one, [r for r in pairs if r[0] not in patches or
+                                   len(found.get(patches[r[0]]["base"], [])) == 1]))
     for name, f in rows:
         if f is None:
             bad.append(f"{name}: not the PNG's size")

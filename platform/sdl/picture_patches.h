@@ -1,0 +1,44 @@
+#pragma once
+// Pictures stored as a patch over another picture. Her pictures of one look differ from
+// each other mostly in the face, so the browser build stores such a picture as the
+// rectangle in which it differs from a whole picture of the same size (its base); the
+// art folder's patches.json names, for each of them, its base and where the rectangle
+// goes. The loaded picture is the base with the rectangle copied over it, every channel
+// replaced (not blended): the picture the desktop loads whole. A folder without the file
+// has no patches (the desktop's).
+//
+// patches.json: { "patches": { "<name>": { "base": "<name>", "x": <px>, "y": <px> }, ... } }
+
+#include <SDL.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace pomrin {
+
+struct PicturePatch {
+  std::string base;  // the whole picture it goes over
+  int x = 0, y = 0;  // where the patch's top-left pixel goes in the base, pixels
+};
+
+class PicturePatches {
+ public:
+  // Reads artDir/patches.json; none there, no patches. Throws std::runtime_error naming
+  // the file and the entry when an entry is not as above, or its base is itself a patch.
+  static PicturePatches load(const std::string& artDir);
+
+  const PicturePatch* find(std::string_view name) const;
+  bool empty() const { return patches_.empty(); }
+
+ private:
+  std::map<std::string, PicturePatch, std::less<>> patches_;
+};
+
+// Loads the picture name (name.png in artDir) as a surface in SDL_PIXELFORMAT_RGBA32: the
+// file itself, or, for a patch, its base with the patch over it. nullptr when a file
+// cannot be read or the patch does not lie inside its base. The caller frees it.
+SDL_Surface* loadPicture(const std::string& artDir, const std::string& name,
+                         const PicturePatches& patches);
+
+}  // namespace pomrin
