@@ -100,6 +100,23 @@ TEST(PicturePatches, APatchLoadsAsTheWholePictureInEveryChannel) {
   }
 }
 
+TEST(PicturePatches, APatchOverAPartOfItsBaseLoadsAsThatPartChanged) {
+  // the part (2, 1, 6, 5) of the base, with the rectangle (3, 2, 2, 2) of it changed
+  test::TempDir dir;
+  const SDL_Rect part{2, 1, 6, 5}, r{3, 2, 2, 2};
+  const auto base = basePixels();
+  const auto whole = changed(base, {part.x + r.x, part.y + r.y, r.w, r.h});
+  savePng(base, kW, kH, kW, dir.str() + "/base.png");
+  savePng(cut(whole, {part.x + r.x, part.y + r.y, r.w, r.h}), r.w, r.h, r.w, dir.str() + "/blink.png");
+  writeTable(dir, R"({"patches": {"blink": {"base": "base", "x": 3, "y": 2, "from": [2, 1, 6, 5]}}})");
+  SDL_Surface* s = loadPicture(dir.str(), "blink", PicturePatches::load(dir.str()));
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, part.w);
+  EXPECT_EQ(s->h, part.h);
+  EXPECT_EQ(pixelsOf(s), cut(whole, part));
+  SDL_FreeSurface(s);
+}
+
 TEST(PicturePatches, APatchThatCannotBeMadeIsAMissingPicture) {
   test::TempDir dir;
   const auto base = basePixels();
@@ -113,6 +130,8 @@ TEST(PicturePatches, APatchThatCannotBeMadeIsAMissingPicture) {
       {"beyond the bottom edge", R"("face": {"base": "base", "x": 0, "y": 5})"},
       {"no base file", R"("face": {"base": "gone", "x": 0, "y": 0})"},
       {"no patch file", R"("lost": {"base": "base", "x": 0, "y": 0})"},
+      {"a part beyond the base", R"("face": {"base": "base", "x": 0, "y": 0, "from": [5, 0, 5, 3]})"},
+      {"beyond its part", R"("face": {"base": "base", "x": 0, "y": 1, "from": [0, 0, 3, 3]})"},
   };
   for (const Case& c : cases) {
     writeTable(dir, std::string(R"({"patches": {)") + c.entry + "}}");
@@ -145,6 +164,8 @@ TEST(PicturePatches, ATableNotAsItShouldBeNamesTheFileAndTheEntry) {
       {R"({"patches": {"face": {"x": 0, "y": 0}}})", "'face'"},
       {R"({"patches": {"face": {"base": "b", "x": 1.5, "y": 0}}})", "'face'"},
       {R"({"patches": {"face": {"base": "b", "x": 0, "y": -1}}})", "'face'"},
+      {R"({"patches": {"face": {"base": "b", "x": 0, "y": 0, "from": [0, 0, 0, 3]}}})", "'face'"},
+      {R"({"patches": {"face": {"base": "b", "x": 0, "y": 0, "from": [0, 0, 3]}}})", "'face'"},
       {R"({"patches": {"face": {"base": "b", "x": 0, "y": 0}, "b": {"base": "c", "x": 0, "y": 0}}})",
        "'face'"},
   };

@@ -34,8 +34,17 @@ PicturePatches PicturePatches::load(const std::string& artDir) {
         e["x"].get<int>() < 0 || e["y"].get<int>() < 0)
       throw std::runtime_error(file + ": patch '" + name +
                                "' needs a \"base\" picture and whole \"x\", \"y\" of at least 0");
-    out.patches_[name] = PicturePatch{e["base"].get<std::string>(), e["x"].get<int>(),
-                                      e["y"].get<int>()};
+    PicturePatch patch{e["base"].get<std::string>(), e["x"].get<int>(), e["y"].get<int>()};
+    if (e.contains("from")) {
+      const auto& f = e["from"];
+      bool ok = f.is_array() && f.size() == 4;
+      for (size_t i = 0; ok && i < 4; ++i) ok = f[i].is_number_integer() && f[i].get<int>() >= (i < 2 ? 0 : 1);
+      if (!ok)
+        throw std::runtime_error(file + ": patch '" + name +
+                                 "': \"from\" is [x, y, w, h] in whole pixels, w and h at least 1");
+      patch.from = SDL_Rect{f[0].get<int>(), f[1].get<int>(), f[2].get<int>(), f[3].get<int>()};
+    }
+    out.patches_[name] = std::move(patch);
   }
   for (const auto& [name, p] : out.patches_) {
     if (out.patches_.count(p.base))
@@ -55,6 +64,18 @@ SDL_Surface* loadPicture(const std::string& artDir, const std::string& name,
   const PicturePatch* p = patches.find(name);
   if (!p) return loadRgba(artDir + "/" + name + ".png");
   SDL_Surface* base = loadRgba(artDir + "/" + p->base + ".png");
+  if (base && p->from.w > 0) {  // the part of the base the picture is
+    const SDL_Rect& f = p->from;
+    SDL_Surface* part = nullptr;
+    if (f.x + f.w <= base->w && f.y + f.h <= base->h) {
+      part = SDL_CreateRGBSurfaceWithFormat(0, f.w, f.h, 32, SDL_PIXELFORMAT_RGBA32);
+      SDL_SetSurfaceBlendMode(base, SDL_BLENDMODE_NONE);
+      SDL_Rect from = f;
+      if (part) SDL_BlitSurface(base, &from, part, nullptr);
+    }
+    SDL_FreeSurface(base);
+    base = part;
+  }
   SDL_Surface* patch = loadRgba(artDir + "/" + name + ".png");
   const bool fits = base && patch && p->x + patch->w <= base->w && p->y + patch->h <= base->h;
   if (fits) {

@@ -7,7 +7,12 @@
 // replaced (not blended): the picture the desktop loads whole. A folder without the file
 // has no patches (the desktop's).
 //
-// patches.json: { "patches": { "<name>": { "base": "<name>", "x": <px>, "y": <px> }, ... } }
+// A patch may also go over a part of its base (her blink and talk frames, which are her
+// face's part of a portrait): "from" is that part's rectangle in the base, and the picture
+// is as large as the part.
+//
+// patches.json: { "patches": { "<name>": { "base": "<name>", "x": <px>, "y": <px>
+//                                          [, "from": [x, y, w, h]] }, ... } }
 
 #include <SDL.h>
 
@@ -20,6 +25,7 @@ namespace pomrin {
 struct PicturePatch {
   std::string base;  // the whole picture it goes over
   int x = 0, y = 0;  // where the patch's top-left pixel goes in the base, pixels
+  SDL_Rect from{0, 0, 0, 0};  // the part of the base the picture is; w = 0: all of it
 };
 
 class PicturePatches {
@@ -36,8 +42,8 @@ class PicturePatches {
 };
 
 // Loads the picture name (name.png in artDir) as a surface in SDL_PIXELFORMAT_RGBA32: the
-// file itself, or, for a patch, its base with the patch over it. nullptr when a file
-// cannot be read or the patch does not lie inside its base. The caller frees it.
+// file itself, or, for a patch, its base (or the part of it) with the patch over it.
+// nullptr when a file cannot be read or the patch or the part does not lie inside. The caller frees it.
 SDL_Surface* loadPicture(const std::string& artDir, const std::string& name,
                          const PicturePatches& patches);
 

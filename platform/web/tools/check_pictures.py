@@ -80,7 +80,8 @@ def main():
         if name in patches:  # the base with the patch over it, every channel replaced
             p = patches[name]
             composed = Path(work.name) / (name.replace("/", "_") + ".composed.png")
-            subprocess.run(["convert", "webp:" + str(found[p["base"]][0]), "webp:" + str(webp),
+            part = ["-crop", "%dx%d+%d+%d" % tuple(p["from"][2:] + p["from"][:2]), "+repage"] if "from" in p else []
+            subprocess.run(["convert", "webp:" + str(found[p["base"]][0]), *part, "webp:" + str(webp),
                             "-geometry", f"+{p['x']}+{p['y']}", "-compose", "Copy", "-composite",
                             "PNG32:" + str(composed)], check=True)
             webp = composed

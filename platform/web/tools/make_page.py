@@ -278,7 +278,8 @@ def plan_patches(art, names, where, stamp_dir):
     the rectangle in which it differs from a whole picture of the same look and size in the
     same pack (its base); the program puts the rectangle over the base when it loads it
     (patches.json beside the pictures). Returns name -> {"base", "x", "y"} and the rectangle
-    of each patch, from a cache of the comparisons kept while the PNGs are unchanged."""
+    of each patch (and the part of the base, for a frame over a part), from a cache of the
+    comparisons kept while the PNGs are unchanged."""
     from concurrent.futures import ThreadPoolExecutor
     groups = {}
     chara = sorted(n for n in names if n.startswith("chara/"))
@@ -319,15 +320,53 @@ def plan_patches(art, names, where, stamp_dir):
 
     with ThreadPoolExecutor(max_workers=4) as pool:
         parts = list(pool.map(plan_group, groups.values()))
+    plan = {n: (b, box_, None) for part in parts for n, (b, box_) in part.items()}
+
+    # Her blink and talk frames are her face's part of a portrait, placed by their anchors
+    # over it: each may go over that part of the portrait's whole base instead.
+    manifest = json.loads((art / "pictures.json").read_text(encoding="utf-8"))["pictures"]
+    parts_dir = stamp_dir / "parts"
+    parts_dir.mkdir(exist_ok=True)
+
+    def over_part(n):
+        face = re.sub(r"_(blink|talk)$", "", n)
+        if face == n or face not in names or where[face] != where[n]:
+            return None
+        base = plan[face][0] if face in plan else face
+        me, b = manifest[n], manifest[base]
+        w, h = sizes[art / f"{n}.png"]
+        part = (int(b["ax"] - me["ax"]), int(b["ay"] - me["ay"]), w, h)
+        bw, bh = sizes[art / f"{base}.png"]
+        if (me["w"], me["h"]) != (w, h) or part[0] < 0 or part[1] < 0 or part[0] + w > bw or part[1] + h > bh:
+            return None
+        src = art / f"{base}.png"
+        cut = parts_dir / (n.replace("/", "_") + ".png")  # one per frame: they are cut at once
+        key = f"{src} {src.stat().st_mtime_ns} {part} {n} {(art / f'{n}.png').stat().st_mtime_ns}"
+        if key not in cache:
+            subprocess.run(["convert", str(src), "-crop", "%dx%d+%d+%d" % (w, h, part[0], part[1]),
+                            "+repage", str(cut)], check=True)
+            cache[key] = changed_box(cut, art / f"{n}.png")
+        fresh[key] = cache[key]
+        return n, base, cache[key] or (0, 0, 1, 1), part
+
+    frames = [n for n in chara if re.search(r"_(blink|talk)$", n)]
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        for found in pool.map(over_part, frames):
+            if not found:
+                continue
+            n, base, box_, part = found
+            now = plan[n][1] if n in plan else (0, 0, part[2], part[3])
+            if box_[2] * box_[3] < now[2] * now[3]:
+                plan[n] = (base, box_, part)
     cache_file.write_text(json.dumps(fresh))
-    return {n: v for part in parts for n, v in part.items()}
+    return plan
 
 
 def crop_patches(art, patches, folder):
     """The PNG of each patch's rectangle, cut from its picture's PNG (with its time, so that
     its WebP is made again only when the picture changed)."""
     out = {}
-    for n, (base, (x, y, w, h)) in sorted(patches.items()):
+    for n, (base, (x, y, w, h), _part) in sorted(patches.items()):
         src, dst = art / f"{n}.png", folder / f"{n}.png"
         dst.parent.mkdir(parents=True, exist_ok=True)
         stamp = dst.with_suffix(".box")
@@ -465,15 +504,26 @@ def main():
         {"folders": ["/game/fonts"], "fonts": {n: p.name for n, p in fonts.items()}}, indent=1) + "\n")
     make_fonts(src / "assets", core / "fonts", stamps, fonts)
 
-    # Sounds: the effects come with the first pack, the music streams in after the start.
+    # Sounds: the effects of the title and the opening come with the first pack, the others
+    # with the pack packs.json names (its 'rest'); the music streams in after the start.
     sound = out / "assets/sound"
     effects = stage / "effects"
     music = stage / "music"
-    effects.mkdir(parents=True, exist_ok=True)
     music.mkdir(parents=True, exist_ok=True)
+    cfg = json.loads((src / "platform/web/packs.json").read_text(encoding="utf-8"))
+    effect_pack = {e: p["name"] for p in cfg["packs"] for e in p.get("effects", [])}
+    for p in cfg["packs"]:
+        (effects / p["name"]).mkdir(parents=True, exist_ok=True)
+    for old in effects.glob("*.ogg"):  # where earlier builds kept them all
+        old.unlink()
     for p in sorted(sound.iterdir()):
         if p.suffix == ".ogg":
-            compact_effect(p, effects / p.name, stamps)
+            effect = p.name.split(".")[0]  # "kira2SE.2.ogg" is a variant of kira2SE
+            t = effects / effect_pack.get(effect, cfg["rest"]) / p.name
+            compact_effect(p, t, stamps)
+            for other in effects.glob("*/" + p.name):  # moved to another pack
+                if other != t:
+                    other.unlink()
         elif p.suffix == ".mp3":
             compact_music(p, music / p.name, stamps)
 
@@ -492,7 +542,9 @@ def main():
         if not t.exists() or t.stat().st_mtime_ns != png.stat().st_mtime_ns:
             fresh.append((png, t))
     to_webp(fresh)
-    table = {n: {"base": b, "x": x, "y": y} for n, (b, (x, y, _w, _h)) in sorted(patches.items())}
+    table = {}
+    for n, (b, (x, y, _w, _h), part) in sorted(patches.items()):
+        table[n] = {"base": b, "x": x, "y": y, **({"from": list(part)} if part else {})}
     patch_file = stage / "patches.json"
     text = json.dumps({"patches": table}, indent=0) + "\n"
     if not patch_file.exists() or patch_file.read_text() != text:
@@ -508,11 +560,13 @@ def main():
         d.mkdir(parents=True, exist_ok=True)
         mounts = [(str(d), "/game/art")]
         inputs = files_under(d)
+        if files_under(effects / name):
+            mounts.append((str(effects / name), "/game/sound"))
+            inputs += files_under(effects / name)
         if name == "start":
-            mounts += [(str(assets_out), "/game/assets"), (str(core / "fonts"), "/game/fonts"),
-                       (str(effects), "/game/sound"), (str(art / "pictures.json"), "/game/art/pictures.json"),
+            mounts += [(str(assets_out), "/game/assets"), (str(core / "fonts"), "/game/fonts"), (str(art / "pictures.json"), "/game/art/pictures.json"),
                        (str(patch_file), "/game/art/patches.json")]
-            inputs += files_under(assets_out) + files_under(core / "fonts") + files_under(effects) + [
+            inputs += files_under(assets_out) + files_under(core / "fonts") + [
                 art / "pictures.json", patch_file]
         pack(a.packager, out, f"pack-{name}", mounts, inputs, stamps)
         sizes[name] = (out / f"pack-{name}.data").stat().st_size
