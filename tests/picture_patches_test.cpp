@@ -117,6 +117,30 @@ TEST(PicturePatches, APatchOverAPartOfItsBaseLoadsAsThatPartChanged) {
   SDL_FreeSurface(s);
 }
 
+TEST(PicturePatches, APatchOverAPatchLoadsAsTheWholePicture) {
+  // base -> face (its rectangle r1 changed) -> blink (the part of face, with r2 changed)
+  test::TempDir dir;
+  const SDL_Rect r1{1, 1, 6, 4}, part{2, 1, 6, 5}, r2{3, 2, 2, 2};
+  const auto base = basePixels();
+  const auto face = changed(base, r1);
+  const SDL_Rect r2inBase{part.x + r2.x, part.y + r2.y, r2.w, r2.h};
+  const auto blink = changed(face, r2inBase);
+  savePng(base, kW, kH, kW, dir.str() + "/base.png");
+  savePng(cut(face, r1), r1.w, r1.h, r1.w, dir.str() + "/face.png");
+  savePng(cut(blink, r2inBase), r2.w, r2.h, r2.w, dir.str() + "/blink.png");
+  writeTable(dir, R"({"patches": {"face": {"base": "base", "x": 1, "y": 1},
+                      "blink": {"base": "face", "x": 3, "y": 2, "from": [2, 1, 6, 5]}}})");
+  const PicturePatches patches = PicturePatches::load(dir.str());
+  SDL_Surface* f = loadPicture(dir.str(), "face", patches);
+  SDL_Surface* b = loadPicture(dir.str(), "blink", patches);
+  ASSERT_NE(f, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(pixelsOf(f), face);
+  EXPECT_EQ(pixelsOf(b), cut(blink, part));
+  SDL_FreeSurface(f);
+  SDL_FreeSurface(b);
+}
+
 TEST(PicturePatches, APatchThatCannotBeMadeIsAMissingPicture) {
   test::TempDir dir;
   const auto base = basePixels();
@@ -166,8 +190,9 @@ TEST(PicturePatches, ATableNotAsItShouldBeNamesTheFileAndTheEntry) {
       {R"({"patches": {"face": {"base": "b", "x": 0, "y": -1}}})", "'face'"},
       {R"({"patches": {"face": {"base": "b", "x": 0, "y": 0, "from": [0, 0, 0, 3]}}})", "'face'"},
       {R"({"patches": {"face": {"base": "b", "x": 0, "y": 0, "from": [0, 0, 3]}}})", "'face'"},
-      {R"({"patches": {"face": {"base": "b", "x": 0, "y": 0}, "b": {"base": "c", "x": 0, "y": 0}}})",
-       "'face'"},
+      {R"({"patches": {"face": {"base": "b", "x": 0, "y": 0}, "b": {"base": "face", "x": 0, "y": 0}}})",
+       "'b'"},
+      {R"({"patches": {"face": {"base": "face", "x": 0, "y": 0}}})", "'face'"},
   };
   for (const Case& c : cases) {
     test::TempDir dir;

@@ -46,10 +46,15 @@ PicturePatches PicturePatches::load(const std::string& artDir) {
     }
     out.patches_[name] = std::move(patch);
   }
+  // A base may be a patch itself, as long as following the bases ends at a whole picture.
   for (const auto& [name, p] : out.patches_) {
-    if (out.patches_.count(p.base))
-      throw std::runtime_error(file + ": patch '" + name + "' goes over '" + p.base +
-                               "', which is a patch itself");
+    const PicturePatch* q = &p;
+    for (size_t steps = 0; q; ++steps) {
+      if (steps == out.patches_.size())
+        throw std::runtime_error(file + ": patch '" + name +
+                                 "' is over itself, through the bases of other patches");
+      q = out.find(q->base);
+    }
   }
   return out;
 }
@@ -63,7 +68,7 @@ SDL_Surface* loadPicture(const std::string& artDir, const std::string& name,
                          const PicturePatches& patches) {
   const PicturePatch* p = patches.find(name);
   if (!p) return loadRgba(artDir + "/" + name + ".png");
-  SDL_Surface* base = loadRgba(artDir + "/" + p->base + ".png");
+  SDL_Surface* base = loadPicture(artDir, p->base, patches);  // the bases end (see load)
   if (base && p->from.w > 0) {  // the part of the base the picture is
     const SDL_Rect& f = p->from;
     SDL_Surface* part = nullptr;

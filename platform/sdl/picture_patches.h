@@ -30,8 +30,9 @@ struct PicturePatch {
 
 class PicturePatches {
  public:
-  // Reads artDir/patches.json; none there, no patches. Throws std::runtime_error naming
-  // the file and the entry when an entry is not as above, or its base is itself a patch.
+  // Reads artDir/patches.json; none there, no patches. A base may be a patch itself.
+  // Throws std::runtime_error naming the file and the entry when an entry is not as
+  // above, or following the bases from it comes back to it.
   static PicturePatches load(const std::string& artDir);
 
   const PicturePatch* find(std::string_view name) const;

@@ -276,8 +276,8 @@ def plan_patches(art, names, where, stamp_dir):
     """Her pictures of one look differ from each other mostly in the face: the six faces of a
     portrait, the faces of a growth look. In the browser build such a picture is stored as
     the rectangle in which it differs from a whole picture of the same look and size in the
-    same pack (its base); the program puts the rectangle over the base when it loads it
-    (patches.json beside the pictures). Returns name -> {"base", "x", "y"} and the rectangle
+    same pack (its base, which may be a patch itself); the program puts the rectangle over
+    the base when it loads it (patches.json beside the pictures). Returns name -> {"base", "x", "y"} and the rectangle
     of each patch (and the part of the base, for a frame over a part), from a cache of the
     comparisons kept while the PNGs are unchanged."""
     from concurrent.futures import ThreadPoolExecutor
@@ -323,7 +323,8 @@ def plan_patches(art, names, where, stamp_dir):
     plan = {n: (b, box_, None) for part in parts for n, (b, box_) in part.items()}
 
     # Her blink and talk frames are her face's part of a portrait, placed by their anchors
-    # over it: each may go over that part of the portrait's whole base instead.
+    # over it: each may go over that part of the portrait of its face instead (no chain of
+    # bases loops: a face's base is another face, a frame's a face or a frame before it).
     manifest = json.loads((art / "pictures.json").read_text(encoding="utf-8"))["pictures"]
     parts_dir = stamp_dir / "parts"
     parts_dir.mkdir(exist_ok=True)
@@ -332,7 +333,7 @@ def plan_patches(art, names, where, stamp_dir):
         face = re.sub(r"_(blink|talk)$", "", n)
         if face == n or face not in names or where[face] != where[n]:
             return None
-        base = plan[face][0] if face in plan else face
+        base = face  # (a patch itself, often: the program puts patches over patches)
         me, b = manifest[n], manifest[base]
         w, h = sizes[art / f"{n}.png"]
         part = (int(b["ax"] - me["ax"]), int(b["ay"] - me["ay"]), w, h)
@@ -351,13 +352,11 @@ def plan_patches(art, names, where, stamp_dir):
 
     frames = [n for n in chara if re.search(r"_(blink|talk)$", n)]
     with ThreadPoolExecutor(max_workers=4) as pool:
-        for found in pool.map(over_part, frames):
-            if not found:
-                continue
-            n, base, box_, part = found
-            now = plan[n][1] if n in plan else (0, 0, part[2], part[3])
-            if box_[2] * box_[3] < now[2] * now[3]:
-                plan[n] = (base, box_, part)
+        options = {found[0]: found[1:] for found in pool.map(over_part, frames) if found}
+    for n, (base, box_, part) in options.items():
+        now = plan[n][1] if n in plan else (0, 0, part[2], part[3])
+        if box_[2] * box_[3] < now[2] * now[3]:
+            plan[n] = (base, box_, part)
     cache_file.write_text(json.dumps(fresh))
     return plan
 
@@ -407,6 +406,32 @@ def to_webp(pairs):
 
     with ThreadPoolExecutor(max_workers=4) as pool:
         list(pool.map(one, pairs))
+
+
+def settle_patches(table, files, art, fresh):
+    """Each patch made again (or over a base made again) is held, as the program composes
+    it, to its PNG with check_pictures.py's tolerance; one that is off (the errors of its
+    base and its own add up at its edge) is made lossless."""
+    import tempfile
+    sys.path.insert(0, str(Path(__file__).parent))
+    import check_pictures
+    cwebp = shutil.which("cwebp")
+    depth = lambda n: 0 if n not in table else 1 + depth(table[n]["base"])
+    chain = lambda n: [n] + (chain(table[n]["base"]) if n in table else [])
+    with tempfile.TemporaryDirectory() as work:
+        for n in sorted(table, key=lambda n: (depth(n), n)):
+            if not any(str(files[m]) in fresh for m in chain(n)):
+                continue
+            shown = check_pictures.composed(n, table, files, work)
+            if check_pictures.within(check_pictures.measure(art / f"{n}.png", shown)):
+                continue
+            dst = files[n]
+            st = dst.stat()
+            crop = dst.parents[len(Path(n).parts) - 1].parent.parent / "patch-png" / f"{n}.png"
+            subprocess.run([cwebp, "-quiet", "-lossless", "-exact", "-z", "9", str(crop), "-o", str(dst)], check=True)
+            os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns))
+            Path(shown).unlink()
+            fresh.add(str(dst))
 
 
 # The colour qualities tried in turn (cwebp -q), then lossless (None).
@@ -549,6 +574,8 @@ def main():
     text = json.dumps({"patches": table}, indent=0) + "\n"
     if not patch_file.exists() or patch_file.read_text() != text:
         patch_file.write_text(text)
+    settle_patches(table, {n: webp / where[n] / f"{n}.png" for n in names}, art,
+                   {str(t) for _src, t in fresh})
     for p in files_under(webp):  # pictures that moved to another pack or are gone
         rel = p.relative_to(webp)
         if where.get(rel.relative_to(rel.parts[0]).with_suffix("").as_posix()) != rel.parts[0]:
