@@ -80,12 +80,13 @@ def game_characters(assets):
     return "".join(sorted(c for c in chars if c >= " "))
 
 
-# How the fonts are cut: the hints stay (FreeType draws the glyphs as the desktop's whole
-# fonts do); the tables the browser build's renderer never reads go: the layout tables
-# (its SDL_ttf shapes no text: no HarfBuzz) and the vertical metrics (no text is set
-# vertically). Without subroutines the font is larger but packs smaller (the packs are
-# sent compressed).
-FONT_CUT = ["--hinting", "--layout-features=", "--desubroutinize",
+# How the fonts are cut: without the hints (a phone draws the stage's text at two to three
+# pixels to a stage unit, where FreeType's outlines need no hinting; a fifth of each
+# font's bytes) and without the tables the browser build's renderer never reads: the
+# layout tables (its SDL_ttf shapes no text: no HarfBuzz) and the vertical metrics (no
+# text is set vertically). Without subroutines the font is larger but packs smaller (the
+# packs are sent compressed).
+FONT_CUT = ["--no-hinting", "--layout-features=", "--desubroutinize",
             "--drop-tables+=GDEF,GPOS,GSUB,vhea,vmtx,VORG"]
 
 
