@@ -513,6 +513,7 @@
     tree: (path) => JSON.parse(Module.ccall("pomrin_web_tree", "string", ["string"], [path || ""])),
     find: (name) => JSON.parse(Module.ccall("pomrin_web_find", "string", ["string"], [name])),
     transfer: (command) => Module.ccall("pomrin_web_transfer", "string", ["string"], [command]),
+    goto: (label) => Module.ccall("pomrin_web_goto", null, ["string"], [label]),
     frameMs: () => Module._pomrin_web_frame_ms(),
     frameReset: () => Module._pomrin_web_frame_reset(),
     saveWrites: () => save.writes,
