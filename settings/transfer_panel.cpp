@@ -1,5 +1,6 @@
 #include "settings/transfer_panel.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -68,6 +69,18 @@ void eraseCharacters(std::string& s, int count) {
 
 constexpr size_t kMostTyped = 200;  // bytes: a code is far shorter
 
+// A code as the window shows it: in two lines of whole groups, the first one the longer
+// (at most five groups a line for the longest code). Left to the line breaker, a line
+// could end inside a group, since the rules allow no break between a hyphen and a digit.
+// Entry ignores the line break as it ignores hyphens.
+std::string shownCode(std::string code) {
+  const auto groups = std::count(code.begin(), code.end(), '-') + 1;
+  const auto first = (groups + 1) / 2;
+  if (groups < 2) return code;
+  code[static_cast<size_t>(first * 5 - 1)] = '\n';  // the hyphen after the first line's groups
+  return code;
+}
+
 }  // namespace
 
 // [SECTION] The window
@@ -92,8 +105,8 @@ void TransferPanel::setMessage(const std::string& text) {
 void TransferPanel::showCode() {
   Game& game = gameOf(*this);
   gotoAndStop("show");
-  const std::string code = encodeTransferCode(transferValuesOf(game.openSave(game.config().appId)));
-  need<TextField>("codeText").setText(code);
+  code_ = encodeTransferCode(transferValuesOf(game.openSave(game.config().appId)));
+  need<TextField>("codeText").setText(shownCode(code_));
   setMessage(line("showHint"));
   need("copyBtn").visible = game.services().text->clipboardSupported();
   arm("copyBtn", "copyCode", &TransferPanel::copyCode);
@@ -102,7 +115,7 @@ void TransferPanel::showCode() {
 
 void TransferPanel::copyCode() {
   TextService& text = *gameOf(*this).services().text;
-  const TextService::CopyState state = text.copy(need<TextField>("codeText").text());
+  const TextService::CopyState state = text.copy(code_);
   stage().offTick(*this, "copying");
   if (state != TextService::CopyState::Waiting) {
     setMessage(line(state == TextService::CopyState::Copied ? "copied" : "copyFailed"));
@@ -190,7 +203,8 @@ void TransferPanel::replaceRecord() {
   // The music switch and the volume follow the record's `soundd` at once.
   if (auto* screen = dynamic_cast<SettingsScreen*>(parent())) screen->showSound();
   gotoAndStop("show");
-  need<TextField>("codeText").setText(encodeTransferCode(incoming_));
+  code_ = encodeTransferCode(incoming_);
+  need<TextField>("codeText").setText(shownCode(code_));
   setMessage(line(stored ? "done" : "notStored"));
   need("copyBtn").visible = false;
   stage().offTick(*this, "copying");  // a copy of the old code answered late says nothing

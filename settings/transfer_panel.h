@@ -55,6 +55,7 @@ class TransferPanel : public Clip {
   const std::string& line(const std::string& key);
 
   TransferTexts texts_;
+  std::string code_;  // the code shown (and copied), as one line
   std::string typed_;
   TransferValues incoming_{};
 };

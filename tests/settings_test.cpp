@@ -1,6 +1,7 @@
 // The settings screen: the music switch and its saved value, the links, the way back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -100,7 +101,14 @@ TEST(SettingsScreen, TransferCodeIsShownCopiedAndReplacesAnotherRecordOnlyAfterC
     test::ok(*from.runner, c);
   const std::string code = from.runner->exec("transfer export");
   test::ok(*from.runner, "tap codeBtn");
-  EXPECT_EQ(textOf(*from.runner, "codeText"), code);
+  // Shown in two lines of whole groups, the first the longer: a line never ends inside a
+  // group.
+  std::string shown = textOf(*from.runner, "codeText");
+  const size_t groups = (code.size() + 1) / 5;
+  EXPECT_EQ(shown.find('\n'), (groups + 1) / 2 * 5 - 1) << shown;
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
+  std::replace(shown.begin(), shown.end(), '\n', '-');
+  EXPECT_EQ(shown, code);
   test::ok(*from.runner, "tap copyBtn");
   EXPECT_EQ(test::query(*from.runner, "text clipboard"), code);
   EXPECT_EQ(textOf(*from.runner, "msgText"), texts.lines.at("copied"));
@@ -183,7 +191,7 @@ TEST(SettingsScreen, TheCopyIsReportedOnlyAsTheClipboardAnswers) {
     Settings s;
     test::ok(*s.runner, std::string("text copies ") + c.copies);
     test::ok(*s.runner, "tap codeBtn");
-    const std::string code = textOf(*s.runner, "codeText");
+    const std::string code = s.runner->exec("transfer export");
     test::ok(*s.runner, "tap copyBtn");
     test::ok(*s.runner, "tick 30");
     if (c.closeFirst) test::ok(*s.runner, "tap closeBtn");

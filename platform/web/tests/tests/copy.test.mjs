@@ -32,7 +32,7 @@ const copies = (page) => page.evaluate(() => window.__copies.slice());
 
 for (const engine of engines) {
   describe(engine.name, { skip: engine.missing() || false }, () => {
-    let srv, session, page, code;
+    let srv, session, page, code, shown;
     before(async () => {
       srv = await serve();
       session = await engine.start(srv.url);
@@ -47,8 +47,10 @@ for (const engine of engines) {
       await until(page, (s) => s.screen === "setup", "the settings screen");
       await tapNode(page, "codeBtn");
       await until(page, () => true, "the code window", 10000, () => find(page, "copyBtn"));
-      code = await page.evaluate(() => pomrinWeb.tree("codeText").text);
+      shown = await page.evaluate(() => pomrinWeb.tree("codeText").text);
+      code = await page.evaluate(() => pomrinWeb.transfer("export"));
       assert.match(code, /^[2-9A-HJ-NP-Z]{4}(-[2-9A-HJ-NP-Z]{4})+$/);
+      assert.equal(shown.replaceAll("\n", "-"), code);
       await page.evaluate(watchClipboard);
     });
     after(async () => { await session?.close(); srv?.close(); });
@@ -96,7 +98,7 @@ for (const engine of engines) {
       const answers = await until(page, (c) => c.length === 1, "the clipboard's answer", 10000, () => copies(page));
       assert.equal(answers[0], "NotAllowedError");
       await until(page, (m) => m === lines.copyFailed, "the failed line", 10000, () => message(page));
-      assert.equal(await page.evaluate(() => pomrinWeb.tree("codeText").text), code);
+      assert.equal(await page.evaluate(() => pomrinWeb.tree("codeText").text), shown);
       await cdp.detach();
     });
   });
