@@ -1,6 +1,6 @@
 """The nine ending stills: her whole figure in the place of each future, 640 x 960, each
 with its own light (a glow from the light's side, beams where the place has lamps, a
-shade towards the far side and a soft vignette). They are the album's pictures of the
+shade towards the far side and a soft vignette, over her place but under her). They are the album's pictures of the
 endings (album/m17..m25 and the detail pages frame them)."""
 from collections import namedtuple
 
@@ -87,9 +87,11 @@ def still_body(e, key):
              path("M0,0 H%d V%d H0 Z" % (W, H), fill=light),
              _beams(key, lt, cx, BOTTOM - 240 * SCALE),
              ellipse(cx, BOTTOM - 4, 80 * SCALE, 10 * SCALE, fill=OUT, opacity=0.18),
-             her,
+             # the shade and the vignette darken her place, not her: she stays the bright
+             # subject of the picture, her skin its own colour
              path("M0,0 H%d V%d H0 Z" % (W, H), fill="url(#%s_shade)" % key, style="mix-blend-mode:multiply"),
              path("M0,0 H%d V%d H0 Z" % (W, H), fill="url(#%s_vig)" % key),
+             her,
              _motes(lt, e)]
     return g(*parts), "".join(p.defs) + _grad_defs(key, lt)
 
