@@ -77,6 +77,7 @@ USES = {
     "story/bg_epilogue": "scene backdrop: sunny morning room (epilogue)",
     "albumui/bg": "album screen backdrop with the title 'アルバム'",
     "albumui/page_frame": "scrapbook page under the 25 thumbnails",
+    "albumui/dim_edge": "soft lower edge of the picture viewer's dim, over the page's top",
     "albumui/st_{}": "page indicator, page 1..3 highlighted",
     "albumui/btn_left_{}": "round arrow button, previous page",
     "albumui/btn_right_{}": "round arrow button, next page",

@@ -683,6 +683,12 @@ def _albumui_frame(g):
     d.add(heart(530, 694, 30, fill=PINK))
     d.save(out(g, "viewer_frame"))
 
+    # the soft lower edge of the viewer's dim (#3a2c28 at a0), fading out over the page
+    d = Doc(640, 36)
+    d.add(rect(0, 0, 640, 36, 0, fill=d.grad([(0, "#3a2c28", 160 / 255.0), (0.45, "#3a2c28", 0.28), (1, "#3a2c28", 0)]),
+               stroke=None))
+    d.save(out(g, "dim_edge"))
+
     d = Doc(260, 52, anchor=(130, 26))
     d.add(rect(4, 4, 252, 44, 22, fill=OUT, stroke=None, extra='opacity="0.55"'))
     d.add(text(130, 26, "タップでとじる", 22, fill=WHITE))
