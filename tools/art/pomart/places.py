@@ -554,15 +554,15 @@ def _scene_7(p, sw, opt):
     W, H = p.W, p.H
     bg = g(room(p, wall=SKY_L, floor="#c9b9a0"), shelf(W * 0.08, H * 0.3, W * 0.4, [(14, 40, NAVY), (12, 34, SKY), (16, 44, CREAM), (10, 30, LEMON)]))
     # her workbench beside the box: the stopped alarm clock opened up, gears and a spring
-    front = g(side_table(226, 176, 84, sw, "#cfd6e4"),
-              gear(200, 166, 10, SKY, sw), gear(216, 170, 6, LEMON, sw), gear(256, 165, 11, "#e8ecf4", sw),
+    front = g(side_table(222, 176, 70, sw, "#cfd6e4"),
+              gear(198, 166, 10, SKY, sw), gear(213, 170, 6, LEMON, sw), gear(247, 166, 9, "#e8ecf4", sw),
               g(circle(-12, -15, 6, fill=LEMON, stroke=OUT, stroke_width=sw * 0.8),
                 circle(12, -15, 6, fill=LEMON, stroke=OUT, stroke_width=sw * 0.8),
                 path("M-9,12 L-13,19 M9,12 L13,19", stroke=OUT, stroke_width=sw),
                 circle(0, 0, 15, fill=CORAL_L, stroke=OUT, stroke_width=sw),
                 circle(0, 0, 11, fill=WHITE, stroke=OUT, stroke_width=sw * 0.6),
                 path("M0,0 L0,-7 M0,0 L5,3", stroke=OUT, stroke_width=sw * 0.8),
-                transform="translate(232 157)"),
+                transform="translate(226 157)"),
               gear(-2, 234, 8, SKY, sw), gear(-16, 238, 5, LEMON, sw))
     opt.update(dx=-0.1)
     return bg, "", front
@@ -617,12 +617,12 @@ def _scene_13(p, sw, opt):
     bg = g(room(p, wall="#3e4a6e", floor="#5a5f80"), window(W * 0.1, H * 0.1, 110, 90, g(rect(0, 0, 110, 90, fill=NAVY), moon(80, 26, 14),
                                                                                           circle(30, 30, 2, fill=WHITE), circle(50, 60, 2, fill=WHITE))))
     # late at night beside her desk: the desk lamp's light, her graph, a flattened box, a mug
-    lamp = g(path("M268,176 L268,100 L248,86", stroke=OUT, stroke_width=sw * 1.2),
-             path("M222,92 L252,72 L258,98 Z", fill=LEMON, stroke=OUT, stroke_width=sw * 0.8),
-             poly([(230, 98), (256, 94), (286, 176), (196, 176)], fill=LEMON, opacity=0.25))
-    front = g(side_table(240, 176, 92, sw, "#b98a5e"), lamp, graph_paper(226, 160, sw),
+    lamp = g(path("M256,176 L256,100 L238,86", stroke=OUT, stroke_width=sw * 1.2),
+             path("M212,92 L242,72 L248,98 Z", fill=LEMON, stroke=OUT, stroke_width=sw * 0.8),
+             poly([(220, 98), (246, 94), (272, 176), (190, 176)], fill=LEMON, opacity=0.25))
+    front = g(side_table(230, 176, 76, sw, "#b98a5e"), lamp, graph_paper(216, 160, sw),
               g(rect(-7, -16, 14, 18, rx=3, fill=CREAM, stroke=OUT, stroke_width=sw * 0.8),
-                path("M7,-12 q6,2 0,8", stroke=OUT, stroke_width=sw * 0.8), transform="translate(262 176)"),
+                path("M7,-12 q6,2 0,8", stroke=OUT, stroke_width=sw * 0.8), transform="translate(250 176)"),
               g(flat_box(0, 0, sw), transform="translate(-20 206) rotate(-72)"))
     opt.update(dx=-0.1)
     return bg, "", front
