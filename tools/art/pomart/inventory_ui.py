@@ -20,6 +20,8 @@ USES = {
                       "track slot x 124..510 y 66..96 (put bar_track/bar_fill at x 127, y 81), cute/passion/cool counter badges (numbers right of each icon, about x 370/434/498, y 39), a star charm on the right",
     "growth/bar_fill": "experience fill; the game scales it horizontally from its left-middle",
     "growth/bar_track": "empty track under bar_fill",
+    "growth/fever_track": "track of the fever's countdown gauge (top-left at x 216, y 224 in feverMc)",
+    "growth/fever_fill": "fever countdown fill; the game scales it horizontally from its left-middle",
     "growth/matmc": "name plate 'ポムリン'",
     "growth/btn_album_{}": "button 'アルバム' (off: resting, on: pressed)",
     "growth/btn_setup_{}": "button 'せってい'",

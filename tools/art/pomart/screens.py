@@ -132,6 +132,17 @@ def _growth_exp_bar(g):
     d.add(rect(1.5, 1.5, 377, 19, 9.5, fill="#f1e2d2", stroke=OUT, sw=2))
     d.add(rect(6, 13, 368, 5, 2.5, fill=WHITE, stroke=None, extra='opacity="0.6"'))
     d.save(out(g, "bar_track"))
+    # the fever's countdown gauge, in the experience bar's style: a pill track and a fill
+    # the game scales from its left-middle
+    d = Doc(404, 32)
+    d.add(rect(1.5, 1.5, 401, 29, 14.5, fill="#f1e2d2", stroke=OUT, sw=2.5))
+    d.add(rect(10, 20, 384, 5, 2.5, fill=WHITE, stroke=None, extra='opacity="0.6"'))
+    d.save(out(g, "fever_track"))
+    d = Doc(396, 24, anchor=(0, 12))
+    fill = d.grad([(0, PINK), (1, LEMON)], 0, 0, 1, 0)
+    d.add(rect(1, 1, 394, 22, 11, fill=fill, stroke=OUT, sw=2))
+    d.add(rect(8, 4, 380, 5, 2.5, fill=WHITE, stroke=None, extra='opacity="0.55"'))
+    d.save(out(g, "fever_fill"))
 
 
 def _growth_name_plate(g):
