@@ -24,20 +24,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-def game_fonts(assets):
-    """The game's fonts by name -> the file found, as assets/config/fonts.json says (its
-    folders in order, relative ones inside the asset folder)."""
-    cfg = json.loads((Path(assets) / "config/fonts.json").read_text(encoding="utf-8"))
-    out = {}
-    for name, file in cfg["fonts"].items():
-        for folder in cfg["folders"]:
-            base = Path(folder) if Path(folder).is_absolute() else Path(assets) / folder
-            if (base / file).is_file():
-                out[name] = base / file
-                break
-        else:
-            raise SystemExit(f"web page: font '{name}' ({file}) is in none of {cfg['folders']}")
-    return out
+from game_data import game_fonts, strings
 
 
 def digest_tree(paths):
@@ -162,16 +149,6 @@ def screen_pictures(assets, names):
     frames and the tables of names the layouts hold."""
     syms = layout_symbols(assets)
     memo = {}
-
-    def strings(o):
-        if isinstance(o, str):
-            yield o
-        elif isinstance(o, dict):
-            for v in o.values():
-                yield from strings(v)
-        elif isinstance(o, list):
-            for v in o:
-                yield from strings(v)
 
     def closure(sym):
         if sym not in memo:
@@ -334,7 +311,7 @@ def main():
         shutil.rmtree(assets_out)
     shutil.copytree(src / "assets", assets_out, ignore=shutil.ignore_patterns("art"))
     (assets_out / "config").mkdir(parents=True, exist_ok=True)
-    fonts = game_fonts(src / "assets")
+    fonts = game_fonts(src / "assets", "web page")
     (assets_out / "config/fonts.json").write_text(json.dumps(
         {"folders": ["/game/fonts"], "fonts": {n: p.name for n, p in fonts.items()}}, indent=1) + "\n")
     make_fonts(src / "assets", core / "fonts", stamps, fonts)

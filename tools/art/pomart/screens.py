@@ -393,7 +393,7 @@ def gen_story():
     for name, fn in bd.STORY.items():
         fn().save(out(g, name))
     for part in (_story_textbox, _story_next, _story_choices, _story_choice_help, _story_curtain, _story_transform,
-                 _story_up, _story_box_opening, _story_adv_dots, _story_fin, _story_epilogue):
+                 _story_up, _story_box_opening, _story_adv_dots, _story_end_plate, _story_fin, _story_epilogue):
         part(g)
 
 
@@ -566,6 +566,15 @@ def _story_adv_dots(g):
             d.add(circle(50 + k * 50, 70 - up, 16, fill=c))
             d.add(circle(45 + k * 50, 65 - up, 5, fill=WHITE, stroke=None, extra='opacity="0.7"'))
         d.save(out(g, f"adv_{i + 1}"))
+
+
+def _story_end_plate(g):
+    # the plate under an ending's title ("END n" and its name): cream, in the panels' outline
+    d = Doc(540, 76)
+    d.add(rect(4, 6, 534, 68, 34, fill=OUT, stroke=None, extra='opacity="0.18"'))
+    d.add(rect(2, 2, 534, 68, 34, fill=CREAM, sw=3))
+    d.add(rect(12, 10, 514, 52, 26, fill=None, stroke=PINK_L, sw=2, extra='stroke-dasharray="2 7"'))
+    d.save(out(g, "end_plate"))
 
 
 def _story_fin(g):
@@ -796,7 +805,7 @@ def gen_ending():
         else:
             d.add(sparkle(x, y, rnd.uniform(8, 15), fill=WHITE))
     # the meadow she stands on (the game places her in the middle, her box on the ground)
-    d.add(path("M-10,712 Q320,670 650,712 V960 H-10Z", fill=mix(PINK_L, WHITE, 0.3), stroke=OUT, sw=3))
+    d.add(path("M-10,712 Q320,670 650,712 V970 H-10Z", fill=mix(PINK_L, WHITE, 0.3), stroke=OUT, sw=3))
     d.add(ellipse(320, 716, 150, 18, fill=OUT, stroke=None, extra='opacity="0.13"'))
     d.add(bd.flower(70, 730, 1.1, PINK))
     d.add(bd.flower(560, 726, 1.1, PINK))
