@@ -45,7 +45,7 @@ void PictureViewer::showPicture(int n) {
   std::vector<Placed> card;
   for (size_t i = 0; i < numChildren(); ++i) {
     Node* c = childAt(i);
-    if (c->kind() == NodeKind::Clip || c->name() == "dim") continue;
+    if (c->kind() == NodeKind::Clip || c->name() == "dim" || c->name() == "dimEdge") continue;
     auto known =
         std::find_if(card_.begin(), card_.end(), [c](const Placed& p) { return p.id == c->id(); });
     card.push_back(known != card_.end()

@@ -11,8 +11,8 @@
 //
 // Each picture frame writes the picture's number and title into `caption`
 // (assets/text/picture_titles.json) and scales the card in: the card's pictures, shapes
-// and texts (all but the dim `dim`) grow from kScaleInFrom about the card's centre and fade
-// in over kScaleInTicks ticks. Buttons and their hit areas do not move.
+// and texts (all but the dim `dim` and its soft edge `dimEdge`) grow from kScaleInFrom about the
+// card's centre and fade in over kScaleInTicks ticks. Buttons and their hit areas do not move.
 //
 //   PictureBackButton (`シンボル675_212`): on the picture frames; frame 1 plays on, frame 2
 //     stops and arms its `backBtn`, whose click closes the viewer (frame 1).

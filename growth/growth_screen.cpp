@@ -497,9 +497,10 @@ void GrowthScreen::blink() {
   if (Clip* k = b->k1()) k->gotoAndStop(t2count < 6 ? "joy" : "wow");
   // Her transformation fills the screen: over the first four blinks she grows from her
   // place to the middle of the burst, and stays that big while the new look is revealed.
-  // The older looks stand taller out of the box: no bigger than keeps her head on the stage.
+  // The older looks stand taller out of the box: no bigger than keeps her head under the
+  // "LEVEL UP!" banner, so the banner never covers her face.
   const double t = std::min(1.0, ((10 - t2count) * 13 + tcount) / 52.0);
-  b->scaleX = b->scaleY = std::min(1 + 1.4 * t * (2 - t), revealFit(*b));
+  b->scaleX = b->scaleY = std::min(1 + 1.4 * t * (2 - t), revealFit(*b, bannerBottom()));
   if (tcount > 12) {
     --t2count;
     b->visible = false;
@@ -509,7 +510,7 @@ void GrowthScreen::blink() {
   }
 }
 
-double GrowthScreen::revealFit(const CardboardBox& b) {
+double GrowthScreen::revealFit(const CardboardBox& b, double top) {
   constexpr double kTopMargin = 16;  // stage units kept above her head
   const Clip* pose = b.k1();
   if (!pose) return 1e9;
@@ -518,7 +519,18 @@ double GrowthScreen::revealFit(const CardboardBox& b) {
     if (child->kind() == NodeKind::Picture) above = std::max(above, -child->ownBounds().y);
   }
   above *= pose->scaleY;
-  return above > 0 ? (b.y - kTopMargin) / above : 1e9;
+  return above > 0 ? (b.y - top - kTopMargin) / above : 1e9;
+}
+
+double GrowthScreen::bannerBottom() {
+  const Clip& exmc = exmc_.need(*this);
+  double bottom = 0;
+  for (const auto& child : exmc.children()) {
+    if (child->kind() != NodeKind::Picture || !child->visible) continue;
+    const Rect r = child->ownBounds();
+    bottom = std::max(bottom, exmc.y + (child->y + (r.y + r.h) * child->scaleY) * exmc.scaleY);
+  }
+  return bottom;
 }
 
 void GrowthScreen::routing() {

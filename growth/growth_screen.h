@@ -105,9 +105,11 @@ class GrowthScreen : public Clip {
   void displayListDepthOrder();
   void glide();
   void blink();
-  // The largest zoom of the level-up at which her pose, on box b, stays below the top of
-  // the stage (her pictures hang from the bottom of her box).
-  static double revealFit(const CardboardBox& b);
+  // The largest zoom of the level-up at which her pose, on box b, stays below the stage
+  // line `top` (her pictures hang from the bottom of her box).
+  static double revealFit(const CardboardBox& b, double top);
+  // The lowest stage line the level-up banner (exmc's picture) reaches while it shows.
+  double bannerBottom();
   void routing();
   void updateHud();
   // A spawn place (x) moved out of the zone of her face, so that a new item never fades

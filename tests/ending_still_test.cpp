@@ -1,7 +1,7 @@
 // The last beat of every ending is her full-figure still. The title card ("END n" and its
 // name) and the closing card come in above her head: through the real renderer, the band
-// of the still where she stands shows the still itself, under the closing clip's dimming
-// only, and the cards are drawn above it.
+// of the still where she stands shows the still itself, as bright as it is (the closing
+// clip dims nothing), and the cards are drawn above it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,17 +18,12 @@ namespace {
 
 using test::PictureFile;
 
-// Mean difference per channel between the shot and the still dimmed as the closing clip
-// dims it (#4a3a35 at alpha 0.25), over rows y0 .. y1.
+// Mean difference per channel between the shot and the still, over rows y0 .. y1.
 double meanDifference(const PictureFile& shot, const PictureFile& still, int y0, int y1) {
-  const int dark[3] = {0x4a, 0x3a, 0x35};
   double sum = 0;
   for (int y = y0; y < y1; ++y) {
     for (int x = 0; x < shot.width; ++x) {
-      for (int c = 0; c < 3; ++c) {
-        const double want = still.at(x, y)[c] * 0.75 + dark[c] * 0.25;
-        sum += std::abs(shot.at(x, y)[c] - want);
-      }
+      for (int c = 0; c < 3; ++c) sum += std::abs(shot.at(x, y)[c] - still.at(x, y)[c]);
     }
   }
   return sum / (3.0 * shot.width * (y1 - y0));

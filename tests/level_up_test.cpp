@@ -150,20 +150,32 @@ TEST(LevelUpSequence, TenBlinksFromTheCurrentLookToTheNext) {
   EXPECT_EQ(l.state()["screen"], "cu2");
 }
 
-TEST(LevelUpSequence, TheRevealZoomsHerNoFurtherThanKeepsHerHeadOnTheStage) {
+TEST(LevelUpSequence, TheRevealZoomsHerNoFurtherThanKeepsHerHeadUnderTheBanner) {
   struct Case {
     const char* sets[3];
-    double zoom;  // the zoom reached: the full 2.4, or less for a look that stands tall
+    bool banner;  // the "LEVEL UP!" banner shows (as in play) or not
+    double zoom;  // the zoom reached: the full 2.4, or less where her head would pass the line
   };
   const Case cases[] = {
-      {{"lev 1", "mod 5", "gen 2"}, 2.4},    // level 1 to 2: the whole zoom
-      {{"lev 4", "mod 14", "gen 11"}, 0.0},  // level 4 to MAX: she stands tall, less zoom
+      {{"lev 1", "mod 5", "gen 2"}, false, 2.4},   // no banner: the whole zoom fits the stage
+      {{"lev 1", "mod 5", "gen 2"}, true, 0.0},    // level 1 to 2: under the banner
+      {{"lev 4", "mod 14", "gen 11"}, true, 0.0},  // level 4 to MAX: she stands tall
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.sets[0]);
+    SCOPED_TRACE(std::string(c.sets[0]) + (c.banner ? " with the banner" : ""));
     LevelUp l({c.sets[0], "expp 0", c.sets[1], c.sets[2]});
     GrowthScreen* s = l.screen();
     CardboardBox* box = s->box();
+    auto* exmc = dynamic_cast<Clip*>(s->child("exmc"));
+    ASSERT_NE(exmc, nullptr);
+    // the line her head stays under: the banner's bottom edge (its picture 140 units
+    // tall about its centre), or the top of the stage
+    double line = 0;
+    if (c.banner) {
+      Stage::Scope scope(l.runner->stage());
+      exmc->gotoAndStop(2);
+      line = exmc->y + 70;
+    }
     box->Pause();
     box->x = 320;
     box->y = 720;
@@ -174,12 +186,13 @@ TEST(LevelUpSequence, TheRevealZoomsHerNoFurtherThanKeepsHerHeadOnTheStage) {
       l.runner->runTicks(1);
       largest = std::max(largest, box->scaleY);
       if (!box->visible) continue;
-      // the top of every picture of her pose, on the stage
+      // the top of every picture of her pose, under the line
       const Clip* pose = box->k1();
       for (const auto& child : pose->children()) {
         if (child->kind() != NodeKind::Picture) continue;
         const double top = box->y + child->ownBounds().y * pose->scaleY * box->scaleY;
-        ASSERT_GE(top, 0) << "tick " << t << ": " << static_cast<const Picture&>(*child).picture();
+        ASSERT_GE(top, line) << "tick " << t << ": "
+                             << static_cast<const Picture&>(*child).picture();
       }
     }
     if (c.zoom > 0) {

@@ -82,27 +82,35 @@ StageRenderer::~StageRenderer() {
   }
 }
 
-StageRenderer::PictureTex* StageRenderer::picture(const Picture& pic, bool hiDpi) {
-  auto& set = pictures_[hiDpi ? 1 : 0];
+int StageRenderer::setFor(double scale) {
+  int set = 0;
+  while (set + 1 < kSets && scale > kSetScale[set] * 1.25) ++set;
+  return set;
+}
+
+StageRenderer::PictureTex* StageRenderer::picture(const Picture& pic, int wanted) {
   const std::string& name = pic.picture();
-  auto it = set.find(name);
-  if (it != set.end()) return it->second.tex ? &it->second : nullptr;
-  const std::string key = name + (hiDpi ? "@2x" : "");
-  SDL_Texture* tex = loadTexture(key);
-  if (!tex && hiDpi) tex = loadTexture(name);
-  PictureTex p;
-  p.tex = tex;
-  if (!tex) ++missing_;
-  if (tex) {
-    SDL_QueryTexture(tex, nullptr, nullptr, &p.w, &p.h);
-    SDL_SetTextureBlendMode(tex, p.blend);
-    SDL_SetTextureScaleMode(tex, p.scale);
-    const PictureInfo* info = pic.stage().library().picture(name);
-    p.opaque = info && info->opaque;
+  for (int s = wanted; s >= 0; --s) {
+    auto& set = pictures_[s];
+    auto it = set.find(name);
+    if (it == set.end()) {
+      // An empty entry marks a set that lacks the picture, so its file is looked for once.
+      PictureTex p;
+      p.tex = loadTexture(name + kSetSuffix[s]);
+      if (p.tex) {
+        SDL_QueryTexture(p.tex, nullptr, nullptr, &p.w, &p.h);
+        SDL_SetTextureBlendMode(p.tex, p.blend);
+        SDL_SetTextureScaleMode(p.tex, p.scale);
+        const PictureInfo* info = pic.stage().library().picture(name);
+        p.opaque = info && info->opaque;
+      } else if (s == 0) {
+        ++missing_;
+      }
+      it = set.emplace(name, p).first;
+    }
+    if (it->second.tex) return &it->second;
   }
-  auto& slot = set[name];
-  slot = p;
-  return slot.tex ? &slot : nullptr;
+  return nullptr;
 }
 
 SDL_Texture* StageRenderer::loadTexture(const std::string& name) {
@@ -375,10 +383,9 @@ void StageRenderer::drawItems(const SDL_Rect& vp) {
     switch (item.kind) {
       case NodeKind::Picture: {
         const auto& pic = static_cast<const Picture&>(*item.node);
-        // The @2x set wherever a picture is drawn larger than its own size: on a HiDPI
-        // window, and for a picture the game zooms (the level-up, the ending screen).
-        const bool hiDpi = k * std::max(std::abs(t.sx), std::abs(t.sy)) > 1.25;
-        PictureTex* p = picture(pic, hiDpi);
+        // The set made for the size it is drawn at: @2x on a HiDPI window, @4x where the
+        // game zooms a picture (the level-up, the ending screen) on a large window.
+        PictureTex* p = picture(pic, setFor(k * std::max(std::abs(t.sx), std::abs(t.sy))));
         Rect b = pic.ownBounds();
         if (!p || b.empty()) break;
         p->lastUsed = frame_;

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the stage's draw list with an SDL_Renderer: pictures from the rendered art
-// (the @2x set on HiDPI outputs and wherever the game zooms a picture), rectangles,
+// (each drawn from the rendering made for the size it is drawn at: the 1x, @2x or @4x
+// set, the largest only for the pictures the game zooms), rectangles,
 // and texts in the M+ fonts set in lines by the game's own line setter (by phrase).
 // Used by the desktop window and by the headless screenshot alike.
 
@@ -116,7 +117,16 @@ class StageRenderer {
     char32_t ellipsis;  // the run's ellipsis, 0 for other text
   };
 
-  PictureTex* picture(const Picture& pic, bool hiDpi);
+  // The sets of rendered pictures, by how many output pixels they have to a stage unit.
+  static constexpr int kSets = 3;
+  static constexpr const char* kSetSuffix[kSets] = {"", "@2x", "@4x"};
+  static constexpr double kSetScale[kSets] = {1, 2, 4};
+  // The set made for a picture drawn at `scale` output pixels to one of its units: the
+  // smallest that is drawn no more than 1.25 times its size.
+  static int setFor(double scale);
+  // The picture from set `wanted`, or from the next smaller set that has it (only the
+  // zoomed pictures have an @4x); nullptr when not even the 1x file can be read.
+  PictureTex* picture(const Picture& pic, int wanted);
   // The picture name of the art folder (a patch put over its base), or nullptr.
   SDL_Texture* loadTexture(const std::string& name);
   TTF_Font* font(const std::string& name, int pixelSize);
@@ -141,7 +151,7 @@ class StageRenderer {
   std::string artDir_;
   FontFiles fonts_;
   PicturePatches patches_;  // the art folder's patches.json (the browser build's)
-  std::map<std::string, PictureTex, std::less<>> pictures_[2];  // stage scale, @2x
+  std::map<std::string, PictureTex, std::less<>> pictures_[kSets];  // 1x, @2x, @4x
   int missing_ = 0;
   std::map<std::pair<std::string, int>, TTF_Font*> fontCache_;
   std::map<TextKey, TextTex> texts_;

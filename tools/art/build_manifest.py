@@ -3,7 +3,7 @@
 its size in stage units (the root element's width and height) and its anchor (the
 optional data-anchor="x y" attribute of the root element, default "0 0"): the point of
 the picture that sits at the position of the node showing it. With PNG_DIR (the rendered
-pictures), a picture whose every pixel is opaque at both scales is marked "opaque": the
+pictures), a picture whose every pixel is opaque at every scale is marked "opaque": the
 renderer copies it without blending."""
 import json, pathlib, re, subprocess, sys
 import xml.etree.ElementTree as ET
@@ -15,7 +15,7 @@ def number(text, what, path):
     return float(m.group(1))
 
 def opaque_pictures(png_dir):
-    """Names of the pictures whose PNGs (1x and 2x) have no transparent pixel."""
+    """Names of the pictures whose PNGs (1x, 2x and any 4x) have no transparent pixel."""
     pngs = sorted(str(p) for p in png_dir.rglob("*.png"))
     if not pngs:
         return set()
@@ -25,7 +25,7 @@ def opaque_pictures(png_dir):
     for line in listing.splitlines():
         path, _, flag = line.rpartition(" ")
         name = pathlib.Path(path).relative_to(png_dir).with_suffix("").as_posix()
-        name = name.removesuffix("@2x")
+        name = re.sub(r"@[24]x$", "", name)
         verdict[name] = verdict.get(name, True) and flag.lower() == "true"
     return {name for name, opaque in verdict.items() if opaque}
 

@@ -3,7 +3,7 @@
 #
 #   bash tools/art/contact_sheet.sh [BUILD_DIR]      (default: build)
 #
-# Reads the 1x PNGs under BUILD_DIR/assets/art/<group>/ (the @2x copies are skipped)
+# Reads the 1x PNGs under BUILD_DIR/assets/art/<group>/ (the @2x and @4x copies are skipped)
 # and writes labelled sheets to BUILD_DIR/contact/:
 #   <group>_<n>.png   every group, a few dozen pictures per sheet, big pictures shrunk
 #   chara_<n>.png     the character: one row per look (m1, m2, ...), its poses and faces
@@ -76,7 +76,7 @@ step sound.png env FONT="$FONT" python3 "$(dirname "$0")/../sound/sound_sheet.py
 for dir in "$ART"/*/; do
   [ -d "$dir" ] || continue
   group=$(basename "$dir")
-  mapfile -t files < <(find "$dir" -maxdepth 1 -name '*.png' ! -name '*@2x.png' | sort -V)
+  mapfile -t files < <(find "$dir" -maxdepth 1 -name '*.png' ! -name '*@2x.png' ! -name '*@4x.png' | sort -V)
   [ "${#files[@]}" -gt 0 ] || continue
 
   if [ "$group" = chara ]; then

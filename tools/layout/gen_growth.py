@@ -173,10 +173,9 @@ symbols["FeverState"] = {
               (0, 0, 640, 12, GLOW), (0, 948, 640, 12, GLOW), (0, 12, 12, 936, GLOW), (628, 12, 12, 936, GLOW),
               (12, 12, 616, 14, GLOW_SOFT), (12, 934, 616, 14, GLOW_SOFT),
               (12, 26, 14, 908, GLOW_SOFT), (614, 26, 14, 908, GLOW_SOFT)]],
-        {"rect": {"w": 404, "h": 32, "color": "#4a3a35aa"}, "x": 216, "y": 224, "frames": [2, 61], "mouse": False},
-        {"name": "gauge", "rect": {"w": 396, "h": 24, "color": "#ff7eb0"}, "x": 220, "y": 228,
-         "frames": [2, 61], "mouse": False},
-        text("feverLabel", "フィーバー！", 216, 226, 404, 30, 22, color="#fff8ec") | {"frames": [2, 61]}]}
+        {"picture": "growth/fever_track", "x": 216, "y": 224, "frames": [2, 61], "mouse": False},
+        {"name": "gauge", "picture": "growth/fever_fill", "x": 220, "y": 240, "frames": [2, 61], "mouse": False},
+        text("feverLabel", "フィーバー！", 216, 226, 404, 30, 22, color="#4a3a35") | {"frames": [2, 61]}]}
 
 # HUD.
 symbols["HudFill"] = {"frames": 1, "children": [{"picture": "growth/bar_fill"}]}

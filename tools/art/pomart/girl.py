@@ -423,12 +423,21 @@ def lower_body(lk, geo, hem, bot, sw):
     if not skirt:
         fill = lk.bottom_col or BOTTOM_COL
         yh, yc = y0 + H * 0.3, y0 + min(H * 0.45, 40)   # hips, crotch
+        # the legs taper a little towards her knees, so that they read as legs, not a block
+        taper = min(4.0, H * 0.05)
         d = ("M%s,%s L%s,%s Q%s,%s %s,%s L%s,%s L%s,%s L%s,%s L%s,%s L%s,%s L%s,%s Q%s,%s %s,%s Z" %
              tuple(n(v) for v in (
-                 tc - w0, y0, tc + w0, y0, tc + wh + 1, y0 + H * 0.15, tc + wh, yh, tc + wh - 1, bot,
-                 tc + 2, bot, tc, yc, tc - 2, bot, tc - wh + 1, bot, tc - wh, yh, tc - wh - 1, y0 + H * 0.15,
+                 tc - w0, y0, tc + w0, y0, tc + wh + 1, y0 + H * 0.15, tc + wh, yh, tc + wh - 1 - taper, bot,
+                 tc + 2, bot, tc, yc, tc - 2, bot, tc - wh + 1 + taper, bot, tc - wh, yh, tc - wh - 1, y0 + H * 0.15,
                  tc - w0, y0)))
+        # the far leg in soft shade, and a pressed crease down each leg
+        shade = ("M%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(n(v) for v in (
+            tc + 1, yc, tc + wh - 1, yh + 4, tc + wh - 2 - taper, bot, tc + 2, bot)))
+        creases = [path("M%s,%s L%s,%s" % (n(tc + side * wh * 0.5), n(yc + 6), n(tc + side * (wh - taper) * 0.5), n(bot)),
+                        stroke_width=sw * 0.5, opacity=0.35) for side in (-1, 1)] if H > 40 else []
         return g(path(d, fill=fill),
+                 path(shade, fill=OUT, stroke="none", opacity=0.1),
+                 *creases,
                  path("M%s,%s L%s,%s" % (n(tc - 1), n(hem + 2), n(tc - 1), n(yc - 4)), stroke_width=sw * 0.6))
     fill = (lk.skirt_col or lk.top_col) if lk.top in SKIRTED else (lk.bottom_col or lk.top_col2)
     ys = bot if lk.top in LONG_SKIRTS else min(bot, y0 + max(34.0, H * 0.5))

@@ -160,7 +160,7 @@ def ending(e):
                          desc="bride: veil, tiara, white dress, bouquet")
     if e == 4:
         return base_look(g=G, hair="pony", hair_len=50, acc=["hairtie", "sweatband", "plaster"], top="jersey",
-                         top_col=CORAL, number="10", mouth="cheeky", prop="ball", pprop="boxpose", box_deco=["stripe", "ball"],
+                         top_col=CORAL, number="10", mouth="cheeky", prop="ball", ppose=("chest", "raise"), box_deco=["stripe", "ball"],
                          shoes=CORAL, socks=CORAL_L, tie_col=LEMON,
                          desc="football player: jersey no. 10, sweatband, ball")
     if e == 5:

@@ -284,6 +284,15 @@ def front_desk(sw, col="#d9b477", top=176):
     return g(*parts)
 
 
+def side_table(x, top, w, sw, col="#d9b477"):
+    """A small table beside her box, in her sprite frame: its top at y top, its legs down
+    to the floor her box stands on."""
+    return g(rect(x - w / 2.0 + 8, top + 10, 8, 240 - top - 10, fill="#c9985e", stroke=OUT, stroke_width=sw * 0.8),
+             rect(x + w / 2.0 - 16, top + 10, 8, 240 - top - 10, fill="#c9985e", stroke=OUT, stroke_width=sw * 0.8),
+             rect(x - w / 2.0 + 6, top + 10, w - 12, 20, fill="#c9985e", stroke=OUT, stroke_width=sw * 0.8),
+             rect(x - w / 2.0, top, w, 11, rx=3, fill=col, stroke=OUT, stroke_width=sw))
+
+
 def gears_desk(sw):
     top = 176
     return g(front_desk(sw, "#cfd6e4", top),
@@ -477,7 +486,6 @@ def mountains(p, y):
 
 # ---------------------------------------------------------------- scenes
 
-SCENE_ZOOM = {7: 1.25, 13: 1.25}   # closer shots at a desk
 
 def _scene_1(p, sw, opt):
     W, H = p.W, p.H
@@ -544,17 +552,19 @@ def _scene_6(p, sw, opt):
 
 def _scene_7(p, sw, opt):
     W, H = p.W, p.H
-    bg = g(room(p, wall=SKY_L, floor="#c9b9a0"), shelf(W * 0.08, H * 0.3, W * 0.4, [(14, 40, NAVY), (12, 34, SKY), (16, 44, CREAM), (10, 30, LEMON)]),
-           table(p, 0.78, col="#cfd6e4"))
-    front = gears_desk(sw)
-    # the stopped alarm clock, opened up on the desk
-    front = g(front, g(circle(-12, -15, 6, fill=LEMON, stroke=OUT, stroke_width=sw * 0.8),
-                       circle(12, -15, 6, fill=LEMON, stroke=OUT, stroke_width=sw * 0.8),
-                       path("M-9,12 L-13,19 M9,12 L13,19", stroke=OUT, stroke_width=sw),
-                       circle(0, 0, 15, fill=CORAL_L, stroke=OUT, stroke_width=sw),
-                       circle(0, 0, 11, fill=WHITE, stroke=OUT, stroke_width=sw * 0.6),
-                       path("M0,0 L0,-7 M0,0 L5,3", stroke=OUT, stroke_width=sw * 0.8),
-                       transform="translate(172 157)"))
+    bg = g(room(p, wall=SKY_L, floor="#c9b9a0"), shelf(W * 0.08, H * 0.3, W * 0.4, [(14, 40, NAVY), (12, 34, SKY), (16, 44, CREAM), (10, 30, LEMON)]))
+    # her workbench beside the box: the stopped alarm clock opened up, gears and a spring
+    front = g(side_table(222, 176, 70, sw, "#cfd6e4"),
+              gear(198, 166, 10, SKY, sw), gear(213, 170, 6, LEMON, sw), gear(247, 166, 9, "#e8ecf4", sw),
+              g(circle(-12, -15, 6, fill=LEMON, stroke=OUT, stroke_width=sw * 0.8),
+                circle(12, -15, 6, fill=LEMON, stroke=OUT, stroke_width=sw * 0.8),
+                path("M-9,12 L-13,19 M9,12 L13,19", stroke=OUT, stroke_width=sw),
+                circle(0, 0, 15, fill=CORAL_L, stroke=OUT, stroke_width=sw),
+                circle(0, 0, 11, fill=WHITE, stroke=OUT, stroke_width=sw * 0.6),
+                path("M0,0 L0,-7 M0,0 L5,3", stroke=OUT, stroke_width=sw * 0.8),
+                transform="translate(226 157)"),
+              gear(-2, 234, 8, SKY, sw), gear(-16, 238, 5, LEMON, sw))
+    opt.update(dx=-0.1)
     return bg, "", front
 
 
@@ -605,14 +615,16 @@ def _scene_12(p, sw, opt):
 def _scene_13(p, sw, opt):
     W, H = p.W, p.H
     bg = g(room(p, wall="#3e4a6e", floor="#5a5f80"), window(W * 0.1, H * 0.1, 110, 90, g(rect(0, 0, 110, 90, fill=NAVY), moon(80, 26, 14),
-                                                                                          circle(30, 30, 2, fill=WHITE), circle(50, 60, 2, fill=WHITE))),
-           table(p, 0.76, col="#b98a5e"),
-           g(path("M%s,%s L%s,%s L%s,%s" % (n(W * 0.85), n(H * 0.76), n(W * 0.85), n(H * 0.45), n(W * 0.74), n(H * 0.4)), stroke=OUT, stroke_width=4),
-             path("M%s,%s L%s,%s L%s,%s Z" % (n(W * 0.66), n(H * 0.44), n(W * 0.8), n(H * 0.36), n(W * 0.78), n(H * 0.48)), fill=LEMON, stroke=OUT, stroke_width=2)),
-           poly([(W * 0.68, H * 0.46), (W * 0.78, H * 0.46), (W * 0.95, H * 0.76), (W * 0.45, H * 0.76)], fill=LEMON, opacity=0.25))
-    front = g(front_desk(sw, "#b98a5e", 180), flat_box(170, 168, sw), graph_paper(52, 160, sw),
+                                                                                          circle(30, 30, 2, fill=WHITE), circle(50, 60, 2, fill=WHITE))))
+    # late at night beside her desk: the desk lamp's light, her graph, a flattened box, a mug
+    lamp = g(path("M256,176 L256,100 L238,86", stroke=OUT, stroke_width=sw * 1.2),
+             path("M212,92 L242,72 L248,98 Z", fill=LEMON, stroke=OUT, stroke_width=sw * 0.8),
+             poly([(220, 98), (246, 94), (272, 176), (190, 176)], fill=LEMON, opacity=0.25))
+    front = g(side_table(230, 176, 76, sw, "#b98a5e"), lamp, graph_paper(216, 160, sw),
               g(rect(-7, -16, 14, 18, rx=3, fill=CREAM, stroke=OUT, stroke_width=sw * 0.8),
-                path("M7,-12 q6,2 0,8", stroke=OUT, stroke_width=sw * 0.8), transform="translate(-14 180)"))
+                path("M7,-12 q6,2 0,8", stroke=OUT, stroke_width=sw * 0.8), transform="translate(250 176)"),
+              g(flat_box(0, 0, sw), transform="translate(-20 206) rotate(-72)"))
+    opt.update(dx=-0.1)
     return bg, "", front
 
 
@@ -758,15 +770,10 @@ def compose(N, W, H, key, scale, bottom, cx=None, lift=True, top_margin=14):
     bottom: y of the bottom of her box. She stands out of her box as far as her growth
     sprites do; where she would then reach past the top of the area, the whole scene around
     her (box, props) is drawn smaller so that her head stays top_margin inside it."""
-    zoom = SCENE_ZOOM.get(N, 1.0)
-    up = stand_of(N) if zoom == 1.0 else 0   # at her desk she sits: the close shot stays close
-    opt = scene(N, Pic(W, H, key + "_fit"), 3.2 / (scale * zoom))[3]   # her place only
+    up = stand_of(N)
+    opt = scene(N, Pic(W, H, key + "_fit"), 3.2 / scale)[3]   # her place only
     by = bottom + (H * opt["dy"] if lift or opt["dy"] < -0.075 else 0)
-    if zoom != 1.0:   # closer shots (she stands behind a desk): keep the desk top in the lower third
-        s = scale * zoom
-        by = H * 0.66 + (240 - 176) * s
-    else:
-        s = min(scale * zoom, (by - top_margin) / (240.0 + up))
+    s = min(scale, (by - top_margin) / (240.0 + up))
     sw = 3.2 / s
     p = Pic(W, H, key)
     bg, back, front, opt = scene(N, p, sw)

@@ -132,6 +132,17 @@ def _growth_exp_bar(g):
     d.add(rect(1.5, 1.5, 377, 19, 9.5, fill="#f1e2d2", stroke=OUT, sw=2))
     d.add(rect(6, 13, 368, 5, 2.5, fill=WHITE, stroke=None, extra='opacity="0.6"'))
     d.save(out(g, "bar_track"))
+    # the fever's countdown gauge, in the experience bar's style: a pill track and a fill
+    # the game scales from its left-middle
+    d = Doc(404, 32)
+    d.add(rect(1.5, 1.5, 401, 29, 14.5, fill="#f1e2d2", stroke=OUT, sw=2.5))
+    d.add(rect(10, 20, 384, 5, 2.5, fill=WHITE, stroke=None, extra='opacity="0.6"'))
+    d.save(out(g, "fever_track"))
+    d = Doc(396, 24, anchor=(0, 12))
+    fill = d.grad([(0, PINK), (1, LEMON)], 0, 0, 1, 0)
+    d.add(rect(1, 1, 394, 22, 11, fill=fill, stroke=OUT, sw=2))
+    d.add(rect(8, 4, 380, 5, 2.5, fill=WHITE, stroke=None, extra='opacity="0.55"'))
+    d.save(out(g, "fever_fill"))
 
 
 def _growth_name_plate(g):
@@ -382,7 +393,7 @@ def gen_story():
     for name, fn in bd.STORY.items():
         fn().save(out(g, name))
     for part in (_story_textbox, _story_next, _story_choices, _story_choice_help, _story_curtain, _story_transform,
-                 _story_up, _story_box_opening, _story_adv_dots, _story_fin, _story_epilogue):
+                 _story_up, _story_box_opening, _story_adv_dots, _story_end_plate, _story_fin, _story_epilogue):
         part(g)
 
 
@@ -557,6 +568,15 @@ def _story_adv_dots(g):
         d.save(out(g, f"adv_{i + 1}"))
 
 
+def _story_end_plate(g):
+    # the plate under an ending's title ("END n" and its name): cream, in the panels' outline
+    d = Doc(540, 76)
+    d.add(rect(4, 6, 534, 68, 34, fill=OUT, stroke=None, extra='opacity="0.18"'))
+    d.add(rect(2, 2, 534, 68, 34, fill=CREAM, sw=3))
+    d.add(rect(12, 10, 514, 52, 26, fill=None, stroke=PINK_L, sw=2, extra='stroke-dasharray="2 7"'))
+    d.save(out(g, "end_plate"))
+
+
 def _story_fin(g):
     # the closing card of an ending: it sits above her head, under the title card; the game writes タップしてね
     # on its lower band
@@ -682,6 +702,12 @@ def _albumui_frame(g):
     d.add(rect(230, -2, 100, 30, 4, fill=PINK_L, sw=2, extra='fill-opacity="0.9"'))
     d.add(heart(530, 694, 30, fill=PINK))
     d.save(out(g, "viewer_frame"))
+
+    # the soft lower edge of the viewer's dim (#3a2c28 at a0), fading out over the page
+    d = Doc(640, 36)
+    d.add(rect(0, 0, 640, 36, 0, fill=d.grad([(0, "#3a2c28", 160 / 255.0), (0.45, "#3a2c28", 0.28), (1, "#3a2c28", 0)]),
+               stroke=None))
+    d.save(out(g, "dim_edge"))
 
     d = Doc(260, 52, anchor=(130, 26))
     d.add(rect(4, 4, 252, 44, 22, fill=OUT, stroke=None, extra='opacity="0.55"'))

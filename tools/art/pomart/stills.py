@@ -1,6 +1,6 @@
 """The nine ending stills: her whole figure in the place of each future, 640 x 960, each
 with its own light (a glow from the light's side, beams where the place has lamps, a
-shade towards the far side and a soft vignette). They are the album's pictures of the
+shade towards the far side and a soft vignette, over her place but not over her). They are the album's pictures of the
 endings (album/m17..m25 and the detail pages frame them)."""
 from collections import namedtuple
 
@@ -83,15 +83,24 @@ def still_body(e, key):
     her = g(back, body, front, transform="translate(%s %s) scale(%s) translate(-90 -240)" % (
         n(cx), n(BOTTOM), n(SCALE)))
     light = "url(#%s_glow)" % key
+    # the shade and the vignette darken her place, not her: a mask leaves her figure out
+    # (her silhouette in black), so she stays the bright subject of the picture, her skin
+    # its own colour, while the props around her take the light as the place does
+    figure = g(body, transform="translate(%s %s) scale(%s) translate(-90 -240)" % (n(cx), n(BOTTOM), n(SCALE)))
+    mask = ('<filter id="%s_black"><feColorMatrix type="matrix" values="0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0"/>'
+            '</filter><mask id="%s_out" maskUnits="userSpaceOnUse" x="0" y="0" width="%d" height="%d">'
+            '<rect x="0" y="0" width="%d" height="%d" fill="white"/><g filter="url(#%s_black)">%s</g></mask>'
+            % (key, key, W, H, W, H, key, figure))
     parts = [bg, end_extras(e, p),
              path("M0,0 H%d V%d H0 Z" % (W, H), fill=light),
              _beams(key, lt, cx, BOTTOM - 240 * SCALE),
              ellipse(cx, BOTTOM - 4, 80 * SCALE, 10 * SCALE, fill=OUT, opacity=0.18),
              her,
-             path("M0,0 H%d V%d H0 Z" % (W, H), fill="url(#%s_shade)" % key, style="mix-blend-mode:multiply"),
-             path("M0,0 H%d V%d H0 Z" % (W, H), fill="url(#%s_vig)" % key),
+             path("M0,0 H%d V%d H0 Z" % (W, H), fill="url(#%s_shade)" % key, style="mix-blend-mode:multiply",
+                  mask="url(#%s_out)" % key),
+             path("M0,0 H%d V%d H0 Z" % (W, H), fill="url(#%s_vig)" % key, mask="url(#%s_out)" % key),
              _motes(lt, e)]
-    return g(*parts), "".join(p.defs) + _grad_defs(key, lt)
+    return g(*parts), "".join(p.defs) + _grad_defs(key, lt) + mask
 
 
 def still(e):
