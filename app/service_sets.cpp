@@ -39,7 +39,8 @@ class WebServiceSet : public ServiceSet {
                  return std::filesystem::exists(p, ec) ||
                         std::filesystem::exists(std::filesystem::path(p).replace_extension(".ogg"),
                                                 ec);
-               }),
+               },
+               [] { return WebContent::arrived(); }),
         capture_(o.artDir, fonts) {}
   Services services() override {
     return Services{.audio = &music_,
