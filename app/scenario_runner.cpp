@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <sstream>
 
 #include "app/probe.h"
@@ -116,7 +117,9 @@ const ScenarioRunner::Command ScenarioRunner::kCommands[] = {
     {"share", 0, "takes completed, closed, cancelled, failed, supported on|off",
      &ScenarioRunner::cmdShare},
     {"transfer", 1, "takes export or import CODE", &ScenarioRunner::cmdTransfer},
-    {"text", 1, "takes type TEXT, erase N, clipboard, clipboard on|off, paste TEXT",
+    {"text", 1,
+     "takes type TEXT, erase N, clipboard, clipboard on|off, paste TEXT, "
+     "copies now|refused|later, answer copied|refused",
      &ScenarioRunner::cmdText},
     {"quit", 0, "", &ScenarioRunner::cmdQuit},
 };
@@ -398,6 +401,17 @@ std::string ScenarioRunner::cmdText(const Call& c) {
     text.setClipboardSupported(on);
     return "ok";
   }
+  if (what == "copies" && c.w.size() == 3) {
+    static const std::map<std::string, SimulatedText::Copies> kinds = {
+        {"now", SimulatedText::Copies::Now},
+        {"refused", SimulatedText::Copies::Refused},
+        {"later", SimulatedText::Copies::Later}};
+    if (!kinds.count(c.arg(2))) return c.wrong();
+    text.setCopies(kinds.at(c.arg(2)));
+    return "ok";
+  }
+  if (what == "answer" && (c.arg(2) == "copied" || c.arg(2) == "refused") && c.w.size() == 3)
+    return text.answer(c.arg(2) == "copied") ? "ok" : "error: no copy waits for its answer";
   if (what == "paste" && c.w.size() > 2) {
     text.setClipboard(restOfLine(c.line, 2));
     return "ok";

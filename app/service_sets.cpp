@@ -15,6 +15,24 @@ namespace pomrin {
 
 namespace {
 
+// One set's services. The game hears the reports of the set's ad SDK, web views and share
+// sheet; each of them is also the source of its reports, so they are named once.
+template <class Ads, class Web, class Share>
+Services servicesOf(AudioService& audio, LinkOpener& links, DeviceInfo& device, Ads& ads,
+                    NodeCapture& capture, Web& web, Share& share, TextService& text,
+                    ContentService* content = nullptr) {
+  return Services{.audio = &audio,
+                  .links = &links,
+                  .device = &device,
+                  .ads = &ads,
+                  .capture = &capture,
+                  .web = &web,
+                  .share = &share,
+                  .eventSources = {&ads, &web, &share},
+                  .text = &text,
+                  .content = content};
+}
+
 // The ads of a window: full-screen ads close by themselves (a rewarded video rewards
 // first), so that a person at the window is never stuck behind one.
 SimulatedAds::Options windowAds(const char* implementation) {
@@ -44,16 +62,7 @@ class WebServiceSet : public ServiceSet {
             [] { return WebContent::arrived(); }),
         capture_(o.artDir, fonts) {}
   Services services() override {
-    return Services{.audio = &music_,
-                    .links = &opener_,
-                    .device = &device_,
-                    .ads = &ads_,
-                    .capture = &capture_,
-                    .web = &web_,
-                    .share = &share_,
-                    .eventSources = {&ads_, &web_, &share_},
-                    .text = &text_,
-                    .content = &content_};
+    return servicesOf(music_, opener_, device_, ads_, capture_, web_, share_, text_, &content_);
   }
   const SimulatedAds* drawnAds() const override { return &ads_; }
 
@@ -77,15 +86,7 @@ class DesktopServiceSet : public ServiceSet {
   DesktopServiceSet(const GameConfig& o, const FontFiles& fonts)
       : audio_(o.soundDir), capture_(o.artDir, fonts) {}
   Services services() override {
-    return Services{.audio = &audio_,
-                    .links = &opener_,
-                    .device = &device_,
-                    .ads = &ads_,
-                    .capture = &capture_,
-                    .web = &web_,
-                    .share = &share_,
-                    .eventSources = {&ads_, &web_, &share_},
-                    .text = &text_};
+    return servicesOf(audio_, opener_, device_, ads_, capture_, web_, share_, text_);
   }
   const SimulatedAds* drawnAds() const override { return &ads_; }
   SdlText* typing() override { return &text_; }
@@ -134,15 +135,7 @@ HeadlessServiceSet::HeadlessServiceSet(const GameConfig& options, const FontFile
     : ads(log, std::move(own.ads)), capture(options.artDir, fonts) {}
 
 Services HeadlessServiceSet::services() {
-  return Services{.audio = &audio,
-                  .links = &opener,
-                  .device = &device,
-                  .ads = &ads,
-                  .capture = &capture,
-                  .web = &web,
-                  .share = &share,
-                  .eventSources = {&ads, &web, &share},
-                  .text = &text};
+  return servicesOf(audio, opener, device, ads, capture, web, share, text);
 }
 
 std::span<const ServiceSetEntry> serviceSets() { return kServiceSets; }

@@ -23,6 +23,7 @@
 #include "platform/sdl/stage_renderer.h"
 #include "platform/web/web_services.h"
 #include "shell/game.h"
+#include "shell/main_timeline.h"
 #include "shell/transfer_code.h"
 
 namespace pomrin {
@@ -237,6 +238,13 @@ EMSCRIPTEN_KEEPALIVE const char* pomrin_web_find(const char* name) {
     out = nlohmann::json{{"x", b.x}, {"y", b.y}, {"w", b.w}, {"h", b.h}}.dump();
   }
   return out.c_str();
+}
+
+// For the page's tests: moves the root clip to a screen's label, as the game's own moves
+// do (the move waits for the screen's pack), so a test can look at any screen.
+EMSCRIPTEN_KEEPALIVE void pomrin_web_goto(const char* label) {
+  if (gHost && gHost->game && gHost->game->stage().rootClip())
+    static_cast<pomrin::MainTimeline*>(gHost->game->stage().rootClip())->gotoScreen(label);
 }
 
 // For the page's tests: the transfer code of the record ("export"), or a code read into

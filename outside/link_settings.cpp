@@ -1,13 +1,12 @@
 #include "outside/link_settings.h"
 
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <stdexcept>
 
+#include "shell/data_file.h"
 #include "shell/game.h"
 
 namespace pomrin {
@@ -82,15 +81,9 @@ LinkPair pair(const json& j, const std::string& entry, const Check& ios, const C
 }  // namespace
 
 LinkSettings loadLinkSettings(const std::string& assetsDir) {
-  const std::string file = (std::filesystem::path(assetsDir) / "config" / "links.json").string();
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(file + ": cannot be read");
-  json j;
-  try {
-    j = json::parse(in);
-  } catch (const json::exception& e) {
-    throw std::runtime_error(file + ": not valid JSON: " + e.what());
-  }
+  const DataFile data = readDataFile(assetsDir, "config/links.json");
+  const std::string& file = data.path;
+  const nlohmann::json& j = data.json;
   if (!j.is_object()) throw std::runtime_error(file + ": must hold one object");
   LinkSettings s;
   s.review = pair(j, "review", kIosReviewCheck, kOtherStoreCheck, file);

@@ -169,8 +169,13 @@ class TextService {
   virtual ~TextService() = default;
   // Whether copy() reaches a clipboard that other apps read.
   virtual bool clipboardSupported() const = 0;
-  // Puts text on the clipboard; false when it could not.
-  virtual bool copy(const std::string& text) = 0;
+  // How a copy went. Some clipboards answer later (the browser's asks the system, which
+  // may ask the person or refuse the page): until then the copy is Waiting.
+  enum class CopyState { Waiting, Copied, Failed };
+  // Puts text on the clipboard; says how that went, as far as it is known yet.
+  virtual CopyState copy(const std::string& text) = 0;
+  // The answer to the last copy, once it has come (Failed when there was none).
+  virtual CopyState copyState() const = 0;
   // The clipboard's text, or "" when there is none.
   virtual std::string paste() = 0;
   // Starts and ends taking typed text; `prompt` says what to type where the system asks

@@ -70,7 +70,8 @@ class SilentShare : public ShareService {
 class SilentText : public TextService {
  public:
   bool clipboardSupported() const override { return false; }
-  bool copy(const std::string&) override { return false; }
+  CopyState copy(const std::string&) override { return CopyState::Failed; }
+  CopyState copyState() const override { return CopyState::Failed; }
   std::string paste() override { return ""; }
   void beginEntry(const std::string&) override {}
   void endEntry() override {}

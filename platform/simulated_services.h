@@ -127,11 +127,16 @@ class SimulatedText : public TextService {
  public:
   explicit SimulatedText(bool clipboard) : clipboard_(clipboard) {}
   bool clipboardSupported() const override { return clipboard_; }
-  bool copy(const std::string& text) override {
-    if (!clipboard_) return false;
+  CopyState copy(const std::string& text) override {
+    if (!clipboard_ || copies_ == Copies::Refused) return last_ = CopyState::Failed;
+    if (copies_ == Copies::Later) {
+      held_ = text;
+      return last_ = CopyState::Waiting;
+    }
     board_ = text;
-    return true;
+    return last_ = CopyState::Copied;
   }
+  CopyState copyState() const override { return last_; }
   std::string paste() override { return clipboard_ ? board_ : ""; }
   void beginEntry(const std::string&) override { entering_ = true; }
   void endEntry() override {
@@ -166,9 +171,23 @@ class SimulatedText : public TextService {
   const std::string& clipboard() const { return board_; }
   void setClipboard(const std::string& text) { board_ = text; }
   void setClipboardSupported(bool on) { clipboard_ = on; }
+  // How the system answers copies: at once, refusing them (a browser that denies the
+  // page), or only when answer() is called (a browser that asks first).
+  enum class Copies { Now, Refused, Later };
+  void setCopies(Copies c) { copies_ = c; }
+  // Answers the copy that waits; false when none does.
+  bool answer(bool copied) {
+    if (last_ != CopyState::Waiting) return false;
+    if (copied) board_ = held_;
+    last_ = copied ? CopyState::Copied : CopyState::Failed;
+    return true;
+  }
 
  private:
   bool clipboard_;
+  Copies copies_ = Copies::Now;
+  CopyState last_ = CopyState::Failed;
+  std::string held_;
   bool entering_ = false;
   std::string board_;
   Typed typed_;

@@ -1,11 +1,10 @@
 #include "settings/transfer_panel.h"
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "settings/settings_screen.h"
+#include "shell/data_file.h"
 #include "shell/game.h"
 #include "shell/main_timeline.h"
 #include "shell/save_record.h"
@@ -17,15 +16,9 @@ using nlohmann::json;
 // [SECTION] Lines
 
 TransferTexts loadTransferTexts(const std::string& assetsDir) {
-  const std::string file = (std::filesystem::path(assetsDir) / "config" / "transfer.json").string();
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(file + ": cannot be read");
-  json j;
-  try {
-    j = json::parse(in);
-  } catch (const json::exception& e) {
-    throw std::runtime_error(file + ": not valid JSON: " + e.what());
-  }
+  const DataFile data = readDataFile(assetsDir, "config/transfer.json");
+  const std::string& file = data.path;
+  const nlohmann::json& j = data.json;
   TransferTexts t;
   auto text = [&](const json& from, const std::string& entry, const std::string& where) {
     if (!from.is_object() || !from.contains(entry) || !from[entry].is_string() ||
@@ -108,9 +101,21 @@ void TransferPanel::showCode() {
 }
 
 void TransferPanel::copyCode() {
-  Game& game = gameOf(*this);
-  const bool done = game.services().text->copy(need<TextField>("codeText").text());
-  setMessage(line(done ? "copied" : "copyFailed"));
+  TextService& text = *gameOf(*this).services().text;
+  const TextService::CopyState state = text.copy(need<TextField>("codeText").text());
+  stage().offTick(*this, "copying");
+  if (state != TextService::CopyState::Waiting) {
+    setMessage(line(state == TextService::CopyState::Copied ? "copied" : "copyFailed"));
+    return;
+  }
+  // Said only once the clipboard has answered; until then the hint stays.
+  setMessage(line("showHint"));
+  stage().onTick(*this, "copying", [this, &text] {
+    const TextService::CopyState now = text.copyState();
+    if (now == TextService::CopyState::Waiting) return;
+    stage().offTick(*this, "copying");
+    setMessage(line(now == TextService::CopyState::Copied ? "copied" : "copyFailed"));
+  });
 }
 
 void TransferPanel::enterCode() {
@@ -188,12 +193,14 @@ void TransferPanel::replaceRecord() {
   need<TextField>("codeText").setText(encodeTransferCode(incoming_));
   setMessage(line(stored ? "done" : "notStored"));
   need("copyBtn").visible = false;
+  stage().offTick(*this, "copying");  // a copy of the old code answered late says nothing
   arm("closeBtn", "close", &TransferPanel::close);
 }
 
 void TransferPanel::close() {
   gameOf(*this).services().text->endEntry();
   stage().offTick(*this, "typing");
+  stage().offTick(*this, "copying");
   gotoAndStop("closed");
 }
 

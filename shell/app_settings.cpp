@@ -1,10 +1,10 @@
 #include "shell/app_settings.h"
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <stdexcept>
+
+#include "shell/data_file.h"
 
 namespace pomrin {
 
@@ -40,15 +40,9 @@ std::string AppSettings::shareTextWith(const std::string& appPage) const {
 }
 
 AppSettings loadAppSettings(const std::string& assetsDir) {
-  const std::string file = (std::filesystem::path(assetsDir) / "config" / "settings.json").string();
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(file + ": cannot be read");
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& e) {
-    throw std::runtime_error(file + ": not valid JSON: " + e.what());
-  }
+  const DataFile data = readDataFile(assetsDir, "config/settings.json");
+  const std::string& file = data.path;
+  const nlohmann::json& j = data.json;
   AppSettings s;
   s.shareText = need(j, "share.text", file);
   if (const size_t at = s.shareText.find(kAppPage);

@@ -1,12 +1,11 @@
 #include "shell/ui_text.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/check.h"
+#include "shell/data_file.h"
 
 namespace pomrin {
 
@@ -21,15 +20,9 @@ const std::string& UiText::operator[](TextKey key) const {
 }
 
 UiText UiText::load(const std::string& assetsDir, std::span<const TextKey> keys) {
-  const std::string file = (std::filesystem::path(assetsDir) / "config" / "strings.json").string();
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(file + ": cannot be read");
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& e) {
-    throw std::runtime_error(file + ": not valid JSON: " + e.what());
-  }
+  const DataFile data = readDataFile(assetsDir, "config/strings.json");
+  const std::string& file = data.path;
+  const nlohmann::json& j = data.json;
   if (!j.is_object() || !j.contains("strings") || !j["strings"].is_object())
     throw std::runtime_error(file + ": needs an object 'strings' of key and text");
   UiText t;

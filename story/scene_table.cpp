@@ -1,11 +1,10 @@
 #include "story/scene_table.h"
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/symbol.h"
+#include "shell/data_file.h"
 
 namespace pomrin {
 
@@ -86,15 +85,9 @@ struct Reader {
 }  // namespace
 
 SceneTable loadSceneTable(const std::string& assetsDir, const SymbolLibrary& library) {
-  const std::string file = (std::filesystem::path(assetsDir) / "config" / "scenes.json").string();
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(file + ": cannot be read");
-  json j;
-  try {
-    j = json::parse(in);
-  } catch (const json::exception& e) {
-    throw std::runtime_error(file + ": not valid JSON: " + e.what());
-  }
+  const DataFile data = readDataFile(assetsDir, "config/scenes.json");
+  const std::string& file = data.path;
+  const nlohmann::json& j = data.json;
   const Reader r{file, library};
   for (const char* list : {"events", "endings"}) {
     if (!j.is_object() || !j.contains(list) || !j[list].is_array()) r.fail(list, "needs a list");

@@ -9,16 +9,10 @@ namespace pomrin {
 namespace {
 
 TEST(Capture, DrawsANodeAtItsOwnOriginOntoWhite) {
-  SymbolLibrary lib;
-  lib.loadLayoutText(R"({"symbols": {
+  const test::LayoutStage layout("capture.json", R"({"symbols": {
     "root": {"frames": 1, "children": [{"name": "panel", "symbol": "Panel", "x": 300, "y": 400}]},
-    "Panel": {"frames": 1, "children": [{"rect": {"w": 10, "h": 10, "color": "#ff0000"}, "x": 5, "y": 5}]}}})",
-                     "capture.json");
-  lib.validate();
-  ClipClasses none;
-  lib.useClasses(none);
-  Stage stage(lib, 30, 1);
-  Clip& root = stage.createRoot("root");
+    "Panel": {"frames": 1, "children": [{"rect": {"w": 10, "h": 10, "color": "#ff0000"}, "x": 5, "y": 5}]}}})");
+  Clip& root = *layout.root;
   SoftwareCapture capture(build::kBuiltArtDir, loadFontFiles(build::kSourceAssetsDir));
   Image img = capture.capture(*root.child("panel"), 64, 32);
   ASSERT_EQ(img.width, 64);
@@ -55,17 +49,12 @@ TEST(Capture, EllipsesStandOnTheMiddleOfTheLine) {
       for (size_t at; (at = dots.find(e)) != std::string::npos;)
         dots.replace(at, std::string(e).size(), "・");
     }
-    SymbolLibrary lib;
-    lib.loadLayoutText(
+    const test::LayoutStage layout(
+        "ellipsis.json",
         R"({"symbols": {"root": {"frames": 1, "children": [{"name": "box", "symbol": "Box"}]},
       "Box": {"frames": 1, "children": [)" +
-            field(c.text, 0) + "," + field(dots.c_str(), 100) + "]}}}",
-        "ellipsis.json");
-    lib.validate();
-    ClipClasses none;
-    lib.useClasses(none);
-    Stage stage(lib, 30, 1);
-    Clip& root = stage.createRoot("root");
+            field(c.text, 0) + "," + field(dots.c_str(), 100) + "]}}}");
+    Clip& root = *layout.root;
     SoftwareCapture capture(build::kBuiltArtDir, loadFontFiles(build::kSourceAssetsDir));
     Image img = capture.capture(*root.child("box"), 300, 200);
     ASSERT_EQ(img.width, 300);

@@ -14,7 +14,7 @@
 namespace pomrin {
 namespace {
 
-constexpr uint64_t kGolden = 0x87d5ba6ab8d452cb;
+constexpr uint64_t kGolden = 0x07e6206d82d9f47a;
 
 // 64-bit FNV-1a.
 uint64_t hashOf(const std::string& text) {

@@ -2,13 +2,13 @@
 // name) and the closing card come in above her head: through the real renderer, the band
 // of the still where she stands shows the still itself, under the closing clip's dimming
 // only, and the cards are drawn above it.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "engine/stage.h"
+#include "picture_file.h"
 #include "platform/sdl/screenshot.h"
 #include "shell/main_timeline.h"
 #include "test_support.h"
@@ -16,43 +16,22 @@
 namespace pomrin {
 namespace {
 
-struct Rgba {
-  std::vector<uint8_t> px;
-  int w = 0, h = 0;
-  const uint8_t* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
-};
-
-Rgba load(const std::string& file) {
-  Rgba img;
-  SDL_Surface* raw = IMG_Load(file.c_str());
-  if (!raw) return img;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  img.w = s->w;
-  img.h = s->h;
-  img.px.resize(static_cast<size_t>(s->w) * s->h * 4);
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
-    std::copy(row, row + s->w * 4, img.px.begin() + static_cast<long>(y) * s->w * 4);
-  }
-  SDL_FreeSurface(s);
-  return img;
-}
+using test::PictureFile;
 
 // Mean difference per channel between the shot and the still dimmed as the closing clip
 // dims it (#4a3a35 at alpha 0.25), over rows y0 .. y1.
-double meanDifference(const Rgba& shot, const Rgba& still, int y0, int y1) {
+double meanDifference(const PictureFile& shot, const PictureFile& still, int y0, int y1) {
   const int dark[3] = {0x4a, 0x3a, 0x35};
   double sum = 0;
   for (int y = y0; y < y1; ++y) {
-    for (int x = 0; x < shot.w; ++x) {
+    for (int x = 0; x < shot.width; ++x) {
       for (int c = 0; c < 3; ++c) {
         const double want = still.at(x, y)[c] * 0.75 + dark[c] * 0.25;
         sum += std::abs(shot.at(x, y)[c] - want);
       }
     }
   }
-  return sum / (3.0 * shot.w * (y1 - y0));
+  return sum / (3.0 * shot.width * (y1 - y0));
 }
 
 TEST(EndingStill, TheLastBeatShowsHerWholeFigureWithTheCardsAboveHerHead) {
@@ -80,11 +59,11 @@ TEST(EndingStill, TheLastBeatShowsHerWholeFigureWithTheCardsAboveHerHead) {
 
     const std::string shotFile = (std::filesystem::path(dir.str()) / "shot.png").string();
     test::ok(runner, "screenshot " + shotFile);
-    const Rgba shot = load(shotFile);
-    const Rgba art =
-        load((std::filesystem::path(build::kBuiltArtDir) / ("still/" + screen + ".png")).string());
-    ASSERT_EQ(shot.w, 640);
-    ASSERT_EQ(art.w, 640);
+    const PictureFile shot = test::readPicture(shotFile);
+    const PictureFile art = test::readPicture(
+        (std::filesystem::path(build::kBuiltArtDir) / ("still/" + screen + ".png")).string());
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(art.width, 640);
     // where she stands: nothing but the still
     EXPECT_LT(meanDifference(shot, art, kHerTop, kHerBottom), 2.0);
     // above her head: the title card and the closing card

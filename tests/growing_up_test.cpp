@@ -1,12 +1,12 @@
 // She grows up on the growth screen: the standing sprite of each level stands at least as
 // tall as the one before, and at MAX she stands at least 1.4 times as tall as at level 0.
 // Measured on the rendered art: from the bottom of her box to her topmost drawn pixel.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "picture_file.h"
 #include "test_support.h"
 
 namespace pomrin {
@@ -15,23 +15,14 @@ namespace {
 // Rows from the picture's bottom to its topmost pixel that is not see-through.
 int drawnHeight(const std::string& picture) {
   const auto file = std::filesystem::path(build::kBuiltArtDir) / (picture + ".png");
-  SDL_Surface* raw = IMG_Load(file.string().c_str());
-  if (!raw) return -1;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  int top = s->h;
-  for (int y = 0; y < s->h && top == s->h; ++y) {
-    const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
-    for (int x = 0; x < s->w; ++x) {
-      if (row[x * 4 + 3] > 32) {
-        top = y;
-        break;
-      }
+  const test::PictureFile img = test::readPicture(file.string());
+  if (img.empty()) return -1;
+  for (int y = 0; y < img.height; ++y) {
+    for (int x = 0; x < img.width; ++x) {
+      if (img.at(x, y)[3] > 32) return img.height - y;
     }
   }
-  const int h = s->h - top;
-  SDL_FreeSurface(s);
-  return h;
+  return 0;
 }
 
 TEST(GrowingUp, SheStandsTallerLevelByLevelAndHalfAgainAtMax) {

@@ -1,30 +1,33 @@
 // The screen around the stage: placements marked beyondStage (the backdrops' margins) are
 // drawn over the whole visible output, everything else stays cut at the stage's edge, and a
-// shape over the whole stage (a window's dim) dims the margins too.
+// shape over the whole stage (a window's dim) dims the margins too. Every screen of the
+// game, in a window taller and one wider than the stage, runs its own backdrop on across
+// the stage's edges.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <string>
 
+#include "app/scenario_runner.h"
 #include "engine/stage.h"
+#include "platform/sdl/host_frame.h"
 #include "platform/sdl/stage_renderer.h"
+#include "shell/main_timeline.h"
 #include "test_support.h"
 
 namespace pomrin {
 namespace {
 
 TEST(Margins, OnlyBeyondStagePlacementsAndFullStageDimsDrawOutsideTheStage) {
-  SymbolLibrary lib;
-  lib.loadLayoutText(R"({"symbols": {"root": {"frames": 2, "stops": [1, 2], "children": [
+  const test::LayoutStage layout(
+      "margins.json",
+      R"({"symbols": {"root": {"frames": 2, "stops": [1, 2], "children": [
     {"rect": {"w": 1280, "h": 960, "color": "#00ff00"}, "x": -320, "beyondStage": true},
     {"rect": {"w": 100, "h": 100, "color": "#ff0000"}, "x": -150, "y": 100},
-    {"rect": {"w": 640, "h": 960, "color": "#0000ff80"}, "frames": [2, 2]}]}}})",
-                     "margins.json");
-  lib.validate();
-  ClipClasses none;
-  lib.useClasses(none);
-  Stage stage(lib, 30, 1);
-  Clip& root = stage.createRoot("root");
+    {"rect": {"w": 640, "h": 960, "color": "#0000ff80"}, "frames": [2, 2]}]}}})");
+  Clip& root = *layout.root;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 960, 32, SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(surface, nullptr);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
@@ -79,6 +82,154 @@ TEST(Margins, OnlyBeyondStagePlacementsAndFullStageDimsDrawOutsideTheStage) {
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
+}
+
+// The desktop window's frame of the real game, drawn as the window draws it (FramePainter)
+// into an output of w x h pixels.
+class WindowShot {
+ public:
+  WindowShot(int w, int h)
+      : surface_(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)),
+        renderer_(SDL_CreateSoftwareRenderer(surface_)),
+        stage_(renderer_, build::kBuiltArtDir, FontFiles{}),
+        painter_(renderer_, stage_, nullptr, {}) {}
+  ~WindowShot() {
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  void paint(const Node& root) { painter_.paint(root, true); }
+  std::array<int, 3> at(int x, int y) const {
+    const uint8_t* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
+    return {p[0], p[1], p[2]};
+  }
+  void save(const std::string& file) const { SDL_SaveBMP(surface_, file.c_str()); }
+  int w() const { return surface_->w; }
+  int h() const { return surface_->h; }
+
+ private:
+  SDL_Surface* surface_;
+  SDL_Renderer* renderer_;
+  StageRenderer stage_;
+  FramePainter painter_;
+};
+
+// How far the colours 3 pixels outside a stage edge are from those 2 pixels inside it, on
+// average along the edge (0..255): small where the margin runs the backdrop on, large where
+// it shows another place. Edge: 0 top, 1 bottom, 2 left, 3 right; the stage is at sx, sy.
+double seam(const WindowShot& shot, int edge, int sx, int sy) {
+  double sum = 0;
+  int n = 0;
+  const bool across = edge < 2;  // along a horizontal edge
+  for (int t = 8; t < (across ? 640 : 960) - 8; ++t) {
+    int ox, oy, ix, iy;
+    if (across) {
+      ox = ix = sx + t;
+      oy = edge == 0 ? sy - 3 : sy + 960 + 2;
+      iy = edge == 0 ? sy + 2 : sy + 960 - 3;
+    } else {
+      oy = iy = sy + t;
+      ox = edge == 2 ? sx - 3 : sx + 640 + 2;
+      ix = edge == 2 ? sx + 2 : sx + 640 - 3;
+    }
+    const auto a = shot.at(ox, oy), b = shot.at(ix, iy);
+    sum += (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2])) / 3.0;
+    ++n;
+  }
+  return sum / n;
+}
+
+TEST(Margins, EveryScreenRunsItsOwnBackdropOnAcrossTheStageEdgesInATallAndAWideWindow) {
+  struct Row {
+    const char* screen;
+    int frame = 0;  // 0: as the screen shows itself once its opening has passed
+    // How far the colours across an edge may differ (another place's margin differs by 10
+    // and more); the stadium's crowd is seated right at the side edges in random colours.
+    double tolerance = 8;
+    const char* clip = nullptr;  // the clip moved to that frame (default: the screen's own)
+  };
+  // The story scenes, the epilogue, the endings (their place, then their still), the
+  // menus, the opening and the growth screen (its room, then its level-up).
+  const Row rows[] = {
+      {"op", 0},
+      {"game", 0},
+      {"def", 0},
+      {"cu1", 0},
+      {"pa1", 0},
+      {"co1", 0},
+      {"cu2", 0},
+      {"pa2", 0},
+      {"co2", 0},
+      {"cu3", 0},
+      {"pa3", 0},
+      {"co3", 0},
+      {"cu4", 0},
+      {"pa4", 0, 10},
+      {"co4", 0},
+      {"cu5", 0},
+      {"pa5", 0},
+      {"co5", 0},
+      {"end1", 0},
+      {"end2", 0},
+      {"end3", 0},
+      {"end4", 0},
+      {"end5", 0},
+      {"end6", 0},
+      {"end7", 0},
+      {"end8", 0},
+      {"end9", 0},
+      {"end1", 9},
+      {"end4", 10},
+      {"end8", 13},
+      {"album", 0},
+      {"setup", 0},
+      {"ending", 0},
+      {"ending2", 0},
+      {"game", 2, 8, "game/bg"},  // the level-up's burst
+  };
+  test::TempDir dir;
+  ScenarioRunner runner(test::runnerOptions(dir.str()));
+  test::ok(runner, "set ft true");
+  test::ok(runner, "tick 20");
+  WindowShot tall(640, 1440), wide(1280, 960);  // the stage at 1:1, margins of 240 / 320
+  for (const Row& row : rows) {
+    const std::string what =
+        std::string(row.screen) + (row.frame ? " frame " + std::to_string(row.frame) : "");
+    SCOPED_TRACE(what);
+    test::mainOf(runner).gotoScreen(row.screen);
+    test::ok(runner, "tick 61");  // past the opening's lid and the scenes' wipes
+    ASSERT_EQ(test::screenOf(runner), row.screen);
+    if (row.frame) {
+      auto* screen = dynamic_cast<Clip*>(row.clip ? runner.find(row.clip)
+                                                  : runner.stage().rootClip()->child(row.screen));
+      ASSERT_NE(screen, nullptr);
+      screen->gotoAndStop(row.frame);
+    }
+    tall.paint(*runner.stage().rootClip());
+    wide.paint(*runner.stage().rootClip());
+    const double seams[] = {seam(tall, 0, 0, 240), seam(tall, 1, 0, 240), seam(wide, 2, 320, 0),
+                            seam(wide, 3, 320, 0)};
+    const char* edges[] = {"top", "bottom", "left", "right"};
+    for (int e = 0; e < 4; ++e) {
+      EXPECT_LE(seams[e], row.tolerance) << edges[e] << " edge";
+    }
+    // POMRIN_MARGIN_SHOTS=DIR keeps the frames to look at, with a phone's, a phone on its
+    // side and a tablet's shape besides.
+    if (const char* shots = std::getenv("POMRIN_MARGIN_SHOTS")) {
+      const std::string base = std::string(shots) + "/" + row.screen +
+                               (row.frame ? "-frame" + std::to_string(row.frame) : "");
+      tall.save(base + "-tall.bmp");
+      wide.save(base + "-wide.bmp");
+      for (auto [w, h] : {std::pair{390, 844}, {844, 390}, {1024, 1366}}) {
+        WindowShot shot(w, h);
+        shot.paint(*runner.stage().rootClip());
+        shot.save(base + "-" + std::to_string(w) + "x" + std::to_string(h) + ".bmp");
+      }
+    }
+    // Nothing of the window is left to its own background colour.
+    for (const WindowShot* shot : {&tall, &wide})
+      for (auto [x, y] : {std::pair{4, 4}, {shot->w() - 4, shot->h() - 4}, {4, shot->h() / 2}})
+        EXPECT_NE(shot->at(x, y), (std::array<int, 3>{0x2b, 0x24, 0x22})) << x << "," << y;
+  }
 }
 
 }  // namespace

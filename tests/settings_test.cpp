@@ -158,6 +158,46 @@ TEST(SettingsScreen, TransferCodeIsShownCopiedAndReplacesAnotherRecordOnlyAfterC
   EXPECT_FALSE(back.getFlag("m20"));
 }
 
+// "Copied" is said only once the system has said so: a clipboard that answers later (the
+// browser's) leaves the hint up until then, a refusal says the copy failed, and an answer
+// that comes after the window was closed says nothing.
+TEST(SettingsScreen, TheCopyIsReportedOnlyAsTheClipboardAnswers) {
+  const TransferTexts texts = loadTransferTexts(build::kSourceAssetsDir);
+  struct Case {
+    const char* copies;
+    const char* answer;  // nullptr: no answer is given
+    bool closeFirst;     // the window is closed before the answer
+    const char* line;    // the line shown at the end
+    bool onClipboard;
+  } cases[] = {
+      {"now", nullptr, false, "copied", true},
+      {"refused", nullptr, false, "copyFailed", false},
+      {"later", nullptr, false, "showHint", false},
+      {"later", "copied", false, "copied", true},
+      {"later", "refused", false, "copyFailed", false},
+      {"later", "copied", true, "showHint", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.copies) + " " + (c.answer ? c.answer : "-") +
+                 (c.closeFirst ? " after closing" : ""));
+    Settings s;
+    test::ok(*s.runner, std::string("text copies ") + c.copies);
+    test::ok(*s.runner, "tap codeBtn");
+    const std::string code = textOf(*s.runner, "codeText");
+    test::ok(*s.runner, "tap copyBtn");
+    test::ok(*s.runner, "tick 30");
+    if (c.closeFirst) test::ok(*s.runner, "tap closeBtn");
+    if (c.answer) test::ok(*s.runner, std::string("text answer ") + c.answer);
+    test::ok(*s.runner, "tick 2");
+    if (c.closeFirst) test::ok(*s.runner, "tap codeBtn");
+    EXPECT_EQ(textOf(*s.runner, "msgText"), texts.lines.at(c.line));
+    EXPECT_EQ(test::query(*s.runner, "text clipboard"), c.onClipboard ? code : "");
+  }
+  // Only a waiting copy takes an answer.
+  Settings s;
+  EXPECT_EQ(s.runner->exec("text answer copied"), "error: no copy waits for its answer");
+}
+
 TEST(SettingsScreen, WithoutAClipboardTheCodeIsOnlyShown) {
   Settings s;
   test::ok(*s.runner, "text clipboard off");

@@ -289,6 +289,24 @@ void writeTone(const std::filesystem::path& path, int16_t level, int ms) {
   }
 }
 
+// The level of each sound of a recording, in the order heard: the peak of each run of
+// sound (of the left channel) after a twentieth of a second of silence.
+std::vector<float> peaksHeard(const Samples& rec) {
+  std::vector<float> heard;
+  int64_t quiet = kRate;
+  for (size_t i = 0; i < rec.size(); i += 2) {
+    const float v = std::abs(rec[i]);
+    if (v == 0) {
+      ++quiet;
+      continue;
+    }
+    if (quiet > kRate / 20) heard.push_back(0);
+    quiet = 0;
+    heard.back() = std::max(heard.back(), v);
+  }
+  return heard;
+}
+
 // An effect with variants beside it plays them in turn, and starts over after the last;
 // an effect without variants plays itself each time.
 TEST(SoundMixer, AnEffectsVariantsPlayInTurn) {
@@ -310,20 +328,35 @@ TEST(SoundMixer, AnEffectsVariantsPlayInTurn) {
     }
   }
   const Samples rec = readRaw(file);
-  // The level of each sound, in the order heard: the peak of each run of sound.
-  std::vector<float> heard;
-  int64_t quiet = kRate;
-  for (size_t i = 0; i < rec.size(); i += 2) {
-    const float v = std::abs(rec[i]);
-    if (v == 0) {
-      ++quiet;
-      continue;
-    }
-    if (quiet > kRate / 20) heard.push_back(0);
-    quiet = 0;
-    heard.back() = std::max(heard.back(), v);
-  }
+  const std::vector<float> heard = peaksHeard(rec);
   EXPECT_EQ(heard, (std::vector<float>{4000, 8000, 12000, 4000, 16000, 16000}));
+}
+
+// An effect whose files are not there yet (the browser build's come with a later pack)
+// is silent, and plays, variants and all, once they are.
+TEST(SoundMixer, AnEffectWhoseFilesComeLaterPlaysOnceTheyAreThere) {
+  test::TempDir dir;
+  const std::string file = (dir.path() / "mix.raw").string();
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  writeTone(dir.path() / "tok.wav", 16000, 60);
+  {
+    SdlAudio audio(dir.str());
+    audio.setVolume(1.0);
+    audio.playEffect("tok");  // makes the mixer's output start
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    audio.playEffect("spark");  // not there yet
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    writeTone(dir.path() / "spark.wav", 4000, 60);
+    writeTone(dir.path() / "spark.2.wav", 8000, 60);
+    for (int i = 0; i < 3; ++i) {
+      audio.playEffect("spark");
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  }
+  const Samples rec = readRaw(file);
+  const std::vector<float> heard = peaksHeard(rec);
+  EXPECT_EQ(heard, (std::vector<float>{16000, 4000, 8000, 4000}));
 }
 
 // Without a thread to decode on (the browser build), a tune asked for while the stream's

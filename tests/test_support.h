@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <source_location>
@@ -11,6 +12,8 @@
 
 #include "app/scenario_runner.h"
 #include "build_config.h"
+#include "engine/stage.h"
+#include "engine/symbol.h"
 #include "shell/main_timeline.h"
 
 namespace pomrin::test {
@@ -33,6 +36,22 @@ class TempDir {
 
  private:
   std::filesystem::path path_;
+};
+
+// A stage on a small layout of the test's own (`name` names it in faults), without clip
+// classes, with its root clip "root" made: for what the renderer and the capture draw.
+struct LayoutStage {
+  LayoutStage(const std::string& name, const std::string& layout) {
+    lib.loadLayoutText(layout, name);
+    lib.validate();
+    lib.useClasses(none);
+    stage = std::make_unique<Stage>(lib, 30, 1);
+    root = &stage->createRoot("root");
+  }
+  SymbolLibrary lib;
+  ClipClasses none;
+  std::unique_ptr<Stage> stage;  // after the library it reads
+  Clip* root = nullptr;
 };
 
 // A copy of the game's source assets in DIR/assets, for a test that damages one file.

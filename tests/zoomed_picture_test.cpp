@@ -1,7 +1,6 @@
 // A picture the game zooms (her level-up, the ending screen) is drawn from the picture
 // rendered for that size, not stretched from the small one: through the real renderer,
 // the zoomed sprite matches the art's own @2x rendering pixel for pixel, nearly.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/stage.h"
+#include "picture_file.h"
 #include "platform/sdl/screenshot.h"
 #include "test_support.h"
 
@@ -17,25 +17,14 @@ namespace {
 
 // The art's PNG over white, as the capture draws it.
 Image loadOverWhite(const std::string& file) {
-  Image img;
-  SDL_Surface* raw = IMG_Load(file.c_str());
-  if (!raw) return img;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  img.width = s->w;
-  img.height = s->h;
-  img.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
-    for (int x = 0; x < s->w; ++x) {
-      const uint8_t* p = row + x * 4;
-      uint8_t* q = &img.rgba[(static_cast<size_t>(y) * s->w + x) * 4];
-      for (int c = 0; c < 3; ++c)
-        q[c] = static_cast<uint8_t>((p[c] * p[3] + 255 * (255 - p[3])) / 255);
-      q[3] = 255;
-    }
+  const test::PictureFile art = test::readPicture(file);
+  Image img{.width = art.width, .height = art.height, .rgba = art.rgba};
+  for (size_t i = 0; i < img.rgba.size(); i += 4) {
+    const int a = img.rgba[i + 3];
+    for (int c = 0; c < 3; ++c)
+      img.rgba[i + c] = static_cast<uint8_t>((img.rgba[i + c] * a + 255 * (255 - a)) / 255);
+    img.rgba[i + 3] = 255;
   }
-  SDL_FreeSurface(s);
   return img;
 }
 

@@ -84,7 +84,10 @@ Mix_Chunk* SdlAudio::chunk(const std::string& file) {
   auto it = chunks_.find(file);
   if (it != chunks_.end()) return it->second;
   const std::string path = pathOf(file);
-  Mix_Chunk* c = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
+  // A file not there (yet: the browser build's effects come with a later pack) is looked
+  // for again the next time; one that is there but cannot be read is not.
+  if (path.empty()) return nullptr;
+  Mix_Chunk* c = Mix_LoadWAV(path.c_str());
   chunks_[file] = c;
   return c;
 }
@@ -303,8 +306,10 @@ void SdlAudio::halt(int playback) {
 void SdlAudio::playEffect(const std::string& sound) {
   if (!ensureOpen()) return;
   // An effect with variants beside it ("<sound>.2", "<sound>.3", ...) plays them in turn.
+  // They are looked for once the sound's own file is there.
   auto v = variants_.find(sound);
   if (v == variants_.end()) {
+    if (pathOf(sound).empty()) return;
     std::vector<std::string> names{sound};
     for (int k = 2; !pathOf(sound + "." + std::to_string(k)).empty(); ++k)
       names.push_back(sound + "." + std::to_string(k));

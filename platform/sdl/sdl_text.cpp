@@ -6,7 +6,11 @@
 
 namespace pomrin {
 
-bool SdlText::copy(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+// The desktop's clipboard answers at once.
+TextService::CopyState SdlText::copy(const std::string& text) {
+  last_ = SDL_SetClipboardText(text.c_str()) == 0 ? CopyState::Copied : CopyState::Failed;
+  return last_;
+}
 
 std::string SdlText::paste() {
   if (!SDL_HasClipboardText()) return "";

@@ -14,7 +14,8 @@ namespace pomrin {
 class SdlText : public TextService {
  public:
   bool clipboardSupported() const override { return true; }
-  bool copy(const std::string& text) override;
+  CopyState copy(const std::string& text) override;
+  CopyState copyState() const override { return last_; }
   std::string paste() override;
   void beginEntry(const std::string& prompt) override;
   void endEntry() override;
@@ -26,6 +27,7 @@ class SdlText : public TextService {
 
  private:
   bool entering_ = false;
+  CopyState last_ = CopyState::Failed;
   Typed typed_;
 };
 

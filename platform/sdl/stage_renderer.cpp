@@ -61,7 +61,10 @@ void checkLayoutFonts(const SymbolLibrary& library, const FontFiles& fonts) {
 }
 
 StageRenderer::StageRenderer(SDL_Renderer* renderer, std::string artDir, FontFiles fonts)
-    : renderer_(renderer), artDir_(std::move(artDir)), fonts_(std::move(fonts)) {
+    : renderer_(renderer),
+      artDir_(std::move(artDir)),
+      fonts_(std::move(fonts)),
+      patches_(PicturePatches::load(artDir_)) {
   if (!TTF_WasInit()) TTF_Init();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -85,8 +88,8 @@ StageRenderer::PictureTex* StageRenderer::picture(const Picture& pic, bool hiDpi
   auto it = set.find(name);
   if (it != set.end()) return it->second.tex ? &it->second : nullptr;
   const std::string key = name + (hiDpi ? "@2x" : "");
-  SDL_Texture* tex = IMG_LoadTexture(renderer_, (artDir_ + "/" + key + ".png").c_str());
-  if (!tex && hiDpi) tex = IMG_LoadTexture(renderer_, (artDir_ + "/" + name + ".png").c_str());
+  SDL_Texture* tex = loadTexture(key);
+  if (!tex && hiDpi) tex = loadTexture(name);
   PictureTex p;
   p.tex = tex;
   if (!tex) ++missing_;
@@ -100,6 +103,15 @@ StageRenderer::PictureTex* StageRenderer::picture(const Picture& pic, bool hiDpi
   auto& slot = set[name];
   slot = p;
   return slot.tex ? &slot : nullptr;
+}
+
+SDL_Texture* StageRenderer::loadTexture(const std::string& name) {
+  if (!patches_.find(name)) return IMG_LoadTexture(renderer_, (artDir_ + "/" + name + ".png").c_str());
+  SDL_Surface* s = loadPicture(artDir_, name, patches_);
+  if (!s) return nullptr;
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FreeSurface(s);
+  return tex;
 }
 
 TTF_Font* StageRenderer::font(const std::string& name, int px) {

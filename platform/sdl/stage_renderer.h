@@ -18,6 +18,7 @@
 #include "engine/node.h"
 #include "engine/symbol.h"
 #include "engine/text_layout.h"
+#include "platform/sdl/picture_patches.h"
 
 namespace pomrin {
 
@@ -116,6 +117,8 @@ class StageRenderer {
   };
 
   PictureTex* picture(const Picture& pic, bool hiDpi);
+  // The picture name of the art folder (a patch put over its base), or nullptr.
+  SDL_Texture* loadTexture(const std::string& name);
   TTF_Font* font(const std::string& name, int pixelSize);
   void drawItems(const SDL_Rect& viewport);
   void drawText(const TextField& text, const Transform& t, double alpha, double k,
@@ -137,6 +140,7 @@ class StageRenderer {
   SDL_Renderer* renderer_;
   std::string artDir_;
   FontFiles fonts_;
+  PicturePatches patches_;  // the art folder's patches.json (the browser build's)
   std::map<std::string, PictureTex, std::less<>> pictures_[2];  // stage scale, @2x
   int missing_ = 0;
   std::map<std::pair<std::string, int>, TTF_Font*> fontCache_;

@@ -10,6 +10,7 @@ namespace {
 
 WebShare* gShare = nullptr;
 WebViews* gViews = nullptr;
+WebText* gText = nullptr;
 
 }  // namespace
 
@@ -38,8 +39,8 @@ EM_JS(int, js_share_supported, (), { return pomrinWeb.shareSupported() ? 1 : 0; 
 EM_JS(void, js_share, (int id, const char* text, const uint8_t* rgba, int w, int h),
       { pomrinWeb.share(id, UTF8ToString(text), HEAPU8.slice(rgba, rgba + w * h * 4), w, h); });
 EM_JS(int, js_clipboard_supported, (), { return pomrinWeb.clipboardSupported() ? 1 : 0; });
-EM_JS(void, js_clipboard_write, (const char* text),
-      { pomrinWeb.clipboardWrite(UTF8ToString(text)); });
+EM_JS(void, js_clipboard_write, (int id, const char* text),
+      { pomrinWeb.clipboardWrite(id, UTF8ToString(text)); });
 EM_JS(char*, js_ask_text, (const char* prompt),
       { return stringToNewUTF8(pomrinWeb.askText(UTF8ToString(prompt))); });
 EM_JS(void, js_view_create, (int id), { pomrinWeb.viewCreate(id); });
@@ -148,10 +149,17 @@ void WebViews::placeViews(double x, double y, double scale) {
 
 bool WebText::clipboardSupported() const { return js_clipboard_supported() != 0; }
 
-bool WebText::copy(const std::string& text) {
-  if (!clipboardSupported()) return false;
-  js_clipboard_write(text.c_str());
-  return true;
+TextService::CopyState WebText::copy(const std::string& text) {
+  gText = this;
+  const int id = ++lastCopy_;
+  state_ = clipboardSupported() ? CopyState::Waiting : CopyState::Failed;
+  if (state_ == CopyState::Waiting) js_clipboard_write(id, text.c_str());
+  return state_;
+}
+
+void WebText::answered(int id, bool copied) {
+  if (id == lastCopy_ && state_ == CopyState::Waiting)
+    state_ = copied ? CopyState::Copied : CopyState::Failed;
 }
 
 void WebText::beginEntry(const std::string& prompt) {
@@ -253,6 +261,11 @@ EMSCRIPTEN_KEEPALIVE void pomrin_web_share_done(int id, int outcome) {
                                 : outcome == 1 ? ServiceEventKind::ShareCancelled
                                                : ServiceEventKind::ShareFailed;
   pomrin::gShare->finished(id, kind);
+}
+
+// The Clipboard API's answer to copy `id`: 1 written, 0 refused or failed.
+EMSCRIPTEN_KEEPALIVE void pomrin_web_copy_done(int id, int copied) {
+  if (pomrin::gText) pomrin::gText->answered(id, copied != 0);
 }
 
 // kind: 0 loaded, 1 failed, 2 a navigation the page started (to address).

@@ -54,11 +54,15 @@ class WebShare : public ShareService, public ServiceEventSource {
 // site: see docs/web.md for what is done instead.
 // The browser's clipboard (where the page may write it: a secure page with the
 // Clipboard API) and the browser's own text dialog, in which the player types or pastes a
-// code; a phone shows its keyboard for it.
+// code; a phone shows its keyboard for it. A copy waits for the Clipboard API's answer
+// (the browser may ask the person, or refuse the page), which the page's script reports.
 class WebText : public TextService {
  public:
   bool clipboardSupported() const override;
-  bool copy(const std::string& text) override;
+  CopyState copy(const std::string& text) override;
+  CopyState copyState() const override { return state_; }
+  // The page's script reports how copy `id` went; an older copy's answer is let go.
+  void answered(int id, bool copied);
   std::string paste() override { return ""; }
   void beginEntry(const std::string& prompt) override;
   void endEntry() override { typed_ = {}; }
@@ -66,6 +70,8 @@ class WebText : public TextService {
 
  private:
   Typed typed_;
+  int lastCopy_ = 0;
+  CopyState state_ = CopyState::Failed;
 };
 
 class WebViews : public WebViewService, public ServiceEventSource {

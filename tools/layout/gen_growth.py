@@ -200,8 +200,11 @@ button("GrowthOfferButton", "growth/btn_movead")
 symbols["GrowthBg"] = {
     "comment": "Backdrop: frame 1 the room, frame 2 the level-up burst.",
     "frames": 2, "stops": [1, 2], "children": [
-        # the room runs on beyond the stage on a phone taller (or a window wider) than 2:3
-        *[{"picture": f"margin/growth_{piece}", "x": x, "y": y, "mouse": False, "beyondStage": True}
+        # the room (and the burst) runs on beyond the stage on a phone taller (or a window
+        # wider) than 2:3
+        *[{"picture": f"margin/{name}_{piece}", "x": x, "y": y, "frames": [frame, frame],
+           "mouse": False, "beyondStage": True}
+          for name, frame in (("growth", 1), ("levelup", 2))
           for piece, (x, y) in {"top": (-320, -240), "bottom": (-320, 960), "left": (-320, 0),
                                 "right": (640, 0)}.items()],
         {"picture": "growth/bg_day", "frames": [1, 1]},

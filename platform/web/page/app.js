@@ -451,8 +451,16 @@
     // The transfer code: the Clipboard API where the page may write (a secure page), and
     // the browser's own dialog for typing or pasting a code.
     clipboardSupported: () => !!(window.isSecureContext && navigator.clipboard),
-    clipboardWrite(text) {
-      navigator.clipboard.writeText(text).catch(() => {});
+    // The game says it is copied only once the browser has said so.
+    clipboardWrite(id, text) {
+      const done = (copied) => { if (running) Module._pomrin_web_copy_done(id, copied); };
+      let written;
+      try {
+        written = navigator.clipboard.writeText(text);
+      } catch (e) {
+        written = Promise.reject(e);
+      }
+      written.then(() => done(1), () => done(0));
     },
     askText: (prompt) => window.prompt(prompt, "") || "",
     share(id, text, rgba, w, h) {
@@ -527,6 +535,7 @@
     tree: (path) => JSON.parse(Module.ccall("pomrin_web_tree", "string", ["string"], [path || ""])),
     find: (name) => JSON.parse(Module.ccall("pomrin_web_find", "string", ["string"], [name])),
     transfer: (command) => Module.ccall("pomrin_web_transfer", "string", ["string"], [command]),
+    goto: (label) => Module.ccall("pomrin_web_goto", null, ["string"], [label]),
     frameMs: () => Module._pomrin_web_frame_ms(),
     frameReset: () => Module._pomrin_web_frame_reset(),
     saveWrites: () => save.writes,

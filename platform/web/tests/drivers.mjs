@@ -18,7 +18,7 @@ import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import net from "node:net";
 import os from "node:os";
 import path from "node:path";
-import { launch as launchChromium, phoneContext, phone, state, find, stageRect } from "./lib.mjs";
+import { launch as launchChromium, phoneContext, phone, state, find, stageRect, storedRecord } from "./lib.mjs";
 
 export const IPHONE_UA = "Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 " +
   "(KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1";
@@ -315,43 +315,8 @@ export async function tapNoticeButton(page, key) {
   await page.tap(r.x, r.y);
 }
 
-// The save record as the browser keeps it: the newest whole copy in IndexedDB (or the
-// page-away copy in localStorage when that is newer, as the page loads it), read with
-// Python's sqlite3 (key -> value); null when none is kept.
-export async function storedRecord(page, { withUrgent = false } = {}) {
-  const bytes = await page.evaluate(async (urgentToo) => {
-    const db = await new Promise((res, rej) => {
-      const r = indexedDB.open("pomrin2-save", 1);
-      r.onupgradeneeded = () => r.result.createObjectStore("slots");
-      r.onsuccess = () => res(r.result); r.onerror = () => rej(r.error);
-    });
-    const slots = await new Promise((res) => {
-      const out = [];
-      const tx = db.transaction("slots", "readonly");
-      for (const k of [0, 1]) tx.objectStore("slots").get(k).onsuccess = (e) => e.target.result && out.push(e.target.result);
-      tx.oncomplete = () => res(out);
-    });
-    db.close();
-    const list = slots.map((s) => ({ gen: s.gen, bytes: Array.from(s.bytes) }));
-    const u = urgentToo ? JSON.parse(localStorage.getItem("pomrin2-save-urgent") || "null") : null;
-    if (u) list.push({ gen: u.gen, bytes: Array.from(atob(u.b64), (c) => c.charCodeAt(0)) });
-    list.sort((a, b) => b.gen - a.gen);
-    return list.length ? list[0].bytes : null;
-  }, withUrgent);
-  if (!bytes) return null;
-  const { execFileSync } = await import("node:child_process");
-  const dir = mkdtempSync(path.join(os.tmpdir(), "pomrin-rec-"));
-  try {
-    writeFileSync(path.join(dir, "save.sqlite3"), Buffer.from(bytes));
-    const out = execFileSync("python3", ["-c",
-      "import sqlite3,json,sys; c=sqlite3.connect(sys.argv[1]); " +
-      "print(json.dumps(dict(c.execute('select key, value from record'))))",
-      path.join(dir, "save.sqlite3")]);
-    return JSON.parse(out.toString());
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
-}
+// The save record as the browser keeps it: lib.mjs's, which needs only the page's evaluate.
+export { storedRecord };
 
 // From a fresh record to the growth screen with the first-run hint closed: taps through
 // the opening as a player does.

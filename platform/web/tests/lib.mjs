@@ -1,8 +1,9 @@
 // Shared by the browser tests and the figures script: the local server (127.0.0.1 only),
 // Debian's Chromium driven by playwright-core (never a downloaded browser), and a phone
 // profile. Every request to anything but the local server is refused inside the browser.
-import { spawn } from "node:child_process";
-import { existsSync } from "node:fs";
+import { execFileSync, spawn } from "node:child_process";
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
@@ -149,12 +150,15 @@ export async function drag(page, from, to, steps = 8) {
   await cdp.detach();
 }
 
-// The save record as the browser keeps it: the newest whole copy in IndexedDB, read with
-// Python's sqlite3 (key -> value).
-export async function storedRecord(page) {
-  const bytes = await page.evaluate(async () => {
+// The save record as the browser keeps it: the newest whole copy in IndexedDB (or the
+// page-away copy in localStorage when that is newer, as the page loads it), read with
+// Python's sqlite3 (key -> value); null when none is kept. It needs only the page's
+// evaluate, which the pages of both engines' drivers have.
+export async function storedRecord(page, { withUrgent = false } = {}) {
+  const bytes = await page.evaluate(async (urgentToo) => {
     const db = await new Promise((res, rej) => {
       const r = indexedDB.open("pomrin2-save", 1);
+      r.onupgradeneeded = () => r.result.createObjectStore("slots");
       r.onsuccess = () => res(r.result); r.onerror = () => rej(r.error);
     });
     const slots = await new Promise((res) => {
@@ -164,13 +168,13 @@ export async function storedRecord(page) {
       tx.oncomplete = () => res(out);
     });
     db.close();
-    slots.sort((a, b) => b.gen - a.gen);
-    return slots.length ? Array.from(slots[0].bytes) : null;
-  });
+    const list = slots.map((s) => ({ gen: s.gen, bytes: Array.from(s.bytes) }));
+    const u = urgentToo ? JSON.parse(localStorage.getItem("pomrin2-save-urgent") || "null") : null;
+    if (u) list.push({ gen: u.gen, bytes: Array.from(atob(u.b64), (c) => c.charCodeAt(0)) });
+    list.sort((a, b) => b.gen - a.gen);
+    return list.length ? list[0].bytes : null;
+  }, withUrgent);
   if (!bytes) return null;
-  const { execFileSync } = await import("node:child_process");
-  const { mkdtempSync, writeFileSync, rmSync } = await import("node:fs");
-  const os = await import("node:os");
   const dir = mkdtempSync(path.join(os.tmpdir(), "pomrin-rec-"));
   try {
     writeFileSync(path.join(dir, "save.sqlite3"), Buffer.from(bytes));

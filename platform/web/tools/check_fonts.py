@@ -17,16 +17,7 @@ from pathlib import Path
 
 from fontTools.ttLib import TTFont
 
-
-def texts(value):
-    if isinstance(value, str):
-        yield value
-    elif isinstance(value, dict):
-        for v in value.values():
-            yield from texts(v)
-    elif isinstance(value, list):
-        for v in value:
-            yield from texts(v)
+from game_data import game_fonts, strings
 
 
 # text/phrases.json holds the phrase marks of every other file's texts (the share text
@@ -40,25 +31,11 @@ def used_characters(assets):
     for p in sorted(Path(assets).rglob("*.json")):
         if p.relative_to(assets).as_posix() in NOT_DRAWN:
             continue
-        for t in texts(json.loads(p.read_text(encoding="utf-8"))):
+        for t in strings(json.loads(p.read_text(encoding="utf-8"))):
             for c in t:
                 if c >= " " and not c.isspace():
                     used.setdefault(c, p.relative_to(Path(assets).parent).as_posix())
     return used
-
-
-def fonts_of(assets, config=None):
-    cfg = json.loads(Path(config or Path(assets) / "config/fonts.json").read_text(encoding="utf-8"))
-    out = {}
-    for name, file in cfg["fonts"].items():
-        for folder in cfg["folders"]:
-            base = Path(folder) if Path(folder).is_absolute() else Path(assets) / folder
-            if (base / file).is_file():
-                out[name] = base / file
-                break
-        else:
-            sys.exit(f"check_fonts: font '{name}' ({file}) is in none of {cfg['folders']}")
-    return out
 
 
 def missing(font, used):
@@ -71,7 +48,7 @@ def main():
         sys.exit(__doc__)
     source = Path(sys.argv[1])
     used = used_characters(source / "assets")
-    sets = {"desktop": fonts_of(source / "assets")}
+    sets = {"desktop": game_fonts(source / "assets", "check_fonts")}
     if len(sys.argv) == 3:
         cut = Path(sys.argv[2]) / "web-stage/core/fonts"
         sets["browser"] = {n: cut / p.name for n, p in sets["desktop"].items()}

@@ -3,7 +3,8 @@
 
     check_pictures.py BUILD_WEB [--report]
 
-Every picture of the manifest must be in exactly one pack, at the PNG's size, and:
+Every picture of the manifest must be in exactly one pack, at the PNG's size (a patch, as
+web-stage/patches.json lists them, put over its base as the program does), and:
   - alpha exactly as in the PNG (the edges of cut-out pictures stay clean: no halo, no
     fringe of half-transparent pixels where there were none);
   - colour as seen over black (colour weighted by alpha) within MEAN_TOLERANCE levels of
@@ -14,6 +15,7 @@ ImageMagick compares (it reads WebP through Debian's libwebp).
 import json
 import subprocess
 import sys
+import tempfile
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
@@ -33,13 +35,29 @@ def measure(png, webp):
     """(mean colour difference in levels of 255, pixels whose alpha differs, share of pixels
     further off than SPOT_FUZZ), colour over black."""
     over_black = lambda f: ["(", f, "-background", "black", "-alpha", "remove", ")"]
-    a, b = str(png), "webp:" + str(webp)
+    a, b = str(png), str(webp) if str(webp).startswith("webp:") or str(webp).endswith(".composed.png") else "webp:" + str(webp)
     mae = float(_compare(["-metric", "MAE", *over_black(a), *over_black(b)]).split("(")[1].rstrip(")"))
     alpha = float(_compare(["-metric", "AE", "(", a, "-alpha", "extract", ")", "(", b, "-alpha", "extract", ")"]))
     spots = float(_compare(["-metric", "AE", "-fuzz", SPOT_FUZZ, *over_black(a), *over_black(b)]))
     w, h = (int(x) for x in subprocess.run(["identify", "-format", "%w %h", a], check=True,
                                            capture_output=True, text=True).stdout.split())
     return mae * 255, int(alpha), spots / (w * h)
+
+
+def composed(name, patches, files, work):
+    """The picture name as the program loads it, as a PNG in the folder work: its file
+    (files: name -> WebP), or, for a patch, its base (itself composed; or the part of it)
+    with the patch copied over it, every channel replaced."""
+    if name not in patches:
+        return "webp:" + str(files[name])
+    out = Path(work) / (name.replace("/", "_") + ".composed.png")
+    if not out.exists():
+        p = patches[name]
+        part = ["-crop", "%dx%d+%d+%d" % tuple(p["from"][2:] + p["from"][:2]), "+repage"] if "from" in p else []
+        subprocess.run(["convert", composed(p["base"], patches, files, work), *part,
+                        "webp:" + str(files[name]), "-geometry", f"+{p['x']}+{p['y']}",
+                        "-compose", "Copy", "-composite", "PNG32:" + str(out)], check=True)
+    return str(out)
 
 
 def within(figures):
@@ -66,14 +84,31 @@ def main():
     bad = [f"{n}: in {len(found.get(n, []))} packs" for n in sorted(names) if len(found.get(n, [])) != 1]
     pairs = [(n, build / "assets/art" / f"{n}.png", found[n][0]) for n in sorted(names) if len(found.get(n, [])) == 1]
 
-    def one(pair):
-        name, png, webp = pair
-        if size_of(png) != size_of("webp:" + str(webp)):
-            return name, None
-        return name, measure(png, webp)
+    table = build / "web-stage/patches.json"
+    patches = json.loads(table.read_text())["patches"] if table.exists() else {}
+    def ends(n, seen=()):  # following the bases ends at a whole picture in a pack
+        if n in seen or len(found.get(n, [])) != 1:
+            return False
+        return n not in patches or ends(patches[n]["base"], seen + (n,))
+    broken = {n for n in patches if not ends(n)}
+    bad += [f"{n}: its bases loop or end in no pack" for n in sorted(broken)]
+    files = {n: f[0] for n, f in found.items()}
+    work = tempfile.TemporaryDirectory()
 
+    def one(pair):
+        name, png, _webp = pair
+        shown = composed(name, patches, files, work.name)
+        if size_of(png) != size_of(shown):
+            return name, None
+        return name, measure(png, shown)
+
+    # the patches' bases first, as each is composed once and used again
+    depth = lambda n: 0 if n not in patches else 1 + depth(patches[n]["base"])
+    todo = sorted((r for r in pairs if r[0] not in broken), key=lambda r: depth(r[0]))
+    rows = []
     with ThreadPoolExecutor(max_workers=4) as pool:
-        rows = list(pool.map(one, pairs))
+        for d in sorted({depth(r[0]) for r in todo}):
+            rows += list(pool.map(one, [r for r in todo if depth(r[0]) == d]))
     for name, f in rows:
         if f is None:
             bad.append(f"{name}: not the PNG's size")

@@ -24,20 +24,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-def game_fonts(assets):
-    """The game's fonts by name -> the file found, as assets/config/fonts.json says (its
-    folders in order, relative ones inside the asset folder)."""
-    cfg = json.loads((Path(assets) / "config/fonts.json").read_text(encoding="utf-8"))
-    out = {}
-    for name, file in cfg["fonts"].items():
-        for folder in cfg["folders"]:
-            base = Path(folder) if Path(folder).is_absolute() else Path(assets) / folder
-            if (base / file).is_file():
-                out[name] = base / file
-                break
-        else:
-            raise SystemExit(f"web page: font '{name}' ({file}) is in none of {cfg['folders']}")
-    return out
+from game_data import game_fonts, strings
 
 
 def digest_tree(paths):
@@ -80,6 +67,16 @@ def game_characters(assets):
     return "".join(sorted(c for c in chars if c >= " "))
 
 
+# How the fonts are cut: without the hints (a phone draws the stage's text at two to three
+# pixels to a stage unit, where FreeType's outlines need no hinting; a fifth of each
+# font's bytes) and without the tables the browser build's renderer never reads: the
+# layout tables (its SDL_ttf shapes no text: no HarfBuzz) and the vertical metrics (no
+# text is set vertically). Without subroutines the font is larger but packs smaller (the
+# packs are sent compressed).
+FONT_CUT = ["--no-hinting", "--layout-features=", "--desubroutinize",
+            "--drop-tables+=GDEF,GPOS,GSUB,vhea,vmtx,VORG"]
+
+
 def make_fonts(assets, out, stamp_dir, fonts):
     out.mkdir(parents=True, exist_ok=True)
     text = game_characters(assets)
@@ -92,7 +89,7 @@ def make_fonts(assets, out, stamp_dir, fonts):
             break
     if python is None:
         print("web page: fontTools is missing; the fonts go in whole", file=sys.stderr)
-    key = hashlib.sha256(text.encode()).hexdigest() + (" subset hinted" if python else " whole")
+    key = hashlib.sha256(text.encode()).hexdigest() + (" ".join(FONT_CUT) if python else " whole")
     stamp = stamp_dir / "fonts.stamp"
     key += json.dumps({n: str(p) for n, p in fonts.items()})
     if stamp.exists() and stamp.read_text() == key and all((out / p.name).exists() for p in fonts.values()):
@@ -103,8 +100,7 @@ def make_fonts(assets, out, stamp_dir, fonts):
             (stamp_dir / "chars.txt").write_text(text, encoding="utf-8")
             subprocess.run([python, "-m", "fontTools.subset", str(src),
                             "--text-file=" + str(stamp_dir / "chars.txt"),
-                            "--output-file=" + str(dst), "--layout-features=*",
-                            "--hinting"], check=True)
+                            "--output-file=" + str(dst), *FONT_CUT], check=True)
         else:
             shutil.copyfile(src, dst)
     stamp.write_text(key)
@@ -163,16 +159,6 @@ def screen_pictures(assets, names):
     syms = layout_symbols(assets)
     memo = {}
 
-    def strings(o):
-        if isinstance(o, str):
-            yield o
-        elif isinstance(o, dict):
-            for v in o.values():
-                yield from strings(v)
-        elif isinstance(o, list):
-            for v in o:
-                yield from strings(v)
-
     def closure(sym):
         if sym not in memo:
             memo[sym] = set()
@@ -230,6 +216,148 @@ def plan_packs(source, names):
     return packs, where, needs
 
 
+def picture_sizes(pngs):
+    """PNG -> (w, h), in one call of ImageMagick's identify."""
+    out = {}
+    pngs = list(pngs)
+    for i in range(0, len(pngs), 200):
+        part = pngs[i:i + 200]
+        lines = subprocess.run(["identify", "-format", "%w %h\n", *map(str, part)], check=True,
+                               capture_output=True, text=True).stdout.split("\n")
+        for png, line in zip(part, lines):
+            w, h = line.split()
+            out[png] = (int(w), int(h))
+    return out
+
+
+def changed_box(a, b):
+    """The smallest rectangle (x, y, w, h) outside which the PNGs a and b are the same in every
+    channel (alpha included); None when they are the same everywhere."""
+    r = subprocess.run(["compare", "-metric", "AE", str(a), str(b), "-compose", "Src",
+                        "-highlight-color", "White", "-lowlight-color", "Black", "png:-"],
+                       capture_output=True)
+    if r.returncode not in (0, 1):
+        raise SystemExit(f"web page: compare {a} {b}: {r.stderr.decode().strip()}")
+    if float(r.stderr.split()[0]) == 0:
+        return None
+    box = subprocess.run(["convert", "png:-", "-format", "%@", "info:"], input=r.stdout,
+                         check=True, capture_output=True).stdout.decode()
+    w, h, x, y = (int(v) for v in re.match(r"(\d+)x(\d+)\+(\d+)\+(\d+)", box).groups())
+    return x, y, w, h
+
+
+# A picture becomes a patch when what differs from its base covers at most this share of it.
+PATCH_SHARE = 0.5
+
+
+def plan_patches(art, names, where, stamp_dir):
+    """Her pictures of one look differ from each other mostly in the face: the six faces of a
+    portrait, the faces of a growth look. In the browser build such a picture is stored as
+    the rectangle in which it differs from a whole picture of the same look and size in the
+    same pack (its base, which may be a patch itself); the program puts the rectangle over
+    the base when it loads it (patches.json beside the pictures). Returns name -> {"base", "x", "y"} and the rectangle
+    of each patch (and the part of the base, for a frame over a part), from a cache of the
+    comparisons kept while the PNGs are unchanged."""
+    from concurrent.futures import ThreadPoolExecutor
+    groups = {}
+    chara = sorted(n for n in names if n.startswith("chara/"))
+    sizes = picture_sizes(art / f"{n}.png" for n in chara)
+    for n in chara:
+        look = re.match(r"chara/(portrait_)?m\d+", n)
+        if look:
+            groups.setdefault((where[n], look.group(0), sizes[art / f"{n}.png"]), []).append(n)
+    cache_file = stamp_dir / "patches.json"
+    cache = json.loads(cache_file.read_text()) if cache_file.exists() else {}
+    fresh = {}
+
+    def box(base, n):
+        a, b = art / f"{base}.png", art / f"{n}.png"
+        key = f"{base} {a.stat().st_mtime_ns} {n} {b.stat().st_mtime_ns}"
+        if key not in cache:
+            cache[key] = changed_box(a, b)
+        fresh[key] = cache[key]
+        return cache[key]
+
+    def plan_group(members):
+        # the shortest name first: the plain picture (a portrait's smile), then the others
+        # over the whole ones so far, or whole themselves when they differ too widely
+        members = sorted(members, key=lambda n: (len(n), n))
+        whole, out = [members[0]], {}
+        w, h = sizes[art / f"{members[0]}.png"]
+        for n in members[1:]:
+            best = None
+            for base in whole:
+                b = box(base, n) or (0, 0, 1, 1)
+                if best is None or b[2] * b[3] < best[1][2] * best[1][3]:
+                    best = (base, b)
+            if best[1][2] * best[1][3] <= PATCH_SHARE * w * h:
+                out[n] = best
+            else:
+                whole.append(n)
+        return out
+
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        parts = list(pool.map(plan_group, groups.values()))
+    plan = {n: (b, box_, None) for part in parts for n, (b, box_) in part.items()}
+
+    # Her blink and talk frames are her face's part of a portrait, placed by their anchors
+    # over it: each may go over that part of the portrait of its face instead (no chain of
+    # bases loops: a face's base is another face, a frame's a face or a frame before it).
+    manifest = json.loads((art / "pictures.json").read_text(encoding="utf-8"))["pictures"]
+    parts_dir = stamp_dir / "parts"
+    parts_dir.mkdir(exist_ok=True)
+
+    def over_part(n):
+        face = re.sub(r"_(blink|talk)$", "", n)
+        if face == n or face not in names or where[face] != where[n]:
+            return None
+        base = face  # (a patch itself, often: the program puts patches over patches)
+        me, b = manifest[n], manifest[base]
+        w, h = sizes[art / f"{n}.png"]
+        part = (int(b["ax"] - me["ax"]), int(b["ay"] - me["ay"]), w, h)
+        bw, bh = sizes[art / f"{base}.png"]
+        if (me["w"], me["h"]) != (w, h) or part[0] < 0 or part[1] < 0 or part[0] + w > bw or part[1] + h > bh:
+            return None
+        src = art / f"{base}.png"
+        cut = parts_dir / (n.replace("/", "_") + ".png")  # one per frame: they are cut at once
+        key = f"{src} {src.stat().st_mtime_ns} {part} {n} {(art / f'{n}.png').stat().st_mtime_ns}"
+        if key not in cache:
+            subprocess.run(["convert", str(src), "-crop", "%dx%d+%d+%d" % (w, h, part[0], part[1]),
+                            "+repage", str(cut)], check=True)
+            cache[key] = changed_box(cut, art / f"{n}.png")
+        fresh[key] = cache[key]
+        return n, base, cache[key] or (0, 0, 1, 1), part
+
+    frames = [n for n in chara if re.search(r"_(blink|talk)$", n)]
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        options = {found[0]: found[1:] for found in pool.map(over_part, frames) if found}
+    for n, (base, box_, part) in options.items():
+        now = plan[n][1] if n in plan else (0, 0, part[2], part[3])
+        if box_[2] * box_[3] < now[2] * now[3]:
+            plan[n] = (base, box_, part)
+    cache_file.write_text(json.dumps(fresh))
+    return plan
+
+
+def crop_patches(art, patches, folder):
+    """The PNG of each patch's rectangle, cut from its picture's PNG (with its time, so that
+    its WebP is made again only when the picture changed)."""
+    out = {}
+    for n, (base, (x, y, w, h), _part) in sorted(patches.items()):
+        src, dst = art / f"{n}.png", folder / f"{n}.png"
+        dst.parent.mkdir(parents=True, exist_ok=True)
+        stamp = dst.with_suffix(".box")
+        key = f"{x} {y} {w} {h} {src.stat().st_mtime_ns}"
+        if not dst.exists() or not stamp.exists() or stamp.read_text() != key:
+            subprocess.run(["convert", str(src), "-crop", f"{w}x{h}+{x}+{y}", "+repage",
+                            "-define", "png:exclude-chunks=date,time", str(dst)], check=True)
+            stamp.write_text(key)
+            st = src.stat()
+            os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns + 1 + x * 7919 + y * 104729 + w * 31 + h))
+        out[n] = dst
+    return out
+
+
 def to_webp(pairs):
     """The browser's pictures in WebP: lossless alpha (cut-out edges stay exactly as in the
     PNG) and lossy colour at the first of WEBP_QUALITIES, or the next, or lossless, whichever is
@@ -258,20 +386,60 @@ def to_webp(pairs):
         list(pool.map(one, pairs))
 
 
+def settle_patches(table, files, art, fresh):
+    """Each patch made again (or over a base made again) is held, as the program composes
+    it, to its PNG with check_pictures.py's tolerance; one that is off (the errors of its
+    base and its own add up at its edge) is made lossless."""
+    import tempfile
+    sys.path.insert(0, str(Path(__file__).parent))
+    import check_pictures
+    cwebp = shutil.which("cwebp")
+    depth = lambda n: 0 if n not in table else 1 + depth(table[n]["base"])
+    chain = lambda n: [n] + (chain(table[n]["base"]) if n in table else [])
+    with tempfile.TemporaryDirectory() as work:
+        for n in sorted(table, key=lambda n: (depth(n), n)):
+            if not any(str(files[m]) in fresh for m in chain(n)):
+                continue
+            shown = check_pictures.composed(n, table, files, work)
+            if check_pictures.within(check_pictures.measure(art / f"{n}.png", shown)):
+                continue
+            dst = files[n]
+            st = dst.stat()
+            crop = dst.parents[len(Path(n).parts) - 1].parent.parent / "patch-png" / f"{n}.png"
+            subprocess.run([cwebp, "-quiet", "-lossless", "-exact", "-z", "9", str(crop), "-o", str(dst)], check=True)
+            os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns))
+            Path(shown).unlink()
+            fresh.add(str(dst))
+
+
 # The colour qualities tried in turn (cwebp -q), then lossless (None).
 WEBP_QUALITIES = (75, 90, None)
 
 
-def compact_music(src, dst):
-    """The music in Ogg Vorbis at about 64 kbit/s (the desktop's MP3s are 160): SDL_mixer
-    decodes it in the program (the same in every browser) and tells it by its header, so the
-    file keeps the name the game plays it by."""
-    if dst.exists() and dst.stat().st_mtime_ns == src.stat().st_mtime_ns:
+def compact_music(src, dst, stamp_dir):
+    """The music in Ogg Vorbis, one channel at about 40 kbit/s (the desktop's MP3s are
+    stereo at 160): a phone's speaker plays one channel, and the tunes' sides are quiet (7 dB
+    under their middle). SDL_mixer decodes it in the program (the same in every browser) and
+    tells it by its header, so the file keeps the name the game plays it by."""
+    compact_sound(src, dst, ["-ac", "1", "-b:a", "40k"], stamp_dir)
+
+
+def compact_effect(src, dst, stamp_dir):
+    """An effect in Ogg Vorbis at quality 1 (about 80 kbit/s; the desktop's are at 6, about
+    190): they are short and synthetic, and keep their two channels (their sparkles move
+    between the sides)."""
+    compact_sound(src, dst, ["-q:a", "1"], stamp_dir)
+
+
+def compact_sound(src, dst, options, stamp_dir):
+    """Encodes src into dst unless it was, from the same file with the same options."""
+    stamp = stamp_dir / f"sound-{dst.parent.name}-{dst.name}.stamp"
+    key = f"{src.stat().st_mtime_ns} {' '.join(options)}"
+    if dst.exists() and stamp.exists() and stamp.read_text() == key:
         return
-    subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", str(src), "-c:a", "libvorbis",
-                    "-q:a", "0", "-f", "ogg", str(dst)], check=True)
-    st = src.stat()
-    os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns))
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", str(src), "-c:a", "libvorbis", *options,
+                    "-map_metadata", "-1", "-fflags", "+bitexact", "-f", "ogg", str(dst)], check=True)
+    stamp.write_text(key)
 
 
 def precompress(path):
@@ -334,37 +502,58 @@ def main():
         shutil.rmtree(assets_out)
     shutil.copytree(src / "assets", assets_out, ignore=shutil.ignore_patterns("art"))
     (assets_out / "config").mkdir(parents=True, exist_ok=True)
-    fonts = game_fonts(src / "assets")
+    fonts = game_fonts(src / "assets", "web page")
     (assets_out / "config/fonts.json").write_text(json.dumps(
         {"folders": ["/game/fonts"], "fonts": {n: p.name for n, p in fonts.items()}}, indent=1) + "\n")
     make_fonts(src / "assets", core / "fonts", stamps, fonts)
 
-    # Sounds: the effects come with the first pack, the music streams in after the start.
+    # Sounds: the effects of the title and the opening come with the first pack, the others
+    # with the pack packs.json names (its 'rest'); the music streams in after the start.
     sound = out / "assets/sound"
     effects = stage / "effects"
     music = stage / "music"
-    effects.mkdir(parents=True, exist_ok=True)
     music.mkdir(parents=True, exist_ok=True)
+    cfg = json.loads((src / "platform/web/packs.json").read_text(encoding="utf-8"))
+    effect_pack = {e: p["name"] for p in cfg["packs"] for e in p.get("effects", [])}
+    for p in cfg["packs"]:
+        (effects / p["name"]).mkdir(parents=True, exist_ok=True)
+    for old in effects.glob("*.ogg"):  # where earlier builds kept them all
+        old.unlink()
     for p in sorted(sound.iterdir()):
         if p.suffix == ".ogg":
-            t = effects / p.name
-            if not t.exists() or t.stat().st_mtime_ns != p.stat().st_mtime_ns:
-                shutil.copy2(p, t)
+            effect = p.name.split(".")[0]  # "kira2SE.2.ogg" is a variant of kira2SE
+            t = effects / effect_pack.get(effect, cfg["rest"]) / p.name
+            compact_effect(p, t, stamps)
+            for other in effects.glob("*/" + p.name):  # moved to another pack
+                if other != t:
+                    other.unlink()
         elif p.suffix == ".mp3":
-            compact_music(p, music / p.name)
+            compact_music(p, music / p.name, stamps)
 
     # Pictures: the stage-scale set in WebP, split into packs by the screens that show them.
     art = out / "assets/art"
     names = set(json.loads((art / "pictures.json").read_text(encoding="utf-8"))["pictures"])
     packs, where, needs = plan_packs(src, names)
     webp = stage / "webp"
+    patches = plan_patches(art, names, where, stamps)
+    sources = {n: art / f"{n}.png" for n in names}
+    sources.update(crop_patches(art, patches, stage / "patch-png"))
     fresh = []
     for n in sorted(names):
-        png, t = art / f"{n}.png", webp / where[n] / f"{n}.png"
+        png, t = sources[n], webp / where[n] / f"{n}.png"
         t.parent.mkdir(parents=True, exist_ok=True)
         if not t.exists() or t.stat().st_mtime_ns != png.stat().st_mtime_ns:
             fresh.append((png, t))
     to_webp(fresh)
+    table = {}
+    for n, (b, (x, y, _w, _h), part) in sorted(patches.items()):
+        table[n] = {"base": b, "x": x, "y": y, **({"from": list(part)} if part else {})}
+    patch_file = stage / "patches.json"
+    text = json.dumps({"patches": table}, indent=0) + "\n"
+    if not patch_file.exists() or patch_file.read_text() != text:
+        patch_file.write_text(text)
+    settle_patches(table, {n: webp / where[n] / f"{n}.png" for n in names}, art,
+                   {str(t) for _src, t in fresh})
     for p in files_under(webp):  # pictures that moved to another pack or are gone
         rel = p.relative_to(webp)
         if where.get(rel.relative_to(rel.parts[0]).with_suffix("").as_posix()) != rel.parts[0]:
@@ -376,10 +565,14 @@ def main():
         d.mkdir(parents=True, exist_ok=True)
         mounts = [(str(d), "/game/art")]
         inputs = files_under(d)
+        if files_under(effects / name):
+            mounts.append((str(effects / name), "/game/sound"))
+            inputs += files_under(effects / name)
         if name == "start":
-            mounts += [(str(assets_out), "/game/assets"), (str(core / "fonts"), "/game/fonts"),
-                       (str(effects), "/game/sound"), (str(art / "pictures.json"), "/game/art/pictures.json")]
-            inputs += files_under(assets_out) + files_under(core / "fonts") + files_under(effects) + [art / "pictures.json"]
+            mounts += [(str(assets_out), "/game/assets"), (str(core / "fonts"), "/game/fonts"), (str(art / "pictures.json"), "/game/art/pictures.json"),
+                       (str(patch_file), "/game/art/patches.json")]
+            inputs += files_under(assets_out) + files_under(core / "fonts") + [
+                art / "pictures.json", patch_file]
         pack(a.packager, out, f"pack-{name}", mounts, inputs, stamps)
         sizes[name] = (out / f"pack-{name}.data").stat().st_size
     pack(a.packager, out, "pack-music", [(str(music), "/game/sound")], files_under(music), stamps)

@@ -229,7 +229,7 @@ def telescope(cx, bottom):
 
 
 def rooftop(y, colour="#c98a7a"):
-    parts = [path(f"M-10,{y + 60} L320,{y} L650,{y + 60} V{H} H-10Z", fill=colour)]
+    parts = [path(f"M-10,{y + 60} L320,{y} L650,{y + 60} V{H + 10} H-10Z", fill=colour)]
     for k in range(1, 9):
         yy = y + 30 + k * 40
         parts.append(line(0, yy, W, yy, stroke=darken(colour, 0.15), sw=3))
@@ -240,7 +240,7 @@ def mountains(y, c1=LAV, c2="#c9e7d0"):
     return (poly([(-40, y), (140, y - 260), (330, y)], fill=c1)
             + poly([(180, y), (420, y - 340), (680, y)], fill=mix(c1, WHITE, 0.3))
             + poly([(370, y - 280), (420, y - 340), (470, y - 280), (445, y - 265), (420, y - 285), (395, y - 265)], fill=WHITE)
-            + path(f"M-10,{y - 30} Q200,{y - 100} 420,{y - 40} T660,{y - 60} V{H} H-10Z", fill=c2))
+            + path(f"M-10,{y - 30} Q200,{y - 100} 420,{y - 40} T660,{y - 60} V{H + 10} H-10Z", fill=c2))
 
 
 def stall(x, y, w, h, roof):
@@ -371,7 +371,7 @@ def bg_co1():
     d.add(path("M60,120 L160,90 L230,150 L320,110", stroke=LEMON, sw=2, extra='opacity="0.7" stroke-dasharray="4 6"'))
     for x, y in ((60, 120), (160, 90), (230, 150), (320, 110)):
         d.add(sparkle(x, y, 10, fill=LEMON))
-    d.add(path("M-10,620 Q160,560 330,600 T660,580 V960 H-10Z", fill="#3a4d75", stroke=OUT, sw=3))
+    d.add(path("M-10,620 Q160,560 330,600 T660,580 V970 H-10Z", fill="#3a4d75", stroke=OUT, sw=3))
     d.add(house(60, 640, 140, 120, "#6a7fa8", "#34466a", lit=True))
     d.add(house(440, 660, 150, 110, "#6a7fa8", "#34466a", lit=True))
     d.add(rect(0, 680, W, 280, 0, fill="#52688f", stroke=None))
@@ -409,7 +409,7 @@ def bg_pa2():
     d.add(cloud(470, 90, 110))
     d.add(tree(40, 480, 0.8))
     d.add(tree(600, 470, 0.9))
-    d.add(rect(0, 440, W, 520, 0, fill="#b8e6a6", stroke=OUT, sw=3))
+    d.add(rect(-10, 440, W + 20, 530, 0, fill="#b8e6a6", stroke=OUT, sw=3))
     for k in range(6):
         d.add(rect(0, 440 + k * 90, W, 45, 0, fill="#a9dd98", stroke=None))
     d.add(goal(320, 500, 300, 130))
@@ -459,7 +459,7 @@ def bg_cu3():
         x = 40 + k * 93
         y = 330 + 60 * (1 - ((x - 320) / 320) ** 2) * 0.5
         d.add(lantern(x, y + 28, 0.9, [CORAL_L, PINK_L, LEMON][k % 3]))
-    d.add(rect(0, 640, W, 320, 0, fill="#e9c8b8", stroke=OUT, sw=3))
+    d.add(rect(-10, 640, W + 20, 330, 0, fill="#e9c8b8", stroke=OUT, sw=3))
     d.add(calm_bottom(d, "#f2d6ca", opacity=0.4))
     return d
 
@@ -491,8 +491,8 @@ def bg_co3():
     d = Doc(W, H)
     d.add(sky(d, "#8fcdf6", "#eaf7ff", 0, 600))
     d.add(cloud(500, 130, 150))
-    d.add(rect(0, 560, W, 400, 0, fill="#cfe9c2", stroke=OUT, sw=3))
-    d.add(rect(0, 420, 260, 140, 0, fill="#b9cbe0", stroke=OUT, sw=3))
+    d.add(rect(-10, 560, W + 20, 410, 0, fill="#cfe9c2", stroke=OUT, sw=3))
+    d.add(rect(-10, 420, 270, 140, 0, fill="#b9cbe0", stroke=OUT, sw=3))
     d.add(rect(30, 450, 200, 110, 4, fill="#8ea8c6", sw=3))
     for k in range(1, 5):
         d.add(line(30, 450 + k * 22, 230, 450 + k * 22, stroke="#7a94b3", sw=2))
@@ -534,7 +534,7 @@ def bg_cu4():
 def bg_pa4():
     d = Doc(W, H)
     d.add(sky(d, "#ffd9b8", "#fff5e8", 0, 420))
-    d.add(rect(0, 200, W, 240, 0, fill="#b9c8de", stroke=OUT, sw=3))
+    d.add(rect(-10, 200, W + 20, 250, 0, fill="#b9c8de", stroke=OUT, sw=3))
     rnd = random.Random(9)
     for y in range(220, 430, 28):
         for x in range(10, 640, 26):
@@ -544,7 +544,7 @@ def bg_pa4():
     d.add(circle(270, 115, 20, fill=CORAL, sw=2.5) + circle(370, 115, 20, fill=SKY, sw=2.5))
     d.add(rect(300, 100, 40, 30, 6, fill=LEMON, stroke=None) + ball(320, 115, 12))
     d.add(line(250, 170, 250, 200, sw=6) + line(390, 170, 390, 200, sw=6))
-    d.add(rect(0, 440, W, 520, 0, fill="#b3e39f", stroke=OUT, sw=3))
+    d.add(rect(-10, 440, W + 20, 530, 0, fill="#b3e39f", stroke=OUT, sw=3))
     for k in range(6):
         d.add(rect(k * 110, 440, 55, 520, 0, fill="#a4da8f", stroke=None))
     d.add(goal(320, 520, 260, 100))
@@ -591,6 +591,7 @@ def bg_cu5():
 def bg_pa5():
     d = Doc(W, H)
     d.add(sky(d, "#ff9f7a", "#ffe6b8", 0, 600))
+    d.add(rect(0, 600, W, 100, 0, fill="#ffe6b8", stroke=None))   # under the hills' dip
     d.add(sunburst_glow(d, 460, 430, 200, LEMON))
     d.add(circle(460, 430, 70, fill="#ffd27a", sw=3))
     d.add(cloud(140, 160, 160, fill="#ffd9c4"))
@@ -600,7 +601,7 @@ def bg_pa5():
     d.add(line(-10, 530, 650, 515, sw=3))
     for k in range(4):
         d.add(rect(90 + k * 56, 496, 50, 26, 6, fill=[CORAL, LEMON, LEMON, LEMON][k], sw=2.5))
-    d.add(path("M-10,620 Q240,520 520,600 T660,620 V960 H-10Z", fill="#f0b48d", stroke=OUT, sw=3))
+    d.add(path("M-10,620 Q240,520 520,600 T660,620 V970 H-10Z", fill="#f0b48d", stroke=OUT, sw=3))
     d.add(tree(540, 650, 0.8, leaf="#e9a77a"))
     d.add(calm_bottom(d, "#f3c29e", opacity=0.4))
     return d
@@ -629,7 +630,7 @@ def bg_op():
     d.add(cloud(130, 120, 140, fill="#f4e6f5"))
     d.add(house(60, 620, 220, 220, "#f8e6d4", "#c98a7a"))
     d.add(rect(140, 520, 60, 100, 6, fill=BOX_SH))
-    d.add(rect(0, 600, W, 360, 0, fill="#cbbfc7", stroke=OUT, sw=3))
+    d.add(rect(-10, 600, W + 20, 370, 0, fill="#cbbfc7", stroke=OUT, sw=3))
     d.add(ellipse(420, 760, 140, 26, fill=SKY_L, stroke=None, extra='opacity="0.8"'))
     d.add(ellipse(160, 860, 90, 16, fill=SKY_L, stroke=None, extra='opacity="0.7"'))
     d.add(rain_lines(5, 16, 20, 400))

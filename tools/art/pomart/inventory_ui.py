@@ -12,7 +12,43 @@ USES = {
     "margin/growth_{}": "margins of the growth room beyond the stage (top, bottom, left, right): its dotted wall, bunting and boards",
     "margin/title_{}": "margins of the title beyond the stage: its sky and green hills",
     "margin/op_{}": "margins of the opening beyond the stage: the evening sky after the rain over the street",
-    "margin/wallpaper_{}": "margins behind every other screen: a soft room of the same world",
+    "margin/wallpaper_{}": "margins under every screen's own (shown only where a screen has none): a soft room of the same world",
+    **{f"margin/{name}_{{}}": f"margins of {what} beyond the stage: {scenery}"
+       for name, what, scenery in (
+           ("def", "the first scene", "her room's dotted wall, boards, pictures and plants"),
+           ("cu1", "scene cu1", "the pink heart wall and boards of the dressing room"),
+           ("pa1", "scene pa1", "the playground's sky, grass, trees and running track"),
+           ("co1", "scene co1", "the night sky, the dark hill, the lit houses and the street"),
+           ("cu2", "scene cu2", "the kitchen's striped wall and boards"),
+           ("pa2", "scene pa2", "the sky, trees and striped football pitch"),
+           ("co2", "scene co2", "the study's starred wall and boards"),
+           ("cu3", "scene cu3", "the festival's dusk sky, stalls, lantern string and ground"),
+           ("pa3", "scene pa3", "the sky, mountains, green slope and the trail coming nearer"),
+           ("co3", "scene co3", "the sky, the lawn and the shed of the back yard"),
+           ("cu4", "scene cu4", "the party room's dotted wall, bunting and balloons"),
+           ("pa4", "scene pa4", "the stadium's sky, crowded stands and banded pitch"),
+           ("co4", "scene co4", "the night-blue wall and boards of the workroom"),
+           ("cu5", "scene cu5", "the lilac heart wall and boards of the sewing room"),
+           ("pa5", "scene pa5", "the sunset sky, the far hill with its railway and the near hill"),
+           ("co5", "scene co5", "the starry sky, the milky way and the roof's slopes"),
+           ("epi", "the epilogue", "her room in the morning light"),
+           ("lid", "the opening's first moments", "the walls of her box around its closed flaps, the tape running on"),
+           ("end1", "the idol's ending", "the dark hall, pink beams, the stage floor and the crowd's light sticks"),
+           ("end2", "the pastry chef's ending", "the cream shop wall, its striped awning and cake boxes on shelves"),
+           ("end3", "the bride's ending", "the blush chapel wall, falling petals, flower stands and the pink floor"),
+           ("end4", "the football player's ending", "the night sky, floodlight beams, the crowded stands and the pitch"),
+           ("end5", "the adventurer's ending", "the morning sky, the peaks and the meadow"),
+           ("end6", "the cafe owner's ending", "the warm wall, lamps, the counter with its cups and the boards"),
+           ("end7", "the author's ending", "the lavender studio wall, pictures, the boards and her long table"),
+           ("end8", "the astronaut's ending", "deep space, its stars and the home planet"),
+           ("end9", "the scientist's ending", "the pale lab wall with its lines and the flask bench"),
+           *((f"still{e}", f"ending {e}'s still", "its place under the still's own light (glow, shade and vignette)")
+             for e in range(1, 10)),
+           ("levelup", "the growth screen's level-up", "the lemon-to-pink light, its rays and glow"),
+           ("album", "the album", "the lavender polka wall, its header strip and stickers"),
+           ("setup", "the settings", "the mint polka wall"),
+           ("ending", "the `ending` screen", "the peach light with its rays, the bunting and the pink meadow"),
+       )},
     "growth/bg_day": "growth screen backdrop: room wall above (items drift there), floor from y 520 where she walks",
     "growth/bg_levelup": "level-up backdrop: pastel radiant burst",
     "growth/kira{}": "sparkle effect frames 1..4 (absorbing an item, level-up)",
@@ -162,7 +198,9 @@ REQUIRED = (
        + _pairs("btn_left", "btn_right", "btn_back", "btn_share", "btn_detail", "btn_bonus")]
     + ["settings/" + n for n in ["bg", "btn_sound_on", "btn_sound_off", "transfer_panel"] + _pairs("btn_review", "btn_site", "btn_privacy", "btn_back", "btn_code_show", "btn_code_enter", "btn_copy", "btn_paste", "btn_ok", "btn_yes", "btn_no")]
     + ["promo/frame"]
-    + [f"margin/{s}_{p}" for s in ("growth", "title", "op", "wallpaper") for p in ("top", "bottom", "left", "right")]
+    + [f"margin/{s}_{p}" for s in ("growth", "levelup", "title", "op", "lid", "wallpaper", "def", "epi", "album", "setup", "ending")
+       + tuple(f"{d}{i}" for d in ("cu", "pa", "co") for i in range(1, 6))
+       + tuple(f"{k}{e}" for k in ("end", "still") for e in range(1, 10)) for p in ("top", "bottom", "left", "right")]
 )
 
 FULL_STAGE = re.compile(r"^(growth/(bg_|noise)|story/(bg_|trans_|hen_|op_|epi_close)|ui/(ending_bg|title)|albumui/bg|settings/bg)")

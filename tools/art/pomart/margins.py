@@ -3,14 +3,15 @@ shows around the 640 x 960 stage. Each set is four pictures drawn for one backdr
 own scenery (its wall and floor, its sky and ground), not a stretched copy of it: `_top`
 (1280 x 240, placed at -320, -240), `_bottom` (1280 x 240 at -320, 960), `_left` and `_right`
 (320 x 960 at -320, 0 and 640, 0). Everything is drawn in stage coordinates, so a pattern
-that runs on from the backdrop keeps its step across the stage's edge. `wallpaper` stands
-behind every screen that has no set of its own."""
-import math
+that runs on from the backdrop keeps its step across the stage's edge. The growth room's set
+is drawn here, the others in `margin_story` and `margin_endings` from `margin_kit`'s parts;
+`wallpaper` stands behind every screen that has no set of its own."""
 import random
 
 from .palette import LEMON, PINK_L, SKY_L, WHITE, MINT, CORAL_L
-from .ui_svg import Doc, circle, cloud, darken, line, path, poly, rect, sparkle
+from .ui_svg import Doc, circle, darken, line, rect, sparkle
 from . import backdrops as bd
+from . import margin_endings, margin_story
 
 MARGIN = 320   # side margins, stage units
 BAND = 240     # top and bottom margins
@@ -77,71 +78,6 @@ def room(d, wall_c, floor_y, floor_c, bunting_y=None, seed=1, light=False):
     return "".join(parts)
 
 
-def stage_gradient(d, stops, y0, y1):
-    """A vertical gradient in stage coordinates (from y0 to y1, its end colours beyond), as the
-    backdrop's own sky runs, so the margin meets the stage's edge in the same colour."""
-    gid = d.uid("m")
-    st = "".join(f'<stop offset="{o}" stop-color="{c}"/>' for o, c in stops)
-    d.defs.append(f'<linearGradient id="{gid}" gradientUnits="userSpaceOnUse" x1="0" y1="{y0}" '
-                  f'x2="0" y2="{y1}">{st}</linearGradient>')
-    return f"url(#{gid})"
-
-
-def open_air(d, sky, sky_y1, ground_y, ground_c, far_c, seed=2, rain=False, before_ground=""):
-    """Out of doors: the backdrop's sky (stops from y 0 to sky_y1), its ground below."""
-    x0, y0, w, h = AREA
-    x1, y1 = x0 + w, y0 + h
-    g = stage_gradient(d, sky, 0, sky_y1)
-    parts = [rect(x0, y0, w, ground_y - y0, 0, fill=g, stroke=None), before_ground,
-             rect(x0, ground_y, w, y1 - ground_y, 0, fill=ground_c, stroke=None),
-             path(f"M{x0},{ground_y + 4} Q{x0 + 160},{ground_y - 24} {x0 + 320},{ground_y + 2} "
-                  f"T{x1},{ground_y - 6} V{ground_y + 40} H{x0}Z", fill=far_c, stroke=None)]
-    rnd = random.Random(seed)
-    for _ in range(5):
-        x = rnd.choice([rnd.uniform(x0 + 60, -60), rnd.uniform(700, x1 - 60)])
-        parts.append(cloud(x, rnd.uniform(y0 + 60, ground_y - 300), rnd.uniform(90, 150), fill=WHITE, opacity=0.85))
-    for _ in range(14):
-        x = rnd.uniform(x0 + 20, x1 - 20)
-        y = rnd.uniform(y0 + 20, 0) if rnd.random() < 0.6 else rnd.uniform(0, ground_y - 80)
-        if 0 <= x <= W and 0 <= y <= H:
-            continue
-        parts.append(sparkle(x, y, rnd.uniform(6, 12), fill=rnd.choice([WHITE, LEMON, PINK_L])))
-    if rain:  # the backdrop's drizzle, over the plane on either side and above
-        for dx, dy in ((-640, 0), (640, 0), (0, -BAND), (-640, -BAND), (640, -BAND)):
-            parts.append(f'<g transform="translate({dx} {dy})">{bd.rain_lines(seed + dx + dy, 16, 20, 400)}</g>')
-    for _ in range(10):  # flowers in the grass
-        x = rnd.choice([rnd.uniform(x0 + 30, -30), rnd.uniform(670, x1 - 30)])
-        parts.append(bd.flower(x, rnd.uniform(ground_y + 60, 900), rnd.uniform(0.7, 1.0),
-                               rnd.choice([PINK_L, SKY_L, LEMON])))
-    return "".join(parts)
-
-
-def rays(cx, cy, n, r, c1, c2):
-    """The title's burst of rays (as its backdrop draws them from the same centre), run on
-    to radius r."""
-    parts = []
-    for i in range(n):
-        a0, a1 = math.radians(i * 360 / n), math.radians((i + 0.5) * 360 / n)
-        parts.append(poly([(cx, cy), (cx + r * math.cos(a0), cy + r * math.sin(a0)),
-                           (cx + r * math.cos(a1), cy + r * math.sin(a1))],
-                          fill=c1 if i % 2 == 0 else c2, stroke=None))
-    return "".join(parts)
-
-
-def title_plane(d):
-    # the rays, and over them the title's soft white glow (its elliptical radial gradient,
-    # in stage coordinates), so the rays beyond the stage are as pale as those on it
-    gid = d.uid("m")
-    d.defs.append(f'<radialGradient id="{gid}" gradientUnits="userSpaceOnUse" cx="320" cy="288" r="576" '
-                  f'gradientTransform="translate(320 288) scale(0.6667 1) translate(-320 -288)">'
-                  f'<stop offset="0" stop-color="{WHITE}" stop-opacity="0.7"/>'
-                  f'<stop offset="1" stop-color="{WHITE}" stop-opacity="0"/></radialGradient>')
-    x0, y0, w, h = AREA
-    glow = rect(x0, y0, w, h, 0, fill=f"url(#{gid})", stroke=None)
-    return (open_air(d, [(0, "#cfeafc"), (0.55, "#fff3f7"), (1, PINK_L)], 960, 760, "#c2e8b4", "#d7f0c6",
-                     seed=8, before_ground=rays(320, 300, 24, 1300, WHITE, "#e4f3fd") + glow))
-
-
 def write_set(out, name, plane):
     """Writes the four pieces of one margin set, each cut from the drawn plane."""
     for piece, (px, py, pw, ph) in PIECES.items():
@@ -154,10 +90,9 @@ def write_set(out, name, plane):
 def gen_margins(out):
     # the growth room: dotted wall, bunting at y 80, boards from y 520 (skirting at 536)
     write_set(out, "growth", lambda d: room(d, "#fdeede", 536, "#f0d3ae", bunting_y=80, light=True))
-    # the title: the sky from pale blue to pink, the green hills below
-    write_set(out, "title", title_plane)
-    # the opening: the evening sky after the rain over the grey-lilac street
-    write_set(out, "op", lambda d: open_air(d, [(0, "#ffc9a8"), (1, "#dccff5")], 620,
-                                            600, "#cbbfc7", "#d7cdd3", seed=5, rain=True))
+    # the title, the opening, the story scenes, the epilogue, the level-up, the ending places
+    # and the menus, each its own backdrop run on
+    for name, plane in {**margin_story.PLANES, **margin_endings.PLANES}.items():
+        write_set(out, name, plane)
     # every other screen: a soft room of the same little world
     write_set(out, "wallpaper", lambda d: room(d, "#fff4e2", 700, "#f3dcc0", seed=3))

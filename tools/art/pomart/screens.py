@@ -779,7 +779,7 @@ def gen_ending():
         else:
             d.add(sparkle(x, y, rnd.uniform(8, 15), fill=WHITE))
     # the meadow she stands on (the game places her in the middle, her box on the ground)
-    d.add(path("M-10,712 Q320,670 650,712 V960 H-10Z", fill=mix(PINK_L, WHITE, 0.3), stroke=OUT, sw=3))
+    d.add(path("M-10,712 Q320,670 650,712 V970 H-10Z", fill=mix(PINK_L, WHITE, 0.3), stroke=OUT, sw=3))
     d.add(ellipse(320, 716, 150, 18, fill=OUT, stroke=None, extra='opacity="0.13"'))
     d.add(bd.flower(70, 730, 1.1, PINK))
     d.add(bd.flower(560, 726, 1.1, PINK))

@@ -1,13 +1,15 @@
 // The phone's whole screen: in the 390 x 844 profile the backdrops run on beyond the
 // 640 x 960 stage, so at most 5 % of the screenshot is the page's own background colour,
-// on the title and on the opening.
-import { test } from "node:test";
+// on the title and on the opening, and in both engines on a story scene, an ending, the
+// album and the settings.
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { copyFileSync, mkdtempSync, rmSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { serve, launch, phoneContext, openGame, state, until } from "../lib.mjs";
+import { engines, started, until as untilIn } from "../drivers.mjs";
 
 const pageBackground = "#2b2422";  // style.css: html, body
 
@@ -58,3 +60,48 @@ test("the title and the opening fill the phone's screen: at most 5 % page backgr
     rmSync(dir, { recursive: true, force: true });
   }
 });
+
+// The screens the game moves to (by the page's test aid, as the game's own moves: the
+// move waits for the screen's pack): each shows its own margins once its pictures are in.
+const screens = [
+  ["a story scene (cu3, the festival)", "cu3"],
+  ["an ending (end4, the stadium)", "end4"],
+  ["the album", "album"],
+  ["the settings", "setup"],
+];
+
+for (const engine of engines) {
+  describe(engine.name, { skip: engine.missing() || false }, () => {
+    test("every kind of screen fills the phone's screen: at most 5 % page background", async (t) => {
+      const dir = mkdtempSync(path.join(os.tmpdir(), "pomrin-screens-"));
+      const srv = await serve();
+      const session = await engine.start(srv.url);
+      try {
+        const page = await session.open(srv.url + "?seed=3&nosw");
+        await started(page);
+        await page.evaluate(() => { document.getElementById("tap-hint").hidden = true; });
+        await untilIn(page, (x) => x.screen === "op", "the opening");
+        for (const [what, label] of screens) {
+          await page.evaluate((l) => pomrinWeb.goto(l), label);
+          await untilIn(page, (x) => x.screen === label, what, 60000);
+          await page.wait(1500);  // past the screen's opening wipe
+          assert.equal(await page.evaluate(() => pomrinWeb.missingPictures()), 0, `${what}: pictures missing`);
+          const file = `${dir}/${label}.png`;
+          await page.screenshot(file);
+          const share = backgroundShare(file);
+          assert.ok(Number.isFinite(share), what);
+          t.diagnostic(`${engine.name}, ${what}: ${(share * 100).toFixed(2)} % page background`);
+          assert.ok(share <= 0.05, `${what}: ${(share * 100).toFixed(1)} % of the screen is the page's background`);
+          if (process.env.POMRIN_SCREEN_SHOTS) {
+            copyFileSync(file, path.join(process.env.POMRIN_SCREEN_SHOTS, `${engine.name}-${label}.png`));
+          }
+        }
+        assert.deepEqual(await page.errors(), []);
+      } finally {
+        await session.close();
+        srv.close();
+        rmSync(dir, { recursive: true, force: true });
+      }
+    });
+  });
+}

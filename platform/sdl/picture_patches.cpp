@@ -1,0 +1,100 @@
+#include "platform/sdl/picture_patches.h"
+
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace pomrin {
+namespace {
+
+SDL_Surface* loadRgba(const std::string& file) {
+  SDL_Surface* raw = IMG_Load(file.c_str());
+  if (!raw) return nullptr;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  return s;
+}
+
+}  // namespace
+
+PicturePatches PicturePatches::load(const std::string& artDir) {
+  PicturePatches out;
+  const std::string file = (std::filesystem::path(artDir) / "patches.json").string();
+  std::ifstream in(file);
+  if (!in) return out;
+  const auto j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_discarded() || !j.is_object() || !j.contains("patches") || !j["patches"].is_object())
+    throw std::runtime_error(file + ": not a JSON object with an object \"patches\"");
+  for (const auto& [name, e] : j["patches"].items()) {
+    if (!e.is_object() || !e.contains("base") || !e["base"].is_string() || !e.contains("x") ||
+        !e["x"].is_number_integer() || !e.contains("y") || !e["y"].is_number_integer() ||
+        e["x"].get<int>() < 0 || e["y"].get<int>() < 0)
+      throw std::runtime_error(file + ": patch '" + name +
+                               "' needs a \"base\" picture and whole \"x\", \"y\" of at least 0");
+    PicturePatch patch{e["base"].get<std::string>(), e["x"].get<int>(), e["y"].get<int>()};
+    if (e.contains("from")) {
+      const auto& f = e["from"];
+      bool ok = f.is_array() && f.size() == 4;
+      for (size_t i = 0; ok && i < 4; ++i) ok = f[i].is_number_integer() && f[i].get<int>() >= (i < 2 ? 0 : 1);
+      if (!ok)
+        throw std::runtime_error(file + ": patch '" + name +
+                                 "': \"from\" is [x, y, w, h] in whole pixels, w and h at least 1");
+      patch.from = SDL_Rect{f[0].get<int>(), f[1].get<int>(), f[2].get<int>(), f[3].get<int>()};
+    }
+    out.patches_[name] = std::move(patch);
+  }
+  // A base may be a patch itself, as long as following the bases ends at a whole picture.
+  for (const auto& [name, p] : out.patches_) {
+    const PicturePatch* q = &p;
+    for (size_t steps = 0; q; ++steps) {
+      if (steps == out.patches_.size())
+        throw std::runtime_error(file + ": patch '" + name +
+                                 "' is over itself, through the bases of other patches");
+      q = out.find(q->base);
+    }
+  }
+  return out;
+}
+
+const PicturePatch* PicturePatches::find(std::string_view name) const {
+  auto it = patches_.find(name);
+  return it == patches_.end() ? nullptr : &it->second;
+}
+
+SDL_Surface* loadPicture(const std::string& artDir, const std::string& name,
+                         const PicturePatches& patches) {
+  const PicturePatch* p = patches.find(name);
+  if (!p) return loadRgba(artDir + "/" + name + ".png");
+  SDL_Surface* base = loadPicture(artDir, p->base, patches);  // the bases end (see load)
+  if (base && p->from.w > 0) {  // the part of the base the picture is
+    const SDL_Rect& f = p->from;
+    SDL_Surface* part = nullptr;
+    if (f.x + f.w <= base->w && f.y + f.h <= base->h) {
+      part = SDL_CreateRGBSurfaceWithFormat(0, f.w, f.h, 32, SDL_PIXELFORMAT_RGBA32);
+      SDL_SetSurfaceBlendMode(base, SDL_BLENDMODE_NONE);
+      SDL_Rect from = f;
+      if (part) SDL_BlitSurface(base, &from, part, nullptr);
+    }
+    SDL_FreeSurface(base);
+    base = part;
+  }
+  SDL_Surface* patch = loadRgba(artDir + "/" + name + ".png");
+  const bool fits = base && patch && p->x + patch->w <= base->w && p->y + patch->h <= base->h;
+  if (fits) {
+    // the base's pixels under the patch are replaced, alpha and all
+    SDL_SetSurfaceBlendMode(patch, SDL_BLENDMODE_NONE);
+    SDL_Rect at{p->x, p->y, patch->w, patch->h};
+    SDL_BlitSurface(patch, nullptr, base, &at);
+  }
+  if (patch) SDL_FreeSurface(patch);
+  if (!fits && base) {
+    SDL_FreeSurface(base);
+    base = nullptr;
+  }
+  return base;
+}
+
+}  // namespace pomrin

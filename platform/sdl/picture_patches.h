@@ -1,0 +1,51 @@
+#pragma once
+// Pictures stored as a patch over another picture. Her pictures of one look differ from
+// each other mostly in the face, so the browser build stores such a picture as the
+// rectangle in which it differs from a whole picture of the same size (its base); the
+// art folder's patches.json names, for each of them, its base and where the rectangle
+// goes. The loaded picture is the base with the rectangle copied over it, every channel
+// replaced (not blended): the picture the desktop loads whole. A folder without the file
+// has no patches (the desktop's).
+//
+// A patch may also go over a part of its base (her blink and talk frames, which are her
+// face's part of a portrait): "from" is that part's rectangle in the base, and the picture
+// is as large as the part.
+//
+// patches.json: { "patches": { "<name>": { "base": "<name>", "x": <px>, "y": <px>
+//                                          [, "from": [x, y, w, h]] }, ... } }
+
+#include <SDL.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace pomrin {
+
+struct PicturePatch {
+  std::string base;  // the whole picture it goes over
+  int x = 0, y = 0;  // where the patch's top-left pixel goes in the base, pixels
+  SDL_Rect from{0, 0, 0, 0};  // the part of the base the picture is; w = 0: all of it
+};
+
+class PicturePatches {
+ public:
+  // Reads artDir/patches.json; none there, no patches. A base may be a patch itself.
+  // Throws std::runtime_error naming the file and the entry when an entry is not as
+  // above, or following the bases from it comes back to it.
+  static PicturePatches load(const std::string& artDir);
+
+  const PicturePatch* find(std::string_view name) const;
+  bool empty() const { return patches_.empty(); }
+
+ private:
+  std::map<std::string, PicturePatch, std::less<>> patches_;
+};
+
+// Loads the picture name (name.png in artDir) as a surface in SDL_PIXELFORMAT_RGBA32: the
+// file itself, or, for a patch, its base (or the part of it) with the patch over it.
+// nullptr when a file cannot be read or the patch or the part does not lie inside. The caller frees it.
+SDL_Surface* loadPicture(const std::string& artDir, const std::string& name,
+                         const PicturePatches& patches);
+
+}  // namespace pomrin

@@ -1,0 +1,212 @@
+// A picture stored as a patch over its base (the browser build's faces) loads as the whole
+// picture, pixel for pixel and alpha included; a table that does not fit stops with its
+// file and entry named.
+#include "platform/sdl/picture_patches.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "test_support.h"
+
+namespace pomrin {
+namespace {
+
+constexpr int kW = 9, kH = 7;
+
+// An RGBA picture whose every pixel differs from its neighbours, with transparent and
+// half-transparent pixels: a patch that blended instead of replacing would show.
+std::vector<uint8_t> basePixels() {
+  std::vector<uint8_t> px(kW * kH * 4);
+  for (int i = 0; i < kW * kH; ++i) {
+    px[i * 4 + 0] = static_cast<uint8_t>(i * 37);
+    px[i * 4 + 1] = static_cast<uint8_t>(255 - i * 11);
+    px[i * 4 + 2] = static_cast<uint8_t>(i * 5 + 60);
+    px[i * 4 + 3] = static_cast<uint8_t>(i % 3 == 0 ? 255 : i % 3 == 1 ? 0 : 128);
+  }
+  return px;
+}
+
+// The same picture with the rectangle (x, y, w, h) changed: other colours, and alpha
+// turned around (opaque where the base is clear and the other way).
+std::vector<uint8_t> changed(std::vector<uint8_t> px, SDL_Rect r) {
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      uint8_t* p = &px[(y * kW + x) * 4];
+      p[0] = static_cast<uint8_t>(p[0] ^ 0x5a);
+      p[1] = static_cast<uint8_t>(p[1] + 99);
+      p[3] = static_cast<uint8_t>(255 - p[3]);
+    }
+  return px;
+}
+
+void savePng(const std::vector<uint8_t>& px, int w, int h, int stride, const std::string& file) {
+  std::vector<uint8_t> copy(px);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), w, h, 32, stride * 4,
+                                                      SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0) << file;
+  SDL_FreeSurface(s);
+}
+
+// The rectangle r of a picture kW wide, as its own picture.
+std::vector<uint8_t> cut(const std::vector<uint8_t>& px, SDL_Rect r) {
+  std::vector<uint8_t> out;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    out.insert(out.end(), px.begin() + (y * kW + r.x) * 4, px.begin() + (y * kW + r.x + r.w) * 4);
+  return out;
+}
+
+std::vector<uint8_t> pixelsOf(SDL_Surface* s) {
+  std::vector<uint8_t> out;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+    out.insert(out.end(), row, row + s->w * 4);
+  }
+  return out;
+}
+
+void writeTable(const test::TempDir& dir, const std::string& json) {
+  std::ofstream(dir.path() / "patches.json") << json;
+}
+
+TEST(PicturePatches, APatchLoadsAsTheWholePictureInEveryChannel) {
+  // inside, along the right and bottom edges, a single pixel, the whole picture
+  const SDL_Rect cases[] = {{2, 1, 4, 3}, {5, 4, 4, 3}, {0, 6, 1, 1}, {0, 0, kW, kH}};
+  for (const SDL_Rect r : cases) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "chara");
+    const auto base = basePixels();
+    const auto whole = changed(base, r);
+    savePng(base, kW, kH, kW, dir.str() + "/chara/base.png");
+    savePng(cut(whole, r), r.w, r.h, r.w, dir.str() + "/chara/face.png");
+    writeTable(dir, R"({"patches": {"chara/face": {"base": "chara/base", "x": )" +
+                        std::to_string(r.x) + R"(, "y": )" + std::to_string(r.y) + "}}}");
+    const PicturePatches patches = PicturePatches::load(dir.str());
+    SDL_Surface* s = loadPicture(dir.str(), "chara/face", patches);
+    ASSERT_NE(s, nullptr) << r.x << "," << r.y;
+    EXPECT_EQ(s->w, kW);
+    EXPECT_EQ(s->h, kH);
+    EXPECT_EQ(pixelsOf(s), whole) << "patch " << r.w << "x" << r.h << "+" << r.x << "+" << r.y;
+    SDL_FreeSurface(s);
+    // the base itself loads as it is
+    SDL_Surface* b = loadPicture(dir.str(), "chara/base", patches);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(pixelsOf(b), base);
+    SDL_FreeSurface(b);
+  }
+}
+
+TEST(PicturePatches, APatchOverAPartOfItsBaseLoadsAsThatPartChanged) {
+  // the part (2, 1, 6, 5) of the base, with the rectangle (3, 2, 2, 2) of it changed
+  test::TempDir dir;
+  const SDL_Rect part{2, 1, 6, 5}, r{3, 2, 2, 2};
+  const auto base = basePixels();
+  const auto whole = changed(base, {part.x + r.x, part.y + r.y, r.w, r.h});
+  savePng(base, kW, kH, kW, dir.str() + "/base.png");
+  savePng(cut(whole, {part.x + r.x, part.y + r.y, r.w, r.h}), r.w, r.h, r.w, dir.str() + "/blink.png");
+  writeTable(dir, R"({"patches": {"blink": {"base": "base", "x": 3, "y": 2, "from": [2, 1, 6, 5]}}})");
+  SDL_Surface* s = loadPicture(dir.str(), "blink", PicturePatches::load(dir.str()));
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, part.w);
+  EXPECT_EQ(s->h, part.h);
+  EXPECT_EQ(pixelsOf(s), cut(whole, part));
+  SDL_FreeSurface(s);
+}
+
+TEST(PicturePatches, APatchOverAPatchLoadsAsTheWholePicture) {
+  // base -> face (its rectangle r1 changed) -> blink (the part of face, with r2 changed)
+  test::TempDir dir;
+  const SDL_Rect r1{1, 1, 6, 4}, part{2, 1, 6, 5}, r2{3, 2, 2, 2};
+  const auto base = basePixels();
+  const auto face = changed(base, r1);
+  const SDL_Rect r2inBase{part.x + r2.x, part.y + r2.y, r2.w, r2.h};
+  const auto blink = changed(face, r2inBase);
+  savePng(base, kW, kH, kW, dir.str() + "/base.png");
+  savePng(cut(face, r1), r1.w, r1.h, r1.w, dir.str() + "/face.png");
+  savePng(cut(blink, r2inBase), r2.w, r2.h, r2.w, dir.str() + "/blink.png");
+  writeTable(dir, R"({"patches": {"face": {"base": "base", "x": 1, "y": 1},
+                      "blink": {"base": "face", "x": 3, "y": 2, "from": [2, 1, 6, 5]}}})");
+  const PicturePatches patches = PicturePatches::load(dir.str());
+  SDL_Surface* f = loadPicture(dir.str(), "face", patches);
+  SDL_Surface* b = loadPicture(dir.str(), "blink", patches);
+  ASSERT_NE(f, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(pixelsOf(f), face);
+  EXPECT_EQ(pixelsOf(b), cut(blink, part));
+  SDL_FreeSurface(f);
+  SDL_FreeSurface(b);
+}
+
+TEST(PicturePatches, APatchThatCannotBeMadeIsAMissingPicture) {
+  test::TempDir dir;
+  const auto base = basePixels();
+  savePng(base, kW, kH, kW, dir.str() + "/base.png");
+  savePng(cut(base, {0, 0, 3, 3}), 3, 3, 3, dir.str() + "/face.png");
+  struct Case {
+    const char* why;
+    const char* entry;
+  } cases[] = {
+      {"beyond the right edge", R"("face": {"base": "base", "x": 7, "y": 0})"},
+      {"beyond the bottom edge", R"("face": {"base": "base", "x": 0, "y": 5})"},
+      {"no base file", R"("face": {"base": "gone", "x": 0, "y": 0})"},
+      {"no patch file", R"("lost": {"base": "base", "x": 0, "y": 0})"},
+      {"a part beyond the base", R"("face": {"base": "base", "x": 0, "y": 0, "from": [5, 0, 5, 3]})"},
+      {"beyond its part", R"("face": {"base": "base", "x": 0, "y": 1, "from": [0, 0, 3, 3]})"},
+  };
+  for (const Case& c : cases) {
+    writeTable(dir, std::string(R"({"patches": {)") + c.entry + "}}");
+    const PicturePatches patches = PicturePatches::load(dir.str());
+    const std::string name = std::strstr(c.entry, "lost") ? "lost" : "face";
+    SDL_Surface* s = loadPicture(dir.str(), name, patches);
+    EXPECT_EQ(s, nullptr) << c.why;
+    if (s) SDL_FreeSurface(s);
+  }
+}
+
+TEST(PicturePatches, WithoutATableEveryPictureIsWhole) {
+  test::TempDir dir;
+  const auto base = basePixels();
+  savePng(base, kW, kH, kW, dir.str() + "/face.png");
+  const PicturePatches patches = PicturePatches::load(dir.str());
+  EXPECT_TRUE(patches.empty());
+  SDL_Surface* s = loadPicture(dir.str(), "face", patches);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(pixelsOf(s), base);
+  SDL_FreeSurface(s);
+}
+
+TEST(PicturePatches, ATableNotAsItShouldBeNamesTheFileAndTheEntry) {
+  struct Case {
+    const char* json;
+    const char* named;  // in the message, besides the file
+  } cases[] = {
+      {"[1, 2]", "\"patches\""},
+      {R"({"patches": {"face": {"x": 0, "y": 0}}})", "'face'"},
+      {R"({"patches": {"face": {"base": "b", "x": 1.5, "y": 0}}})", "'face'"},
+      {R"({"patches": {"face": {"base": "b", "x": 0, "y": -1}}})", "'face'"},
+      {R"({"patches": {"face": {"base": "b", "x": 0, "y": 0, "from": [0, 0, 0, 3]}}})", "'face'"},
+      {R"({"patches": {"face": {"base": "b", "x": 0, "y": 0, "from": [0, 0, 3]}}})", "'face'"},
+      {R"({"patches": {"face": {"base": "b", "x": 0, "y": 0}, "b": {"base": "face", "x": 0, "y": 0}}})",
+       "'b'"},
+      {R"({"patches": {"face": {"base": "face", "x": 0, "y": 0}}})", "'face'"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    writeTable(dir, c.json);
+    try {
+      PicturePatches::load(dir.str());
+      ADD_FAILURE() << "accepted " << c.json;
+    } catch (const std::runtime_error& e) {
+      const std::string msg = e.what();
+      EXPECT_NE(msg.find("patches.json"), std::string::npos) << msg;
+      EXPECT_NE(msg.find(c.named), std::string::npos) << msg;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pomrin
