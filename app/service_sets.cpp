@@ -50,14 +50,16 @@ class WebServiceSet : public ServiceSet {
   WebServiceSet(const GameConfig& o, const FontFiles& fonts)
       : audio_(o.soundDir, /*decodeOnThread=*/false),
         // The music pack streams in after the start; a tune asked for before then waits.
-        music_(audio_,
-               [dir = o.soundDir](const std::string& file) {
-                 const std::filesystem::path p = std::filesystem::path(dir) / file;
-                 std::error_code ec;
-                 return std::filesystem::exists(p, ec) ||
-                        std::filesystem::exists(std::filesystem::path(p).replace_extension(".ogg"),
-                                                ec);
-               }),
+        music_(
+            audio_,
+            [dir = o.soundDir](const std::string& file) {
+              const std::filesystem::path p = std::filesystem::path(dir) / file;
+              std::error_code ec;
+              return std::filesystem::exists(p, ec) ||
+                     std::filesystem::exists(std::filesystem::path(p).replace_extension(".ogg"),
+                                             ec);
+            },
+            [] { return WebContent::arrived(); }),
         capture_(o.artDir, fonts) {}
   Services services() override {
     return servicesOf(music_, opener_, device_, ads_, capture_, web_, share_, text_, &content_);

@@ -113,7 +113,8 @@ GameConfig browserConfig() {
                     .dataDir = "/data",
                     .seed = seedText && *seedText ? std::strtoull(seedText, nullptr, 10)
                                                   : static_cast<uint64_t>(emscripten_date_now()),
-                    .soundDir = "/game/sound"};
+                    .soundDir = "/game/sound",
+                    .checkAllStoryAtStart = false};
 }
 
 }  // namespace

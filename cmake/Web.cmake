@@ -31,16 +31,16 @@ function(web_lib target folder)
                                              INTERFACE_LINK_LIBRARIES "${libs}")
 endfunction()
 
-web_lib(pomrin_web_sdl2 sdl2-2.26.5 libSDL2.a)
-web_lib(pomrin_web_freetype freetype-2.12.1 libfreetype.a)
+web_lib(pomrin_web_sdl2 sdl2-2.26.5-small libSDL2.a)
+web_lib(pomrin_web_freetype freetype-2.12.1-cff libfreetype.a)
 web_lib(pomrin_web_ttf sdl2_ttf-2.20.1 libSDL2_ttf.a)
-web_lib(pomrin_web_image sdl2_image-2.6.3-webp libSDL2_image.a)
+web_lib(pomrin_web_image sdl2_image-2.6.3-webponly libSDL2_image.a)
 web_lib(pomrin_web_webp libwebp-1.2.4 libwebpdecoder.a)
-web_lib(pomrin_web_mixer sdl2_mixer-2.6.2 libSDL2_mixer.a)
+web_lib(pomrin_web_mixer sdl2_mixer-2.6.2-ogg libSDL2_mixer.a)
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED GLOBAL)
 target_link_libraries(PkgConfig::SDL2 INTERFACE pomrin_web_ttf pomrin_web_freetype pomrin_web_image pomrin_web_webp
                                                 pomrin_web_mixer pomrin_web_sdl2)
-web_lib(PkgConfig::SQLITE sqlite-3.40.1 libsqlite3.a)
+web_lib(PkgConfig::SQLITE sqlite-3.40.1-small libsqlite3.a)
 
 # Header-only libraries: Debian's copies, through a folder that holds only them (the
 # host's /usr/include must not be searched by the cross compiler).
@@ -59,9 +59,12 @@ set(POMRIN_SYSTEM_SOURCES platform/web/*.cpp)
 add_compile_options(-Os)
 add_link_options(-Os)
 
-# The game throws and catches exceptions (layout errors); the browser build keeps them.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The game throws and catches exceptions (layout errors); the browser build keeps them, as
+# WebAssembly's own exceptions (Chrome 95, Safari 15.2, Firefox 100 and later): a call that
+# may throw stays a plain call, where Emscripten's JavaScript exceptions send each one through
+# a JavaScript trampoline (invoke_*), which the program's start-up and frames paid for.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 # Files the build's host tools read (the soundfont the sounds are rendered with) are the
 # host's: find_file looks there too, not only in Emscripten's sysroot.

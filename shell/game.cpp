@@ -81,8 +81,10 @@ Game::Game(GameConfig config, Services services, const WallClock& clock)
     throw LayoutError("layout: no root symbol '" + std::string(kRootSymbol) + "'");
   checkScreens(library_);
   scenes_ = loadSceneTable(config_.assetsDir, library_);
-  checkStoryLines(*this);
-  checkEndingLines(*this);
+  if (config_.checkAllStoryAtStart) {
+    checkStoryLines(*this);
+    checkEndingLines(*this);
+  }
   linkSettingsOf(config_.assetsDir);  // links.json is checked at load
   save_ = std::make_unique<SaveRecord>(SaveStore::open(config_.dataDir));
   stage_ = std::make_unique<Stage>(library_, config_.tickRate, config_.seed);

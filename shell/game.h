@@ -36,6 +36,11 @@ struct GameConfig {
   // Headless: the most ticks one runner command may run (`tick`, `wait`); a larger count
   // is an error, so that no command line runs for minutes.
   int64_t maxTicks = 1'000'000;
+  // Every story scene's lines are read and checked when the scene starts; this reads and
+  // checks all of them at start too, so that a bad file stops the game before play. The
+  // browser build skips it: its files are the same ones, checked at every desktop and
+  // headless start and by the tests, and reading them all is a fifth of its start-up.
+  bool checkAllStoryAtStart = true;
 };
 
 class Game : public StageContext {

@@ -359,5 +359,34 @@ TEST(SoundMixer, AnEffectWhoseFilesComeLaterPlaysOnceTheyAreThere) {
   EXPECT_EQ(heard, (std::vector<float>{16000, 4000, 8000, 4000}));
 }
 
+// Without a thread to decode on (the browser build), a tune asked for while the stream's
+// tune fades out is not decoded whole onto a channel (seconds of the game's thread for a
+// long tune): it waits for the stream, and streams once the fade has freed it.
+TEST(SoundMixer, WithoutADecodingThreadATuneWaitsForTheFadingStream) {
+  test::TempDir dir;
+  const std::string file = (dir.path() / "mix.raw").string();
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  writeTone(dir.path() / "first.wav", 4000, 3000);
+  writeTone(dir.path() / "second.wav", 8000, 3000);
+  SdlAudio audio(dir.str(), /*decodeOnThread=*/false);
+  audio.setVolume(1.0);
+  const int first = audio.playMusic("first", 1);
+  ASSERT_NE(first, 0);
+  audio.fadeOutMusic(first, 300);
+  const int second = audio.playMusic("second", 1);
+  ASSERT_NE(second, 0);
+  ASSERT_NE(second, first);
+  // Ticks through the fade and a little beyond.
+  for (int i = 0; i < 60; ++i) {
+    EXPECT_EQ(audio.takeFinished(), std::vector<int>{}) << "tick " << i;
+    EXPECT_EQ(Mix_Playing(-1), 0) << "tick " << i << ": a tune was put on a channel";
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(Mix_PlayingMusic(), 1) << "the second tune streams";
+  audio.stopMusic(second);
+  EXPECT_EQ(Mix_PlayingMusic(), 0) << "the stream was the second tune's";
+}
+
 }  // namespace
 }  // namespace pomrin

@@ -94,22 +94,44 @@ Mix_Chunk* SdlAudio::chunk(const std::string& file) {
 
 void SdlAudio::streamDone() { streamDone_ = true; }
 
+bool SdlAudio::startStream(int playback, const std::string& file, int plays) {
+  const std::string path = pathOf(file);
+  if (path.empty()) return false;
+  if (streamMusic_) Mix_FreeMusic(streamMusic_);
+  streamMusic_ = Mix_LoadMUS(path.c_str());
+  const double gain = aimOf(playback);
+  Mix_VolumeMusic(mixerLevel(volume_ * gain));  // before its first sample
+  if (!streamMusic_ || Mix_PlayMusic(streamMusic_, std::max(0, plays - 1)) != 0) return false;
+  streamDone_ = false;  // a halt of an earlier stream reported itself just now
+  stream_ = playback;
+  gains_[stream_] = Gain{gain, 0};
+  return true;
+}
+
+void SdlAudio::startWaitingStream() {
+  if (stream_ != 0 || waitingStream_.empty()) return;
+  const WaitingPlay w = waitingStream_.front();
+  waitingStream_.erase(waitingStream_.begin());
+  if (!startStream(w.playback, w.file, w.plays)) failed_.push_back(w.playback);
+}
+
 int SdlAudio::playMusic(const std::string& file, int plays) {
   if (!ensureOpen()) return 0;
   // The mixer's one music stream, read from the file as it plays, when it is free.
   if (stream_ == 0) {
-    const std::string path = pathOf(file);
-    if (path.empty()) return 0;
-    if (streamMusic_) Mix_FreeMusic(streamMusic_);
-    streamMusic_ = Mix_LoadMUS(path.c_str());
-    const int id = next_;
-    const double gain = aimOf(id);
-    Mix_VolumeMusic(mixerLevel(volume_ * gain));  // before its first sample
-    if (streamMusic_ && Mix_PlayMusic(streamMusic_, std::max(0, plays - 1)) == 0) {
-      streamDone_ = false;  // a halt of an earlier stream reported itself just now
-      stream_ = next_++;
-      gains_[stream_] = Gain{gain, 0};
-      return stream_;
+    if (pathOf(file).empty()) return 0;
+    if (startStream(next_, file, plays)) return next_++;
+  }
+  // Without a thread to decode on, a tune asked for while the stream's tune fades out
+  // waits for the stream, which the fade frees (a whole tune decoded on the game's thread
+  // would hold it for seconds).
+  if (!decodeOnThread_ && stream_ != 0 && waitingStream_.empty()) {
+    auto g = gains_.find(stream_);
+    if (g != gains_.end() && g->second.fadeOutMs > 0) {
+      if (pathOf(file).empty()) return 0;
+      const int id = next_++;
+      waitingStream_.push_back(WaitingPlay{id, file, plays});
+      return id;
     }
   }
   // A second track at the same time: a chunk on its own channel.
@@ -265,6 +287,8 @@ void SdlAudio::halt(int playback) {
     return;
   }
   if (std::erase_if(waiting_, [&](const WaitingPlay& w) { return w.playback == playback; })) return;
+  if (std::erase_if(waitingStream_, [&](const WaitingPlay& w) { return w.playback == playback; }))
+    return;
   int channel = -1;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -324,6 +348,7 @@ std::vector<int> SdlAudio::takeFinished() {
   }
   for (int playback : out) gains_.erase(playback);
   updateGains();
+  startWaitingStream();  // the stream may be free now: its tune ended or faded out
   return out;
 }
 

@@ -30,7 +30,9 @@ namespace pomrin {
 class SdlAudio : public AudioService {
  public:
   // decodeOnThread false: music is decoded on the game's thread when first asked for (a
-  // browser build has no threads to start).
+  // browser build has no threads to start); a tune asked for while the stream's tune fades
+  // out waits for the stream instead (decoding a whole tune there holds the game for
+  // seconds on a phone), and starts on it when the fade has ended.
   explicit SdlAudio(std::string soundDir, bool decodeOnThread = true);
   ~SdlAudio() override;
   void setAmbientMode() override {}  // desktop systems mix every app's audio anyway
@@ -49,6 +51,10 @@ class SdlAudio : public AudioService {
   std::string pathOf(const std::string& file) const;
   // Takes finished decodings and starts the playbacks waiting for them.
   void startDecoded();
+  // Puts `file` on the music stream as `playback`; false when it cannot be played.
+  bool startStream(int playback, const std::string& file, int plays);
+  // Starts the tune waiting for the stream once the stream is free.
+  void startWaitingStream();
   // Plays a decoded track on a free music channel at the gain it aims at.
   bool startOnChannel(int playback, Mix_Chunk* c, int plays);
   static void channelDone(int channel);
@@ -71,7 +77,8 @@ class SdlAudio : public AudioService {
   std::map<std::string, std::future<Mix_Chunk*>> decoding_;
   bool decodeOnThread_ = true;
   std::vector<WaitingPlay> waiting_;
-  std::vector<int> failed_;  // playbacks whose file could not be decoded
+  std::vector<WaitingPlay> waitingStream_;  // for the stream (decodeOnThread false)
+  std::vector<int> failed_;                 // playbacks whose file could not be decoded
   Mix_Music* streamMusic_ = nullptr;
   int stream_ = 0;  // the playback on the music stream, 0 when it is free
   static inline std::atomic<bool> streamDone_{false};

@@ -32,6 +32,7 @@ EM_JS(char*, js_platform, (), {
 });
 EM_JS(int, js_screen_ready, (const char* screen),
       { return pomrinWeb.screenReady(UTF8ToString(screen)) ? 1 : 0; });
+EM_JS(int, js_packs_arrived, (), { return pomrinWeb.packsArrived(); });
 EM_JS(void, js_want_screen, (const char* screen), { pomrinWeb.wantScreen(UTF8ToString(screen)); });
 EM_JS(int, js_touch_points, (), { return navigator.maxTouchPoints || 0; });
 EM_JS(int, js_share_supported, (), { return pomrinWeb.shareSupported() ? 1 : 0; });
@@ -176,6 +177,8 @@ bool WebContent::ready(const std::string& screen) { return js_screen_ready(scree
 
 void WebContent::want(const std::string& screen) { js_want_screen(screen.c_str()); }
 
+int WebContent::arrived() { return js_packs_arrived(); }
+
 int StreamedMusic::playMusic(const std::string& file, int plays) {
   const int id = next_++;
   if (!here_(file)) {
@@ -223,7 +226,8 @@ void StreamedMusic::duckMusicUnder(int playback, int ms) {
 }
 
 std::vector<int> StreamedMusic::takeFinished() {
-  for (auto it = waiting_.begin(); it != waiting_.end();) {
+  const int arrivals = waiting_.empty() ? lookedAt_ : arrivals_();
+  for (auto it = waiting_.begin(); arrivals != lookedAt_ && it != waiting_.end();) {
     if (!here_(it->file)) {
       ++it;
       continue;
@@ -234,6 +238,7 @@ std::vector<int> StreamedMusic::takeFinished() {
     }
     it = waiting_.erase(it);
   }
+  lookedAt_ = arrivals;
   std::vector<int> out;
   for (int inner : inner_.takeFinished()) {
     auto it = started_.find(inner);

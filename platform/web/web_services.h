@@ -104,6 +104,8 @@ class WebContent : public ContentService {
  public:
   bool ready(const std::string& screen) override;
   void want(const std::string& screen) override;
+  // How many packs have arrived so far: it changes whenever new files may be there.
+  static int arrived();
 };
 
 // The music streams in after the game has started: a tune asked for before its file is
@@ -111,8 +113,12 @@ class WebContent : public ContentService {
 // stopped before that never starts. Everything else goes to the mixer as it is.
 class StreamedMusic : public AudioService {
  public:
-  StreamedMusic(AudioService& inner, std::function<bool(const std::string&)> here)
-      : inner_(inner), here_(std::move(here)) {}
+  // `here` tells whether a tune's file is there; `arrivals` is a count that changes when
+  // files may have arrived (the packs in): a waiting tune is looked for only then, not at
+  // every tick.
+  StreamedMusic(AudioService& inner, std::function<bool(const std::string&)> here,
+                std::function<int()> arrivals)
+      : inner_(inner), here_(std::move(here)), arrivals_(std::move(arrivals)) {}
   void setAmbientMode() override { inner_.setAmbientMode(); }
   int playMusic(const std::string& file, int plays) override;
   void stopMusic(int playback) override;
@@ -133,6 +139,8 @@ class StreamedMusic : public AudioService {
   };
   AudioService& inner_;
   std::function<bool(const std::string&)> here_;
+  std::function<int()> arrivals_;
+  int lookedAt_ = -1;  // `arrivals_` when the waiting tunes were last looked for
   std::vector<Waiting> waiting_;
   // The mixer's playback of ours, or 0 when it has none (waiting, or never started).
   int innerOf(int playback) const;

@@ -386,16 +386,37 @@
   }
 
   // ---- The helpers the game's side calls ----------------------------------------------
+  // The box's size and the safe-area insets, read from the layout only after the window or
+  // the box changed: the game asks for them every frame, and a read of the layout there
+  // would make the browser lay the page out again inside the frame.
+  const geometry = { stale: true, w: 0, h: 0, insets: [0, 0, 0, 0] };
+  function measured() {
+    if (geometry.stale) {
+      geometry.stale = false;
+      geometry.w = box.clientWidth;
+      geometry.h = box.clientHeight;
+      const cs = getComputedStyle(safeProbe);
+      geometry.insets = [cs.paddingTop, cs.paddingRight, cs.paddingBottom, cs.paddingLeft].map((v) => parseFloat(v) || 0);
+    }
+    return geometry;
+  }
+  const restale = () => { geometry.stale = true; };
+  window.addEventListener("resize", restale);
+  window.addEventListener("orientationchange", restale);
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", restale);
+  if (window.ResizeObserver) {
+    const watch = new ResizeObserver(restale);
+    watch.observe(box);
+    // The probe's padding is the insets: its outer box changes with them.
+    watch.observe(safeProbe, { box: "border-box" });
+  }
+
   window.pomrinWeb = {
-    boxWidth: () => box.clientWidth,
-    boxHeight: () => box.clientHeight,
+    boxWidth: () => measured().w,
+    boxHeight: () => measured().h,
     // The safe-area insets (CSS px) by side: 0 top, 1 right, 2 bottom, 3 left. The canvas
     // covers the whole screen; the game keeps its stage inside these.
-    safeInset(side) {
-      const cs = getComputedStyle(safeProbe);
-      const v = [cs.paddingTop, cs.paddingRight, cs.paddingBottom, cs.paddingLeft][side];
-      return parseFloat(v) || 0;
-    },
+    safeInset: (side) => measured().insets[side],
     committed() {
       save.committed();
       keeping.check();
@@ -412,6 +433,7 @@
     screenReady: (screen) => packs.screenReady(screen),
     wantScreen: (screen) => packs.want(screen),
     packsIn: () => [...packs.done],
+    packsArrived: () => packs.done.size,
     packsAll: () => PLAN.order.slice(),
     missingPictures: () => Module._pomrin_web_missing_pictures(),
     started() {
@@ -546,10 +568,15 @@
   // which takes them through Module.getPreloadedPackage and writes the files at once.
   const fetched = new Map();  // file name -> bytes waiting for their loader
   const progress = { wasm: 0, start: 0 };
+  // The bar moves only when the whole percent changes (a chunk of a download is a few kB).
+  const fill = document.getElementById("loading-fill");
+  let shownPct = -1;
   function showProgress() {
     const total = PLAN.wasm + PLAN.sizes.start;
-    const pct = Math.min(100, Math.floor((100 * (progress.wasm + progress.start)) / total));
-    document.getElementById("loading-fill").style.width = pct + "%";
+    const pct = Math.max(0, Math.min(100, Math.floor((100 * (progress.wasm + progress.start)) / total)));
+    if (pct === shownPct) return;
+    shownPct = pct;
+    fill.style.transform = "scaleX(" + pct / 100 + ")";
     loading.setAttribute("aria-valuenow", String(pct));
   }
   function fail(text) {
@@ -583,6 +610,43 @@
       } catch (e) {
         if (onBytes && got) onBytes(-got);
         if (onTrouble) onTrouble(true);
+        await sleep(Math.min(15000, 500 * 2 ** tries));
+      }
+    }
+  }
+  // The program is compiled while it downloads (streaming compilation, which also lets the
+  // browser keep the compiled code for the next visit); a copy of the response counts the
+  // bytes for the bar. A host that does not send application/wasm gets the bytes compiled
+  // whole. A failed download is tried again as above; a program that arrived whole and
+  // does not compile is a failure.
+  async function compileProgram(onBytes, onTrouble) {
+    const file = "pomrin2.wasm";
+    for (let tries = 0; ; tries++) {
+      let got = 0;
+      let whole = false;
+      try {
+        const res = await fetch(file, { credentials: "same-origin" });
+        if (!res.ok) throw new Error(file + ": " + res.status);
+        const streaming = typeof WebAssembly.compileStreaming === "function" &&
+          (res.headers.get("Content-Type") || "").split(";")[0].trim() === "application/wasm";
+        const counter = res.clone().body.getReader();
+        const counted = (async () => {
+          for (;;) {
+            const { done, value } = await counter.read();
+            if (done) { whole = true; return; }
+            got += value.length;
+            onBytes(value.length);
+          }
+        })();
+        const module = streaming ? WebAssembly.compileStreaming(res)
+          : res.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+        const [compiled] = await Promise.all([module, counted]);
+        onTrouble(false);
+        return compiled;
+      } catch (e) {
+        if (whole && e instanceof WebAssembly.CompileError) throw e;
+        if (got) onBytes(-got);
+        onTrouble(true);
         await sleep(Math.min(15000, 500 * 2 ** tries));
       }
     }
@@ -658,8 +722,8 @@
       return bytes ? bytes.buffer : null;
     },
     instantiateWasm(imports, receive) {
-      wasmBytes.then((bytes) => WebAssembly.instantiate(bytes, imports))
-        .then(({ instance, module }) => receive(instance, module))
+      Promise.all([wasmModule, startReady])
+        .then(([module]) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
         .catch((e) => fail(say("page.loadFailed", e.message)));
       return {};
     },
@@ -680,14 +744,46 @@
     const line = document.getElementById("loading-line");
     line.textContent = bad ? (navigator.onLine === false ? TEXT["page.offline"] : TEXT["page.retrying"]) : "";
   };
-  const wasmBytes = download("pomrin2.wasm", (n) => { progress.wasm += n; showProgress(); }, startTrouble);
-  const startBytes = download("pack-start.data", (n) => { progress.start += n; showProgress(); }, startTrouble);
-  startBytes.then(async (bytes) => {
+  // The title picture comes first, alone on the network: the program and the first pack are
+  // asked for once it is on the screen (or after a second at most, so that a slow picture
+  // never holds the game back). On a phone network the title then shows as soon as it can,
+  // and the bytes after it are the same. "On the screen" is the browser's largest-paint
+  // entry for it, which comes once the frame is shown; without that timing, two frames on.
+  function titleShown() {
+    const img = document.getElementById("loading-title");
+    const loaded = img.complete ? Promise.resolve() : new Promise((resolve) => {
+      img.addEventListener("load", resolve, { once: true });
+      img.addEventListener("error", resolve, { once: true });
+    });
+    const frames = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 0))));
+    const painted = loaded.then(() => new Promise((resolve) => {
+      const lcp = window.PerformanceObserver && PerformanceObserver.supportedEntryTypes &&
+        PerformanceObserver.supportedEntryTypes.includes("largest-contentful-paint");
+      if (!lcp) { frames().then(resolve); return; }
+      const watch = new PerformanceObserver((list) => {
+        if (!list.getEntries().some((e) => e.element === img)) return;
+        watch.disconnect();
+        setTimeout(resolve, 0);
+      });
+      watch.observe({ type: "largest-contentful-paint", buffered: true });
+    }));
+    return Promise.race([painted, sleep(1000)]);
+  }
+  const shown = titleShown();
+  const wasmModule = shown.then(() => compileProgram((n) => { progress.wasm += n; showProgress(); }, startTrouble));
+  wasmModule.catch(() => {});  // a program that does not compile is said when it is asked for
+  const startBytes = shown.then(() => download("pack-start.data", (n) => { progress.start += n; showProgress(); }, startTrouble));
+  // The runtime (pomrin2.js) and the first pack's loader come at the same time: the runtime
+  // is read while the bytes still arrive, and the program is instantiated once the loader
+  // has put the first pack's files in place (the loader's text is run as a script then: it
+  // needs its bytes when it runs).
+  const startLoader = shown.then(() => download("pack-start.js", null, startTrouble));
+  const startReady = Promise.all([startBytes, startLoader]).then(([bytes, text]) => {
     fetched.set("pack-start.data", bytes);
-    await loader("pack-start.js", startTrouble);
+    (0, eval)(new TextDecoder().decode(text));  // as a script of the page: its globals are the page's
     packs.done.add("start");
-    await loader("pomrin2.js", startTrouble);
   });
+  shown.then(() => loader("pomrin2.js", startTrouble));
 
   function registerWorker() {
     if ("serviceWorker" in navigator && window.isSecureContext && !params.has("nosw")) {

@@ -13,7 +13,10 @@
 //   - bytes to the offline copy: every byte of the visit until the service worker holds
 //     every pack (the minimal page has no worker: its whole visit);
 //   - frame cost at 4x slower processor: mean time in one animation frame's callback over
-//     5 s, on the growth screen with 21 items (the minimal page: drawing its picture).
+//     5 s, on the growth screen with 21 items (the minimal page: drawing its picture);
+//   - the main thread's long tasks (over 50 ms) up to the first frame and up to 5 s after
+//     it, and their blocking time (the part of each beyond 50 ms, what Lighthouse adds up).
+// The game's page is closed before the minimal page is opened.
 // Then Lighthouse 12.2.3 (pinned in package-lock.json) on Debian's Chromium (CHROME_PATH),
 // mobile, its own simulated throttling: the performance, accessibility and best-practices
 // scores. Run: node platform/web/tests/bench.mjs (after scripts/web.sh --no-serve; it
@@ -55,8 +58,30 @@ const firstPaint = (page) => page.evaluate(() => {
   return e ? e.startTime : NaN;
 });
 
+// The main thread's long tasks (over 50 ms, at the slowed processor), as the page's own
+// PerformanceObserver sees them from the start of the navigation.
+const LONG_TASKS = () => {
+  window.benchLongTasks = [];
+  try {
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) window.benchLongTasks.push([e.startTime, e.duration]);
+    }).observe({ type: "longtask", buffered: true });
+  } catch (e) { /* no long task timing */ }
+};
+// Of the long tasks up to `until` (page time): how many, the longest, and the blocking time
+// (the part of each beyond 50 ms, as Lighthouse counts it).
+const blocking = (page, until) => page.evaluate((t) => {
+  const tasks = window.benchLongTasks.filter(([s]) => s <= t);
+  return {
+    tasks: tasks.length,
+    longestMs: Math.round(Math.max(0, ...tasks.map(([, d]) => d))),
+    blockingMs: Math.round(tasks.reduce((sum, [, d]) => sum + Math.max(0, d - 50), 0)),
+  };
+}, until);
+
 async function visit(url, firstFrame) {
   const context = await browser.newContext({ ...phone });
+  await context.addInitScript(LONG_TASKS);
   let bytes = 0;
   context.on("requestfinished", async (r) => {
     try {
@@ -70,7 +95,12 @@ async function visit(url, firstFrame) {
   await page.goto(url);
   await page.evaluate(() => performance.setResourceTimingBufferSize(1000));
   const frameMs = await firstFrame(page);
-  return { context, page, frameMs, pictureMs: await firstPaint(page), before: await bytesBefore(page, frameMs), bytes: () => bytes };
+  // The first frame's task and the next few seconds of play count too.
+  await page.waitForTimeout(5000);
+  return {
+    context, page, frameMs, pictureMs: await firstPaint(page), before: await bytesBefore(page, frameMs),
+    bytes: () => bytes, long: await blocking(page, frameMs), longAfter: await blocking(page, frameMs + 5000),
+  };
 }
 
 // The game: a first visit, until the service worker holds every pack.
@@ -123,6 +153,9 @@ const items = s.items ? s.items.length : 0;
 await game.page.evaluate(() => pomrinWeb.frameReset());
 await game.page.waitForTimeout(5000);
 const gameFrameCost = await game.page.evaluate(() => pomrinWeb.frameMs());
+// The game's page is closed before the minimal page runs: a page left drawing at the
+// phone's pixel ratio shares the processor (and the software GPU) with the next one.
+await game.context.close();
 
 // The minimal page.
 const minimal = await visit(srv.url + "bench-minimal/", async (page) => {
@@ -165,21 +198,27 @@ srv.close();
 
 const out = {
   version: readFileSync(path.join(buildDir, "version.txt"), "utf8").trim(),
-  firstPictureMs: { game: Math.round(game.pictureMs), minimal: Math.round(minimal.pictureMs) },
+  firstPictureMs: { game: Math.round(game.pictureMs), minimal: Number.isFinite(minimal.pictureMs) ? Math.round(minimal.pictureMs) : null },
   firstFrameMs: { game: Math.round(game.frameMs), minimal: Math.round(minimal.frameMs) },
   bytesBeforeFirstFrame: { game: game.before, minimal: minimal.before },
   bytesToOfflineCopy: { game: gameBytes, minimal: minimalBytes, packsInMs: Math.round(packsMs) },
   frameCostMs4x: { game: +gameFrameCost.toFixed(3), minimal: +minimalFrameCost.toFixed(3), items },
+  longTasksToFirstFrame: { game: game.long, minimal: minimal.long },
+  longTasksTo5sAfter: { game: game.longAfter, minimal: minimal.longAfter },
   lighthouse: lh,
 };
 console.log(JSON.stringify(out));
 const mb = (b) => (b / 1e6).toFixed(2) + " MB";
 const sec = (ms) => (ms / 1000).toFixed(2) + " s";
 const ratio = (a, b) => (a / b).toFixed(2) + "×";
-console.log(`| first picture (the title, drawn by the page) | ${sec(game.pictureMs)} | ${sec(minimal.pictureMs)} | ${ratio(game.pictureMs, minimal.pictureMs)} | ≤ 2 s |`);
+const minimalPicture = Number.isFinite(minimal.pictureMs) ? sec(minimal.pictureMs) : "— (no contentful paint: a canvas only)";
+console.log(`| first picture (the title, drawn by the page) | ${sec(game.pictureMs)} | ${minimalPicture} | — | ≤ 2 s |`);
 console.log(`| game's first frame (\`pomrinTitleAt\`) | ${sec(game.frameMs)} | ${sec(minimal.frameMs)} | ${ratio(game.frameMs, minimal.frameMs)} | ≤ 8 s |`);
 console.log(`| bytes before the first frame | ${mb(game.before)} | ${mb(minimal.before)} | ${ratio(game.before, minimal.before)} | ≤ 1.5 MB |`);
 console.log(`| bytes until the offline copy is complete (every pack in at ${sec(packsMs)}) | ${mb(gameBytes)} | ${mb(minimalBytes)} | ${ratio(gameBytes, minimalBytes)} | ≤ 5 MB |`);
+const tasks = (l) => `${l.blockingMs} ms (${l.tasks} tasks, the longest ${l.longestMs} ms)`;
+console.log(`| main-thread blocking time up to the first frame (long tasks at 4× slower processor) | ${tasks(game.long)} | ${tasks(minimal.long)} | — | — |`);
+console.log(`| the same, up to 5 s after the first frame | ${tasks(game.longAfter)} | ${tasks(minimal.longAfter)} | — | — |`);
 console.log(`| frame cost at 4× slower processor, growth screen with ${items} items | ${out.frameCostMs4x.game} ms | ${out.frameCostMs4x.minimal} ms | ${ratio(gameFrameCost, minimalFrameCost)} | — |`);
 if (lh) {
   console.log(`| Lighthouse 12.2.3 mobile: performance / accessibility / best practices | ${lh.performance} / ${lh.accessibility} / ${lh.bestPractices} | — | — | ≥ 90 / ≥ 95 / — |`);

@@ -59,7 +59,7 @@ cmake_lib() {
     -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=BOTH \
     -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=BOTH \
-    -DCMAKE_PREFIX_PATH="$cache/sdl2-2.26.5;$cache/freetype-2.12.1;$cache/libwebp-1.2.4" "$@" >"$bld.log" 2>&1 ||
+    -DCMAKE_PREFIX_PATH="$cache/sdl2-2.26.5-small;$cache/freetype-2.12.1-cff;$cache/libwebp-1.2.4" "$@" >"$bld.log" 2>&1 ||
     { tail -40 "$bld.log"; exit 1; }
   cmake --build "$bld" -j"$jobs" >>"$bld.log" 2>&1 || { tail -40 "$bld.log"; exit 1; }
   cmake --install "$bld" >>"$bld.log" 2>&1 || { tail -40 "$bld.log"; exit 1; }
@@ -69,20 +69,34 @@ cmake_lib() {
 
 done_or() { [ "$(cat "$cache/$1/.done" 2>/dev/null)" = "$recipe" ]; }
 
-if ! done_or sdl2-2.26.5; then
+# The folders' names say how a library was built ("-small", "-cff", "-webponly", "-ogg"), so work trees
+# whose build script is older keep finding the library they expect in the shared cache.
+if ! done_or sdl2-2.26.5-small; then
   echo "web libs: SDL2 2.26.5"
   src=$(fetch libsdl2 2.26.5)
   # The game uses video, audio, events and timers: no joysticks (and their controller
-  # table), haptics, sensors or power state in the program.
-  cmake_lib sdl2 2.26.5 "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF
+  # table), haptics, sensors or power state in the program. SDL_LEAN_AND_MEAN leaves out
+  # the generated blitters for every pair of pixel formats and flags, the 1-bit and 8-bit
+  # ones, RLE and YUV: the game draws through OpenGL ES. Kept: the software renderer (the
+  # share picture, SDL_VIDEO_RENDER_SW) and the blitters between 3- and 4-byte formats
+  # (SDL_HAVE_BLIT_N), which turn a picture without alpha into a texture (with the general
+  # path alone a frame that loads pictures takes several times longer).
+  cmake_lib sdl2 2.26.5-small "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF \
+    "-DCMAKE_C_FLAGS=-DSDL_LEAN_AND_MEAN=1 -DSDL_VIDEO_RENDER_SW=1 -DSDL_HAVE_BLIT_N=1"
 fi
 
-if ! done_or freetype-2.12.1; then
+# FreeType with only the modules that OpenType fonts with CFF outlines need
+# (freetype_modules.h), built from a copy of the source with that list in place.
+if ! done_or freetype-2.12.1-cff; then
   echo "web libs: FreeType 2.12.1"
   src=$(fetch freetype 2.12.1)
-  cmake_lib freetype 2.12.1 "$src" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+  cut=$work/freetype-2.12.1-cff-src
+  rm -rf "$cut" && cp -r "$src" "$cut"
+  cp "$here/freetype_modules.h" "$cut/include/freetype/config/ftmodule.h"
+  cmake_lib freetype 2.12.1-cff "$cut" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  rm -rf "$cut"
 fi
 
 if ! done_or sdl2_ttf-2.20.1; then
@@ -104,13 +118,13 @@ if ! done_or libwebp-1.2.4; then
     -DWEBP_USE_THREAD=OFF -DWEBP_NEAR_LOSSLESS=OFF
 fi
 
-# PNG (its bundled stb_image) and WebP (libwebp above); the folder's name says so, so that
-# a cache holding the PNG-only build is built again.
-if ! done_or sdl2_image-2.6.3-webp; then
+# WebP only (libwebp above): every picture of the browser build is WebP (keeping its .png
+# name, SDL_image tells the format by its header); the folder's name says so.
+if ! done_or sdl2_image-2.6.3-webponly; then
   echo "web libs: SDL2_image 2.6.3"
   src=$(fetch libsdl2-image 2.6.3)
-  cmake_lib sdl2_image 2.6.3-webp "$src" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
-    -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF \
+  cmake_lib sdl2_image 2.6.3-webponly "$src" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
+    -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF \
     -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=ON -DSDL2IMAGE_WEBP_SHARED=OFF \
     -DSDL2IMAGE_BMP=OFF \
     -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
@@ -118,27 +132,35 @@ if ! done_or sdl2_image-2.6.3-webp; then
     -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
 fi
 
-if ! done_or sdl2_mixer-2.6.2; then
+# Ogg Vorbis (its bundled stb_vorbis) and WAV: the browser build's music and effects are
+# all Ogg Vorbis (docs/web.md), so no MP3 decoder; the folder's name says so.
+if ! done_or sdl2_mixer-2.6.2-ogg; then
   echo "web libs: SDL2_mixer 2.6.2"
   src=$(fetch libsdl2-mixer 2.6.2)
-  cmake_lib sdl2_mixer 2.6.2 "$src" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
-    -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF \
+  cmake_lib sdl2_mixer 2.6.2-ogg "$src" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+    -DSDL2MIXER_MP3=OFF \
     -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
     -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_CMD=OFF
 fi
 
-if ! done_or sqlite-3.40.1; then
+if ! done_or sqlite-3.40.1-small; then
   echo "web libs: SQLite 3.40.1"
   src=$(fetch sqlite3 3.40.1)
-  out=$cache/sqlite-3.40.1
+  out=$cache/sqlite-3.40.1-small
   rm -rf "$out" && mkdir -p "$out/include" "$out/lib"
   bash "$here/sqlite_amalgamation.sh" "$src" "$work/sqlite-amalgamation"
   # No WAL in the browser: its file system has no shared memory between pages, and the
   # record is written through to IndexedDB as one complete file after each commit, which
-  # a rollback journal leaves in the main file (see docs/web.md).
+  # a rollback journal leaves in the main file (see docs/web.md). The record is one table
+  # of keys and values: no JSON functions, UTF-16, shared cache, progress callbacks,
+  # column types or the table and completion helpers (the options SQLite's own notes
+  # say work with the amalgamation).
   emcc -Os -c "$work/sqlite-amalgamation/sqlite3.c" -o "$work/sqlite3.o" \
     -DSQLITE_OMIT_WAL -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
-    -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_DEPRECATED
+    -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_JSON \
+    -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK \
+    -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_COMPLETE \
+    -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_DQS=0 -DSQLITE_MAX_EXPR_DEPTH=0
   emar rcs "$out/lib/libsqlite3.a" "$work/sqlite3.o"
   cp "$work/sqlite-amalgamation/sqlite3.h" "$out/include/"
   echo "$recipe" >"$out/.done"

@@ -96,3 +96,37 @@ test("a first visit on the throttled phone network reaches the opening's first l
     srv.close();
   }
 });
+
+// The program is compiled while it downloads; it still starts when its first download fails
+// (tried again) and when the host sends it with another type than application/wasm (then
+// compiled from its whole bytes).
+for (const [what, routeProgram] of [
+  ["its first download fails", (() => {
+    let requests = 0;
+    return (route) => (++requests === 1 ? route.abort("failed") : route.continue());
+  })()],
+  ["the host sends it as plain bytes", async (route) => {
+    const res = await route.fetch();
+    const headers = { ...res.headers(), "content-type": "application/octet-stream" };
+    delete headers["content-encoding"];
+    delete headers["content-length"];
+    return route.fulfill({ status: 200, headers, body: await res.body() });
+  }],
+]) {
+  test(`the program starts when ${what}`, async () => {
+    const srv = await serve();
+    const browser = await launch();
+    try {
+      const context = await phoneContext(browser, srv.url);
+      await context.route("**/pomrin2.wasm", routeProgram);
+      const { page, errors } = await openGame(context, srv.url + "?seed=2&nosw");
+      await until(page, (s) => s.screen === "op" && s.tick > 10, "the opening running");
+      const cut = errors.filter((e) => /Failed to load resource: net::ERR_FAILED/.test(e));
+      assert.ok(cut.length <= 1, errors.join("\n"));
+      assert.deepEqual(errors.filter((e) => !cut.includes(e)), []);
+    } finally {
+      await browser.close();
+      srv.close();
+    }
+  });
+}
