@@ -745,29 +745,16 @@
     line.textContent = bad ? (navigator.onLine === false ? TEXT["page.offline"] : TEXT["page.retrying"]) : "";
   };
   // The title picture comes first, alone on the network: the program and the first pack are
-  // asked for once it is on the screen (or after a second at most, so that a slow picture
-  // never holds the game back). On a phone network the title then shows as soon as it can,
-  // and the bytes after it are the same. "On the screen" is the browser's largest-paint
-  // entry for it, which comes once the frame is shown; without that timing, two frames on.
+  // asked for once its bytes are in (or after a second at most, so that a slow picture never
+  // holds the game back). On a phone network the title then shows as soon as it can, and
+  // the program does not wait for the picture's decoding and paint, which need no network.
   function titleShown() {
     const img = document.getElementById("loading-title");
     const loaded = img.complete ? Promise.resolve() : new Promise((resolve) => {
       img.addEventListener("load", resolve, { once: true });
       img.addEventListener("error", resolve, { once: true });
     });
-    const frames = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 0))));
-    const painted = loaded.then(() => new Promise((resolve) => {
-      const lcp = window.PerformanceObserver && PerformanceObserver.supportedEntryTypes &&
-        PerformanceObserver.supportedEntryTypes.includes("largest-contentful-paint");
-      if (!lcp) { frames().then(resolve); return; }
-      const watch = new PerformanceObserver((list) => {
-        if (!list.getEntries().some((e) => e.element === img)) return;
-        watch.disconnect();
-        setTimeout(resolve, 0);
-      });
-      watch.observe({ type: "largest-contentful-paint", buffered: true });
-    }));
-    return Promise.race([painted, sleep(1000)]);
+    return Promise.race([loaded, sleep(1000)]);
   }
   const shown = titleShown();
   const wasmModule = shown.then(() => compileProgram((n) => { progress.wasm += n; showProgress(); }, startTrouble));
