@@ -1,0 +1,70 @@
+// The loading page is the title picture, placed where the stage will be: 2 : 3, centred,
+// as large as fits, on phones of every shape, and the stage then comes exactly where it
+// was. While it is up it is the page's content for the browser too (its largest
+// contentful paint, which Chromium reports and the page's speed is judged by): a page
+// whose title the browser does not count has the tap hint, seconds later, as its content.
+// Chromium only: WebKit reports no largest paint. The program is held back meanwhile.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { serve, launch, phoneContext, stageRect } from "../lib.mjs";
+
+// Portrait phones, a phone turned sideways and a tablet: the picture is 2 : 3, centred,
+// as large as fits, and the stage comes exactly where it was.
+const SCREENS = [
+  { name: "a tall phone", width: 390, height: 844 },
+  { name: "the phone of Lighthouse's mobile run", width: 412, height: 823, ratio: 1.75 },
+  { name: "a short, wide phone", width: 412, height: 600 },
+  { name: "sideways", width: 844, height: 390 },
+  { name: "a tablet", width: 820, height: 1180 },
+];
+
+test("the title picture is the page's first content and sits where the stage comes", async () => {
+  const srv = await serve();
+  const browser = await launch();
+  try {
+    for (const screen of SCREENS) {
+      const context = await phoneContext(browser, srv.url, {
+        viewport: { width: screen.width, height: screen.height }, deviceScaleFactor: screen.ratio || 3,
+      });
+      await context.addInitScript(() => {
+        window.paints = [];
+        new PerformanceObserver((list) => {
+          for (const e of list.getEntries()) window.paints.push(e.element ? e.element.id : "");
+        }).observe({ type: "largest-contentful-paint", buffered: true });
+      });
+      // The program is held back until the loading page has been looked at.
+      let release;
+      const released = new Promise((r) => { release = r; });
+      await context.route("**/pomrin2.wasm", async (route) => { await released; return route.continue(); });
+      const page = await context.newPage();
+      const errors = [];
+      page.on("pageerror", (e) => errors.push(String(e)));
+      await page.goto(srv.url + "?seed=4&nosw");
+      await page.waitForFunction(() => {
+        const img = document.getElementById("loading-title");
+        return img.complete && img.naturalWidth > 0;
+      });
+      await page.waitForFunction(() => window.paints.length > 0, null, { timeout: 10000 }).catch(() => {});
+      const seen = await page.evaluate(() => {
+        const r = document.getElementById("loading-title").getBoundingClientRect();
+        return { paints: window.paints.slice(), x: r.left, y: r.top, w: r.width, h: r.height, bw: innerWidth, bh: innerHeight };
+      });
+      const where = `${screen.name} (${screen.width} x ${screen.height})`;
+      assert.equal(seen.paints[0], "loading-title", `${where}: the page's first content is ${JSON.stringify(seen.paints)}`);
+      assert.ok(Math.abs(seen.w * 3 - seen.h * 2) <= 3, `${where}: the picture is ${seen.w} x ${seen.h}, not 2 : 3`);
+      assert.ok(Math.abs(seen.w - seen.bw) <= 1 || Math.abs(seen.h - seen.bh) <= 1, `${where}: the picture is not as large as fits`);
+      assert.ok(seen.w <= seen.bw + 1 && seen.h <= seen.bh + 1, `${where}: the picture overflows the screen`);
+      release();
+      await page.waitForFunction(() => window.pomrinReady === true, null, { timeout: 60000 });
+      const stage = await stageRect(page);
+      for (const [what, a, b] of [["left", seen.x, stage.x], ["top", seen.y, stage.y], ["width", seen.w, 640 * stage.k]]) {
+        assert.ok(Math.abs(a - b) <= 1, `${where}: the title's ${what} ${a} is not the stage's ${b}`);
+      }
+      assert.deepEqual(errors, []);
+      await context.close();
+    }
+  } finally {
+    await browser.close();
+    srv.close();
+  }
+});
