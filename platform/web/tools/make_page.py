@@ -618,6 +618,33 @@ def main():
     for name in cached + ["sw.js"]:
         if not name.endswith(".png") and not name.endswith(".webp"):
             precompress(out / name)
+    print(byte_report(out, order, cached + ["sw.js"]))
+
+
+def sent_size(path):
+    """The bytes a host that serves the pre-compressed copies sends for the file."""
+    return min(p.stat().st_size for p in (path, path.with_name(path.name + ".br"),
+                                          path.with_name(path.name + ".gz")) if p.exists())
+
+
+def byte_report(out, order, files):
+    """The bytes each pack and the program cost a phone (as sent: brotli where it is
+    smaller), what comes before the game's first frame (the page, the program and the first
+    pack) and the whole offline copy."""
+    rows = []
+    for n in order:
+        rows.append((f"pack-{n}", sent_size(out / f"pack-{n}.data") + sent_size(out / f"pack-{n}.js")))
+    rows.append(("program (pomrin2.js, .wasm)", sent_size(out / "pomrin2.js") + sent_size(out / "pomrin2.wasm")))
+    packs = {f"pack-{n}.{e}" for n in order for e in ("js", "data")}
+    rows.append(("page (html, css, app.js, sw.js, title, icons)",
+                 sum(sent_size(out / f) for f in files if f not in packs and not f.startswith("pomrin2."))))
+    first = rows[0][1] + rows[-1][1] + rows[-2][1]
+    whole = sum(r[1] for r in rows)
+    lines = ["web page: bytes as sent (brotli where smaller), in MB:"]
+    lines += [f"  {name:48} {size / 1e6:6.3f}" for name, size in rows]
+    lines += [f"  {'before the first frame (page, program, pack-start)':48} {first / 1e6:6.3f}",
+              f"  {'whole offline copy':48} {whole / 1e6:6.3f}"]
+    return "\n".join(lines)
 
 
 def make_title(art, out, stamp_dir):
