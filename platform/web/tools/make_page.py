@@ -240,10 +240,12 @@ def changed_box(a, b):
         raise SystemExit(f"web page: compare {a} {b}: {r.stderr.decode().strip()}")
     if float(r.stderr.split()[0]) == 0:
         return None
-    box = subprocess.run(["convert", "png:-", "-format", "%@", "info:"], input=r.stdout,
-                         check=True, capture_output=True).stdout.decode()
+    # the white pixels' box: a black border first, so that the trim takes away black even
+    # where the pictures differ in a corner (a trim takes the colour of the corners away)
+    box = subprocess.run(["convert", "png:-", "-bordercolor", "black", "-border", "1", "-format", "%@",
+                          "info:"], input=r.stdout, check=True, capture_output=True).stdout.decode()
     w, h, x, y = (int(v) for v in re.match(r"(\d+)x(\d+)\+(\d+)\+(\d+)", box).groups())
-    return x, y, w, h
+    return x - 1, y - 1, w, h
 
 
 # A picture becomes a patch when what differs from its base covers at most this share of it.
@@ -272,7 +274,7 @@ def plan_patches(art, names, where, stamp_dir):
 
     def box(base, n):
         a, b = art / f"{base}.png", art / f"{n}.png"
-        key = f"{base} {a.stat().st_mtime_ns} {n} {b.stat().st_mtime_ns}"
+        key = f"box {base} {a.stat().st_mtime_ns} {n} {b.stat().st_mtime_ns}"
         if key not in cache:
             cache[key] = changed_box(a, b)
         fresh[key] = cache[key]
@@ -320,7 +322,7 @@ def plan_patches(art, names, where, stamp_dir):
             return None
         src = art / f"{base}.png"
         cut = parts_dir / (n.replace("/", "_") + ".png")  # one per frame: they are cut at once
-        key = f"{src} {src.stat().st_mtime_ns} {part} {n} {(art / f'{n}.png').stat().st_mtime_ns}"
+        key = f"box {src} {src.stat().st_mtime_ns} {part} {n} {(art / f'{n}.png').stat().st_mtime_ns}"
         if key not in cache:
             subprocess.run(["convert", str(src), "-crop", "%dx%d+%d+%d" % (w, h, part[0], part[1]),
                             "+repage", str(cut)], check=True)
