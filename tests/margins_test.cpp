@@ -190,7 +190,7 @@ TEST(Margins, EveryScreenRunsItsOwnBackdropOnAcrossTheStageEdgesInATallAndAWideW
   ScenarioRunner runner(test::runnerOptions(dir.str()));
   test::ok(runner, "set ft true");
   test::ok(runner, "tick 20");
-  WindowShot tall(640, 1440), wide(1280, 960);  // the stage at 1:1, margins of 240 / 320
+  WindowShot tall(640, 1440), wide(2240, 960);  // the stage at 1:1, margins of 240 / 800
   for (const Row& row : rows) {
     const std::string what =
         std::string(row.screen) + (row.frame ? " frame " + std::to_string(row.frame) : "");
@@ -206,8 +206,8 @@ TEST(Margins, EveryScreenRunsItsOwnBackdropOnAcrossTheStageEdgesInATallAndAWideW
     }
     tall.paint(*runner.stage().rootClip());
     wide.paint(*runner.stage().rootClip());
-    const double seams[] = {seam(tall, 0, 0, 240), seam(tall, 1, 0, 240), seam(wide, 2, 320, 0),
-                            seam(wide, 3, 320, 0)};
+    const double seams[] = {seam(tall, 0, 0, 240), seam(tall, 1, 0, 240), seam(wide, 2, 800, 0),
+                            seam(wide, 3, 800, 0)};
     const char* edges[] = {"top", "bottom", "left", "right"};
     for (int e = 0; e < 4; ++e) {
       EXPECT_LE(seams[e], row.tolerance) << edges[e] << " edge";
