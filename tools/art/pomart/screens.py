@@ -462,10 +462,11 @@ def _story_choice_help(g):
 
 
 def _story_curtain(g):
-    # scene opening transition: a curtain of soft circles closing, then opening. Each frame
-    # has its `_around` picture: the same curtain on over the margins (x -800..1440, y
-    # -240..1200, cut out where the stage is), so on a screen wider or taller than the stage
-    # the wipe covers the whole glass and not only a box in the middle of the new scene.
+    # scene opening transition: a curtain of soft circles closing, then opening. The closed
+    # and the opening frame have their `_around` picture: the same curtain on over the
+    # margins (x -800..1440, y -240..1200, cut out where the stage is), so on a screen wider
+    # or taller than the stage the wipe covers the whole glass and not only a box in the
+    # middle of the new scene.
     cols = [PINK_L, LEMON, SKY_L, MINT, LAV, CORAL_L]
     ax0, ay0, aw, ah = -800, -240, 2240, 1440
 
@@ -494,6 +495,8 @@ def _story_curtain(g):
             d.add(rect(0, 0, 640, 960, 0, fill=CREAM, stroke=None))
         d.add(curtain(i, k, range(13), range(9)))
         d.save(out(g, f"trans_{i + 1}"))
+        if i < 2:   # the closing frames have none: the margins fade to the closed curtain
+            continue
         around = Doc(aw, ah)
         cut = around.uid("cut")
         around.defs.append(f'<clipPath id="{cut}"><path clip-rule="evenodd" d="M{ax0},{ay0} h{aw} v{ah} h{-aw}Z '
