@@ -14,7 +14,7 @@
 namespace pomrin {
 namespace {
 
-constexpr uint64_t kGolden = 0xc5a758ed14f19fca;
+constexpr uint64_t kGolden = 0x75ba018aed3236d6;
 
 // 64-bit FNV-1a.
 uint64_t hashOf(const std::string& text) {

@@ -190,7 +190,7 @@ TEST(Margins, EveryScreenRunsItsOwnBackdropOnAcrossTheStageEdgesInATallAndAWideW
   ScenarioRunner runner(test::runnerOptions(dir.str()));
   test::ok(runner, "set ft true");
   test::ok(runner, "tick 20");
-  WindowShot tall(640, 1440), wide(2240, 960);  // the stage at 1:1, margins of 240 / 800
+  WindowShot tall(640, 1440), wide(2560, 960);  // the stage at 1:1, margins of 240 / 960
   for (const Row& row : rows) {
     const std::string what =
         std::string(row.screen) + (row.frame ? " frame " + std::to_string(row.frame) : "");
@@ -206,8 +206,8 @@ TEST(Margins, EveryScreenRunsItsOwnBackdropOnAcrossTheStageEdgesInATallAndAWideW
     }
     tall.paint(*runner.stage().rootClip());
     wide.paint(*runner.stage().rootClip());
-    const double seams[] = {seam(tall, 0, 0, 240), seam(tall, 1, 0, 240), seam(wide, 2, 800, 0),
-                            seam(wide, 3, 800, 0)};
+    const double seams[] = {seam(tall, 0, 0, 240), seam(tall, 1, 0, 240), seam(wide, 2, 960, 0),
+                            seam(wide, 3, 960, 0)};
     const char* edges[] = {"top", "bottom", "left", "right"};
     for (int e = 0; e < 4; ++e) {
       EXPECT_LE(seams[e], row.tolerance) << edges[e] << " edge";
@@ -246,7 +246,7 @@ TEST(Margins, ASceneOpeningWipeCoversTheMarginsAsItCoversTheStage) {
   ScenarioRunner runner(test::runnerOptions(dir.str()));
   test::ok(runner, "set ft true");
   test::ok(runner, "tick 20");
-  WindowShot wide(2240, 960), after(2240, 960);
+  WindowShot wide(2560, 960), after(2560, 960);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.screen);
     test::mainOf(runner).gotoScreen(row.screen);
@@ -257,11 +257,11 @@ TEST(Margins, ASceneOpeningWipeCoversTheMarginsAsItCoversTheStage) {
       wide.save(std::string(shots) + "/" + row.screen + "-wipe-wide.bmp");
     test::ok(runner, "tick 61");
     after.paint(*runner.stage().rootClip());
-    EXPECT_LE(seam(wide, 2, 800, 0), 8) << "left edge";
-    EXPECT_LE(seam(wide, 3, 800, 0), 8) << "right edge";
+    EXPECT_LE(seam(wide, 2, 960, 0), 8) << "left edge";
+    EXPECT_LE(seam(wide, 3, 960, 0), 8) << "right edge";
     // Far out in the margins the closed curtain shows, and the place once it has opened.
     int covered = 0, samples = 0;
-    for (int x0 : {40, 1540}) {  // the left margin's far part and the right's
+    for (int x0 : {40, 1860}) {  // the left margin's far part and the right's
       for (int x = x0; x < x0 + 660; x += 97) {
         for (int y = 40; y < 960; y += 113) {
           ++samples;

@@ -88,7 +88,7 @@ USES = {
     "story/btn_pa_{}": "choice button 'パッション': the answer slot as on btn_cu",
     "story/btn_co_{}": "choice button 'クール': the answer slot as on btn_cu",
     "story/tyu2": "help panel about the choice",
-    "story/trans_{}_around": "the scene opening transition's frame on over the margins (2240 x 1440, placed at -800, -240; the stage cut out)",
+    "story/trans_{}_around": "the scene opening transition's frame on over the margins (2560 x 1440, placed at -960, -240; the stage cut out)",
     "story/trans_{}": "scene opening transition: soft circles closing (1..3, 3 covers the stage) and opening (4)",
     "story/hen_{}": "shimmering blue transform before the last cool scene, frames 1..4",
     "story/effect_up_{}": "'UP!' rising sparkle, frames 1..3",

@@ -112,7 +112,7 @@ def crowd(y0, y1, cols):
     parts = []
     for r in range(4):
         yy = y0 + (r + 0.6) * (y1 - y0) / 4
-        for i in range(-17, 31):
+        for i in range(-21, 35):
             x = W * (i + (0.5 if r % 2 else 0)) / 13.0
             if not 8 < x < W - 8:   # the seats cut by the stage's edge too
                 parts.append(circle(x, yy, 8, fill=cols[(i + r) % len(cols)], stroke=None))
@@ -165,7 +165,7 @@ def astronaut(d):
 
 def scientist(d):
     # the laboratory: pale tiles with sky lines every 60, the flask bench across the front
-    lines = "".join(rect(x, -240, 2, H * 0.7 + 240, fill=SKY_L, stroke=None) for x in range(X0 + 20, X1, 60) if not 0 <= x <= W)
+    lines = "".join(rect(x, -240, 2, H * 0.7 + 240, fill=SKY_L, stroke=None) for x in range(X0 - X0 % 60, X1, 60) if not 0 <= x <= W)
     return (mk.band("#eef6fb", -240, Y1) + lines
             + beside_copies(pl.flasks_row(PIC, H * 0.72))
             + rect(-110, H * 0.6, 238, 12, fill="#cfd6e4", sw=2))

@@ -1,6 +1,6 @@
 """The parts the margins are drawn from: each runs one of the backdrops' layers on over the
-whole plane around the stage (x -800..1440, y -240..1200, stage coordinates: wide enough for
-a landscape phone), on the same
+whole plane around the stage (x -960..1600, y -240..1200, stage coordinates: wide enough for
+a landscape phone, its browser's bars taking some of its height), on the same
 lattice and in the same colours, so that the layer meets the stage's edge where the backdrop
 leaves it. Gradients are in stage coordinates (a backdrop's vertical gradient over a rect is
 the same gradient over a wider rect of the same height)."""
@@ -10,7 +10,7 @@ import random
 from .palette import CREAM, LEMON, OUT, PINK_L, WHITE
 from .ui_svg import circle, darken, f, heart_d, line, path, poly, rect, sparkle, star_pts
 
-X0, Y0, X1, Y1 = -800, -240, 1440, 1200   # the plane the four pieces are cut from
+X0, Y0, X1, Y1 = -960, -240, 1600, 1200   # the plane the four pieces are cut from
 W, H = 640, 960
 
 

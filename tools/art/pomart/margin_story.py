@@ -99,7 +99,7 @@ def cu3(d):
             + "".join(path(mk.quad_d((x0, 300), ((x0 + x1) / 2, 350), (x1, 300), 0, 1), stroke=OUT, sw=2)
                       + "".join(bd.lantern(x0 + (x1 - x0) * t, 300 + 100 * t * (1 - t) + 28, 0.9, [CORAL_L, PINK_L, LEMON][i % 3])
                                 for i, t in enumerate((0.2, 0.4, 0.6, 0.8)))
-                      for x0, x1 in ((-800, -340), (980, 1440)))
+                      for x0, x1 in ((X0, -340), (980, X1)))
             + path(mk.quad_d((0, 330), (320, 390), (640, 330), -0.5, 1.5), stroke=OUT, sw=2) + "".join(lanterns)
             + rect(X0 - 10, 640, X1 - X0 + 20, Y1 - 630, 0, fill="#e9c8b8", sw=3)
             + mk.calm(d, "#f2d6ca", opacity=0.4))
@@ -154,12 +154,12 @@ def pa4(d):
     rnd = random.Random(9)
     crowd = []
     for y in range(220, 430, 28):
-        for x in range(10 - 26 * 32, X1, 26):   # the backdrop's columns (every 26 from 10)
+        for x in range(10 - 26 * 38, X1, 26):   # the backdrop's columns (every 26 from 10)
             c = rnd.choice([CORAL_L, PINK_L, SKY_L, LEMON, WHITE])
             if not 0 <= x <= 640:
                 crowd.append(circle(x, y, 9, fill=c, stroke=None))
     bands = "".join(rect(k * 110, 440, 55, Y1 - 440, 0, fill="#a4da8f", stroke=None)
-                    for k in range(-8, 14) if not 0 <= k <= 5)
+                    for k in range(-9, 16) if not 0 <= k <= 5)
     return (mk.sky(d, "#ffd9b8", "#fff5e8", 0, 420) + _clouds(5, 3, -200, 120)
             + rect(X0 - 10, 200, X1 - X0 + 20, 240, 0, fill="#b9c8de", sw=3) + "".join(crowd)
             + rect(X0 - 10, 440, X1 - X0 + 20, Y1 - 430, 0, fill="#b3e39f", sw=3) + bands

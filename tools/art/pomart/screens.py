@@ -464,11 +464,11 @@ def _story_choice_help(g):
 def _story_curtain(g):
     # scene opening transition: a curtain of soft circles closing, then opening. The closed
     # and the opening frame have their `_around` picture: the same curtain on over the
-    # margins (x -800..1440, y -240..1200, cut out where the stage is), so on a screen wider
+    # margins (x -960..1600, y -240..1200, cut out where the stage is), so on a screen wider
     # or taller than the stage the wipe covers the whole glass and not only a box in the
     # middle of the new scene.
     cols = [PINK_L, LEMON, SKY_L, MINT, LAV, CORAL_L]
-    ax0, ay0, aw, ah = -800, -240, 2240, 1440
+    ax0, ay0, aw, ah = -960, -240, 2560, 1440
 
     def curtain(i, k, rows, columns):
         parts = []
@@ -502,7 +502,7 @@ def _story_curtain(g):
         around.defs.append(f'<clipPath id="{cut}"><path clip-rule="evenodd" d="M{ax0},{ay0} h{aw} v{ah} h{-aw}Z '
                            f'M0,0 V960 H640 V0Z"/></clipPath>')
         body = (rect(ax0, ay0, aw, ah, 0, fill=CREAM, stroke=None) if i == 2 else "") + \
-            curtain(i, k, range(-4, 17), range(-11, 19))
+            curtain(i, k, range(-4, 17), range(-13, 21))
         around.add(f'<g transform="translate({-ax0} {-ay0})"><g clip-path="url(#{cut})">{body}</g></g>')
         around.save(out(g, f"trans_{i + 1}_around"))
 
