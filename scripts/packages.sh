@@ -26,7 +26,9 @@ ensure_deb_src() {
   if grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     return 0
   fi
-  echo "adding deb-src entries for the installed Debian suites"
+  # Its messages go to standard error: build_libs.sh calls it inside $(fetch ...), whose
+  # standard output is the source folder's name.
+  echo "adding deb-src entries for the installed Debian suites" >&2
   local f=/etc/apt/sources.list.d/debian.sources
   if [ -f "$f" ]; then
     sed -e 's/^Types: deb$/Types: deb-src/' "$f" |
@@ -36,5 +38,5 @@ ensure_deb_src() {
       _pomrin_sudo tee /etc/apt/sources.list.d/pomrin2-deb-src.list >/dev/null
   fi
   export DEBIAN_FRONTEND=noninteractive
-  _pomrin_sudo apt-get update -q
+  _pomrin_sudo apt-get update -q >&2
 }

@@ -45,8 +45,8 @@ std::vector<uint8_t> changed(std::vector<uint8_t> px, SDL_Rect r) {
 
 void savePng(const std::vector<uint8_t>& px, int w, int h, int stride, const std::string& file) {
   std::vector<uint8_t> copy(px);
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), w, h, 32, stride * 4,
-                                                      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), w, h, 32, stride * 4, SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(s, nullptr);
   ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0) << file;
   SDL_FreeSurface(s);
@@ -107,8 +107,10 @@ TEST(PicturePatches, APatchOverAPartOfItsBaseLoadsAsThatPartChanged) {
   const auto base = basePixels();
   const auto whole = changed(base, {part.x + r.x, part.y + r.y, r.w, r.h});
   savePng(base, kW, kH, kW, dir.str() + "/base.png");
-  savePng(cut(whole, {part.x + r.x, part.y + r.y, r.w, r.h}), r.w, r.h, r.w, dir.str() + "/blink.png");
-  writeTable(dir, R"({"patches": {"blink": {"base": "base", "x": 3, "y": 2, "from": [2, 1, 6, 5]}}})");
+  savePng(cut(whole, {part.x + r.x, part.y + r.y, r.w, r.h}), r.w, r.h, r.w,
+          dir.str() + "/blink.png");
+  writeTable(dir,
+             R"({"patches": {"blink": {"base": "base", "x": 3, "y": 2, "from": [2, 1, 6, 5]}}})");
   SDL_Surface* s = loadPicture(dir.str(), "blink", PicturePatches::load(dir.str()));
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->w, part.w);
@@ -154,7 +156,8 @@ TEST(PicturePatches, APatchThatCannotBeMadeIsAMissingPicture) {
       {"beyond the bottom edge", R"("face": {"base": "base", "x": 0, "y": 5})"},
       {"no base file", R"("face": {"base": "gone", "x": 0, "y": 0})"},
       {"no patch file", R"("lost": {"base": "base", "x": 0, "y": 0})"},
-      {"a part beyond the base", R"("face": {"base": "base", "x": 0, "y": 0, "from": [5, 0, 5, 3]})"},
+      {"a part beyond the base",
+       R"("face": {"base": "base", "x": 0, "y": 0, "from": [5, 0, 5, 3]})"},
       {"beyond its part", R"("face": {"base": "base", "x": 0, "y": 1, "from": [0, 0, 3, 3]})"},
   };
   for (const Case& c : cases) {

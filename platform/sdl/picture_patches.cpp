@@ -38,7 +38,8 @@ PicturePatches PicturePatches::load(const std::string& artDir) {
     if (e.contains("from")) {
       const auto& f = e["from"];
       bool ok = f.is_array() && f.size() == 4;
-      for (size_t i = 0; ok && i < 4; ++i) ok = f[i].is_number_integer() && f[i].get<int>() >= (i < 2 ? 0 : 1);
+      for (size_t i = 0; ok && i < 4; ++i)
+        ok = f[i].is_number_integer() && f[i].get<int>() >= (i < 2 ? 0 : 1);
       if (!ok)
         throw std::runtime_error(file + ": patch '" + name +
                                  "': \"from\" is [x, y, w, h] in whole pixels, w and h at least 1");
@@ -69,7 +70,7 @@ SDL_Surface* loadPicture(const std::string& artDir, const std::string& name,
   const PicturePatch* p = patches.find(name);
   if (!p) return loadRgba(artDir + "/" + name + ".png");
   SDL_Surface* base = loadPicture(artDir, p->base, patches);  // the bases end (see load)
-  if (base && p->from.w > 0) {  // the part of the base the picture is
+  if (base && p->from.w > 0) {                                // the part of the base the picture is
     const SDL_Rect& f = p->from;
     SDL_Surface* part = nullptr;
     if (f.x + f.w <= base->w && f.y + f.h <= base->h) {

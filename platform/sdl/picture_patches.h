@@ -23,8 +23,8 @@
 namespace pomrin {
 
 struct PicturePatch {
-  std::string base;  // the whole picture it goes over
-  int x = 0, y = 0;  // where the patch's top-left pixel goes in the base, pixels
+  std::string base;           // the whole picture it goes over
+  int x = 0, y = 0;           // where the patch's top-left pixel goes in the base, pixels
   SDL_Rect from{0, 0, 0, 0};  // the part of the base the picture is; w = 0: all of it
 };
 
@@ -44,7 +44,8 @@ class PicturePatches {
 
 // Loads the picture name (name.png in artDir) as a surface in SDL_PIXELFORMAT_RGBA32: the
 // file itself, or, for a patch, its base (or the part of it) with the patch over it.
-// nullptr when a file cannot be read or the patch or the part does not lie inside. The caller frees it.
+// nullptr when a file cannot be read or the patch or the part does not lie inside. The caller frees
+// it.
 SDL_Surface* loadPicture(const std::string& artDir, const std::string& name,
                          const PicturePatches& patches);
 

@@ -114,7 +114,8 @@ StageRenderer::PictureTex* StageRenderer::picture(const Picture& pic, int wanted
 }
 
 SDL_Texture* StageRenderer::loadTexture(const std::string& name) {
-  if (!patches_.find(name)) return IMG_LoadTexture(renderer_, (artDir_ + "/" + name + ".png").c_str());
+  if (!patches_.find(name))
+    return IMG_LoadTexture(renderer_, (artDir_ + "/" + name + ".png").c_str());
   SDL_Surface* s = loadPicture(artDir_, name, patches_);
   if (!s) return nullptr;
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);

@@ -36,7 +36,7 @@ fetch() {
   local pkg=$1 ver=$2 dir
   dir=$(find "$work/$pkg" -maxdepth 1 -mindepth 1 -type d -name "*$ver*" 2>/dev/null | head -1 || true)
   if [ -z "$dir" ]; then
-    if [ $src_ready = 0 ]; then ensure_deb_src; src_ready=1; fi
+    if [ $src_ready = 0 ]; then ensure_deb_src >&2; src_ready=1; fi
     rm -rf "${work:?}/$pkg" && mkdir -p "$work/$pkg"
     (cd "$work/$pkg" && apt-get source -q --download-only "$pkg" >&2 &&
       dpkg-source -x --skip-patches ./*.dsc >&2) ||

@@ -108,10 +108,10 @@ def make_fonts(assets, out, stamp_dir, fonts):
 
 def make_icons(source, rsvg, icons, stamp_dir):
     """The home-screen icons: her portrait on the game's pink, square (and a maskable one
-    with room around it for the system's mask)."""
+    with room around it for the system's mask), in 256 colours."""
     svg = (Path(source) / "assets/art/svg/chara/portrait_m1.svg").read_text(encoding="utf-8")
     inner = re.sub(r"^<svg[^>]*>|</svg>\s*$", "", svg.strip())
-    key = hashlib.sha256(svg.encode()).hexdigest()
+    key = hashlib.sha256(svg.encode()).hexdigest() + " 256 colours"
     stamp = stamp_dir / "icons.stamp"
     if stamp.exists() and stamp.read_text() == key:
         return
@@ -129,7 +129,12 @@ def make_icons(source, rsvg, icons, stamp_dir):
                f'<g transform="translate({tx} {ty}) scale({k})">{inner}</g></svg>')
         tmp = stamp_dir / f"{name}.svg"
         tmp.write_text(doc, encoding="utf-8")
-        subprocess.run([rsvg, "-w", str(size), "-h", str(size), "-o", str(icons / f"{name}.png"), str(tmp)],
+        subprocess.run([rsvg, "-w", str(size), "-h", str(size), "-o", str(tmp.with_suffix(".png")), str(tmp)],
+                       check=True)
+        # 256 colours are all a flat-coloured portrait on one pink has (a third of the bytes;
+        # the icons are part of the offline copy)
+        subprocess.run(["convert", str(tmp.with_suffix(".png")), "-colors", "256",
+                        "-define", "png:exclude-chunks=date,time", "PNG8:" + str(icons / f"{name}.png")],
                        check=True)
 
     square(1.0, "icon-192", 192)
@@ -240,10 +245,12 @@ def changed_box(a, b):
         raise SystemExit(f"web page: compare {a} {b}: {r.stderr.decode().strip()}")
     if float(r.stderr.split()[0]) == 0:
         return None
-    box = subprocess.run(["convert", "png:-", "-format", "%@", "info:"], input=r.stdout,
-                         check=True, capture_output=True).stdout.decode()
+    # the white pixels' box: a black border first, so that the trim takes away black even
+    # where the pictures differ in a corner (a trim takes the colour of the corners away)
+    box = subprocess.run(["convert", "png:-", "-bordercolor", "black", "-border", "1", "-format", "%@",
+                          "info:"], input=r.stdout, check=True, capture_output=True).stdout.decode()
     w, h, x, y = (int(v) for v in re.match(r"(\d+)x(\d+)\+(\d+)\+(\d+)", box).groups())
-    return x, y, w, h
+    return x - 1, y - 1, w, h
 
 
 # A picture becomes a patch when what differs from its base covers at most this share of it.
@@ -272,7 +279,7 @@ def plan_patches(art, names, where, stamp_dir):
 
     def box(base, n):
         a, b = art / f"{base}.png", art / f"{n}.png"
-        key = f"{base} {a.stat().st_mtime_ns} {n} {b.stat().st_mtime_ns}"
+        key = f"box {base} {a.stat().st_mtime_ns} {n} {b.stat().st_mtime_ns}"
         if key not in cache:
             cache[key] = changed_box(a, b)
         fresh[key] = cache[key]
@@ -320,7 +327,7 @@ def plan_patches(art, names, where, stamp_dir):
             return None
         src = art / f"{base}.png"
         cut = parts_dir / (n.replace("/", "_") + ".png")  # one per frame: they are cut at once
-        key = f"{src} {src.stat().st_mtime_ns} {part} {n} {(art / f'{n}.png').stat().st_mtime_ns}"
+        key = f"box {src} {src.stat().st_mtime_ns} {part} {n} {(art / f'{n}.png').stat().st_mtime_ns}"
         if key not in cache:
             subprocess.run(["convert", str(src), "-crop", "%dx%d+%d+%d" % (w, h, part[0], part[1]),
                             "+repage", str(cut)], check=True)
@@ -359,43 +366,44 @@ def crop_patches(art, patches, folder):
 
 
 def to_webp(pairs):
-    """The browser's pictures in WebP: lossless alpha (cut-out edges stay exactly as in the
-    PNG) and lossy colour at the first of WEBP_QUALITIES, or the next, or lossless, whichever is
-    the first within the tolerance of check_pictures.py (small pictures with hard colour
-    edges end lossless). Each is made again only when its PNG changed (the copy keeps the
-    PNG's time)."""
+    """The browser's pictures in WebP (encode_within), four at a time."""
     from concurrent.futures import ThreadPoolExecutor
+    if not shutil.which("cwebp"):
+        raise SystemExit("web page: cwebp is missing (Debian's webp package)")
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        list(pool.map(lambda pair: encode_within(*pair), pairs))
+
+
+def encode_within(src, dst):
+    """One picture in WebP: lossless alpha (cut-out edges stay exactly as in the PNG) and
+    lossy colour at the first of WEBP_QUALITIES, or the next, or lossless, whichever is the
+    first within the tolerance of check_pictures.py (the large soft pictures pass at the
+    lowest; small pictures with hard colour edges end higher or lossless). The copy keeps
+    the PNG's time, so that it is made again only when its PNG changed."""
     sys.path.insert(0, str(Path(__file__).parent))
     import check_pictures
-    cwebp = shutil.which("cwebp")
-    if not cwebp:
-        raise SystemExit("web page: cwebp is missing (Debian's webp package)")
-
-    def one(pair):
-        src, dst = pair
-        for q in WEBP_QUALITIES:
-            mode = ["-lossless", "-exact", "-z", "9"] if q is None else [
-                "-q", str(q), "-sharp_yuv", "-alpha_q", "100", "-exact", "-m", "6"]
-            subprocess.run([cwebp, "-quiet", *mode, str(src), "-o", str(dst)], check=True)
-            if q is None or check_pictures.within(check_pictures.measure(src, dst)):
-                break
-        st = src.stat()
-        os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns))
-
-    with ThreadPoolExecutor(max_workers=4) as pool:
-        list(pool.map(one, pairs))
+    for q in WEBP_QUALITIES:
+        subprocess.run(["cwebp", "-quiet", *webp_mode(q), str(src), "-o", str(dst)], check=True)
+        if q is None or check_pictures.within(check_pictures.measure(src, dst)):
+            break
+    st = src.stat()
+    os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns))
 
 
 def settle_patches(table, files, art, fresh):
     """Each patch made again (or over a base made again) is held, as the program composes
     it, to its PNG with check_pictures.py's tolerance; one that is off (the errors of its
-    base and its own add up at its edge) is made lossless."""
+    base and its own add up at its edge) is made again at the first of WEBP_QUALITIES at
+    which the composed picture is within it. One that is off even lossless (a frame over a
+    small part of a lossy base: the base's errors, spread thin over the whole base, are
+    dense in that part) becomes a whole picture again: it leaves the table, and the names
+    that left it are returned."""
     import tempfile
     sys.path.insert(0, str(Path(__file__).parent))
     import check_pictures
-    cwebp = shutil.which("cwebp")
     depth = lambda n: 0 if n not in table else 1 + depth(table[n]["base"])
     chain = lambda n: [n] + (chain(table[n]["base"]) if n in table else [])
+    whole = set()
     with tempfile.TemporaryDirectory() as work:
         for n in sorted(table, key=lambda n: (depth(n), n)):
             if not any(str(files[m]) in fresh for m in chain(n)):
@@ -406,22 +414,42 @@ def settle_patches(table, files, art, fresh):
             dst = files[n]
             st = dst.stat()
             crop = dst.parents[len(Path(n).parts) - 1].parent.parent / "patch-png" / f"{n}.png"
-            subprocess.run([cwebp, "-quiet", "-lossless", "-exact", "-z", "9", str(crop), "-o", str(dst)], check=True)
-            os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns))
-            Path(shown).unlink()
+            for q in WEBP_QUALITIES:
+                Path(shown).unlink()
+                subprocess.run(["cwebp", "-quiet", *webp_mode(q), str(crop), "-o", str(dst)], check=True)
+                shown = check_pictures.composed(n, table, files, work)
+                if check_pictures.within(check_pictures.measure(art / f"{n}.png", shown)):
+                    os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns))
+                    break
+            else:
+                Path(shown).unlink()
+                del table[n]
+                whole.add(n)
+                encode_within(art / f"{n}.png", dst)
             fresh.add(str(dst))
+    return whole
 
 
-# The colour qualities tried in turn (cwebp -q), then lossless (None).
-WEBP_QUALITIES = (75, 90, None)
+# The colour qualities tried in turn (cwebp -q), then lossless (None): each picture is as
+# small as the tolerance lets it be, in these steps.
+WEBP_QUALITIES = (40, 50, 75, 90, None)
+
+
+def webp_mode(q):
+    """cwebp's options for colour quality q (None: lossless); alpha is always lossless."""
+    if q is None:
+        return ["-lossless", "-exact", "-z", "9"]
+    return ["-q", str(q), "-sharp_yuv", "-alpha_q", "100", "-exact", "-m", "6"]
 
 
 def compact_music(src, dst, stamp_dir):
-    """The music in Ogg Vorbis, one channel at about 40 kbit/s (the desktop's MP3s are
-    stereo at 160): a phone's speaker plays one channel, and the tunes' sides are quiet (7 dB
-    under their middle). SDL_mixer decodes it in the program (the same in every browser) and
+    """The music in Ogg Vorbis, one channel at 32 kHz and 30 kbit/s (the desktop's MP3s
+    are stereo at 44.1 kHz, 160 kbit/s): a phone's speaker plays one channel, and the tunes'
+    sides are quiet (7 dB under their middle). 32 kHz keeps the score's strings and bells
+    up to 16 kHz for a player with earphones; at 22.05 kHz they lose their air above 11 kHz
+    for 0.2 MB less. SDL_mixer decodes it in the program (the same in every browser) and
     tells it by its header, so the file keeps the name the game plays it by."""
-    compact_sound(src, dst, ["-ac", "1", "-b:a", "40k"], stamp_dir)
+    compact_sound(src, dst, ["-ac", "1", "-ar", "32000", "-b:a", "30k"], stamp_dir)
 
 
 def compact_effect(src, dst, stamp_dir):
@@ -495,12 +523,14 @@ def main():
     stamps = stage / "stamps"
     stamps.mkdir(parents=True, exist_ok=True)
 
-    # Game data: every data file but the pictures' SVG sources; the fonts by the browser's paths.
+    # Game data: every data file but the sources the desktop build renders and the program
+    # never reads (the pictures' SVGs, the tunes' and effects' scores); the fonts by the
+    # browser's paths.
     core = stage / "core"
     assets_out = core / "assets"
     if assets_out.exists():
         shutil.rmtree(assets_out)
-    shutil.copytree(src / "assets", assets_out, ignore=shutil.ignore_patterns("art"))
+    shutil.copytree(src / "assets", assets_out, ignore=shutil.ignore_patterns("art", "*.score"))
     (assets_out / "config").mkdir(parents=True, exist_ok=True)
     fonts = game_fonts(src / "assets", "web page")
     (assets_out / "config/fonts.json").write_text(json.dumps(
@@ -536,6 +566,11 @@ def main():
     packs, where, needs = plan_packs(src, names)
     webp = stage / "webp"
     patches = plan_patches(art, names, where, stamps)
+    # the patches that were off even lossless in an earlier build stay whole pictures
+    whole_file = stamps / "whole.json"
+    made_whole = set(json.loads(whole_file.read_text())) if whole_file.exists() else set()
+    for n in made_whole:
+        patches.pop(n, None)
     sources = {n: art / f"{n}.png" for n in names}
     sources.update(crop_patches(art, patches, stage / "patch-png"))
     fresh = []
@@ -548,12 +583,13 @@ def main():
     table = {}
     for n, (b, (x, y, _w, _h), part) in sorted(patches.items()):
         table[n] = {"base": b, "x": x, "y": y, **({"from": list(part)} if part else {})}
+    made_whole |= settle_patches(table, {n: webp / where[n] / f"{n}.png" for n in names}, art,
+                                 {str(t) for _src, t in fresh})
+    whole_file.write_text(json.dumps(sorted(made_whole)))
     patch_file = stage / "patches.json"
     text = json.dumps({"patches": table}, indent=0) + "\n"
     if not patch_file.exists() or patch_file.read_text() != text:
         patch_file.write_text(text)
-    settle_patches(table, {n: webp / where[n] / f"{n}.png" for n in names}, art,
-                   {str(t) for _src, t in fresh})
     for p in files_under(webp):  # pictures that moved to another pack or are gone
         rel = p.relative_to(webp)
         if where.get(rel.relative_to(rel.parts[0]).with_suffix("").as_posix()) != rel.parts[0]:
@@ -618,6 +654,33 @@ def main():
     for name in cached + ["sw.js"]:
         if not name.endswith(".png") and not name.endswith(".webp"):
             precompress(out / name)
+    print(byte_report(out, order, cached + ["sw.js"]))
+
+
+def sent_size(path):
+    """The bytes a host that serves the pre-compressed copies sends for the file."""
+    return min(p.stat().st_size for p in (path, path.with_name(path.name + ".br"),
+                                          path.with_name(path.name + ".gz")) if p.exists())
+
+
+def byte_report(out, order, files):
+    """The bytes each pack and the program cost a phone (as sent: brotli where it is
+    smaller), what comes before the game's first frame (the page, the program and the first
+    pack) and the whole offline copy."""
+    rows = []
+    for n in order:
+        rows.append((f"pack-{n}", sent_size(out / f"pack-{n}.data") + sent_size(out / f"pack-{n}.js")))
+    rows.append(("program (pomrin2.js, .wasm)", sent_size(out / "pomrin2.js") + sent_size(out / "pomrin2.wasm")))
+    packs = {f"pack-{n}.{e}" for n in order for e in ("js", "data")}
+    rows.append(("page (html, css, app.js, sw.js, title, icons)",
+                 sum(sent_size(out / f) for f in files if f not in packs and not f.startswith("pomrin2."))))
+    first = rows[0][1] + rows[-1][1] + rows[-2][1]
+    whole = sum(r[1] for r in rows)
+    lines = ["web page: bytes as sent (brotli where smaller), in MB:"]
+    lines += [f"  {name:48} {size / 1e6:6.3f}" for name, size in rows]
+    lines += [f"  {'before the first frame (page, program, pack-start)':48} {first / 1e6:6.3f}",
+              f"  {'whole offline copy':48} {whole / 1e6:6.3f}"]
+    return "\n".join(lines)
 
 
 def make_title(art, out, stamp_dir):

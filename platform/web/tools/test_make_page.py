@@ -1,0 +1,47 @@
+#!/usr/bin/env python3
+"""Tests of the browser page's picture steps that decide what is stored: the rectangle in
+which two pictures differ (a patch is that rectangle and nothing else, so a rectangle one
+pixel short leaves a seam of the base's pixels in the picture)."""
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import make_page  # noqa: E402
+
+W, H = 40, 30
+
+
+def picture(path, draws):
+    """A W x H PNG: half-transparent grey, with each (x, y, w, h, colour) rectangle drawn."""
+    args = ["convert", "-size", f"{W}x{H}", "xc:rgba(128,128,128,0.5)"]
+    for x, y, w, h, colour in draws:
+        args += ["-fill", colour, "-draw", f"rectangle {x},{y} {x + w - 1},{y + h - 1}"]
+    subprocess.run(args + ["PNG32:" + str(path)], check=True)
+    return path
+
+
+class ChangedBox(unittest.TestCase):
+    def test_the_box_holds_every_pixel_that_differs_and_no_more(self):
+        cases = [  # (what the second picture has drawn over the first, the box)
+            ("the same", [], None),
+            ("in the middle", [(10, 8, 5, 4, "red")], (10, 8, 5, 4)),
+            ("the top left corner", [(0, 0, 3, 2, "red")], (0, 0, 3, 2)),
+            ("the bottom right corner", [(W - 4, H - 3, 4, 3, "blue")], (W - 4, H - 3, 4, 3)),
+            ("two opposite corners", [(0, 0, 1, 1, "red"), (W - 1, H - 1, 1, 1, "red")], (0, 0, W, H)),
+            ("all of it", [(0, 0, W, H, "white")], (0, 0, W, H)),
+            ("one pixel of the left edge", [(0, 12, 1, 1, "red")], (0, 12, 1, 1)),
+            ("only in alpha", [(5, 6, 2, 2, "rgba(128,128,128,1)")], (5, 6, 2, 2)),
+        ]
+        with tempfile.TemporaryDirectory() as work:
+            base = picture(Path(work) / "base.png", [])
+            for i, (what, draws, want) in enumerate(cases):
+                with self.subTest(what):
+                    other = picture(Path(work) / f"other{i}.png", draws)
+                    self.assertEqual(make_page.changed_box(base, other), want)
+
+
+if __name__ == "__main__":
+    unittest.main()
