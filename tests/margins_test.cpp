@@ -269,7 +269,8 @@ TEST(Margins, ASceneOpeningWipeCoversTheMarginsAsItCoversTheStage) {
         }
       }
     }
-    EXPECT_GE(covered, samples * 9 / 10) << covered << " of " << samples << " margin points covered";
+    EXPECT_GE(covered, samples * 9 / 10)
+        << covered << " of " << samples << " margin points covered";
   }
 }
 
