@@ -14,7 +14,7 @@
 namespace pomrin {
 namespace {
 
-constexpr uint64_t kGolden = 0x07e6206d82d9f47a;
+constexpr uint64_t kGolden = 0x75ba018aed3236d6;
 
 // 64-bit FNV-1a.
 uint64_t hashOf(const std::string& text) {

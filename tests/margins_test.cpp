@@ -2,7 +2,7 @@
 // drawn over the whole visible output, everything else stays cut at the stage's edge, and a
 // shape over the whole stage (a window's dim) dims the margins too. Every screen of the
 // game, in a window taller and one wider than the stage, runs its own backdrop on across
-// the stage's edges.
+// the stage's edges, and a scene's opening wipe covers the margins as it covers the stage.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -190,7 +190,7 @@ TEST(Margins, EveryScreenRunsItsOwnBackdropOnAcrossTheStageEdgesInATallAndAWideW
   ScenarioRunner runner(test::runnerOptions(dir.str()));
   test::ok(runner, "set ft true");
   test::ok(runner, "tick 20");
-  WindowShot tall(640, 1440), wide(1280, 960);  // the stage at 1:1, margins of 240 / 320
+  WindowShot tall(640, 1440), wide(2560, 960);  // the stage at 1:1, margins of 240 / 960
   for (const Row& row : rows) {
     const std::string what =
         std::string(row.screen) + (row.frame ? " frame " + std::to_string(row.frame) : "");
@@ -206,8 +206,8 @@ TEST(Margins, EveryScreenRunsItsOwnBackdropOnAcrossTheStageEdgesInATallAndAWideW
     }
     tall.paint(*runner.stage().rootClip());
     wide.paint(*runner.stage().rootClip());
-    const double seams[] = {seam(tall, 0, 0, 240), seam(tall, 1, 0, 240), seam(wide, 2, 320, 0),
-                            seam(wide, 3, 320, 0)};
+    const double seams[] = {seam(tall, 0, 0, 240), seam(tall, 1, 0, 240), seam(wide, 2, 960, 0),
+                            seam(wide, 3, 960, 0)};
     const char* edges[] = {"top", "bottom", "left", "right"};
     for (int e = 0; e < 4; ++e) {
       EXPECT_LE(seams[e], row.tolerance) << edges[e] << " edge";
@@ -229,6 +229,48 @@ TEST(Margins, EveryScreenRunsItsOwnBackdropOnAcrossTheStageEdgesInATallAndAWideW
     for (const WindowShot* shot : {&tall, &wide})
       for (auto [x, y] : {std::pair{4, 4}, {shot->w() - 4, shot->h() - 4}, {4, shot->h() / 2}})
         EXPECT_NE(shot->at(x, y), (std::array<int, 3>{0x2b, 0x24, 0x22})) << x << "," << y;
+  }
+}
+
+// The wipe that opens a story scene and an ending: while its curtain of circles is closed
+// over the stage, it is closed over the margins too. A curtain cut at the stage's edge leaves
+// a box of circles in the middle of the new place; the curtain run on matches across the
+// edges and covers the far margin with its own cream and circles, not the place.
+TEST(Margins, ASceneOpeningWipeCoversTheMarginsAsItCoversTheStage) {
+  struct Row {
+    const char* screen;
+    int ticks;  // from the move to the screen to a tick with the curtain closed
+  };
+  const Row rows[] = {{"cu3", 6}, {"end4", 13}};
+  test::TempDir dir;
+  ScenarioRunner runner(test::runnerOptions(dir.str()));
+  test::ok(runner, "set ft true");
+  test::ok(runner, "tick 20");
+  WindowShot wide(2560, 960), after(2560, 960);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.screen);
+    test::mainOf(runner).gotoScreen(row.screen);
+    test::ok(runner, "tick " + std::to_string(row.ticks));
+    ASSERT_EQ(test::screenOf(runner), row.screen);
+    wide.paint(*runner.stage().rootClip());
+    if (const char* shots = std::getenv("POMRIN_MARGIN_SHOTS"))
+      wide.save(std::string(shots) + "/" + row.screen + "-wipe-wide.bmp");
+    test::ok(runner, "tick 61");
+    after.paint(*runner.stage().rootClip());
+    EXPECT_LE(seam(wide, 2, 960, 0), 8) << "left edge";
+    EXPECT_LE(seam(wide, 3, 960, 0), 8) << "right edge";
+    // Far out in the margins the closed curtain shows, and the place once it has opened.
+    int covered = 0, samples = 0;
+    for (int x0 : {40, 1860}) {  // the left margin's far part and the right's
+      for (int x = x0; x < x0 + 660; x += 97) {
+        for (int y = 40; y < 960; y += 113) {
+          ++samples;
+          if (wide.at(x, y) != after.at(x, y)) ++covered;
+        }
+      }
+    }
+    EXPECT_GE(covered, samples * 9 / 10)
+        << covered << " of " << samples << " margin points covered";
   }
 }
 

@@ -14,8 +14,9 @@
 #   growing.png       every look's box sprite at its own size, bottoms aligned: her height
 #   endings.png       the nine ending scenes: each place with her portrait over it
 #   stills.png        the nine full-figure ending stills
-# Every sheet is tried; if any fails the script names it and exits 1.
 #   sound.png         waveform and spectrogram of every track and effect (tools/sound/sound_sheet.py)
+# Every sheet is tried; if any fails (or lacks some of its pictures: the looks, the ages,
+# the ending scenes and the stills must all be there) the script names it and exits 1.
 set -euo pipefail
 
 BUILD=${1:-build}
@@ -118,8 +119,10 @@ done
 
 # the whole growing-up row at a glance: every look's smiling portrait, m1..m25 in order
 mapfile -t row < <(find "$ART/chara" -maxdepth 1 -name 'portrait_m*_smile.png' 2>/dev/null | sort -V)
-if [ "${#row[@]}" -gt 0 ]; then
+if [ "${#row[@]}" -eq 25 ]; then
   step looks.png sheet "$OUT/looks.png" "looks m1..m25 (smile)" 9x "${row[@]}"
+else
+  failed+=("looks.png (${#row[@]} of 25 portraits rendered)")
 fi
 
 # her three ages side by side: one row per age, every look of that age
@@ -150,14 +153,17 @@ step growing.png growing
 ends=()
 for k in 1 2 3 4 5 6 7 8 9; do
   place="$ART/scene/end$k.png" her="$ART/chara/portrait_m$((16 + k))_smile.png"
-  [ -f "$place" ] && [ -f "$her" ] || continue
+  if [ ! -f "$place" ] || [ ! -f "$her" ]; then
+    failed+=("endings.png end$k (a picture is not rendered)")
+    continue
+  fi
   if convert "$place" "$her" -geometry +120+180 -composite "$TMP/end$k.png"; then
     ends+=("$TMP/end$k.png")
   else
     failed+=("endings.png end$k")
   fi
 done
-if [ "${#ends[@]}" -gt 0 ]; then
+if [ "${#ends[@]}" -eq 9 ]; then
   step endings.png sheet "$OUT/endings.png" "ending scenes end1..end9" 5x "${ends[@]}"
 fi
 

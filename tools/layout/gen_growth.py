@@ -204,7 +204,7 @@ symbols["GrowthBg"] = {
         *[{"picture": f"margin/{name}_{piece}", "x": x, "y": y, "frames": [frame, frame],
            "mouse": False, "beyondStage": True}
           for name, frame in (("growth", 1), ("levelup", 2))
-          for piece, (x, y) in {"top": (-320, -240), "bottom": (-320, 960), "left": (-320, 0),
+          for piece, (x, y) in {"top": (-960, -240), "bottom": (-960, 960), "left": (-960, 0),
                                 "right": (640, 0)}.items()],
         {"picture": "growth/bg_day", "frames": [1, 1]},
         {"picture": "growth/bg_levelup", "frames": [2, 2]}]}

@@ -13,6 +13,8 @@
 // tap(x, y) and drag(points) in CSS pixels of the viewport as a finger would, reload(),
 // screenshot(file), hide() / show() (the page goes to the background and back), close(),
 // and errors(): the page's console errors (Chromium) and its uncaught errors (both).
+// engine.start(base, { viewport: { width, height } }) gives the phone another size (a phone
+// on its side); the default is the phone profile's 390 x 844.
 import { spawn } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import net from "node:net";
@@ -68,7 +70,8 @@ class ChromiumSession {
   static async start(base, options) {
     const s = new ChromiumSession();
     s.browser = await launchChromium();
-    s.context = await phoneContext(s.browser, base, options.context || {});
+    const size = options.viewport ? { viewport: options.viewport, screen: options.viewport } : {};
+    s.context = await phoneContext(s.browser, base, { ...size, ...(options.context || {}) });
     return s;
   }
   // `before(playwrightPage)` runs before the page is opened (Chromium only).
@@ -158,7 +161,8 @@ class WebKitPage {
   }
   async show() {
     await this.focus();
-    await this.driver.manage().window().setRect({ width: phone.viewport.width, height: phone.viewport.height });
+    const size = this.session.viewport || phone.viewport;
+    await this.driver.manage().window().setRect({ width: size.width, height: size.height });
   }
   async focus() {
     if (this.session.current === this.handle) return;
@@ -213,7 +217,8 @@ class WebKitSession {
       }
     }
     await s.driver.manage().setTimeouts({ script: 60000, pageLoad: 60000 });
-    await s.driver.manage().window().setRect({ width: phone.viewport.width, height: phone.viewport.height });
+    s.viewport = options.viewport || phone.viewport;
+    await s.driver.manage().window().setRect({ width: s.viewport.width, height: s.viewport.height });
     s.pointerType = "mouse";
     s.pages = [];
     s.current = null;

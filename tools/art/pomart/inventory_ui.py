@@ -88,6 +88,7 @@ USES = {
     "story/btn_pa_{}": "choice button 'パッション': the answer slot as on btn_cu",
     "story/btn_co_{}": "choice button 'クール': the answer slot as on btn_cu",
     "story/tyu2": "help panel about the choice",
+    "story/trans_{}_around": "the scene opening transition's frame on over the margins (2560 x 1440, placed at -960, -240; the stage cut out)",
     "story/trans_{}": "scene opening transition: soft circles closing (1..3, 3 covers the stage) and opening (4)",
     "story/hen_{}": "shimmering blue transform before the last cool scene, frames 1..4",
     "story/effect_up_{}": "'UP!' rising sparkle, frames 1..3",
@@ -207,7 +208,7 @@ REQUIRED = (
        + tuple(f"{k}{e}" for k in ("end", "still") for e in range(1, 10)) for p in ("top", "bottom", "left", "right")]
 )
 
-FULL_STAGE = re.compile(r"^(growth/(bg_|noise)|story/(bg_|trans_|hen_|op_|epi_close)|ui/(ending_bg|title)|albumui/bg|settings/bg)")
+FULL_STAGE = re.compile(r"^(growth/(bg_|noise)|story/(bg_|trans_\d+$|hen_|op_|epi_close)|ui/(ending_bg|title)|albumui/bg|settings/bg)")
 
 
 def check(svg_root):

@@ -19,8 +19,8 @@ PIC = pl.Pic(W, H, "mg")   # the places' kit draws in a picture of the stage's s
 
 
 def beside_copies(body):
-    """The same stage-wide row again one stage width to the left and to the right."""
-    return "".join(f'<g transform="translate({dx} 0)">{body}</g>' for dx in (-W, W))
+    """The same stage-wide row again, one and two stage widths to the left and to the right."""
+    return "".join(f'<g transform="translate({dx} 0)">{body}</g>' for dx in (-2 * W, -W, W, 2 * W))
 
 
 def beams_up(xs, col, op, lamp):
@@ -63,9 +63,10 @@ def idol(d):
     fy = H * 0.74
     xs = (0.15, 0.5, 0.85)
     return (mk.band("#3a2f5e", -240, fy) + beside_copies(pl.beams(PIC, xs, col=PINK_L))
-            + beams_up(xs + tuple(x + k for x in xs for k in (-1, 1)), PINK_L, 0.35, spotlight)
+            + beams_up(xs + tuple(x + k for x in xs for k in (-2, -1, 1, 2)), PINK_L, 0.35, spotlight)
             + mk.night_stars(17, 24, -230, H * 0.5, colour=LEMON)
             + pl.speaker_stack(-160, H * 0.36, 1.3) + pl.speaker_stack(800, H * 0.36, 1.3)
+            + pl.speaker_stack(-720, H * 0.36, 1.3) + pl.speaker_stack(1360, H * 0.36, 1.3)
             + mk.band("#8e6aa8", fy, Y1) + floor_line(fy)
             + beside_copies(pl.lightsticks(PIC, 0.6, (PINK, LEMON, SKY)) + pl.lightsticks(PIC, 0.88, (PINK, LEMON, SKY))))
 
@@ -78,6 +79,10 @@ def pastry(d):
             + pl.cake_box(-200, 520, 60, 48) + pl.cake_box(-120, 520, 50, 40, ribbon=SKY)
             + pl.cake_box(770, 520, 56, 46, ribbon=LEMON) + pl.cake_box(850, 520, 50, 40)
             + pl.cake_box(-170, 760, 64, 52, ribbon=LEMON) + pl.cake_box(810, 760, 64, 52, ribbon=SKY)
+            + shelf(-640, 560) + shelf(1130, 560) + shelf(-640, 780) + shelf(1130, 780)
+            + pl.cake_box(-600, 560, 56, 46, ribbon=SKY) + pl.cake_box(-530, 560, 50, 40, ribbon=LEMON)
+            + pl.cake_box(1160, 560, 60, 48) + pl.cake_box(1230, 560, 48, 40, ribbon=SKY)
+            + pl.cake_box(-580, 780, 64, 52) + pl.cake_box(1190, 780, 64, 52, ribbon=LEMON)
             + _hearts(18, 8, -200, 400, (PINK_L, LEMON)))
 
 
@@ -86,6 +91,7 @@ def bride(d):
     fy = H * 0.8
     return (mk.band("#fdf0f4", -240, fy) + beside_copies(pl.petals(PIC, 26, 19))
             + pl.flower_stand(-170, fy, 1.3, (PINK_L, WHITE, PINK)) + pl.flower_stand(810, fy, 1.3, (WHITE, PINK_L, LEMON))
+            + pl.flower_stand(-600, fy, 1.3, (WHITE, PINK_L, LEMON)) + pl.flower_stand(1240, fy, 1.3, (PINK_L, WHITE, PINK))
             + mk.band(PINK_L, fy, Y1) + floor_line(fy))
 
 
@@ -94,7 +100,8 @@ def football(d):
     y0, y1 = H * 0.14, H * 0.46
     bands = "".join(rect(X0, y1 + i * 40, X1 - X0, 40, 0, fill="#a3dcb0", stroke=None) for i in range(0, 8, 2))
     return (mk.sky(d, "#2e3f63", "#5a6f9e", 0, H) + pl.beams(PIC, (0.1, 0.9), col=WHITE, op=0.2)
-            + beams_up((0.1, 0.9), WHITE, 0.2, floodlight)
+            + beams_up((0.1, 0.9), WHITE, 0.2, floodlight) + beside_copies(pl.beams(PIC, (0.5,), col=WHITE, op=0.2))
+            + beams_up((-0.5, 1.5), WHITE, 0.2, floodlight)
             + mk.band("#cfd6e4", y0, y1) + crowd(y0, y1, (CORAL, LEMON, WHITE))
             + mk.band("#8fd3a0", y1, Y1) + bands + floor_line(y1))
 
@@ -105,7 +112,7 @@ def crowd(y0, y1, cols):
     parts = []
     for r in range(4):
         yy = y0 + (r + 0.6) * (y1 - y0) / 4
-        for i in range(-7, 21):
+        for i in range(-21, 35):
             x = W * (i + (0.5 if r % 2 else 0)) / 13.0
             if not 8 < x < W - 8:   # the seats cut by the stage's edge too
                 parts.append(circle(x, yy, 8, fill=cols[(i + r) % len(cols)], stroke=None))
@@ -124,7 +131,7 @@ def adventurer(d):
             + path(f"M640,{hill_y - 17.28} Q800,{hill_y + 11.5} {X1},{hill_y - 20} L{X1 + 10},{hill_y - 20} V{Y1} H630 V{hill_y - 17.28}Z",
                    fill="#cfe6a8", sw=pl.BG_SW)
             + mk.band("#cfe6a8", H, Y1) + mk.band("#e6d3a8", H * 0.9, Y1)
-            + pl.flag_pole(820, H * 0.5, H * 0.74, col=SKY))
+            + pl.flag_pole(820, H * 0.5, H * 0.74, col=SKY) + cloud(-600, 140, 120) + cloud(1250, -20, 130))
 
 
 def cafe(d):
@@ -135,7 +142,8 @@ def cafe(d):
     return (mk.band("#f3e3cc", -240, fy) + mk.band("#c9a07a", fy, Y1) + floor_line(fy) + boards
             + beside_copies(pl.cups_counter(PIC, H * 0.66))
             + rect(-110, H * 0.56, 238, 10, fill="#b98a5e", sw=2)
-            + "".join(line(x, -240, x, 0, sw=2) + pl.hanging_lamp(x, 0, l) for x, l in ((-160, 40), (800, 70))))
+            + "".join(line(x, -240, x, 0, sw=2) + pl.hanging_lamp(x, 0, l)
+                      for x, l in ((-160, 40), (800, 70), (-560, 60), (1220, 40))))
 
 
 def author(d):
@@ -144,19 +152,20 @@ def author(d):
     return (mk.band(LAV, -240, fy) + mk.band("#d9c6a0", fy, Y1) + floor_line(fy)
             + rect(X0 - 10, ty, X1 - X0 + 20, 18, fill="#d9b477", sw=pl.BG_SW)
             + rect(X0 - 10, ty + 18, X1 - X0 + 20, Y1, fill="#c9985e", sw=pl.BG_SW)
-            + mk.frame_on_wall(-230, 300, 120, 96, SKY_L) + mk.frame_on_wall(750, 260, 110, 130, PINK_L))
+            + mk.frame_on_wall(-230, 300, 120, 96, SKY_L) + mk.frame_on_wall(750, 260, 110, 130, PINK_L)
+            + mk.frame_on_wall(-640, 260, 110, 130, LEMON) + mk.frame_on_wall(1170, 320, 130, 100, MINT))
 
 
 def astronaut(d):
     # space: the deep blue, the stars, the home planet that runs off the left edge
     return (mk.band("#1f2446", -240, Y1) + mk.night_stars(24, 60, -230, 1190)
             + pl.earth(W * 0.08, H * 0.5, W * 0.2) + pl.planet(820, 1080, 50)
-            + circle(-200, -120, 14, fill=LAV, sw=pl.BG_SW))
+            + circle(-200, -120, 14, fill=LAV, sw=pl.BG_SW) + pl.planet(-560, 300, 36) + circle(1240, 380, 18, fill=PINK_L, sw=pl.BG_SW))
 
 
 def scientist(d):
     # the laboratory: pale tiles with sky lines every 60, the flask bench across the front
-    lines = "".join(rect(x, -240, 2, H * 0.7 + 240, fill=SKY_L, stroke=None) for x in range(X0 + 20, X1, 60) if not 0 <= x <= W)
+    lines = "".join(rect(x, -240, 2, H * 0.7 + 240, fill=SKY_L, stroke=None) for x in range(X0 - X0 % 60, X1, 60) if not 0 <= x <= W)
     return (mk.band("#eef6fb", -240, Y1) + lines
             + beside_copies(pl.flasks_row(PIC, H * 0.72))
             + rect(-110, H * 0.6, 238, 12, fill="#cfd6e4", sw=2))
@@ -174,14 +183,16 @@ def album(d):
     # the album: the lavender polka wall, its pale header strip running up, the darker foot
     header = (rect(X0, Y0, X1 - X0, 110 - Y0, 0, fill=mix(LAV, WHITE, 0.5), stroke=None) + line(X0, 110, X1, 110, sw=3)
               + "".join(rect(k, 100, 20, 10, 0, fill=PINK_L, stroke=None) for k in range(X0, X1, 40) if not 0 <= k < W))
-    return (polka(LAV, 64, 7) + header + _hearts(21, 10, 160, 820)
-            + "".join(star(x, y, 16, fill=c) for x, y, c in ((-120, 400, LEMON), (800, 650, SKY_L)))
+    return (polka(LAV, 64, 7) + header + _hearts(21, 16, 160, 820)
+            + "".join(star(x, y, 16, fill=c) for x, y, c in ((-120, 400, LEMON), (800, 650, SKY_L),
+                                                               (-560, 620, SKY_L), (1200, 360, LEMON)))
             + mk.band(mix(LAV, OUT, 0.08), 860, Y1))
 
 
 def settings(d):
     # the settings: the mint polka wall, gears in the margins, the darker foot
     return (polka(MINT, 56, 6) + sparkle(-150, 200, 12) + sparkle(800, 300, 10)
+            + sparkle(-580, 520, 11) + sparkle(1220, 640, 12)
             + mk.band(darken(MINT, 0.05), 860, Y1))
 
 
@@ -193,13 +204,15 @@ def thanks(d):
                   f'<stop offset="0" stop-color="{WHITE}" stop-opacity="0.7"/>'
                   f'<stop offset="1" stop-color="{WHITE}" stop-opacity="0"/></radialGradient>')
     colours = [PINK_L, LEMON, SKY_L, MINT, "#ffd0b5"]
-    meadow = mk.quad_d((-10, 712), (320, 670), (650, 712), -0.5, 1.5)
+    meadow = mk.quad_run_on((-10, 712), (320, 670), (650, 712), -0.5, 1.5,
+                            [(-640, 760), (X0 - 20, 745)], [(1280, 760), (X1 + 20, 745)])
     return (mk.sky(d, "#ffe9cf", PINK_L, 0, H) + mk.rays(320, 300, 20, 1500, WHITE, "#ffe9cf")
             + mk.band(f"url(#{gid})", -240, Y1)
             + bd.bunting(40, colours, sag=24, x0=X0, x1=-10) + bd.bunting(40, colours, sag=24, x0=650, x1=X1)
-            + _hearts(44, 10, 100, 640, (PINK, PINK_L, "#ffd0b5")) + mk.sparkles(45, 8, -220, 640, (WHITE,))
+            + _hearts(44, 16, 100, 640, (PINK, PINK_L, "#ffd0b5")) + mk.sparkles(45, 12, -220, 640, (WHITE,))
             + path(mk.filled_below(meadow), fill=mix(PINK_L, WHITE, 0.3), sw=3)
-            + bd.flower(-120, 760, 1.1, PINK) + bd.flower(780, 770, 1.1, LEMON, CORAL))
+            + bd.flower(-120, 760, 1.1, PINK) + bd.flower(780, 770, 1.1, LEMON, CORAL)
+            + bd.flower(-560, 800, 1.0, SKY_L) + bd.flower(1210, 790, 1.1, PINK))
 
 
 def title(d):
@@ -211,15 +224,19 @@ def title(d):
                   f'<stop offset="0" stop-color="{WHITE}" stop-opacity="0.7"/>'
                   f'<stop offset="1" stop-color="{WHITE}" stop-opacity="0"/></radialGradient>')
     sky_g = mk.vgrad(d, [(0, "#cfeafc"), (0.55, "#fff3f7"), (1, PINK_L)], 0, H)
-    back = mk.smooth_chain((0, 700), (120, 610), [(260, 670), (520, 640), (700, 690)], (-330, 680), (1000, 650))
-    front = mk.smooth_chain((-20, 730), (180, 660), [(360, 720), (680, 700)], (-340, 770), (990, 700))
+    back = mk.smooth_chain((0, 700), (120, 610), [(260, 670), (520, 640), (700, 690)],
+                           [(-330, 680), (-620, 650), (X0 - 20, 690)], [(1000, 650), (1280, 700), (X1 + 20, 660)])
+    front = mk.smooth_chain((-20, 730), (180, 660), [(360, 720), (680, 700)],
+                            [(-340, 770), (-660, 740), (X0 - 20, 770)], [(990, 700), (1300, 750), (X1 + 20, 720)])
     return (mk.band("#cfeafc", Y0, 0) + mk.band(sky_g, 0, H) + mk.rays(320, 300, 24, 1500, WHITE, "#e4f3fd")
-            + mk.band(f"url(#{gid})", Y0, Y1) + mk.sparkles(8, 14, Y0 + 20, 480)
+            + mk.band(f"url(#{gid})", Y0, Y1) + mk.sparkles(8, 22, Y0 + 20, 480)
             + cloud(-170, 200, 150) + cloud(820, 120, 130) + cloud(-120, 520, 160) + cloud(800, 560, 140)
+            + cloud(-600, 80, 140) + cloud(-560, 430, 120) + cloud(1240, 260, 150) + cloud(1190, 520, 120)
             + path(mk.filled_below(back), fill="#c2e8b4", sw=3) + path(mk.filled_below(front), fill="#d7f0c6", sw=3)
             + mk.band("#c2e8b4", 860, Y1)
             + bd.flower(-150, 780, 1.1, SKY_L) + bd.flower(-70, 800, 0.9, PINK)
-            + bd.flower(760, 790, 1.0, LEMON, CORAL) + bd.flower(850, 770, 1.1, PINK))
+            + bd.flower(760, 790, 1.0, LEMON, CORAL) + bd.flower(850, 770, 1.1, PINK)
+            + bd.flower(-580, 800, 1.0, LEMON, CORAL) + bd.flower(-480, 830, 0.9, SKY_L) + bd.flower(1180, 810, 1.1, SKY_L))
 
 
 def levelup(d):
@@ -231,7 +248,7 @@ def levelup(d):
                   f'<stop offset="0.35" stop-color="{WHITE}" stop-opacity="0.2"/>'
                   f'<stop offset="1" stop-color="{PINK_L}" stop-opacity="0"/></radialGradient>')
     return (mk.sky(d, LEMON, PINK_L, 0, H) + mk.rays(320, 420, 24, 1500, WHITE, LEMON, rot=-90)
-            + mk.band(f"url(#{gid})", Y0, Y1) + mk.sparkles(7, 16, Y0 + 20, Y1 - 20, (WHITE, LEMON, PINK_L))
+            + mk.band(f"url(#{gid})", Y0, Y1) + mk.sparkles(7, 26, Y0 + 20, Y1 - 20, (WHITE, LEMON, PINK_L))
             + mk.band(PINK_L, 860, Y1, extra='opacity="0.6"'))
 
 

@@ -1,5 +1,6 @@
 """The parts the margins are drawn from: each runs one of the backdrops' layers on over the
-whole plane around the stage (x -320..960, y -240..1200, stage coordinates), on the same
+whole plane around the stage (x -960..1600, y -240..1200, stage coordinates: wide enough for
+a landscape phone, its browser's bars taking some of its height), on the same
 lattice and in the same colours, so that the layer meets the stage's edge where the backdrop
 leaves it. Gradients are in stage coordinates (a backdrop's vertical gradient over a rect is
 the same gradient over a wider rect of the same height)."""
@@ -9,7 +10,7 @@ import random
 from .palette import CREAM, LEMON, OUT, PINK_L, WHITE
 from .ui_svg import circle, darken, f, heart_d, line, path, poly, rect, sparkle, star_pts
 
-X0, Y0, X1, Y1 = -320, -240, 960, 1200   # the plane the four pieces are cut from
+X0, Y0, X1, Y1 = -960, -240, 1600, 1200   # the plane the four pieces are cut from
 W, H = 640, 960
 
 
@@ -121,13 +122,51 @@ def quad_len(p0, p1, p2, a, b, steps=400):
     return sum(((x1 - x0) ** 2 + (y1 - y0) ** 2) ** 0.5 for (x0, y0), (x1, y1) in zip(pts, pts[1:]))
 
 
+def _run_on(point, ctrl, to):
+    """Smooth quadratic pieces from point (reached with control ctrl) through the points to:
+    each control lies on the incoming tangent, no farther than halfway to the piece's end, so
+    a piece never bends back on itself. Returns [(control, end), ...]."""
+    pieces = []
+    for b in to:
+        ux, uy = point[0] - ctrl[0], point[1] - ctrl[1]
+        k = min(1.0, 0.5 * abs(b[0] - point[0]) / abs(ux)) if ux else 1.0
+        ctrl = (point[0] + ux * k, point[1] + uy * k)
+        pieces.append((ctrl, b))
+        point = b
+    return pieces
+
+
 def smooth_chain(start, ctrl, ends, before, after):
-    """A backdrop's smooth curve "M start Q ctrl end0 T end1 ...", run on with one more smooth
-    piece at each side: from before (its control mirrors ctrl about start, so the backdrop's
-    own stretch is unchanged) and on to after. Returns path data from before to after."""
-    pre = (2 * start[0] - ctrl[0], 2 * start[1] - ctrl[1])
-    pts = "".join(f" T{f(x)},{f(y)}" for x, y in list(ends) + [after])
-    return f"M{f(before[0])},{f(before[1])} Q{f(pre[0])},{f(pre[1])} {f(start[0])},{f(start[1])}" + pts
+    """A backdrop's smooth curve "M start Q ctrl end0 T end1 ...", run on with smooth pieces
+    at each side: leftwards through before (a point, or a list of points nearest first) and
+    rightwards through after (a point or a list), the backdrop's own stretch unchanged.
+    Returns path data from the farthest point before to the farthest after."""
+    befores = before if isinstance(before, list) else [before]
+    afters = after if isinstance(after, list) else [after]
+    if not ends:   # the backdrop's curve is its first piece alone, ending at the first after
+        ends, afters = [afters[0]], afters[1:]
+    left = _run_on(start, ctrl, befores)
+    pts = [start] + [b for _, b in left]
+    d = f"M{f(pts[-1][0])},{f(pts[-1][1])}"
+    for i in reversed(range(len(left))):   # the leftward pieces, walked back to the start
+        c = left[i][0]
+        d += f" Q{f(c[0])},{f(c[1])} {f(pts[i][0])},{f(pts[i][1])}"
+    d += f" Q{f(ctrl[0])},{f(ctrl[1])} {f(ends[0][0])},{f(ends[0][1])}"
+    c, last = ctrl, ends[0]
+    for e in ends[1:]:   # the backdrop's own smooth pieces
+        c = (2 * last[0] - c[0], 2 * last[1] - c[1])
+        d += f" Q{f(c[0])},{f(c[1])} {f(e[0])},{f(e[1])}"
+        last = e
+    for c, e in _run_on(last, c, afters):
+        d += f" Q{f(c[0])},{f(c[1])} {f(e[0])},{f(e[1])}"
+    return d
+
+
+def quad_run_on(p0, p1, p2, a, b, before, after):
+    """The quadratic curve p0 p1 p2 for t in a..b, run on smoothly through before and after
+    (as `smooth_chain`), for a curve whose own run-on would climb or fall off the plane."""
+    q0, q1, q2 = quad_span(p0, p1, p2, a, b)
+    return smooth_chain(q0, q1, [q2], before, after)
 
 
 def filled_below(d_path, bottom=Y1):

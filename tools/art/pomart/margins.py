@@ -1,8 +1,9 @@
 """The margins of the screens' backdrops: what a phone taller than 2:3 (or a window wider)
 shows around the 640 x 960 stage. Each set is four pictures drawn for one backdrop in its
 own scenery (its wall and floor, its sky and ground), not a stretched copy of it: `_top`
-(1280 x 240, placed at -320, -240), `_bottom` (1280 x 240 at -320, 960), `_left` and `_right`
-(320 x 960 at -320, 0 and 640, 0). Everything is drawn in stage coordinates, so a pattern
+(2560 x 240, placed at -960, -240), `_bottom` (2560 x 240 at -960, 960), `_left` and `_right`
+(960 x 960 at -960, 0 and 640, 0). The sides are wide enough for a landscape phone up to
+8:3 (844 x 390 less its browser's bars, or a 20:9 screen), the bands for a tall phone. Everything is drawn in stage coordinates, so a pattern
 that runs on from the backdrop keeps its step across the stage's edge. The growth room's set
 is drawn here, the others in `margin_story` and `margin_endings` from `margin_kit`'s parts;
 `wallpaper` stands behind every screen that has no set of its own."""
@@ -13,7 +14,7 @@ from .ui_svg import Doc, circle, darken, line, rect, sparkle
 from . import backdrops as bd
 from . import margin_endings, margin_story
 
-MARGIN = 320   # side margins, stage units
+MARGIN = 960   # side margins, stage units
 BAND = 240     # top and bottom margins
 W, H = 640, 960
 # name -> (x, y, w, h) of each piece in stage coordinates

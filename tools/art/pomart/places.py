@@ -97,10 +97,13 @@ def cloud(x, y, s, fill=WHITE):
 def hills(p, y, col, col2=None, amp=0.06):
     W, H = p.W, p.H
     y = H * y
-    d = "M0,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s L%s,%s L0,%s Z" % tuple(n(v) for v in (
+    ridge = "M0,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s" % tuple(n(v) for v in (
         y, W * 0.2, y - H * amp, W * 0.35, y - H * amp, W * 0.5, y,
-        W * 0.7, y + H * amp * 0.8, W * 0.85, y - H * amp * 0.6, W, y - H * amp * 0.3, W, H, H))
-    return path(d, fill=col, stroke=OUT, stroke_width=BG_SW, stroke_linejoin="round")
+        W * 0.7, y + H * amp * 0.8, W * 0.85, y - H * amp * 0.6, W, y - H * amp * 0.3))
+    # only the ridge is outlined: an outline down the picture's sides would show as a seam
+    # where the place's margins run on beside it
+    return g(path(ridge + " L%s,%s L0,%s Z" % (n(W), n(H), n(H)), fill=col),
+             path(ridge, stroke=OUT, stroke_width=BG_SW, stroke_linejoin="round"))
 
 
 def ground(p, y, col, line=True):

@@ -462,27 +462,49 @@ def _story_choice_help(g):
 
 
 def _story_curtain(g):
-    # scene opening transition: a curtain of soft circles closing, then opening
+    # scene opening transition: a curtain of soft circles closing, then opening. The closed
+    # and the opening frame have their `_around` picture: the same curtain on over the
+    # margins (x -960..1600, y -240..1200, cut out where the stage is), so on a screen wider
+    # or taller than the stage the wipe covers the whole glass and not only a box in the
+    # middle of the new scene.
     cols = [PINK_L, LEMON, SKY_L, MINT, LAV, CORAL_L]
+    ax0, ay0, aw, ah = -960, -240, 2560, 1440
+
+    def curtain(i, k, rows, columns):
+        parts = []
+        for row in rows:
+            for col in columns:
+                x = col * 80 + (40 if row % 2 else 0)
+                y = row * 80
+                # opening frame: circles shrink from the centre outward (the far ones stay
+                # no larger than the closed curtain's)
+                kk = k
+                if i == 3:
+                    dist = math.hypot(x - 320, y - 480) / 580
+                    kk = min(1.12, 0.2 + 0.9 * dist)
+                r = 52 * kk
+                if r > 2:
+                    parts.append(circle(x, y, r, fill=cols[(row + col) % len(cols)], stroke=None))
+                    if r > 20:
+                        parts.append(circle(x - r * 0.35, y - r * 0.35, r * 0.18, fill=WHITE, stroke=None, extra='opacity="0.5"'))
+        return "".join(parts)
+
     for i, k in enumerate([0.35, 0.75, 1.12, 0.55]):
         d = Doc(640, 960)
         if i == 2:
             d.add(rect(0, 0, 640, 960, 0, fill=CREAM, stroke=None))
-        for row in range(13):
-            for col in range(9):
-                x = col * 80 + (40 if row % 2 else 0)
-                y = row * 80
-                # opening frame: circles shrink from the centre outward
-                kk = k
-                if i == 3:
-                    dist = math.hypot(x - 320, y - 480) / 580
-                    kk = 0.2 + 0.9 * dist
-                r = 52 * kk
-                if r > 2:
-                    d.add(circle(x, y, r, fill=cols[(row + col) % len(cols)], stroke=None))
-                    if r > 20:
-                        d.add(circle(x - r * 0.35, y - r * 0.35, r * 0.18, fill=WHITE, stroke=None, extra='opacity="0.5"'))
+        d.add(curtain(i, k, range(13), range(9)))
         d.save(out(g, f"trans_{i + 1}"))
+        if i < 2:   # the closing frames have none: the margins fade to the closed curtain
+            continue
+        around = Doc(aw, ah)
+        cut = around.uid("cut")
+        around.defs.append(f'<clipPath id="{cut}"><path clip-rule="evenodd" d="M{ax0},{ay0} h{aw} v{ah} h{-aw}Z '
+                           f'M0,0 V960 H640 V0Z"/></clipPath>')
+        body = (rect(ax0, ay0, aw, ah, 0, fill=CREAM, stroke=None) if i == 2 else "") + \
+            curtain(i, k, range(-4, 17), range(-13, 21))
+        around.add(f'<g transform="translate({-ax0} {-ay0})"><g clip-path="url(#{cut})">{body}</g></g>')
+        around.save(out(g, f"trans_{i + 1}_around"))
 
 
 def _story_transform(g):

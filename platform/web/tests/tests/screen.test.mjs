@@ -1,7 +1,7 @@
-// The phone's whole screen: in the 390 x 844 profile the backdrops run on beyond the
-// 640 x 960 stage, so at most 5 % of the screenshot is the page's own background colour,
-// on the title and on the opening, and in both engines on a story scene, an ending, the
-// album and the settings.
+// The phone's whole screen: upright (390 x 844) and on its side (844 x 390) the backdrops
+// run on beyond the 640 x 960 stage, so at most 5 % of the screenshot is the page's own
+// background colour, on the title and on the opening, and in both engines on a story scene,
+// an ending, the album and the settings.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -23,43 +23,54 @@ function backgroundShare(file) {
   return Number.parseFloat(r.stdout);
 }
 
-test("the title and the opening fill the phone's screen: at most 5 % page background", async (t) => {
-  const dir = mkdtempSync(path.join(os.tmpdir(), "pomrin-screen-"));
-  const srv = await serve();
-  const browser = await launch();
-  try {
-    const context = await phoneContext(browser, srv.url);
-    const { page, errors } = await openGame(context, srv.url + "?seed=3&nosw");
-    await page.addStyleTag({ content: "#tap-hint { display: none !important; }" });
-    const shots = [];
-    const first = await state(page);
-    await page.screenshot({ path: `${dir}/title.png` });
-    shots.push([`the title (${first.screen}, tick ${first.tick})`, `${dir}/title.png`]);
-    await until(page, (x) => x.screen === "op" && x.tick >= 104, "the opening's first line");
-    await page.screenshot({ path: `${dir}/opening.png` });
-    shots.push(["the opening", `${dir}/opening.png`]);
-    // A phone with a notch and a home bar: the stage moves inside the safe area, and the
-    // margins fill the strips under the notch and the bar.
-    await page.addStyleTag({ content: "#safe-probe { padding: 47px 0 34px 0 !important; }" });
-    await page.waitForTimeout(300);
-    await page.screenshot({ path: `${dir}/notch.png` });
-    shots.push(["the opening under a notch", `${dir}/notch.png`]);
-    for (const [what, file] of shots) {
-      const share = backgroundShare(file);
-      assert.ok(Number.isFinite(share), what);
-      t.diagnostic(`${what}: ${(share * 100).toFixed(2)} % page background`);
-      assert.ok(share <= 0.05, `${what}: ${(share * 100).toFixed(1)} % of the screen is the page's background`);
+// A phone held upright and on its side; notch: the safe-area insets of a phone with a notch
+// and a home bar held that way.
+const profiles = [
+  { name: "upright", viewport: { width: 390, height: 844 }, notch: "47px 0 34px 0" },
+  { name: "on its side", viewport: { width: 844, height: 390 }, notch: "0 47px 21px 47px" },
+];
+
+for (const profile of profiles) {
+  test(`${profile.name}, the title and the opening fill the phone's screen: at most 5 % page background`, async (t) => {
+    const dir = mkdtempSync(path.join(os.tmpdir(), "pomrin-screen-"));
+    const srv = await serve();
+    const browser = await launch();
+    try {
+      const context = await phoneContext(browser, srv.url, { viewport: profile.viewport, screen: profile.viewport });
+      const { page, errors } = await openGame(context, srv.url + "?seed=3&nosw");
+      await page.addStyleTag({ content: "#tap-hint { display: none !important; }" });
+      const shots = [];
+      const first = await state(page);
+      await page.screenshot({ path: `${dir}/title.png` });
+      shots.push([`the title (${first.screen}, tick ${first.tick})`, `${dir}/title.png`]);
+      await until(page, (x) => x.screen === "op" && x.tick >= 104, "the opening's first line");
+      await page.screenshot({ path: `${dir}/opening.png` });
+      shots.push(["the opening", `${dir}/opening.png`]);
+      // A phone with a notch and a home bar: the stage moves inside the safe area, and the
+      // margins fill the strips under the notch and the bar.
+      await page.addStyleTag({ content: `#safe-probe { padding: ${profile.notch} !important; }` });
+      await page.waitForTimeout(300);
+      await page.screenshot({ path: `${dir}/notch.png` });
+      shots.push(["the opening under a notch", `${dir}/notch.png`]);
+      for (const [what, file] of shots) {
+        const share = backgroundShare(file);
+        assert.ok(Number.isFinite(share), what);
+        t.diagnostic(`${what}: ${(share * 100).toFixed(2)} % page background`);
+        assert.ok(share <= 0.05, `${what}: ${(share * 100).toFixed(1)} % of the screen is the page's background`);
+      }
+      assert.deepEqual(errors, []);
+    } finally {
+      await browser.close();
+      srv.close();
+      if (process.env.POMRIN_SCREEN_SHOTS) {
+        for (const f of ["title", "opening", "notch"]) {
+          copyFileSync(`${dir}/${f}.png`, path.join(process.env.POMRIN_SCREEN_SHOTS, `${f}-${profile.viewport.width}x${profile.viewport.height}.png`));
+        }
+      }
+      rmSync(dir, { recursive: true, force: true });
     }
-    assert.deepEqual(errors, []);
-  } finally {
-    await browser.close();
-    srv.close();
-    if (process.env.POMRIN_SCREEN_SHOTS) {
-      for (const f of ["title", "opening", "notch"]) copyFileSync(`${dir}/${f}.png`, path.join(process.env.POMRIN_SCREEN_SHOTS, `${f}.png`));
-    }
-    rmSync(dir, { recursive: true, force: true });
-  }
-});
+  });
+}
 
 // The screens the game moves to (by the page's test aid, as the game's own moves: the
 // move waits for the screen's pack): each shows its own margins once its pictures are in.
@@ -72,36 +83,39 @@ const screens = [
 
 for (const engine of engines) {
   describe(engine.name, { skip: engine.missing() || false }, () => {
-    test("every kind of screen fills the phone's screen: at most 5 % page background", async (t) => {
-      const dir = mkdtempSync(path.join(os.tmpdir(), "pomrin-screens-"));
-      const srv = await serve();
-      const session = await engine.start(srv.url);
-      try {
-        const page = await session.open(srv.url + "?seed=3&nosw");
-        await started(page);
-        await page.evaluate(() => { document.getElementById("tap-hint").hidden = true; });
-        await untilIn(page, (x) => x.screen === "op", "the opening");
-        for (const [what, label] of screens) {
-          await page.evaluate((l) => pomrinWeb.goto(l), label);
-          await untilIn(page, (x) => x.screen === label, what, 60000);
-          await page.wait(1500);  // past the screen's opening wipe
-          assert.equal(await page.evaluate(() => pomrinWeb.missingPictures()), 0, `${what}: pictures missing`);
-          const file = `${dir}/${label}.png`;
-          await page.screenshot(file);
-          const share = backgroundShare(file);
-          assert.ok(Number.isFinite(share), what);
-          t.diagnostic(`${engine.name}, ${what}: ${(share * 100).toFixed(2)} % page background`);
-          assert.ok(share <= 0.05, `${what}: ${(share * 100).toFixed(1)} % of the screen is the page's background`);
-          if (process.env.POMRIN_SCREEN_SHOTS) {
-            copyFileSync(file, path.join(process.env.POMRIN_SCREEN_SHOTS, `${engine.name}-${label}.png`));
+    for (const profile of profiles) {
+      test(`${profile.name}, every kind of screen fills the phone's screen: at most 5 % page background`, async (t) => {
+        const dir = mkdtempSync(path.join(os.tmpdir(), "pomrin-screens-"));
+        const srv = await serve();
+        const session = await engine.start(srv.url, { viewport: profile.viewport });
+        try {
+          const page = await session.open(srv.url + "?seed=3&nosw");
+          await started(page);
+          await page.evaluate(() => { document.getElementById("tap-hint").hidden = true; });
+          await untilIn(page, (x) => x.screen === "op", "the opening");
+          for (const [what, label] of screens) {
+            await page.evaluate((l) => pomrinWeb.goto(l), label);
+            await untilIn(page, (x) => x.screen === label, what, 60000);
+            await page.wait(1500);  // past the screen's opening wipe
+            assert.equal(await page.evaluate(() => pomrinWeb.missingPictures()), 0, `${what}: pictures missing`);
+            const file = `${dir}/${label}.png`;
+            await page.screenshot(file);
+            const share = backgroundShare(file);
+            assert.ok(Number.isFinite(share), what);
+            t.diagnostic(`${engine.name}, ${profile.name}, ${what}: ${(share * 100).toFixed(2)} % page background`);
+            assert.ok(share <= 0.05, `${what}: ${(share * 100).toFixed(1)} % of the screen is the page's background`);
+            if (process.env.POMRIN_SCREEN_SHOTS) {
+              copyFileSync(file, path.join(process.env.POMRIN_SCREEN_SHOTS,
+                `${engine.name}-${label}-${profile.viewport.width}x${profile.viewport.height}.png`));
+            }
           }
+          assert.deepEqual(await page.errors(), []);
+        } finally {
+          await session.close();
+          srv.close();
+          rmSync(dir, { recursive: true, force: true });
         }
-        assert.deepEqual(await page.errors(), []);
-      } finally {
-        await session.close();
-        srv.close();
-        rmSync(dir, { recursive: true, force: true });
-      }
-    });
+      });
+    }
   });
 }
