@@ -443,13 +443,14 @@ def webp_mode(q):
 
 
 def compact_music(src, dst, stamp_dir):
-    """The music in Ogg Vorbis, one channel at 32 kHz and 30 kbit/s (the desktop's MP3s
+    """The music in Ogg Vorbis, one channel at 44.1 kHz and 32 kbit/s (the desktop's MP3s
     are stereo at 44.1 kHz, 160 kbit/s): a phone's speaker plays one channel, and the tunes'
-    sides are quiet (7 dB under their middle). 32 kHz keeps the score's strings and bells
-    up to 16 kHz for a player with earphones; at 22.05 kHz they lose their air above 11 kHz
-    for 0.2 MB less. SDL_mixer decodes it in the program (the same in every browser) and
-    tells it by its header, so the file keeps the name the game plays it by."""
-    compact_sound(src, dst, ["-ac", "1", "-ar", "32000", "-b:a", "30k"], stamp_dir)
+    sides are quiet (7 dB under their middle). The full rate keeps the score's strings and
+    bells up to the encoder's own limit for a player with earphones, where 22.05 kHz would
+    cut their air above 11 kHz for 0.25 MB less; and the mixer plays it without resampling
+    at the usual output rate. SDL_mixer decodes it in the program (the same in every
+    browser) and tells it by its header, so the file keeps the name the game plays it by."""
+    compact_sound(src, dst, ["-ac", "1", "-ar", "44100", "-b:a", "32k"], stamp_dir)
 
 
 def compact_effect(src, dst, stamp_dir):
