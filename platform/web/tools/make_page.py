@@ -443,14 +443,13 @@ def webp_mode(q):
 
 
 def compact_music(src, dst, stamp_dir):
-    """The music in Ogg Vorbis, one channel at 44.1 kHz and 32 kbit/s (the desktop's MP3s
-    are stereo at 44.1 kHz, 160 kbit/s): a phone's speaker plays one channel, and the tunes'
-    sides are quiet (7 dB under their middle). The full rate keeps the score's strings and
-    bells up to the encoder's own limit for a player with earphones, where 22.05 kHz would
-    cut their air above 11 kHz for 0.25 MB less; and the mixer plays it without resampling
-    at the usual output rate. SDL_mixer decodes it in the program (the same in every
-    browser) and tells it by its header, so the file keeps the name the game plays it by."""
-    compact_sound(src, dst, ["-ac", "1", "-ar", "44100", "-b:a", "32k"], stamp_dir)
+    """The music in Ogg Vorbis, one channel at 22.05 kHz, about 23 kbit/s (the desktop's
+    MP3s are stereo at 44.1 kHz, 160 kbit/s): a phone's speaker plays one channel, and the
+    tunes' sides are quiet (7 dB under their middle); what a phone's speaker gives above
+    11 kHz is little, and the main tune is three minutes long, the largest file of the
+    offline copy. SDL_mixer decodes it in the program (the same in every browser) and tells
+    it by its header, so the file keeps the name the game plays it by."""
+    compact_sound(src, dst, ["-ac", "1", "-ar", "22050", "-b:a", "16k"], stamp_dir)
 
 
 def compact_effect(src, dst, stamp_dir):
