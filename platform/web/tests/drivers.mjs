@@ -350,7 +350,7 @@ export async function feed(page, than) {
     await page.wait(700);
     s = await state(page);
   }
-  if (!(s.expp > than)) throw new Error(`experience stayed at ${s.expp}`);
+  if (!(s.expp > than)) throw new Error(`experience stayed at ${s.expp} (screen ${s.screen}, window ${JSON.stringify(s.window ?? null)})`);
   // Items sent a moment ago are still gliding or being absorbed: the state once they all
   // have counted (her experience stays the same over an absorb's length).
   for (let settle = 0; settle < 20; settle++) {
