@@ -196,13 +196,20 @@ def settings(d):
             + mk.band(darken(MINT, 0.05), 860, Y1))
 
 
-def thanks(d):
-    # the `ending` screen: the peach-to-pink light with its rays, the bunting, the pink meadow
+def _glow(d):
+    """The white glow behind the stage's middle, taller than wide (the title's and the
+    `ending` screen's): the id of its gradient."""
     gid = d.uid("m")
     d.defs.append(f'<radialGradient id="{gid}" gradientUnits="userSpaceOnUse" cx="320" cy="288" r="384" '
                   f'gradientTransform="translate(320 288) scale(1 1.5) translate(-320 -288)">'
                   f'<stop offset="0" stop-color="{WHITE}" stop-opacity="0.7"/>'
                   f'<stop offset="1" stop-color="{WHITE}" stop-opacity="0"/></radialGradient>')
+    return gid
+
+
+def thanks(d):
+    # the `ending` screen: the peach-to-pink light with its rays, the bunting, the pink meadow
+    gid = _glow(d)
     colours = [PINK_L, LEMON, SKY_L, MINT, "#ffd0b5"]
     meadow = mk.quad_run_on((-10, 712), (320, 670), (650, 712), -0.5, 1.5,
                             [(-640, 760), (X0 - 20, 745)], [(1280, 760), (X1 + 20, 745)])
@@ -218,11 +225,7 @@ def thanks(d):
 def title(d):
     # the title: the sky from pale blue to pink with its rays and glow, the two green hills
     # (their curves run on), the meadow's foot
-    gid = d.uid("m")
-    d.defs.append(f'<radialGradient id="{gid}" gradientUnits="userSpaceOnUse" cx="320" cy="288" r="384" '
-                  f'gradientTransform="translate(320 288) scale(1 1.5) translate(-320 -288)">'
-                  f'<stop offset="0" stop-color="{WHITE}" stop-opacity="0.7"/>'
-                  f'<stop offset="1" stop-color="{WHITE}" stop-opacity="0"/></radialGradient>')
+    gid = _glow(d)
     sky_g = mk.vgrad(d, [(0, "#cfeafc"), (0.55, "#fff3f7"), (1, PINK_L)], 0, H)
     back = mk.smooth_chain((0, 700), (120, 610), [(260, 670), (520, 640), (700, 690)],
                            [(-330, 680), (-620, 650), (X0 - 20, 690)], [(1000, 650), (1280, 700), (X1 + 20, 660)])

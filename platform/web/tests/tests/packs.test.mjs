@@ -7,6 +7,13 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { serve, launch, phoneContext, openGame, state, until, tap, storedRecord } from "../lib.mjs";
 
+// The browser itself reports the one request a test cut off; nothing else is on the console.
+function onlyTheCutRequestFailed(errors) {
+  const cut = errors.filter((e) => /Failed to load resource: net::ERR_FAILED/.test(e));
+  assert.ok(cut.length <= 1, errors.join("\n"));
+  assert.deepEqual(errors.filter((e) => !cut.includes(e)), []);
+}
+
 // Taps away from every button until the screen changes (or the game waits to change it).
 async function tapUntil(page, done, limit = 80) {
   for (let i = 0; i < limit; i++) {
@@ -54,10 +61,7 @@ test("a pack that fails, then comes late: the screen waits with its mark, then s
     // The opening's end wrote the story reset before the wait, and nothing was lost.
     const record = await storedRecord(page);
     assert.deepEqual([record.lev, record.expp, record.mod, record.gen], [0, 0, 1, 1], JSON.stringify(record));
-    // The browser itself reports the request the test cut off; nothing else.
-    const cut = errors.filter((e) => /Failed to load resource: net::ERR_FAILED/.test(e));
-    assert.ok(cut.length <= 1, errors.join("\n"));
-    assert.deepEqual(errors.filter((e) => !cut.includes(e)), []);
+    onlyTheCutRequestFailed(errors);
   } finally {
     await browser.close();
     srv.close();
@@ -121,9 +125,7 @@ for (const [what, routeProgram] of [
       await context.route("**/pomrin2.wasm", routeProgram);
       const { page, errors } = await openGame(context, srv.url + "?seed=2&nosw");
       await until(page, (s) => s.screen === "op" && s.tick > 10, "the opening running");
-      const cut = errors.filter((e) => /Failed to load resource: net::ERR_FAILED/.test(e));
-      assert.ok(cut.length <= 1, errors.join("\n"));
-      assert.deepEqual(errors.filter((e) => !cut.includes(e)), []);
+      onlyTheCutRequestFailed(errors);
     } finally {
       await browser.close();
       srv.close();
