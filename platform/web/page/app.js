@@ -48,6 +48,23 @@
       face.load().then((f) => document.fonts.add(f)).catch(() => {});
     } catch (e) { /* not loaded yet: the page's own font meanwhile */ }
   }
+  // The game's phrase boundaries (assets/text/phrases.json, in the first pack): a notice's
+  // lines break only between phrases (a <wbr> at each; the style keeps the rest whole), as
+  // the game's own text boxes do, instead of inside a word such as か/ら.
+  let phrases = null;
+  function setByPhrase(el, text) {
+    if (!phrases) {
+      try {
+        phrases = JSON.parse(FS.readFile("/game/assets/text/phrases.json", { encoding: "utf8" })).phrases;
+      } catch (e) { /* not loaded yet: the text whole, broken where the browser may */ }
+    }
+    const parts = (phrases && phrases[text]) || [text];
+    el.replaceChildren();
+    parts.forEach((part, i) => {
+      if (i) el.appendChild(document.createElement("wbr"));
+      el.appendChild(document.createTextNode(part));
+    });
+  }
   const noticeBox = document.getElementById("notice");
   const notices = [];  // waiting: { key, buttons, done }
   let noticeUp = null;
@@ -68,7 +85,7 @@
     const n = notices.shift();
     noticeUp = n;
     noticeBox.dataset.key = n.key;
-    document.getElementById("notice-text").textContent = t[n.key] || n.key;
+    setByPhrase(document.getElementById("notice-text"), t[n.key] || n.key);
     const row = document.getElementById("notice-buttons");
     row.replaceChildren();
     for (const b of n.buttons) {

@@ -101,6 +101,28 @@ for (const engine of engines) {
         assert.equal(key, "home_screen");
         const text = await page.evaluate(() => document.getElementById("notice-text").textContent);
         assert.match(text, /「ホーム画面に追加」/);
+        // Its lines break between the game's phrases only (never か/ら inside a word).
+        const inside = await page.evaluate(() => {
+          const el = document.getElementById("notice-text");
+          const chars = [];  // { c, top, phraseStart }
+          for (const node of el.childNodes) {
+            if (node.nodeType !== Node.TEXT_NODE) continue;
+            for (let i = 0; i < node.data.length; i++) {
+              const r = document.createRange();
+              r.setStart(node, i); r.setEnd(node, i + 1);
+              const box = r.getClientRects()[0];
+              chars.push({ c: node.data[i], top: box ? box.top : NaN, phraseStart: i === 0 });
+            }
+          }
+          const bad = [];
+          for (let k = 1; k < chars.length; k++) {
+            const newLine = chars[k].top > chars[k - 1].top + 2;
+            if (newLine && chars[k - 1].c !== "\n" && chars[k].c !== "\n" && !chars[k].phraseStart)
+              bad.push(chars.slice(Math.max(0, k - 3), k).map((x) => x.c).join("") + "/" + chars[k].c);
+          }
+          return bad;
+        });
+        assert.deepEqual(inside, [], "lines broken inside a phrase");
         if (process.env.POMRIN_SHOTS) await page.screenshot(`${process.env.POMRIN_SHOTS}/home-screen-line.png`);
         await tapNoticeButton(page, "no");
         await until(page, (n) => n === 2, "the no stored", 10000,
