@@ -56,6 +56,7 @@ struct Host {
   Insets safe;    // CSS pixels
   Insets safePx;  // the same in the canvas's pixels
   bool away = false;
+  int packsSeen = 0;  // WebContent::arrived() when last looked at
   int64_t frames = 0;
   double frameMsTotal = 0;
 
@@ -97,7 +98,14 @@ struct Host {
     for (int i = 0; i < due; ++i) game->step();
     painter->setSafeArea(safePx);
     js_after_steps();
-    painter->paint(*game->stage().rootClip(), false);
+    // A pack that arrived may hold pictures drawn without so far (a wide screen's side
+    // margins come in their own pack): they are looked for again, in a frame drawn anew.
+    bool again = false;
+    if (const int n = WebContent::arrived(); n != packsSeen) {
+      packsSeen = n;
+      again = stageRenderer->lookAgainForMissing();
+    }
+    painter->paint(*game->stage().rootClip(), again);
   }
 };
 

@@ -4,10 +4,12 @@
 // game, in a window taller and one wider than the stage, runs its own backdrop on across
 // the stage's edges, and a scene's opening wipe covers the margins as it covers the stage.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/scenario_runner.h"
@@ -82,6 +84,83 @@ TEST(Margins, OnlyBeyondStagePlacementsAndFullStageDimsDrawOutsideTheStage) {
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
+}
+
+// A margin that falls wholly off the screen (a side margin on a screen no wider than the
+// stage) is never loaded, so the browser build can leave the side margins out until the
+// screen is wide. A picture whose file is not there yet is drawn as nothing and looked for
+// again once new files may be there (a pack arrived), then drawn.
+TEST(Margins, AMarginOffTheScreenIsNotLoadedAndOneThatArrivesLaterIsDrawn) {
+  SymbolLibrary lib;
+  lib.addPicture("margin/side", PictureInfo{100, 100, 0, 0});
+  lib.addPicture("margin/top", PictureInfo{100, 100, 0, 0});
+  lib.loadLayoutText(
+      R"({"symbols": {"root": {"frames": 1, "children": [
+    {"picture": "margin/side", "x": -200, "y": 100, "beyondStage": true},
+    {"picture": "margin/top", "x": 100, "y": -150, "beyondStage": true}]}}})",
+      "margins.json");
+  lib.validate();
+  ClipClasses none;
+  lib.useClasses(none);
+  Stage stage(lib, 30, 1);
+  Clip& root = stage.createRoot("root");
+  test::TempDir art;
+  std::filesystem::create_directories(art.path() / "margin");
+  auto save = [&](const char* name, Uint32 rgb) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, rgb >> 16, (rgb >> 8) & 255, rgb & 255, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (art.path() / "margin" / (std::string(name) + ".png")).string().c_str()), 0);
+    SDL_FreeSurface(s);
+  };
+  // A tall screen (the stage at 1:1, 120 pixels above and below it) shows the top margin
+  // only; a wide one (200 pixels left and right of it) the side margin only.
+  struct Screen {
+    const char* what;
+    SDL_Rect out, vp;
+    SDL_Point shown;  // a pixel of the margin the screen shows
+    std::array<int, 3> colour;
+  };
+  const Screen screens[] = {
+      {"tall", {0, 0, 640, 1200}, {0, 120, 640, 960}, {150, 20}, {255, 0, 0}},
+      {"wide", {0, 0, 1040, 960}, {200, 0, 640, 960}, {50, 150}, {0, 255, 0}},
+  };
+  for (const Screen& sc : screens) {
+    SCOPED_TRACE(sc.what);
+    std::filesystem::remove_all(art.path() / "margin");
+    std::filesystem::create_directories(art.path() / "margin");
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, sc.out.w, sc.out.h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    auto shown = [&] {
+      const uint8_t* p = static_cast<const uint8_t*>(surface->pixels) + sc.shown.y * surface->pitch +
+                         sc.shown.x * 4;
+      return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    StageRenderer sr(renderer, art.str(), FontFiles{});
+    sr.setVisibleOutput(&sc.out);
+    auto draw = [&] {
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderClear(renderer);
+      sr.draw(root, sc.vp);
+      SDL_RenderPresent(renderer);
+    };
+    draw();
+    EXPECT_EQ(sr.missingPictures(), 1) << "only the margin on the screen is asked for";
+    save("top", 0xff0000);
+    save("side", 0x00ff00);
+    draw();
+    EXPECT_EQ(shown(), (std::array<int, 3>{0, 0, 0})) << "not looked for at every frame";
+    EXPECT_TRUE(sr.lookAgainForMissing());
+    draw();
+    EXPECT_EQ(sr.missingPictures(), 0);
+    EXPECT_EQ(shown(), sc.colour);
+    EXPECT_FALSE(sr.lookAgainForMissing()) << "nothing is missing now";
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
 }
 
 // The desktop window's frame of the real game, drawn as the window draws it (FramePainter)

@@ -368,6 +368,12 @@ void StageRenderer::drawNote(const std::string& text, const Rect& r, SDL_Color f
   SDL_RenderCopyF(renderer_, tt.tex, nullptr, &dst);
 }
 
+namespace {
+bool overlaps(const SDL_FRect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+}  // namespace
+
 void StageRenderer::drawItems(const SDL_Rect& vp) {
   ++frame_;
   const double k = vp.w / 640.0;
@@ -384,15 +390,19 @@ void StageRenderer::drawItems(const SDL_Rect& vp) {
     switch (item.kind) {
       case NodeKind::Picture: {
         const auto& pic = static_cast<const Picture&>(*item.node);
-        // The set made for the size it is drawn at: @2x on a HiDPI window, @4x where the
-        // game zooms a picture (the level-up, the ending screen) on a large window.
-        PictureTex* p = picture(pic, setFor(k * std::max(std::abs(t.sx), std::abs(t.sy))));
         Rect b = pic.ownBounds();
-        if (!p || b.empty()) break;
-        p->lastUsed = frame_;
+        if (b.empty()) break;
         Rect r = t.apply(b);
         SDL_FRect dst{static_cast<float>(vp.x + r.x * k), static_cast<float>(vp.y + r.y * k),
                       static_cast<float>(r.w * k), static_cast<float>(r.h * k)};
+        // A margin wholly off the screen is not even loaded: a phone held upright never
+        // shows the side margins, and the browser build fetches them only for a wide screen.
+        if (beyond && !overlaps(dst, visible_)) break;
+        // The set made for the size it is drawn at: @2x on a HiDPI window, @4x where the
+        // game zooms a picture (the level-up, the ending screen) on a large window.
+        PictureTex* p = picture(pic, setFor(k * std::max(std::abs(t.sx), std::abs(t.sy))));
+        if (!p) break;
+        p->lastUsed = frame_;
         int flip = SDL_FLIP_NONE;
         if (t.sx < 0) flip |= SDL_FLIP_HORIZONTAL;
         if (t.sy < 0) flip |= SDL_FLIP_VERTICAL;
@@ -438,6 +448,23 @@ void StageRenderer::drawItems(const SDL_Rect& vp) {
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (frame_ % 60 == 0) dropUnused();
+}
+
+bool StageRenderer::lookAgainForMissing() {
+  // Only the pictures without even their 1x file: the larger sets most pictures lack for
+  // good (the browser build has none) are not looked for again.
+  std::vector<std::string> names;
+  for (const auto& [name, t] : pictures_[0]) {
+    if (!t.tex) names.push_back(name);
+  }
+  for (const std::string& name : names) {
+    for (auto& set : pictures_) {
+      auto it = set.find(name);
+      if (it != set.end() && !it->second.tex) set.erase(it);
+    }
+  }
+  missing_ = 0;
+  return !names.empty();
 }
 
 void StageRenderer::dropUnused() {

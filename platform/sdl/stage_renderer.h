@@ -64,8 +64,12 @@ class StageRenderer {
   // desktop shows where a phone would show an ad. The text's texture is made once.
   void drawNote(const std::string& text, const Rect& stageRect, SDL_Color fill,
                 const SDL_Rect& viewport);
-  // Pictures asked for whose file could not be read (none, unless one is missing).
+  // Pictures asked for whose file could not be read since the files last changed (none,
+  // unless one is missing).
   int missingPictures() const { return missing_; }
+  // New files may be there (a pack arrived): the pictures that could not be read are looked
+  // for again when next drawn. Whether there were any (then the next frame must be drawn).
+  bool lookAgainForMissing();
 
  private:
   struct PictureTex {
