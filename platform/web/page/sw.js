@@ -6,7 +6,21 @@
 // the files of two versions.
 const VERSION = "__VERSION__";
 const FILES = __FILES__;
+// Files only some screens fetch (a wide screen's side margins): kept once the page has them.
+const LATER = __LATER__;
 const CACHE = "pomrin2-" + VERSION;
+
+// Puts this version's copy of the LATER files in the cache; those that cannot be had now
+// are left for the next time the page asks.
+async function keepLater(cache) {
+  await Promise.all(LATER.map(async (f) => {
+    if (await cache.match(f)) return;
+    try {
+      const res = await fetch(new Request(f, { cache: "no-cache" }));
+      if (res.ok) await cache.put(f, res);
+    } catch (e) { /* offline: kept when next fetched */ }
+  }));
+}
 
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
@@ -18,6 +32,8 @@ self.addEventListener("install", (event) => {
       if (!res.ok) throw new Error(f + ": " + res.status);
       await cache.put(f, res);
     }));
+    // A copy that kept the side margins has them again in the new version.
+    if (LATER.length && await caches.match(LATER[0])) await keepLater(cache);
     await self.skipWaiting();
   })());
 });
@@ -31,6 +47,11 @@ self.addEventListener("activate", (event) => {
   })());
 });
 
+// The page has fetched the LATER files (before this worker was there, perhaps).
+self.addEventListener("message", (event) => {
+  if (event.data && event.data.keep === "later") event.waitUntil(caches.open(CACHE).then(keepLater));
+});
+
 self.addEventListener("fetch", (event) => {
   const req = event.request;
   if (req.method !== "GET" || new URL(req.url).origin !== self.location.origin) return;
@@ -38,6 +59,12 @@ self.addEventListener("fetch", (event) => {
     // Only this version's cache is read (and never made again once a newer one deleted it).
     const hit = await caches.match(req, { cacheName: CACHE, ignoreSearch: true });
     if (hit) return hit;
-    return fetch(req);
+    const res = await fetch(req);
+    const file = new URL(req.url).pathname.split("/").pop();
+    if (res.ok && LATER.includes(file)) {
+      const copy = res.clone();
+      event.waitUntil(caches.open(CACHE).then((cache) => cache.put(file, copy)));
+    }
+    return res;
   })());
 });

@@ -215,9 +215,19 @@ def plan_packs(source, names):
                 where.setdefault(n, p["name"])
     for n in names:
         where.setdefault(n, cfg["rest"])
+    # The side margins (only a screen wider than the stage shows them) go into their own
+    # pack, which the page fetches only for such a screen; the first pack keeps its own, so
+    # that a wide screen's title is whole from the start.
+    wide = cfg.get("wide")
+    if wide:
+        for n in names:
+            if where[n] != packs[0] and any(re.fullmatch(w, n) for w in wide["pictures"]):
+                where[n] = wide["name"]
+        packs.append(wide["name"])
     needs = {}
     for screen, pics in claims.items():
-        needs[screen] = sorted({where[n] for n in pics} | {"start"}, key=packs.index)
+        needs[screen] = sorted({where[n] for n in pics if not wide or where[n] != wide["name"]} | {"start"},
+                               key=packs.index)
     return packs, where, needs
 
 
@@ -616,9 +626,11 @@ def main():
     for old in ("core", "art1x", "art2x"):  # the packs of earlier builds
         for ext in (".data", ".js"):
             (out / (old + ext)).unlink(missing_ok=True)
-    # Streamed after the start in this order; the music right after the growth screen.
-    order = packs[:2] + ["music"] + packs[2:]
-    plan = {"order": order, "sizes": sizes, "needs": needs,
+    # Streamed after the start in this order; the music right after the growth screen. The
+    # side margins' pack is fetched only once the screen has been wider than the stage.
+    wide = cfg.get("wide", {}).get("name")
+    order = packs[:2] + ["music"] + [n for n in packs[2:] if n != wide]
+    plan = {"order": order, "sizes": sizes, "needs": needs, "wide": wide,
             "wasm": (out / "pomrin2.wasm").stat().st_size}
 
     # The page itself, with its texts (the keys "page.*" of assets/config/strings.json).
@@ -643,18 +655,21 @@ def main():
               "pomrin2.js", "pomrin2.wasm"]
     cached += [f"pack-{n}.{e}" for n in order for e in ("js", "data")]
     cached += sorted(f"icons/{p.name}" for p in (out / "icons").glob("*.png"))
+    # kept by the service worker once the page has fetched them (a wide screen's margins)
+    later = [f"pack-{wide}.{e}" for e in ("js", "data")] if wide else []
     h = hashlib.sha256()
-    for name in cached:
+    for name in cached + later:
         h.update(name.encode())
         h.update((out / name).read_bytes())
     sw = (page / "sw.js").read_text(encoding="utf-8")
     sw = sw.replace("__VERSION__", h.hexdigest()[:16]).replace("__FILES__", json.dumps(cached))
+    sw = sw.replace("__LATER__", json.dumps(later))
     (out / "sw.js").write_text(sw, encoding="utf-8")
     (out / "version.txt").write_text(h.hexdigest()[:16] + "\n")
-    for name in cached + ["sw.js"]:
+    for name in cached + later + ["sw.js"]:
         if not name.endswith(".png") and not name.endswith(".webp"):
             precompress(out / name)
-    print(byte_report(out, order, cached + ["sw.js"]))
+    print(byte_report(out, order, cached + ["sw.js"], wide))
 
 
 def sent_size(path):
@@ -663,10 +678,11 @@ def sent_size(path):
                                           path.with_name(path.name + ".gz")) if p.exists())
 
 
-def byte_report(out, order, files):
+def byte_report(out, order, files, wide=None):
     """The bytes each pack and the program cost a phone (as sent: brotli where it is
     smaller), what comes before the game's first frame (the page, the program and the first
-    pack) and the whole offline copy."""
+    pack) and the whole offline copy of a phone held upright; then the pack of the side
+    margins, which only a wide screen fetches."""
     rows = []
     for n in order:
         rows.append((f"pack-{n}", sent_size(out / f"pack-{n}.data") + sent_size(out / f"pack-{n}.js")))
@@ -680,6 +696,10 @@ def byte_report(out, order, files):
     lines += [f"  {name:48} {size / 1e6:6.3f}" for name, size in rows]
     lines += [f"  {'before the first frame (page, program, pack-start)':48} {first / 1e6:6.3f}",
               f"  {'whole offline copy':48} {whole / 1e6:6.3f}"]
+    if wide:
+        sides = sent_size(out / f"pack-{wide}.data") + sent_size(out / f"pack-{wide}.js")
+        lines += [f"  {'pack-' + wide + ' (a screen wider than the stage)':48} {sides / 1e6:6.3f}",
+                  f"  {'whole offline copy on a wide screen':48} {(whole + sides) / 1e6:6.3f}"]
     return "\n".join(lines)
 
 
