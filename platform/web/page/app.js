@@ -414,6 +414,11 @@
       geometry.h = box.clientHeight;
       const cs = getComputedStyle(safeProbe);
       geometry.insets = [cs.paddingTop, cs.paddingRight, cs.paddingBottom, cs.paddingLeft].map((v) => parseFloat(v) || 0);
+      // The stage fits the safe area at 2:3; where it leaves room beside it, the screen
+      // shows the side margins, whose pack comes only then.
+      const [t, r, b, l] = geometry.insets;
+      const stageW = Math.min(geometry.w - l - r, ((geometry.h - t - b) * 2) / 3);
+      if (stageW + 0.5 < geometry.w) packs.wide();
     }
     return geometry;
   }
@@ -701,10 +706,12 @@
       await loader("pack-" + name + ".js", onTrouble);
       this.done.add(name);
     },
-    // The game asks for a screen whose packs are not in: they come next, and the mark shows.
+    // The game asks for a screen whose packs are not in: they come next (then the side
+    // margins, on a wide screen), and the mark shows.
     want(screen) {
       this.waiting = screen;
       const need = (PLAN.needs[screen] || []).filter((p) => !this.done.has(p));
+      if (this.order.includes(PLAN.wide)) need.push(PLAN.wide);
       this.order = need.concat(this.order.filter((p) => !need.includes(p)));
       mark.hidden = false;
       markLine.textContent = this.trouble ? TEXT["page.offline"] : "";
@@ -715,13 +722,30 @@
     },
     // One pack at a time in play order (a screen the game waits for goes first); when all
     // are in, the service worker is set up and keeps every file for offline starts.
+    streaming: false,
     async stream() {
+      if (this.streaming) return;
+      this.streaming = true;
       while (this.order.length) {
         const name = this.order.shift();
         if (!this.done.has(name)) await this.load(name);
       }
-      window.pomrinPacksAt = performance.now();
-      registerWorker();
+      this.streaming = false;
+      if (!window.pomrinPacksAt) {
+        window.pomrinPacksAt = performance.now();
+        registerWorker();
+      }
+      if (this.done.has(PLAN.wide)) keepWide();
+    },
+    // The screen is (or was) wider than the stage: the side margins come right after the
+    // next pack (a phone held upright never fetches them). No screen waits for them; a
+    // margin not in yet is the page's plain colour, and is drawn once its pack is in. Kept
+    // offline from then on, as every other pack.
+    wide() {
+      if (!PLAN.wide || this.done.has(PLAN.wide) || this.order.includes(PLAN.wide) || this.wideAsked) return;
+      this.wideAsked = true;
+      this.order.splice(this.streaming ? 0 : Math.min(1, this.order.length), 0, PLAN.wide);
+      if (window.pomrinReady) this.stream();
     },
   };
   window.addEventListener("online", () => { if (packs.trouble) markLine.textContent = TEXT["page.retrying"]; });
@@ -792,6 +816,13 @@
   function registerWorker() {
     if ("serviceWorker" in navigator && window.isSecureContext && !params.has("nosw")) {
       navigator.serviceWorker.register("sw.js").catch(() => {});
+    }
+  }
+  // The worker keeps the side margins' pack too, once the page has it.
+  function keepWide() {
+    if ("serviceWorker" in navigator && window.isSecureContext && !params.has("nosw")) {
+      navigator.serviceWorker.ready.then((reg) => { if (reg.active) reg.active.postMessage({ keep: "later" }); })
+        .catch(() => {});
     }
   }
   // A visit after the first one: every file may be in the worker's copy already (the worker

@@ -119,3 +119,67 @@ for (const engine of engines) {
     }
   });
 }
+
+// The side margins come in their own pack, which a phone held upright never fetches. Turned
+// on its side, the screen shows the wallpaper of the first pack beside the stage while that
+// pack is on its way (nothing waits for it, nothing is lost), and the screen's own margins
+// once it is in.
+test("upright the side margins are never fetched; turned on its side they come, and fill the screen", async () => {
+  const dir = mkdtempSync(path.join(os.tmpdir(), "pomrin-sides-"));
+  const srv = await serve();
+  const browser = await launch();
+  try {
+    const upright = { width: 390, height: 844 }, side = { width: 844, height: 390 };
+    const context = await phoneContext(browser, srv.url, { viewport: upright, screen: upright });
+    let asked = 0;
+    let release;
+    const released = new Promise((r) => { release = r; });
+    await context.route("**/pack-sides.data", async (route) => {
+      asked++;
+      await released;
+      return route.continue();
+    });
+    const { page, errors } = await openGame(context, srv.url + "?seed=3&nosw");
+    await page.addStyleTag({ content: "#tap-hint { display: none !important; }" });
+    await until(page, (x) => x.screen === "op", "the opening");
+    await page.evaluate(() => pomrinWeb.goto("setup"));
+    await until(page, (x) => x.screen === "setup", "the settings", 60000);
+    await page.waitForFunction(() => window.pomrinPacksAt > 0, null, { timeout: 60000 });
+    assert.equal(asked, 0, "an upright phone asks for no side margins");
+    assert.ok(!(await page.evaluate(() => pomrinWeb.packsIn())).includes("sides"));
+    assert.equal(await page.evaluate(() => pomrinWeb.missingPictures()), 0);
+
+    await page.setViewportSize(side);
+    await page.waitForFunction(() => true);
+    for (let i = 0; i < 100 && asked === 0; i++) await page.waitForTimeout(100);
+    assert.equal(asked, 1, "on its side the page asks for the side margins");
+    const before = await state(page);
+    await page.waitForTimeout(1000);
+    await page.screenshot({ path: `${dir}/waiting.png` });
+    const filled = backgroundShare(`${dir}/waiting.png`);
+    assert.ok(filled <= 0.05, `meanwhile ${(filled * 100).toFixed(1)} % of the screen is the page's background`);
+    assert.ok(await page.evaluate(() => pomrinWeb.missingPictures()) > 0, "the screen's own side margins are not in yet");
+    assert.ok((await state(page)).tick > before.tick + 10, "the game goes on meanwhile");
+    assert.equal(await page.isVisible("#pack-wait"), false, "no screen waits for the side margins");
+
+    release();
+    await page.waitForFunction(() => pomrinWeb.packsIn().includes("sides"), null, { timeout: 30000 });
+    await page.waitForTimeout(500);
+    await page.screenshot({ path: `${dir}/sides.png` });
+    const share = backgroundShare(`${dir}/sides.png`);
+    assert.ok(share <= 0.05, `once it is in, ${(share * 100).toFixed(1)} % of the screen is the page's background`);
+    assert.equal(await page.evaluate(() => pomrinWeb.missingPictures()), 0, "every margin is drawn");
+    const changed = spawnSync("compare", ["-metric", "AE", "-fuzz", "5%", "(", `${dir}/waiting.png`, "-crop", "25%x100%+0+0", ")",
+      "(", `${dir}/sides.png`, "-crop", "25%x100%+0+0", ")", "null:"], { encoding: "utf8" });
+    assert.ok(Number.parseFloat(changed.stderr) > 0.5 * (side.width * 3 / 4) * (side.height * 3),
+      `the screen's own margins replace the wallpaper at its left (${changed.stderr})`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    srv.close();
+    if (process.env.POMRIN_SCREEN_SHOTS) {
+      for (const f of ["waiting", "sides"]) copyFileSync(`${dir}/${f}.png`, path.join(process.env.POMRIN_SCREEN_SHOTS, `sides-${f}.png`));
+    }
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
