@@ -441,8 +441,9 @@ def settle_patches(table, files, art, fresh):
 
 
 # The colour qualities tried in turn (cwebp -q), then lossless (None): each picture is as
-# small as the tolerance lets it be, in these steps.
-WEBP_QUALITIES = (40, 50, 75, 90, None)
+# small as the tolerance lets it be, in these steps. Below 40 the dark outlines of her
+# pictures turn blotchy at a phone's 3x even where the tolerance still passes them.
+WEBP_QUALITIES = (40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, None)
 
 
 def webp_mode(q):
@@ -584,12 +585,17 @@ def main():
     sources = {n: art / f"{n}.png" for n in names}
     sources.update(crop_patches(art, patches, stage / "patch-png"))
     fresh = []
+    # every picture is made again when the encoding changed
+    ladder_file = stamps / "webp.stamp"
+    ladder = json.dumps([webp_mode(q) for q in WEBP_QUALITIES])
+    same_ladder = ladder_file.exists() and ladder_file.read_text() == ladder
     for n in sorted(names):
         png, t = sources[n], webp / where[n] / f"{n}.png"
         t.parent.mkdir(parents=True, exist_ok=True)
-        if not t.exists() or t.stat().st_mtime_ns != png.stat().st_mtime_ns:
+        if not same_ladder or not t.exists() or t.stat().st_mtime_ns != png.stat().st_mtime_ns:
             fresh.append((png, t))
     to_webp(fresh)
+    ladder_file.write_text(ladder)
     table = {}
     for n, (b, (x, y, _w, _h), part) in sorted(patches.items()):
         table[n] = {"base": b, "x": x, "y": y, **({"from": list(part)} if part else {})}
