@@ -4,7 +4,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync, readFileSync, writeFileSync, unlinkSync } from "node:fs";
+import { mkdtempSync, rmSync, readFileSync, readdirSync, renameSync, writeFileSync, unlinkSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { serve, launch, phone, openGame, state, until, buildDir } from "../lib.mjs";
@@ -103,3 +103,69 @@ for (const engine of engines) {
       }
     });
 }
+
+// A phone held upright never fetched the side margins. Turned on its side while they cannot
+// be had (their files are away from the server; the rest comes from the worker's copy), it
+// plays on without them (the first pack's wallpaper beside the stage, nothing waits); once
+// they can be had they come and the worker keeps them, so a start with the server gone, on
+// its side, has them. (The browser's offline switch does not reach the worker's own
+// requests, so the server's files stand for the network.)
+test("turned on its side without the side margins it plays on; once fetched they are kept offline", async () => {
+  const dir = mkdtempSync(path.join(os.tmpdir(), "pomrin-site-"));
+  const site = path.join(dir, "site");
+  execFileSync("cp", ["-al", buildDir, site]);
+  const away = path.join(dir, "away");
+  execFileSync("mkdir", [away]);
+  const sides = readdirSync(site).filter((f) => f.startsWith("pack-sides."));
+  const srv = await serve(site);
+  const browser = await launch();
+  try {
+    const context = await browser.newContext({ ...phone });
+    const { page, errors } = await openGame(context, srv.url + "?seed=3");
+    await page.waitForFunction(() => window.pomrinPacksAt > 0, null, { timeout: 60000 });
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((r) => navigator.serviceWorker.addEventListener("controllerchange", r, { once: true }));
+      }
+    });
+    const held = () => page.evaluate(async () => {
+      const [name] = await caches.keys();
+      return (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname.split("/").pop());
+    });
+    assert.ok(!(await held()).includes("pack-sides.data"), "an upright phone's copy has no side margins");
+
+    for (const f of sides) renameSync(path.join(site, f), path.join(away, f));
+    await page.evaluate(() => pomrinWeb.goto("setup"));
+    await until(page, (x) => x.screen === "setup", "the settings");
+    await page.setViewportSize({ width: 844, height: 390 });
+    const s = await state(page);
+    await page.waitForTimeout(2500);
+    assert.ok((await state(page)).tick > s.tick + 30, "the game goes on without them");
+    assert.equal(await page.isVisible("#pack-wait"), false, "nothing waits for them");
+    assert.ok(!(await page.evaluate(() => pomrinWeb.packsIn())).includes("sides"));
+    assert.ok(await page.evaluate(() => pomrinWeb.missingPictures()) > 0, "the settings' own side margins are not there");
+
+    for (const f of sides) renameSync(path.join(away, f), path.join(site, f));
+    await page.waitForFunction(() => pomrinWeb.packsIn().includes("sides"), null, { timeout: 30000 });
+    for (let i = 0; i < 40 && !(await held()).includes("pack-sides.data"); i++) await page.waitForTimeout(250);
+    const copy = await held();
+    assert.ok(copy.includes("pack-sides.data") && copy.includes("pack-sides.js"), "the copy keeps them");
+
+    srv.close();
+    await new Promise((r) => setTimeout(r, 300));
+    await page.reload();
+    await page.waitForFunction(() => window.pomrinReady === true, null, { timeout: 60000 });
+    await page.waitForFunction(() => pomrinWeb.packsIn().includes("sides"), null, { timeout: 30000 });
+    await page.evaluate(() => pomrinWeb.goto("setup"));
+    await until(page, (x) => x.screen === "setup", "the settings, with the server gone");
+    await page.waitForTimeout(500);
+    assert.equal(await page.evaluate(() => pomrinWeb.missingPictures()), 0, "its side margins are drawn offline");
+    // The browser reports the side margins' requests the server refused; nothing else.
+    assert.deepEqual(errors.filter((e) => !/Failed to load resource: the server responded with a status of 404/.test(e)), []);
+  } finally {
+    await browser.close();
+    srv.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
