@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Tests of the browser page's picture steps that decide what is stored: the rectangle in
 which two pictures differ (a patch is that rectangle and nothing else, so a rectangle one
-pixel short leaves a seam of the base's pixels in the picture)."""
+pixel short leaves a seam of the base's pixels in the picture), and which pack holds a
+picture (a wide screen's side margins in their own pack, which no screen waits for)."""
+import json
 import subprocess
 import sys
 import tempfile
@@ -41,6 +43,36 @@ class ChangedBox(unittest.TestCase):
                 with self.subTest(what):
                     other = picture(Path(work) / f"other{i}.png", draws)
                     self.assertEqual(make_page.changed_box(base, other), want)
+
+
+class PlanPacks(unittest.TestCase):
+    def test_side_margins_go_into_their_own_pack_except_the_first_packs(self):
+        layout = {"symbols": {
+            "MainTimeline": {"labels": {"op": 2, "game": 3}, "children": [
+                {"frames": [1, 2], "symbol": "Title"},
+                {"frames": [3, 3], "symbol": "Room"}]},
+            "Title": {"children": [{"picture": "margin/title_left"}, {"picture": "margin/title_top"},
+                                   {"picture": "ui/title"}]},
+            "Room": {"children": [{"picture": "margin/room_left"}, {"picture": "margin/room_right"},
+                                  {"picture": "margin/room_top"}, {"picture": "growth/bg"}]}}}
+        packs = {"rest": "growth",
+                 "wide": {"name": "sides", "pictures": ["margin/.*_left", "margin/.*_right"]},
+                 "packs": [{"name": "start", "screens": ["", "op"]},
+                           {"name": "growth", "screens": ["game"]}]}
+        names = {"margin/title_left", "margin/title_top", "ui/title", "margin/room_left",
+                 "margin/room_right", "margin/room_top", "growth/bg", "margin/unused_right"}
+        with tempfile.TemporaryDirectory() as work:
+            (Path(work) / "assets/layout").mkdir(parents=True)
+            (Path(work) / "platform/web").mkdir(parents=True)
+            (Path(work) / "assets/layout/a.json").write_text(json.dumps(layout))
+            (Path(work) / "platform/web/packs.json").write_text(json.dumps(packs))
+            order, where, needs = make_page.plan_packs(work, names)
+        self.assertEqual(order, ["start", "growth", "sides"])
+        self.assertEqual(where, {
+            "margin/title_left": "start", "margin/title_top": "start", "ui/title": "start",
+            "margin/room_left": "sides", "margin/room_right": "sides", "margin/room_top": "growth",
+            "growth/bg": "growth", "margin/unused_right": "sides"})
+        self.assertEqual(needs, {"": ["start"], "op": ["start"], "game": ["start", "growth"]})
 
 
 if __name__ == "__main__":
