@@ -447,10 +447,13 @@ WEBP_QUALITIES = (40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, None)
 
 
 def webp_mode(q):
-    """cwebp's options for colour quality q (None: lossless); alpha is always lossless."""
+    """cwebp's options for colour quality q (None: lossless); alpha is always lossless. The
+    strongest spatial noise shaping (-sns 100) spends the bits on the outlines and the
+    details rather than on the flat fills, which hide what they lose: a picture within the
+    tolerance is about a twentieth smaller (0.14 MB of the packs)."""
     if q is None:
         return ["-lossless", "-exact", "-z", "9"]
-    return ["-q", str(q), "-sharp_yuv", "-alpha_q", "100", "-exact", "-m", "6"]
+    return ["-q", str(q), "-sharp_yuv", "-sns", "100", "-alpha_q", "100", "-exact", "-m", "6"]
 
 
 def compact_music(src, dst, stamp_dir):
