@@ -20,7 +20,7 @@ import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import net from "node:net";
 import os from "node:os";
 import path from "node:path";
-import { launch as launchChromium, phoneContext, phone, state, find, stageRect, storedRecord } from "./lib.mjs";
+import { launch as launchChromium, phoneContext, pageError, phone, state, find, stageRect, storedRecord } from "./lib.mjs";
 
 export const IPHONE_UA = "Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 " +
   "(KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1";
@@ -39,7 +39,7 @@ class ChromiumPage {
   constructor(page) {
     this.page = page;
     this.errorsSeen = [];
-    page.on("console", (m) => { if (m.type() === "error") this.errorsSeen.push(m.text()); });
+    page.on("console", (m) => { if (pageError(m)) this.errorsSeen.push(m.text()); });
     page.on("pageerror", (e) => this.errorsSeen.push(String(e)));
   }
   evaluate(fn, arg) { return this.page.evaluate(fn, arg); }

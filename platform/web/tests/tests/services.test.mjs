@@ -74,8 +74,7 @@ for (const engine of engines) {
       const s = await state(page);
       assert.equal(s.screen, "game");
       assert.deepEqual(s.flags, { adCheck: false, cmw: false, opf: false });
-      // The browser notes each refused request in the console; nothing else may be there.
-      assert.deepEqual((await page.errors()).filter((e) => !/^Failed to load resource: net::/.test(e)), []);
+      assert.deepEqual(await page.errors(), []);
     });
   });
 }
