@@ -73,8 +73,10 @@ export async function phoneContext(browser, base, options = {}) {
 }
 
 // A console error of the page's own: not the browser's note of a request that the tests'
-// context refused (every address outside the loopback is refused on purpose).
-export const pageError = (m) => m.type() === "error" && !/^Failed to load resource: net::ERR_BLOCKED_BY_CLIENT/.test(m.text());
+// context or its resolver refused (every address outside the loopback is refused on
+// purpose; a context without routing, as the service worker's tests use, meets the resolver).
+export const pageError = (m) => m.type() === "error" &&
+  !/^Failed to load resource: net::ERR_(BLOCKED_BY_CLIENT|NAME_NOT_RESOLVED)/.test(m.text());
 
 // Opens the game and waits until it runs; collects console errors and page errors.
 export async function openGame(context, url, { waitStarted = true } = {}) {
