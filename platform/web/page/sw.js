@@ -49,7 +49,9 @@ self.addEventListener("activate", (event) => {
 
 // The page has fetched the LATER files (before this worker was there, perhaps).
 self.addEventListener("message", (event) => {
-  if (event.data && event.data.keep === "later") event.waitUntil(caches.open(CACHE).then(keepLater));
+  if (event.data && event.data.keep === "later") {
+    event.waitUntil(caches.has(CACHE).then((there) => there && caches.open(CACHE).then(keepLater)));
+  }
 });
 
 self.addEventListener("fetch", (event) => {
@@ -63,7 +65,8 @@ self.addEventListener("fetch", (event) => {
     const file = new URL(req.url).pathname.split("/").pop();
     if (res.ok && LATER.includes(file)) {
       const copy = res.clone();
-      event.waitUntil(caches.open(CACHE).then((cache) => cache.put(file, copy)));
+      // (into this version's cache only while it is there: a newer one may have deleted it)
+      event.waitUntil(caches.has(CACHE).then((there) => there && caches.open(CACHE).then((cache) => cache.put(file, copy))));
     }
     return res;
   })());
