@@ -749,9 +749,9 @@
       if (this.done.has(PLAN.wide)) keepWide();
     },
     // The screen is (or was) wider than the stage: the side margins come right after the
-    // next pack (a phone held upright never fetches them). No screen waits for them; a
-    // margin not in yet is the page's plain colour, and is drawn once its pack is in. Kept
-    // offline from then on, as every other pack.
+    // next pack (a phone held upright never fetches them). No screen waits for them: until
+    // they are in, the first pack's wallpaper shows beside the stage, and the program draws
+    // them once their pack is in. Kept offline from then on, as every other pack.
     wide() {
       if (!PLAN.wide || this.done.has(PLAN.wide) || this.order.includes(PLAN.wide) || this.wideAsked) return;
       this.wideAsked = true;
