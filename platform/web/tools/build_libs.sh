@@ -143,26 +143,49 @@ if ! done_or sdl2_mixer-2.6.2-ogg; then
     -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_CMD=OFF
 fi
 
-if ! done_or sqlite-3.40.1-small; then
+if ! done_or sqlite-3.40.1-lean; then
   echo "web libs: SQLite 3.40.1"
   src=$(fetch sqlite3 3.40.1)
-  out=$cache/sqlite-3.40.1-small
+  out=$cache/sqlite-3.40.1-lean
   rm -rf "$out" && mkdir -p "$out/include" "$out/lib"
-  bash "$here/sqlite_amalgamation.sh" "$src" "$work/sqlite-amalgamation"
+  # The record is one table of keys and values, read whole and written in one transaction
+  # with an upsert, checked with quick_check at opening: the SQL language beyond that is
+  # left out of the parser and the code generator (ALTER, ANALYZE, views, subqueries, CTEs,
+  # window functions, foreign keys, CHECK, CAST, date functions, virtual tables, EXPLAIN,
+  # incremental blobs, the schema and flag pragmas, ...). Kept: triggers (the upsert is
+  # coded with their parts), ATTACH and VACUUM (this version does not link without them),
+  # the pager pragmas (journal_mode, synchronous), the integrity checks, and multi-row
+  # VALUES and blob literals, which the native tests' hostile records are written with
+  # (the tests pass with a desktop build of these options in place of the system's).
+  lean="-DSQLITE_OMIT_ALTERTABLE -DSQLITE_OMIT_ANALYZE -DSQLITE_OMIT_AUTHORIZATION
+    -DSQLITE_OMIT_AUTOINCREMENT -DSQLITE_OMIT_AUTOMATIC_INDEX -DSQLITE_OMIT_AUTOVACUUM
+    -DSQLITE_OMIT_BETWEEN_OPTIMIZATION -DSQLITE_OMIT_CAST -DSQLITE_OMIT_CHECK
+    -DSQLITE_OMIT_COMPILEOPTION_DIAGS -DSQLITE_OMIT_CTE -DSQLITE_OMIT_DATETIME_FUNCS
+    -DSQLITE_OMIT_DESERIALIZE -DSQLITE_OMIT_EXPLAIN -DSQLITE_OMIT_FLAG_PRAGMAS
+    -DSQLITE_OMIT_FOREIGN_KEY -DSQLITE_OMIT_GENERATED_COLUMNS -DSQLITE_OMIT_INCRBLOB
+    -DSQLITE_OMIT_INTROSPECTION_PRAGMAS -DSQLITE_OMIT_LIKE_OPTIMIZATION
+    -DSQLITE_OMIT_OR_OPTIMIZATION -DSQLITE_OMIT_REINDEX -DSQLITE_OMIT_SCHEMA_PRAGMAS
+    -DSQLITE_OMIT_SCHEMA_VERSION_PRAGMAS -DSQLITE_OMIT_SUBQUERY -DSQLITE_OMIT_TRACE
+    -DSQLITE_OMIT_TRUNCATE_OPTIMIZATION -DSQLITE_OMIT_VIEW -DSQLITE_OMIT_VIRTUALTABLE
+    -DSQLITE_OMIT_WINDOWFUNC -DSQLITE_OMIT_XFER_OPT -DSQLITE_OMIT_CASE_SENSITIVE_LIKE_PRAGMA
+    -DSQLITE_OMIT_BTREECOUNT -DSQLITE_OMIT_POPEN -DSQLITE_OMIT_LOCALTIME -DSQLITE_UNTESTABLE
+    -DSQLITE_MAX_MMAP_SIZE=0"
+  lean=$(echo $lean)
+  bash "$here/sqlite_amalgamation.sh" "$src" "$work/sqlite-amalgamation-lean" "$lean"
   # No WAL in the browser: its file system has no shared memory between pages, and the
   # record is written through to IndexedDB as one complete file after each commit, which
-  # a rollback journal leaves in the main file (see docs/web.md). The record is one table
-  # of keys and values: no JSON functions, UTF-16, shared cache, progress callbacks,
-  # column types or the table and completion helpers (the options SQLite's own notes
-  # say work with the amalgamation).
-  emcc -Os -c "$work/sqlite-amalgamation/sqlite3.c" -o "$work/sqlite3.o" \
+  # a rollback journal leaves in the main file (see docs/web.md). No JSON functions,
+  # UTF-16, shared cache, progress callbacks, column types or the table and completion
+  # helpers either.
+  # shellcheck disable=SC2086
+  emcc -Os -c "$work/sqlite-amalgamation-lean/sqlite3.c" -o "$work/sqlite3-lean.o" $lean \
     -DSQLITE_OMIT_WAL -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
     -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_JSON \
     -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK \
     -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_COMPLETE \
-    -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_DQS=0 -DSQLITE_MAX_EXPR_DEPTH=0
-  emar rcs "$out/lib/libsqlite3.a" "$work/sqlite3.o"
-  cp "$work/sqlite-amalgamation/sqlite3.h" "$out/include/"
+    -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_DQS=0 -DSQLITE_MAX_EXPR_DEPTH=0 2>"$work/sqlite3-lean.log"
+  emar rcs "$out/lib/libsqlite3.a" "$work/sqlite3-lean.o"
+  cp "$work/sqlite-amalgamation-lean/sqlite3.h" "$out/include/"
   echo "$recipe" >"$out/.done"
 fi
 echo "web libs: ready in $cache"
