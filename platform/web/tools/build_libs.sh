@@ -87,14 +87,29 @@ if ! done_or sdl2-2.26.5-small; then
 fi
 
 # FreeType with only the modules that OpenType fonts with CFF outlines need
-# (freetype_modules.h), built from a copy of the source with that list in place.
-if ! done_or freetype-2.12.1-cff; then
+# (freetype_modules.h), built from a copy of the source with that list in place. The
+# browser's fonts are the cut fonts of make_page.py: CFF outlines, a format 4 cmap, no
+# bitmaps, colour layers or variations, never compressed. So the copy's options also
+# leave out gzip and LZW streams (and the zlib copy within), Mac font files, incremental
+# loading, SVG glyphs, embedded bitmaps, colour layers, BDF properties, font variations
+# and the cmap formats other than 4 and 12.
+if ! done_or freetype-2.12.1-cff-lean; then
   echo "web libs: FreeType 2.12.1"
   src=$(fetch freetype 2.12.1)
-  cut=$work/freetype-2.12.1-cff-src
+  cut=$work/freetype-2.12.1-cff-lean-src
   rm -rf "$cut" && cp -r "$src" "$cut"
   cp "$here/freetype_modules.h" "$cut/include/freetype/config/ftmodule.h"
-  cmake_lib freetype 2.12.1-cff "$cut" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+  options=$cut/include/freetype/config/ftoption.h
+  for o in FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_MAC_FONTS \
+    FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK FT_CONFIG_OPTION_INCREMENTAL FT_CONFIG_OPTION_SVG \
+    TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_COLOR_LAYERS TT_CONFIG_OPTION_BDF \
+    TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_CMAP_FORMAT_0 TT_CONFIG_CMAP_FORMAT_2 \
+    TT_CONFIG_CMAP_FORMAT_6 TT_CONFIG_CMAP_FORMAT_8 TT_CONFIG_CMAP_FORMAT_10 \
+    TT_CONFIG_CMAP_FORMAT_13 TT_CONFIG_CMAP_FORMAT_14; do
+    grep -q "^#define $o\b" "$options" || { echo "web libs: FreeType has no $o" >&2; exit 1; }
+    sed -i "s|^#define $o\b|/* left out */ #undef $o\n/* #define $o */|" "$options"
+  done
+  cmake_lib freetype 2.12.1-cff-lean "$cut" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
   rm -rf "$cut"
 fi
@@ -132,13 +147,15 @@ if ! done_or sdl2_image-2.6.3-webponly; then
     -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
 fi
 
-# Ogg Vorbis (its bundled stb_vorbis) and WAV: the browser build's music and effects are
-# all Ogg Vorbis (docs/web.md), so no MP3 decoder; the folder's name says so.
-if ! done_or sdl2_mixer-2.6.2-ogg; then
+# Ogg Vorbis only (its bundled stb_vorbis): the browser build's music and effects are all
+# Ogg Vorbis (docs/web.md), so no MP3 decoder and no streaming WAV music, whose ID3 tag
+# reader brought in the C library's character set converter and its tables (a WAV effect
+# would still load: SDL's own loader reads it); the folder's name says so.
+if ! done_or sdl2_mixer-2.6.2-oggonly; then
   echo "web libs: SDL2_mixer 2.6.2"
   src=$(fetch libsdl2-mixer 2.6.2)
-  cmake_lib sdl2_mixer 2.6.2-ogg "$src" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
-    -DSDL2MIXER_MP3=OFF \
+  cmake_lib sdl2_mixer 2.6.2-oggonly "$src" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVE=OFF \
     -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
     -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_CMD=OFF
 fi
