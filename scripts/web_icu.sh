@@ -83,9 +83,11 @@ sed -i 's|^ICULanguageBreakFactory::loadEngineFor(UChar32 c) {$|&\
     /* The browser build has no dictionaries or LSTM models in its data. */\
     (void)c;\
     return nullptr;|' "$lean/source/common/brkeng.cpp"
-grep -q UCONFIG_NO_SERVICE "$lean/source/common/unicode/uconfig.h" &&
-  grep -q "no dictionaries" "$lean/source/common/brkeng.cpp" ||
-  { echo "web_icu.sh: the browser's configuration did not apply" >&2; exit 1; }
+if ! grep -q UCONFIG_NO_SERVICE "$lean/source/common/unicode/uconfig.h" ||
+  ! grep -q "no dictionaries" "$lean/source/common/brkeng.cpp"; then
+  echo "web_icu.sh: the browser's configuration did not apply" >&2
+  exit 1
+fi
 
 # ICU's tools for this machine (genccode, icupkg, ...), needed to cross-compile.
 host=$work/host

@@ -174,7 +174,7 @@ if ! done_or sqlite-3.40.1-lean; then
   # the pager pragmas (journal_mode, synchronous), the integrity checks, and multi-row
   # VALUES and blob literals, which the native tests' hostile records are written with
   # (the tests pass with a desktop build of these options in place of the system's).
-  lean="-DSQLITE_OMIT_ALTERTABLE -DSQLITE_OMIT_ANALYZE -DSQLITE_OMIT_AUTHORIZATION
+  lean=(-DSQLITE_OMIT_ALTERTABLE -DSQLITE_OMIT_ANALYZE -DSQLITE_OMIT_AUTHORIZATION
     -DSQLITE_OMIT_AUTOINCREMENT -DSQLITE_OMIT_AUTOMATIC_INDEX -DSQLITE_OMIT_AUTOVACUUM
     -DSQLITE_OMIT_BETWEEN_OPTIMIZATION -DSQLITE_OMIT_CAST -DSQLITE_OMIT_CHECK
     -DSQLITE_OMIT_COMPILEOPTION_DIAGS -DSQLITE_OMIT_CTE -DSQLITE_OMIT_DATETIME_FUNCS
@@ -186,16 +186,14 @@ if ! done_or sqlite-3.40.1-lean; then
     -DSQLITE_OMIT_TRUNCATE_OPTIMIZATION -DSQLITE_OMIT_VIEW -DSQLITE_OMIT_VIRTUALTABLE
     -DSQLITE_OMIT_WINDOWFUNC -DSQLITE_OMIT_XFER_OPT -DSQLITE_OMIT_CASE_SENSITIVE_LIKE_PRAGMA
     -DSQLITE_OMIT_BTREECOUNT -DSQLITE_OMIT_POPEN -DSQLITE_OMIT_LOCALTIME -DSQLITE_UNTESTABLE
-    -DSQLITE_MAX_MMAP_SIZE=0"
-  lean=$(echo $lean)
-  bash "$here/sqlite_amalgamation.sh" "$src" "$work/sqlite-amalgamation-lean" "$lean"
+    -DSQLITE_MAX_MMAP_SIZE=0)
+  bash "$here/sqlite_amalgamation.sh" "$src" "$work/sqlite-amalgamation-lean" "${lean[*]}"
   # No WAL in the browser: its file system has no shared memory between pages, and the
   # record is written through to IndexedDB as one complete file after each commit, which
   # a rollback journal leaves in the main file (see docs/web.md). No JSON functions,
   # UTF-16, shared cache, progress callbacks, column types or the table and completion
   # helpers either.
-  # shellcheck disable=SC2086
-  emcc -Os -c "$work/sqlite-amalgamation-lean/sqlite3.c" -o "$work/sqlite3-lean.o" $lean \
+  emcc -Os -c "$work/sqlite-amalgamation-lean/sqlite3.c" -o "$work/sqlite3-lean.o" "${lean[@]}" \
     -DSQLITE_OMIT_WAL -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
     -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_JSON \
     -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK \
