@@ -35,6 +35,13 @@ double TickPacer::msUntilNext(double nowMs) const {
   return std::clamp(next_ - nowMs, 0.0, tickMs_);
 }
 
+bool FramePainter::loadNextPicture(const Node& root) {
+  int pw, ph;
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  stageRenderer_.collect(root);
+  return stageRenderer_.loadNextPicture(letterbox(pw, ph, safe_).pixels());
+}
+
 bool FramePainter::paint(const Node& root, bool force) {
   int pw, ph;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);

@@ -113,6 +113,31 @@ StageRenderer::PictureTex* StageRenderer::picture(const Picture& pic, int wanted
   return nullptr;
 }
 
+bool StageRenderer::loadNextPicture(const SDL_Rect& vp) {
+  const double k = vp.w / 640.0;
+  for (const DrawItem& item : items_) {
+    if (item.kind != NodeKind::Picture) continue;
+    const auto& pic = static_cast<const Picture&>(*item.node);
+    const Transform& t = item.transform;
+    // As drawItems picks the set; read is a set that has the picture, or every set down
+    // to the 1x one looked at.
+    const int wanted = setFor(k * std::max(std::abs(t.sx), std::abs(t.sy)));
+    bool read = true;
+    for (int s = wanted; s >= 0; --s) {
+      const auto it = pictures_[s].find(pic.picture());
+      if (it == pictures_[s].end()) {
+        read = false;
+        break;
+      }
+      if (it->second.tex) break;
+    }
+    if (read) continue;
+    picture(pic, wanted);
+    return true;
+  }
+  return false;
+}
+
 SDL_Texture* StageRenderer::loadTexture(const std::string& name) {
   if (!patches_.find(name))
     return IMG_LoadTexture(renderer_, (artDir_ + "/" + name + ".png").c_str());

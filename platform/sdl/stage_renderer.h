@@ -66,6 +66,10 @@ class StageRenderer {
                 const SDL_Rect& viewport);
   // Pictures asked for whose file could not be read (none, unless one is missing).
   int missingPictures() const { return missing_; }
+  // Reads one picture of the list that collect took that the next draw into `viewport`
+  // would read (the first not read yet): whether there was one. A host that must not hold
+  // its thread for long reads a screen's pictures this way, one per turn, before drawing.
+  bool loadNextPicture(const SDL_Rect& viewport);
 
  private:
   struct PictureTex {

@@ -460,9 +460,11 @@
       keeping.check();
       document.title = TEXT["page.title"];
       window.pomrinReady = true;
-      requestAnimationFrame(() => { window.pomrinTitleAt = performance.now(); });
       packs.stream();
     },
+    // The game's first frame is drawn (its pictures were read before): the mark of the
+    // time to the game, which the tests and the figures read.
+    firstFrame() { window.pomrinTitleAt = performance.now(); },
     openTab(address) { window.open(address, "_blank", "noopener,noreferrer"); },
     shareSupported: () => typeof navigator.share === "function",
     // The transfer code: the Clipboard API where the page may write (a secure page), and
