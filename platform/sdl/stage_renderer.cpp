@@ -141,7 +141,7 @@ bool StageRenderer::loadNextPicture(const SDL_Rect& vp) {
 SDL_Texture* StageRenderer::loadTexture(const std::string& name) {
   if (!patches_.find(name))
     return IMG_LoadTexture(renderer_, (artDir_ + "/" + name + ".png").c_str());
-  SDL_Surface* s = loadPicture(artDir_, name, patches_);
+  SDL_Surface* s = loadPicture(artDir_, name, patches_, &bases_);
   if (!s) return nullptr;
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
   SDL_FreeSurface(s);
@@ -467,7 +467,8 @@ void StageRenderer::drawItems(const SDL_Rect& vp) {
 
 void StageRenderer::dropUnused() {
   // Pictures of screens left a while ago: their memory goes back, and they load again
-  // when shown again.
+  // when shown again. The kept bases too: a screen reads its patches within a few frames.
+  bases_.clear();
   for (auto& set : pictures_) {
     for (auto it = set.begin(); it != set.end();) {
       if (it->second.tex && frame_ - it->second.lastUsed > 120) {

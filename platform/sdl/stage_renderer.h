@@ -155,6 +155,7 @@ class StageRenderer {
   std::string artDir_;
   FontFiles fonts_;
   PicturePatches patches_;  // the art folder's patches.json (the browser build's)
+  DecodedBases bases_;      // of the patches read last
   std::map<std::string, PictureTex, std::less<>> pictures_[kSets];  // 1x, @2x, @4x
   int missing_ = 0;
   std::map<std::pair<std::string, int>, TTF_Font*> fontCache_;
