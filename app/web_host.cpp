@@ -46,6 +46,10 @@ EM_JS(void, js_record_committed, (), { pomrinWeb.committed(); });
 EM_JS(void, js_after_steps, (), { pomrinWeb.afterSteps(); });
 EM_JS(void, js_first_frame, (), { pomrinWeb.firstFrame(); });
 
+// How long a frame goes on reading a new screen's pictures before it leaves the rest to
+// the next one (one picture always), in ms.
+constexpr double kReadMsPerFrame = 8;
+
 struct Host {
   GameConfig config;
   std::string serviceSet;  // by name; "" = the usual one
@@ -167,7 +171,17 @@ struct Host {
     for (int i = 0; i < due; ++i) game->step();
     painter->setSafeArea(safePx);
     js_after_steps();
-    if (painter->paint(*game->stage().rootClip(), false) && painter->presented() == 1)
+    // A new screen's pictures are read a few ms' worth per frame, the canvas keeping the
+    // frame before until all are in, instead of all in one frame that holds the page for
+    // as long as they take (half a second and more on a slow phone). The game meanwhile
+    // runs on as before; only its drawing waits.
+    const Node& root = *game->stage().rootClip();
+    bool more = false;
+    while ((more = painter->loadNextPicture(root)) &&
+           emscripten_get_now() - started < kReadMsPerFrame) {
+    }
+    if (more) return;
+    if (painter->paint(root, false) && painter->presented() == 1)
       js_first_frame();
   }
 };
