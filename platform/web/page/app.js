@@ -397,6 +397,7 @@
 
   // ---- Web views: frames over the canvas ----------------------------------------------
   const frames = new Map();
+  let viewsMade = 0;  // for the tests: frames asked for since the page started
   function report(id, kind, address) {
     if (!running) return;
     Module.ccall("pomrin_web_view_report", null, ["number", "number", "string"], [id, kind, address || ""]);
@@ -502,14 +503,15 @@
       }, "image/png");
     },
     viewCreate(id) {
+      viewsMade++;
       const f = document.createElement("iframe");
       // Scripts and the page's own links run; links that open a new window leave the frame
       // as a new tab; the frame can never navigate the game's page.
       f.setAttribute("sandbox", "allow-scripts allow-same-origin allow-popups allow-popups-to-escape-sandbox allow-forms");
       f.setAttribute("referrerpolicy", "no-referrer");
-      const v = { frame: f, address: "", loads: 0, intercept: false, timer: 0 };
+      const v = { frame: f, address: "", shown: false, loads: 0, asked: 0, intercept: false, timer: 0 };
       f.addEventListener("load", () => {
-        if (!v.address) return;
+        if (!v.shown) return;  // the empty frame before its page, or a page still being asked for
         clearTimeout(v.timer);
         v.loads++;
         if (v.loads === 1) { report(id, 0); hook(v, id); return; }
@@ -528,11 +530,19 @@
     viewLoad(id, address) {
       const v = frames.get(id);
       if (!v) return;
-      v.address = address; v.loads = 0;
+      v.address = address; v.loads = 0; v.shown = false;
+      const load = ++v.asked;
+      const current = () => frames.get(id) === v && v.asked === load;
       if (navigator.onLine === false) { setTimeout(() => report(id, 1), 0); return; }
       // A frame says nothing when its page cannot load: no page in time is a failure.
-      v.timer = setTimeout(() => { if (frames.has(id) && v.loads === 0) report(id, 1); }, 15000);
-      v.frame.src = address;
+      clearTimeout(v.timer);
+      v.timer = setTimeout(() => { if (current() && v.loads === 0) report(id, 1); }, 15000);
+      // A site that cannot be reached gives the frame the browser's own error page, and the
+      // frame says "loaded": the address is asked for first (any answer, even one the page
+      // may not read, means the site is there), and only then shown in the frame.
+      fetch(address, { method: "HEAD", mode: "no-cors", credentials: "omit", cache: "no-store", referrerPolicy: "no-referrer" })
+        .then(() => { if (current()) { v.shown = true; v.frame.src = address; } },
+          () => { if (current()) { clearTimeout(v.timer); report(id, 1); } });
     },
     viewIntercept(id) {
       const v = frames.get(id);
@@ -563,6 +573,7 @@
     notice: () => (noticeBox.hidden ? null : noticeBox.dataset.key),
     setting: (name) => Module._pomrin_web_setting(SETTING[name]),
     pointerCounts: () => sent.slice(),
+    viewsMade: () => viewsMade,
     audioState: () => { const c = audioContext(); return c ? c.state : "none"; },
   };
 

@@ -20,7 +20,7 @@ import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import net from "node:net";
 import os from "node:os";
 import path from "node:path";
-import { launch as launchChromium, phoneContext, phone, state, find, stageRect, storedRecord } from "./lib.mjs";
+import { launch as launchChromium, phoneContext, pageError, phone, state, find, stageRect, storedRecord } from "./lib.mjs";
 
 export const IPHONE_UA = "Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 " +
   "(KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1";
@@ -39,7 +39,7 @@ class ChromiumPage {
   constructor(page) {
     this.page = page;
     this.errorsSeen = [];
-    page.on("console", (m) => { if (m.type() === "error") this.errorsSeen.push(m.text()); });
+    page.on("console", (m) => { if (pageError(m)) this.errorsSeen.push(m.text()); });
     page.on("pageerror", (e) => this.errorsSeen.push(String(e)));
   }
   evaluate(fn, arg) { return this.page.evaluate(fn, arg); }
@@ -344,9 +344,12 @@ export async function throughOpening(page) {
 export async function feed(page, than) {
   // The cross-promotion window of a later launch closes first.
   if (await find(page, "cm/cmwind_btn")) { await tapNode(page, "cm/cmwind_btn"); await page.wait(300); }
+  // One swipe at a time, looking after each: a few items a call, so that several calls in
+  // a row stay under the first level's 30 and no story scene opens in the middle of a test.
   let s = await state(page);
-  for (let tries = 0; tries < 20 && !(s.expp > than); tries++) {
-    for (const y of [300, 450, 600, 750]) await drag(page, [20, y], [620, y - 80], 12);
+  for (let tries = 0; tries < 80 && !(s.expp > than); tries++) {
+    const y = [300, 450, 600, 750][tries % 4];
+    await drag(page, [20, y], [620, y - 80], 12);
     await page.wait(700);
     s = await state(page);
   }

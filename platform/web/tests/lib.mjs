@@ -72,11 +72,15 @@ export async function phoneContext(browser, base, options = {}) {
   return context;
 }
 
+// A console error of the page's own: not the browser's note of a request that the tests'
+// context refused (every address outside the loopback is refused on purpose).
+export const pageError = (m) => m.type() === "error" && !/^Failed to load resource: net::ERR_BLOCKED_BY_CLIENT/.test(m.text());
+
 // Opens the game and waits until it runs; collects console errors and page errors.
 export async function openGame(context, url, { waitStarted = true } = {}) {
   const page = await context.newPage();
   const errors = [];
-  page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+  page.on("console", (m) => { if (pageError(m)) errors.push(m.text()); });
   page.on("pageerror", (e) => errors.push(String(e)));
   await page.goto(url);
   if (waitStarted) await page.waitForFunction(() => window.pomrinReady === true, null, { timeout: 60000 });

@@ -5,7 +5,7 @@
 // tap advances it.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, phoneContext, openGame, state, until, tap, storedRecord } from "../lib.mjs";
+import { serve, launch, phoneContext, openGame, pageError, state, until, tap, storedRecord } from "../lib.mjs";
 
 // The browser itself reports the one request a test cut off; nothing else is on the console.
 function onlyTheCutRequestFailed(errors) {
@@ -75,7 +75,7 @@ test("a first visit on the throttled phone network reaches the opening's first l
     const context = await phoneContext(browser, srv.url);
     const page = await context.newPage();
     const errors = [];
-    page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+    page.on("console", (m) => { if (pageError(m)) errors.push(m.text()); });
     page.on("pageerror", (e) => errors.push(String(e)));
     const cdp = await context.newCDPSession(page);
     await cdp.send("Network.enable");

@@ -4,7 +4,7 @@
 import { describe, test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { serve } from "../lib.mjs";
-import { engines, started } from "../drivers.mjs";
+import { engines, started, state, until, throughOpening } from "../drivers.mjs";
 
 for (const engine of engines) {
   describe(engine.name, { skip: engine.missing() || false }, () => {
@@ -55,6 +55,26 @@ for (const engine of engines) {
       const system = await page.evaluate(() => Module.ccall("pomrin_web_system_of", "string",
         ["string", "string", "number"], [navigator.userAgent, navigator.platform, navigator.maxTouchPoints || 0]));
       assert.equal(system, engine.name === "webkit" ? "iOS" : "Android");
+    });
+
+    // Nothing outside the loopback answers here, as on a phone whose network is gone while
+    // it still says it is online: a frame would be given the browser's own error page and
+    // say "loaded".
+    test("an outside site that cannot be reached: the probe says so, the promotion window closes itself", async () => {
+      const views = () => page.evaluate(() => ({
+        made: pomrinWeb.viewsMade(), left: document.querySelectorAll("#views iframe").length }));
+      await until(page, (v) => v.made === 1 && v.left === 0, "the probe's frame gone with its answer", 20000, views);
+      assert.equal((await state(page)).flags.adCheck, false, "the network counted as answering");
+      await throughOpening(page);
+      // A launch that does not play the opening opens the promotion window on the growth
+      // screen: the probe's frame and the window's; a page that cannot load closes it again.
+      await page.reload();
+      await started(page);
+      await until(page, (v) => v.made === 2 && v.left === 0, "both frames made and gone", 20000, views);
+      const s = await state(page);
+      assert.equal(s.screen, "game");
+      assert.deepEqual(s.flags, { adCheck: false, cmw: false, opf: false });
+      assert.deepEqual(await page.errors(), []);
     });
   });
 }
