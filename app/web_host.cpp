@@ -58,8 +58,8 @@ struct Host {
   SDL_Renderer* renderer = nullptr;
   BrowserClock clock;
   std::unique_ptr<ServiceSet> services;
-  WebViews* views = nullptr;  // the set's frames, laid out by the letterbox
-  std::unique_ptr<Game> game;  // set once it has started
+  WebViews* views = nullptr;      // the set's frames, laid out by the letterbox
+  std::unique_ptr<Game> game;     // set once it has started
   std::unique_ptr<Game> loading;  // until then
   FontFiles fonts;
   // The start-up's steps, in order.
@@ -120,8 +120,8 @@ struct Host {
           // Every commit that reached the file is copied to the browser's storage at once.
           loading->save().store().onCommit([](const std::string&) { js_record_committed(); });
           stageRenderer = std::make_unique<StageRenderer>(renderer, config.artDir, fonts);
-          painter = std::make_unique<FramePainter>(renderer, *stageRenderer,
-                                                   services->drawnAds(), adNotesOf(uiText));
+          painter = std::make_unique<FramePainter>(renderer, *stageRenderer, services->drawnAds(),
+                                                   adNotesOf(uiText));
           loading->start();
           start = Start::kPictures;
           break;
@@ -181,8 +181,7 @@ struct Host {
            emscripten_get_now() - started < kReadMsPerFrame) {
     }
     if (more) return;
-    if (painter->paint(root, false) && painter->presented() == 1)
-      js_first_frame();
+    if (painter->paint(root, false) && painter->presented() == 1) js_first_frame();
   }
 };
 

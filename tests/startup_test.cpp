@@ -24,7 +24,9 @@ TEST(Startup, AGameLoadedInStepsIsTheGameLoadedAtOnce) {
       cases = {
           {"the game's own files", [](const std::filesystem::path&) {}},
           {"a layout file gone",
-           [](const std::filesystem::path& a) { std::filesystem::remove(a / "layout/links.json"); }},
+           [](const std::filesystem::path& a) {
+             std::filesystem::remove(a / "layout/links.json");
+           }},
           {"a layout file broken",
            [](const std::filesystem::path& a) { std::ofstream(a / "layout/shell.json") << "{"; }},
           {"the phrases broken",

@@ -95,7 +95,7 @@ SDL_Surface* loadPicture(const std::string& artDir, const std::string& name,
     base = loadPicture(artDir, p->base, patches, bases);  // the bases end (see load)
     if (base && bases) bases->keep(p->base, base);
   }
-  if (base && p->from.w > 0) {                                // the part of the base the picture is
+  if (base && p->from.w > 0) {  // the part of the base the picture is
     const SDL_Rect& f = p->from;
     SDL_Surface* part = nullptr;
     if (f.x + f.w <= base->w && f.y + f.h <= base->h) {
