@@ -1,8 +1,8 @@
 #include "app/probe.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
-#include <sstream>
 
 #include "shell/main_timeline.h"
 
@@ -50,10 +50,10 @@ Node* findNode(const Stage& stage, const std::string& path) {
   if (!root) return nullptr;
   if (path.find('/') != std::string::npos) {
     Node* n = root;
-    std::istringstream in(path);
-    std::string part;
-    while (n && std::getline(in, part, '/')) {
-      if (!part.empty()) n = n->child(part);
+    for (size_t start = 0; n && start < path.size();) {
+      const size_t slash = std::min(path.find('/', start), path.size());
+      if (slash > start) n = n->child(path.substr(start, slash - start));
+      start = slash + 1;
     }
     return n;
   }

@@ -32,15 +32,15 @@ function(web_lib target folder)
 endfunction()
 
 web_lib(pomrin_web_sdl2 sdl2-2.26.5-small libSDL2.a)
-web_lib(pomrin_web_freetype freetype-2.12.1-cff libfreetype.a)
+web_lib(pomrin_web_freetype freetype-2.12.1-cff-lean libfreetype.a)
 web_lib(pomrin_web_ttf sdl2_ttf-2.20.1 libSDL2_ttf.a)
 web_lib(pomrin_web_image sdl2_image-2.6.3-webponly libSDL2_image.a)
 web_lib(pomrin_web_webp libwebp-1.2.4 libwebpdecoder.a)
-web_lib(pomrin_web_mixer sdl2_mixer-2.6.2-ogg libSDL2_mixer.a)
+web_lib(pomrin_web_mixer sdl2_mixer-2.6.2-oggonly libSDL2_mixer.a)
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED GLOBAL)
 target_link_libraries(PkgConfig::SDL2 INTERFACE pomrin_web_ttf pomrin_web_freetype pomrin_web_image pomrin_web_webp
                                                 pomrin_web_mixer pomrin_web_sdl2)
-web_lib(PkgConfig::SQLITE sqlite-3.40.1-small libsqlite3.a)
+web_lib(PkgConfig::SQLITE sqlite-3.40.1-lean libsqlite3.a)
 
 # Header-only libraries: Debian's copies, through a folder that holds only them (the
 # host's /usr/include must not be searched by the cross compiler).

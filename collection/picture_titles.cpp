@@ -1,9 +1,10 @@
 #include "collection/picture_titles.h"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "engine/file_text.h"
 
 namespace pomrin {
 
@@ -16,9 +17,9 @@ PictureCaptions loadPictureCaptions(const std::string& assetsDir) {
   auto fail = [&](const std::string& what) {
     throw std::runtime_error("album captions " + file + ": " + what);
   };
-  std::ifstream in(file, std::ios::binary);
-  if (!in) fail("missing");
-  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  const std::optional<std::string> text = readFileText(file);
+  if (!text) fail("missing");
+  const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_object()) fail("not a JSON object");
   auto caption = doc.find("caption");
   auto titles = doc.find("titles");

@@ -1,17 +1,17 @@
 #include "engine/phrases.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/file_text.h"
 #include "engine/text_layout.h"
 
 namespace pomrin {
 
 void PhraseBook::load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error(path + ": cannot be read");
-  const auto j = nlohmann::json::parse(in, nullptr, false);
+  const std::optional<std::string> text = readFileText(path);
+  if (!text) throw std::runtime_error(path + ": cannot be read");
+  const auto j = nlohmann::json::parse(*text, nullptr, false);
   if (!j.is_object() || !j.contains("phrases") || !j["phrases"].is_object())
     throw std::runtime_error(path + ": must hold 'phrases' (text: [phrase, ...])");
   for (const auto& [text, phrases] : j["phrases"].items()) {

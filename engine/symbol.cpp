@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "engine/check.h"
+#include "engine/file_text.h"
 
 namespace pomrin {
 
@@ -57,11 +56,9 @@ std::vector<std::string> ClipClasses::names() const {
 namespace {
 
 std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw LayoutError(path + ": cannot be read");
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::optional<std::string> text = readFileText(path);
+  if (!text) throw LayoutError(path + ": cannot be read");
+  return std::move(*text);
 }
 
 // Error context: "file: symbol 'X', child 3 ('name')".

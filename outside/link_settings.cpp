@@ -3,9 +3,9 @@
 #include <cctype>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <stdexcept>
 
+#include "engine/address_forms.h"
 #include "shell/data_file.h"
 #include "shell/game.h"
 
@@ -15,36 +15,29 @@ namespace {
 
 using nlohmann::json;
 
-// A secure web address with a host name; path and query optional.
-const std::regex kSecureWeb(
-    R"(https://[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,}(:[0-9]{1,5})?(/[^\s]*)?)");
-// The app's page in the iOS app store, opening its write-a-review action.
-const std::regex kIosReview(
-    R"(https://apps\.apple\.com/([a-z]{2}/)?app/([^/\s?#]+/)?id[0-9]{6,12}\?action=write-review)");
-// The app's page in the other system's store, addressed by its package id.
-const std::regex kOtherStore(
-    R"(https://play\.google\.com/store/apps/details\?id=[A-Za-z][A-Za-z0-9_]*(\.[A-Za-z][A-Za-z0-9_]*)+)");
-// A host and path without scheme, query or fragment.
-const std::regex kNoScheme(R"([A-Za-z0-9-]+(\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,}(/[^\s?#]*)?)");
-
+// The forms (engine/address_forms.h): a secure web address with a host name, path and
+// query optional; the app's page in the iOS app store opening its write-a-review action;
+// the app's page in the other system's store by its package id; a host and path without
+// scheme, query or fragment.
 struct Check {
-  const std::regex* form;
+  bool (*form)(std::string_view);
   const char* what;
   bool fresh = false;  // gets "?" and the time appended: may hold no query of its own
 };
 
 // The settings' own addresses are all secure: a plain http:// one could be changed on
 // its way.
-const Check kWebCheck{&kSecureWeb, "a secure web address (https:// and a host name)"};
-const Check kFreshCheck{&kSecureWeb, "a secure web address (https:// and a host name)", true};
-const Check kProbeCheck{&kSecureWeb, "a secure web address (https:// and a host name)"};
-const Check kIosReviewCheck{&kIosReview,
+const Check kWebCheck{&isSecureWebAddress, "a secure web address (https:// and a host name)"};
+const Check kFreshCheck{&isSecureWebAddress, "a secure web address (https:// and a host name)",
+                        true};
+const Check kProbeCheck{&isSecureWebAddress, "a secure web address (https:// and a host name)"};
+const Check kIosReviewCheck{&isIosReviewAddress,
                             "the app's iOS app store page with the write-a-review action "
                             "(https://apps.apple.com/app/id<digits>?action=write-review)"};
-const Check kOtherStoreCheck{&kOtherStore,
+const Check kOtherStoreCheck{&isStorePageAddress,
                              "the app's store page by package id "
                              "(https://play.google.com/store/apps/details?id=<package id>)"};
-const Check kNoSchemeCheck{&kNoScheme,
+const Check kNoSchemeCheck{&isBareAddress,
                            "a host and path written without scheme (www.example.jp/app/)"};
 
 std::string value(const json& j, const std::string& entry, const Check& check,
@@ -63,7 +56,7 @@ std::string value(const json& j, const std::string& entry, const Check& check,
   }
   if (!at->is_string()) throw std::runtime_error(file + ": entry '" + entry + "' must be a string");
   std::string s = at->get<std::string>();
-  if (!std::regex_match(s, *check.form)) {
+  if (!check.form(s)) {
     throw std::runtime_error(file + ": entry '" + entry + "' is '" + s + "', not " + check.what);
   }
   if (check.fresh && s.find_first_of("?#") != std::string::npos) {
@@ -98,9 +91,8 @@ LinkSettings loadLinkSettings(const std::string& assetsDir) {
     if (!list.is_array())
       throw std::runtime_error(file + ": entry 'page_schemes' must be a list of schemes");
     for (const json& scheme : list) {
-      static const std::regex kScheme("[a-z][a-z0-9+.-]*");
       const std::string name = scheme.is_string() ? scheme.get<std::string>() : "";
-      if (!std::regex_match(name, kScheme))
+      if (!isSchemeName(name))
         throw std::runtime_error(file + ": entry 'page_schemes' holds '" + scheme.dump() +
                                  "', not a scheme in lower case (market)");
       // Never handed to the system from a page: local files, scripts, inline
@@ -130,7 +122,7 @@ bool pageAddressAllowed(const LinkSettings& s, const std::string& address) {
   }
   std::string scheme = address.substr(0, colon);
   for (char& ch : scheme) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  if (scheme == "https") return std::regex_match("https" + address.substr(colon), kSecureWeb);
+  if (scheme == "https") return isSecureWebAddress("https" + address.substr(colon));
   for (const std::string& allowed : s.pageSchemes) {
     if (scheme == allowed) return address.size() > colon + 1;
   }

@@ -207,6 +207,37 @@ std::string irregularFile(const std::string& path) {
   return "";
 }
 
+// Copies the regular file `from` to `to`, a new file with the same permissions; false
+// when it cannot (a partial copy is removed). Plain file calls: the C++ library's
+// copy_file goes through its file streams, whose code the browser build leaves out.
+bool copyFile(const std::string& from, const std::string& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat st {};
+  int out = -1;
+  if (::fstat(in, &st) == 0 && S_ISREG(st.st_mode))
+    out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+  bool ok = out >= 0 && ::fchmod(out, st.st_mode & 07777) == 0;
+  char buf[65536];
+  while (ok) {
+    const ssize_t n = ::read(in, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      ok = errno == EINTR;
+      continue;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      const ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
+      if (w > 0) done += w;
+      ok = w > 0 || (w < 0 && errno == EINTR);
+    }
+  }
+  ::close(in);
+  if (out >= 0 && ::close(out) != 0) ok = false;
+  if (!ok && out >= 0) ::unlink(to.c_str());
+  return ok;
+}
+
 // A private folder for a copy of the record, removed with the object.
 struct ScratchCopy {
   std::string dir;
@@ -389,8 +420,8 @@ bool SaveStore::readOnly(bool asUnchanging) {
     ScratchCopy scratch;
     const fs::path copy = fs::path(scratch.dir) / "save.sqlite3";
     bool copied = !scratch.dir.empty();
-    copied = copied && fs::copy_file(path_, copy, ec) && !ec;
-    copied = copied && fs::copy_file(path_ + "-wal", copy.string() + "-wal", ec) && !ec;
+    copied = copied && copyFile(path_, copy.string());
+    copied = copied && copyFile(path_ + "-wal", copy.string() + "-wal");
     rows.clear();
     if (copied && read("file:" + uriPath(copy.string()), SQLITE_OPEN_READWRITE, rows)) {
       values_ = std::move(rows);  // every flushed value: the file may be written later

@@ -1,9 +1,9 @@
 #include "shell/app_settings.h"
 
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <stdexcept>
 
+#include "engine/address_forms.h"
 #include "shell/data_file.h"
 
 namespace pomrin {
@@ -49,22 +49,20 @@ AppSettings loadAppSettings(const std::string& assetsDir) {
       at == std::string::npos || s.shareText.find(kAppPage, at + 1) != std::string::npos)
     throw std::runtime_error(file + ": 'share.text' must hold " + std::string(kAppPage) +
                              " exactly once");
-  static const std::regex appId(R"(ca-app-pub-[0-9]{16}~[0-9]{10})");
   s.adAppIdAndroid = need(j, "ads.app_id.android", file);
   s.adAppIdIos = need(j, "ads.app_id.ios", file);
   for (const std::string* id : {&s.adAppIdAndroid, &s.adAppIdIos}) {
-    if (!std::regex_match(*id, appId))
+    if (!isAdId(*id, '~'))
       throw std::runtime_error(file + ": ad app id '" + *id +
                                "' is not of the form ca-app-pub-<16 digits>~<10 digits>");
   }
-  static const std::regex unitId(R"(ca-app-pub-[0-9]{16}/[0-9]{10})");
   for (auto [name, ids] :
        {std::pair{"banner", &s.bannerUnit}, std::pair{"interstitial", &s.interstitialUnit},
         std::pair{"rewarded", &s.rewardedUnit}}) {
     for (auto [system, out] : {std::pair{"android", &ids->android}, std::pair{"ios", &ids->ios}}) {
       const std::string path = std::string("ads.") + name + "_unit." + system;
       *out = need(j, path, file);
-      if (!std::regex_match(*out, unitId)) {
+      if (!isAdId(*out, '/')) {
         throw std::runtime_error(file + ": '" + path +
                                  "' is not of the form ca-app-pub-<16 digits>/<10 digits>");
       }

@@ -1,17 +1,18 @@
 #include "shell/data_file.h"
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
+
+#include "engine/file_text.h"
 
 namespace pomrin {
 
 DataFile readDataFile(const std::string& assetsDir, const std::string& relative) {
   DataFile f{(std::filesystem::path(assetsDir) / relative).string(), {}};
-  std::ifstream in(f.path);
-  if (!in) throw std::runtime_error(f.path + ": cannot be read");
+  const std::optional<std::string> text = readFileText(f.path);
+  if (!text) throw std::runtime_error(f.path + ": cannot be read");
   try {
-    f.json = nlohmann::json::parse(in);
+    f.json = nlohmann::json::parse(*text);
   } catch (const nlohmann::json::exception& e) {
     throw std::runtime_error(f.path + ": not valid JSON: " + e.what());
   }

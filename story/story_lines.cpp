@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/file_text.h"
 #include "engine/symbol.h"
 #include "shell/game.h"
 
@@ -186,16 +185,14 @@ StoryLines loadStoryLines(const std::string& assetsDir, const std::string& scree
   StoryLines out;
   out.scene = screen;
   out.file = storyFilePath(assetsDir, screen);
-  std::ifstream in(out.file, std::ios::binary);
-  if (!in) fail(out.file, screen, "missing");
-  std::stringstream text;
-  text << in.rdbuf();
-  json doc = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  const std::optional<std::string> text = readFileText(out.file);
+  if (!text) fail(out.file, screen, "missing");
+  json doc = json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_object()) fail(out.file, screen, "not a JSON object");
   if (!doc.contains("scene") || !doc["scene"].is_string() ||
       doc["scene"].get<std::string>() != screen)
     fail(out.file, screen, "\"scene\" does not name this scene");
-  const SourceMap source = mapSource(text.str());
+  const SourceMap source = mapSource(*text);
   std::string defaultFace = kDefaultFace;
   if (auto face = doc.find("face"); face != doc.end()) {
     if (!face->is_string() || !isFace(face->get<std::string>()))

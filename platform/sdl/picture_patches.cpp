@@ -3,9 +3,10 @@
 #include <SDL_image.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "engine/file_text.h"
 
 namespace pomrin {
 namespace {
@@ -23,9 +24,9 @@ SDL_Surface* loadRgba(const std::string& file) {
 PicturePatches PicturePatches::load(const std::string& artDir) {
   PicturePatches out;
   const std::string file = (std::filesystem::path(artDir) / "patches.json").string();
-  std::ifstream in(file);
-  if (!in) return out;
-  const auto j = nlohmann::json::parse(in, nullptr, false);
+  const std::optional<std::string> text = readFileText(file);
+  if (!text) return out;
+  const auto j = nlohmann::json::parse(*text, nullptr, false);
   if (j.is_discarded() || !j.is_object() || !j.contains("patches") || !j["patches"].is_object())
     throw std::runtime_error(file + ": not a JSON object with an object \"patches\"");
   for (const auto& [name, e] : j["patches"].items()) {

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/file_text.h"
 #include "engine/stage.h"
 #include "engine/text_layout.h"
 
@@ -16,9 +16,9 @@ namespace pomrin {
 FontFiles loadFontFiles(const std::string& assetsDir) {
   namespace fs = std::filesystem;
   const std::string file = (fs::path(assetsDir) / "config" / "fonts.json").string();
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(file + ": cannot be read");
-  const auto j = nlohmann::json::parse(in, nullptr, false);
+  const std::optional<std::string> text = readFileText(file);
+  if (!text) throw std::runtime_error(file + ": cannot be read");
+  const auto j = nlohmann::json::parse(*text, nullptr, false);
   if (!j.is_object() || !j.contains("folders") || !j["folders"].is_array() ||
       !j.contains("fonts") || !j["fonts"].is_object() || j["fonts"].empty())
     throw std::runtime_error(file + ": must hold 'folders' (a list) and 'fonts' (name: file)");

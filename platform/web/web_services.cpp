@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include <regex>
+#include "engine/address_forms.h"
 
 namespace pomrin {
 
@@ -51,10 +51,7 @@ EM_JS(void, js_view_load, (int id, const char* address),
 EM_JS(void, js_view_intercept, (int id), { pomrinWeb.viewIntercept(id); });
 EM_JS(void, js_view_dispose, (int id), { pomrinWeb.viewDispose(id); });
 
-bool WebOpener::acceptable(const std::string& address) {
-  static const std::regex form(R"(https?://[^\s/?#]+[^\s]*)", std::regex::icase);
-  return std::regex_match(address, form);
-}
+bool WebOpener::acceptable(const std::string& address) { return isOpenableWebAddress(address); }
 
 void WebOpener::open(const std::string& address) {
   if (acceptable(address)) js_open_tab(address.c_str());
@@ -62,8 +59,11 @@ void WebOpener::open(const std::string& address) {
 
 std::string WebDevice::systemOf(const std::string& ua, const std::string& platform,
                                 int maxTouchPoints) {
-  static const std::regex ios(R"(iPhone|iPad|iPod)");
-  if (std::regex_search(ua, ios) || std::regex_search(platform, ios)) return "iOS";
+  for (const std::string* s : {&ua, &platform}) {
+    for (const char* name : {"iPhone", "iPad", "iPod"}) {
+      if (s->find(name) != std::string::npos) return "iOS";
+    }
+  }
   // An iPad asks for the desktop site and names itself a Mac; only its touch screen tells.
   if (platform == "MacIntel" && maxTouchPoints > 1) return "iOS";
   if (ua.find("Android") != std::string::npos) return "Android";

@@ -87,14 +87,29 @@ if ! done_or sdl2-2.26.5-small; then
 fi
 
 # FreeType with only the modules that OpenType fonts with CFF outlines need
-# (freetype_modules.h), built from a copy of the source with that list in place.
-if ! done_or freetype-2.12.1-cff; then
+# (freetype_modules.h), built from a copy of the source with that list in place. The
+# browser's fonts are the cut fonts of make_page.py: CFF outlines, a format 4 cmap, no
+# bitmaps, colour layers or variations, never compressed. So the copy's options also
+# leave out gzip and LZW streams (and the zlib copy within), Mac font files, incremental
+# loading, SVG glyphs, embedded bitmaps, colour layers, BDF properties, font variations
+# and the cmap formats other than 4 and 12.
+if ! done_or freetype-2.12.1-cff-lean; then
   echo "web libs: FreeType 2.12.1"
   src=$(fetch freetype 2.12.1)
-  cut=$work/freetype-2.12.1-cff-src
+  cut=$work/freetype-2.12.1-cff-lean-src
   rm -rf "$cut" && cp -r "$src" "$cut"
   cp "$here/freetype_modules.h" "$cut/include/freetype/config/ftmodule.h"
-  cmake_lib freetype 2.12.1-cff "$cut" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+  options=$cut/include/freetype/config/ftoption.h
+  for o in FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_MAC_FONTS \
+    FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK FT_CONFIG_OPTION_INCREMENTAL FT_CONFIG_OPTION_SVG \
+    TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_COLOR_LAYERS TT_CONFIG_OPTION_BDF \
+    TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_CMAP_FORMAT_0 TT_CONFIG_CMAP_FORMAT_2 \
+    TT_CONFIG_CMAP_FORMAT_6 TT_CONFIG_CMAP_FORMAT_8 TT_CONFIG_CMAP_FORMAT_10 \
+    TT_CONFIG_CMAP_FORMAT_13 TT_CONFIG_CMAP_FORMAT_14; do
+    grep -q "^#define $o\b" "$options" || { echo "web libs: FreeType has no $o" >&2; exit 1; }
+    sed -i "s|^#define $o\b|/* left out */ #undef $o\n/* #define $o */|" "$options"
+  done
+  cmake_lib freetype 2.12.1-cff-lean "$cut" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
   rm -rf "$cut"
 fi
@@ -132,37 +147,60 @@ if ! done_or sdl2_image-2.6.3-webponly; then
     -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
 fi
 
-# Ogg Vorbis (its bundled stb_vorbis) and WAV: the browser build's music and effects are
-# all Ogg Vorbis (docs/web.md), so no MP3 decoder; the folder's name says so.
-if ! done_or sdl2_mixer-2.6.2-ogg; then
+# Ogg Vorbis only (its bundled stb_vorbis): the browser build's music and effects are all
+# Ogg Vorbis (docs/web.md), so no MP3 decoder and no streaming WAV music, whose ID3 tag
+# reader brought in the C library's character set converter and its tables (a WAV effect
+# would still load: SDL's own loader reads it); the folder's name says so.
+if ! done_or sdl2_mixer-2.6.2-oggonly; then
   echo "web libs: SDL2_mixer 2.6.2"
   src=$(fetch libsdl2-mixer 2.6.2)
-  cmake_lib sdl2_mixer 2.6.2-ogg "$src" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
-    -DSDL2MIXER_MP3=OFF \
+  cmake_lib sdl2_mixer 2.6.2-oggonly "$src" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVE=OFF \
     -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
     -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_CMD=OFF
 fi
 
-if ! done_or sqlite-3.40.1-small; then
+if ! done_or sqlite-3.40.1-lean; then
   echo "web libs: SQLite 3.40.1"
   src=$(fetch sqlite3 3.40.1)
-  out=$cache/sqlite-3.40.1-small
+  out=$cache/sqlite-3.40.1-lean
   rm -rf "$out" && mkdir -p "$out/include" "$out/lib"
-  bash "$here/sqlite_amalgamation.sh" "$src" "$work/sqlite-amalgamation"
+  # The record is one table of keys and values, read whole and written in one transaction
+  # with an upsert, checked with quick_check at opening: the SQL language beyond that is
+  # left out of the parser and the code generator (ALTER, ANALYZE, views, subqueries, CTEs,
+  # window functions, foreign keys, CHECK, CAST, date functions, virtual tables, EXPLAIN,
+  # incremental blobs, the schema and flag pragmas, ...). Kept: triggers (the upsert is
+  # coded with their parts), ATTACH and VACUUM (this version does not link without them),
+  # the pager pragmas (journal_mode, synchronous), the integrity checks, and multi-row
+  # VALUES and blob literals, which the native tests' hostile records are written with
+  # (the tests pass with a desktop build of these options in place of the system's).
+  lean=(-DSQLITE_OMIT_ALTERTABLE -DSQLITE_OMIT_ANALYZE -DSQLITE_OMIT_AUTHORIZATION
+    -DSQLITE_OMIT_AUTOINCREMENT -DSQLITE_OMIT_AUTOMATIC_INDEX -DSQLITE_OMIT_AUTOVACUUM
+    -DSQLITE_OMIT_BETWEEN_OPTIMIZATION -DSQLITE_OMIT_CAST -DSQLITE_OMIT_CHECK
+    -DSQLITE_OMIT_COMPILEOPTION_DIAGS -DSQLITE_OMIT_CTE -DSQLITE_OMIT_DATETIME_FUNCS
+    -DSQLITE_OMIT_DESERIALIZE -DSQLITE_OMIT_EXPLAIN -DSQLITE_OMIT_FLAG_PRAGMAS
+    -DSQLITE_OMIT_FOREIGN_KEY -DSQLITE_OMIT_GENERATED_COLUMNS -DSQLITE_OMIT_INCRBLOB
+    -DSQLITE_OMIT_INTROSPECTION_PRAGMAS -DSQLITE_OMIT_LIKE_OPTIMIZATION
+    -DSQLITE_OMIT_OR_OPTIMIZATION -DSQLITE_OMIT_REINDEX -DSQLITE_OMIT_SCHEMA_PRAGMAS
+    -DSQLITE_OMIT_SCHEMA_VERSION_PRAGMAS -DSQLITE_OMIT_SUBQUERY -DSQLITE_OMIT_TRACE
+    -DSQLITE_OMIT_TRUNCATE_OPTIMIZATION -DSQLITE_OMIT_VIEW -DSQLITE_OMIT_VIRTUALTABLE
+    -DSQLITE_OMIT_WINDOWFUNC -DSQLITE_OMIT_XFER_OPT -DSQLITE_OMIT_CASE_SENSITIVE_LIKE_PRAGMA
+    -DSQLITE_OMIT_BTREECOUNT -DSQLITE_OMIT_POPEN -DSQLITE_OMIT_LOCALTIME -DSQLITE_UNTESTABLE
+    -DSQLITE_MAX_MMAP_SIZE=0)
+  bash "$here/sqlite_amalgamation.sh" "$src" "$work/sqlite-amalgamation-lean" "${lean[*]}"
   # No WAL in the browser: its file system has no shared memory between pages, and the
   # record is written through to IndexedDB as one complete file after each commit, which
-  # a rollback journal leaves in the main file (see docs/web.md). The record is one table
-  # of keys and values: no JSON functions, UTF-16, shared cache, progress callbacks,
-  # column types or the table and completion helpers (the options SQLite's own notes
-  # say work with the amalgamation).
-  emcc -Os -c "$work/sqlite-amalgamation/sqlite3.c" -o "$work/sqlite3.o" \
+  # a rollback journal leaves in the main file (see docs/web.md). No JSON functions,
+  # UTF-16, shared cache, progress callbacks, column types or the table and completion
+  # helpers either.
+  emcc -Os -c "$work/sqlite-amalgamation-lean/sqlite3.c" -o "$work/sqlite3-lean.o" "${lean[@]}" \
     -DSQLITE_OMIT_WAL -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
     -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_JSON \
     -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK \
     -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_COMPLETE \
-    -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_DQS=0 -DSQLITE_MAX_EXPR_DEPTH=0
-  emar rcs "$out/lib/libsqlite3.a" "$work/sqlite3.o"
-  cp "$work/sqlite-amalgamation/sqlite3.h" "$out/include/"
+    -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_DQS=0 -DSQLITE_MAX_EXPR_DEPTH=0 2>"$work/sqlite3-lean.log"
+  emar rcs "$out/lib/libsqlite3.a" "$work/sqlite3-lean.o"
+  cp "$work/sqlite-amalgamation-lean/sqlite3.h" "$out/include/"
   echo "$recipe" >"$out/.done"
 fi
 echo "web libs: ready in $cache"
