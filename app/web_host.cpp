@@ -4,6 +4,9 @@
 // is hidden or shown, and writes the record through after every commit (the store's
 // commit hook calls it). Its tests read
 // the game back through the scenario runner's own `state` and `tree` answers and finder.
+// The start-up runs in small steps, one per turn of the page's thread (the drawing
+// context, the services, each part of the game's loading, the painter, each picture of
+// the first screen), so that the page answers throughout; the first frame follows them.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -41,14 +44,27 @@ EM_JS(double, js_safe_inset, (int side), { return pomrinWeb.safeInset(side); });
 EM_JS(void, js_started, (), { pomrinWeb.started(); });
 EM_JS(void, js_record_committed, (), { pomrinWeb.committed(); });
 EM_JS(void, js_after_steps, (), { pomrinWeb.afterSteps(); });
+EM_JS(void, js_first_frame, (), { pomrinWeb.firstFrame(); });
+
+// How long a frame goes on reading a new screen's pictures before it leaves the rest to
+// the next one (one picture always), in ms.
+constexpr double kReadMsPerFrame = 8;
 
 struct Host {
+  GameConfig config;
+  std::string serviceSet;  // by name; "" = the usual one
+  UiText uiText;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   BrowserClock clock;
   std::unique_ptr<ServiceSet> services;
-  WebViews* views = nullptr;  // the set's frames, laid out by the letterbox
-  std::unique_ptr<Game> game;
+  WebViews* views = nullptr;      // the set's frames, laid out by the letterbox
+  std::unique_ptr<Game> game;     // set once it has started
+  std::unique_ptr<Game> loading;  // until then
+  FontFiles fonts;
+  // The start-up's steps, in order.
+  enum class Start { kRenderer, kServices, kGame, kPainter, kPictures, kRunning };
+  Start start = Start::kRenderer;
   std::unique_ptr<StageRenderer> stageRenderer;
   std::unique_ptr<FramePainter> painter;
   std::unique_ptr<TickPacer> pacer;
@@ -57,6 +73,7 @@ struct Host {
   Insets safePx;  // the same in the canvas's pixels
   bool away = false;
   int packsSeen = 0;  // WebContent::arrived() when last looked at
+  bool forceNext = false;  // pictures were looked for again: the next paint draws anew
   int64_t frames = 0;
   double frameMsTotal = 0;
 
@@ -76,7 +93,65 @@ struct Host {
     safePx = Insets{in.top * k, in.right * k, in.bottom * k, in.left * k};
   }
 
+  // One step of the start-up; false when it failed (said on stderr; the loading page
+  // stays).
+  bool startStep() {
+    try {
+      switch (start) {
+        case Start::kRenderer:
+          renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+          if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+          if (!renderer) {
+            std::fprintf(stderr, "pomrin2: cannot draw on the canvas: %s\n", SDL_GetError());
+            return false;
+          }
+          start = Start::kServices;
+          break;
+        case Start::kServices:
+          fonts = loadFontFiles(config.assetsDir);
+          services = createServiceSet(serviceSet, config, fonts);
+          views = dynamic_cast<WebViews*>(services->services().web);
+          resize();
+          loading = std::make_unique<Game>(config, services->services(), clock, Game::InSteps{});
+          start = Start::kGame;
+          break;
+        case Start::kGame:
+          if (loading->loadStep()) start = Start::kPainter;
+          break;
+        case Start::kPainter:
+          // Every commit that reached the file is copied to the browser's storage at once.
+          loading->save().store().onCommit([](const std::string&) { js_record_committed(); });
+          stageRenderer = std::make_unique<StageRenderer>(renderer, config.artDir, fonts);
+          painter = std::make_unique<FramePainter>(renderer, *stageRenderer, services->drawnAds(),
+                                                   adNotesOf(uiText));
+          loading->start();
+          start = Start::kPictures;
+          break;
+        case Start::kPictures:
+          painter->setSafeArea(safePx);
+          if (painter->loadNextPicture(*loading->stage().rootClip())) break;
+          game = std::move(loading);
+          pacer = std::make_unique<TickPacer>(game->stage().tickRate(), emscripten_get_now());
+          start = Start::kRunning;
+          // From now on a turn is an animation frame.
+          emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+          js_started();
+          break;
+        case Start::kRunning:
+          break;
+      }
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "pomrin2: %s\n", e.what());
+      return false;
+    }
+    return true;
+  }
+
   void frame() {
+    if (start != Start::kRunning) {
+      if (!startStep()) emscripten_cancel_main_loop();
+      return;
+    }
     const double started = emscripten_get_now();
     // Every animation frame counts for the figures, drawn or not.
     struct Timed {
@@ -98,6 +173,10 @@ struct Host {
     for (int i = 0; i < due; ++i) game->step();
     painter->setSafeArea(safePx);
     js_after_steps();
+    // A new screen's pictures are read a few ms' worth per frame, the canvas keeping the
+    // frame before until all are in, instead of all in one frame that holds the page for
+    // as long as they take (half a second and more on a slow phone). The game meanwhile
+    // runs on as before; only its drawing waits.
     // A pack that arrived may hold pictures drawn without so far (a wide screen's side
     // margins come in their own pack): they are looked for again, in a frame drawn anew.
     bool again = false;
@@ -105,7 +184,18 @@ struct Host {
       packsSeen = n;
       again = stageRenderer->lookAgainForMissing();
     }
-    painter->paint(*game->stage().rootClip(), again);
+    const Node& root = *game->stage().rootClip();
+    bool more = false;
+    while ((more = painter->loadNextPicture(root)) &&
+           emscripten_get_now() - started < kReadMsPerFrame) {
+    }
+    if (more) {
+      forceNext = forceNext || again;
+      return;
+    }
+    again = again || forceNext;
+    forceNext = false;
+    if (painter->paint(root, again) && painter->presented() == 1) js_first_frame();
   }
 };
 
@@ -144,43 +234,26 @@ int runWeb(const HostOptions& options) {
   IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
   TTF_Init();
 
-  UiText uiText;
+  auto* h = new Host();
+  gHost = h;
+  h->config = o;
+  h->serviceSet = options.services;
   try {
-    uiText = UiText::load(o.assetsDir);
+    h->uiText = UiText::load(o.assetsDir);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "pomrin2: %s\n", e.what());
     return 2;
   }
-  auto* h = new Host();
-  gHost = h;
   h->window =
-      SDL_CreateWindow(uiText[text::appTitle].c_str(), 0, 0, 640, 960, SDL_WINDOW_ALLOW_HIGHDPI);
-  h->renderer = SDL_CreateRenderer(h->window, -1, SDL_RENDERER_ACCELERATED);
-  if (!h->renderer) h->renderer = SDL_CreateRenderer(h->window, -1, SDL_RENDERER_SOFTWARE);
-  if (!h->window || !h->renderer) {
+      SDL_CreateWindow(h->uiText[text::appTitle].c_str(), 0, 0, 640, 960, SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!h->window) {
     std::fprintf(stderr, "pomrin2: cannot draw on the canvas: %s\n", SDL_GetError());
     return 1;
   }
-  FontFiles fonts;
-  try {
-    fonts = loadFontFiles(o.assetsDir);
-    h->services = createServiceSet(options.services, o, fonts);
-    h->views = dynamic_cast<WebViews*>(h->services->services().web);
-    h->resize();
-    h->game = std::make_unique<Game>(o, h->services->services(), h->clock);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "pomrin2: %s\n", e.what());
-    return 2;
-  }
-  // Every commit that reached the file is copied to the browser's storage at once.
-  h->game->save().store().onCommit([](const std::string&) { js_record_committed(); });
-  h->stageRenderer = std::make_unique<StageRenderer>(h->renderer, o.artDir, fonts);
-  h->painter = std::make_unique<FramePainter>(h->renderer, *h->stageRenderer,
-                                              h->services->drawnAds(), adNotesOf(uiText));
-  h->game->start();
-  h->pacer = std::make_unique<TickPacer>(h->game->stage().tickRate(), emscripten_get_now());
-  js_started();
-  emscripten_set_main_loop(frameThunk, 0, true);
+  // The start-up's steps run one per turn, each turn its own task (a posted message, not
+  // an animation frame: no waiting for the screen between them); then one per frame.
+  emscripten_set_main_loop(frameThunk, 0, false);
+  emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
   return 0;
 }
 

@@ -243,7 +243,7 @@ void SymbolLibrary::loadPictures(const std::string& manifestPath) {
   }
 }
 
-void SymbolLibrary::loadLayoutDir(const std::string& dir) {
+std::vector<std::string> SymbolLibrary::layoutFiles(const std::string& dir) {
   std::vector<std::filesystem::path> files;
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
@@ -251,7 +251,13 @@ void SymbolLibrary::loadLayoutDir(const std::string& dir) {
   }
   if (ec) throw LayoutError(dir + ": cannot list the layout folder");
   std::sort(files.begin(), files.end());
-  for (const auto& f : files) loadLayoutFile(f.string());
+  std::vector<std::string> out;
+  for (const auto& f : files) out.push_back(f.string());
+  return out;
+}
+
+void SymbolLibrary::loadLayoutDir(const std::string& dir) {
+  for (const std::string& f : layoutFiles(dir)) loadLayoutFile(f);
   applyExtensions();
 }
 

@@ -175,6 +175,9 @@ class SymbolLibrary {
   void addPicture(const std::string& name, PictureInfo info) { pictures_[name] = info; }
   // Loads every *.json file of a folder, in name order.
   void loadLayoutDir(const std::string& dir);
+  // The *.json files of a layout folder, in name order (what loadLayoutDir loads);
+  // throws LayoutError when the folder cannot be listed.
+  static std::vector<std::string> layoutFiles(const std::string& dir);
   // Loads one layout file; throws LayoutError naming the file and entry.
   void loadLayoutFile(const std::string& path);
   // Loads layout JSON text (for tests); `file` names it in errors.

@@ -63,33 +63,72 @@ void checkScreens(const SymbolLibrary& library) {
 }  // namespace
 
 Game::Game(GameConfig config, Services services, const WallClock& clock)
+    : Game(std::move(config), services, clock, InSteps{}) {
+  while (!loadStep()) {
+  }
+}
+
+Game::Game(GameConfig config, Services services, const WallClock& clock, InSteps)
     : config_(std::move(config)),
       services_(silent_.fill(services)),
       settings_(loadAppSettings(config_.assetsDir)),
-      uiText_(UiText::load(config_.assetsDir)) {
-  library_.loadPictures((std::filesystem::path(config_.artDir) / "pictures.json").string());
-  checkLayoutFiles(std::filesystem::path(config_.assetsDir) / "layout");
-  library_.loadLayoutDir((std::filesystem::path(config_.assetsDir) / "layout").string());
-  library_.validate();
-  // The phrases of the texts; an asset folder without them (a test's) sets by the rules alone.
-  if (const auto phrases = std::filesystem::path(config_.assetsDir) / "text" / "phrases.json";
-      std::filesystem::exists(phrases))
-    library_.phrases().load(phrases.string());
-  library_.useClasses(gameClipClasses());
-  library_.validateClipClasses();
-  if (!library_.find(kRootSymbol))
-    throw LayoutError("layout: no root symbol '" + std::string(kRootSymbol) + "'");
-  checkScreens(library_);
-  scenes_ = loadSceneTable(config_.assetsDir, library_);
-  if (config_.checkAllStoryAtStart) {
-    checkStoryLines(*this);
-    checkEndingLines(*this);
+      uiText_(UiText::load(config_.assetsDir)),
+      clock_(&clock) {}
+
+// The steps: the picture list, each layout file, the checks of the library, the phrases,
+// the clip classes and screens with the scene table and the links, the save record, the
+// stage. Each is a few tens of ms at most on a slow phone.
+bool Game::loadStep() {
+  enum Step { kPictures, kLayouts, kChecks, kPhrases, kClasses, kSave, kStage, kDone };
+  const std::filesystem::path layoutDir = std::filesystem::path(config_.assetsDir) / "layout";
+  switch (loadStep_) {
+    case kPictures:
+      library_.loadPictures((std::filesystem::path(config_.artDir) / "pictures.json").string());
+      checkLayoutFiles(layoutDir);
+      layoutFiles_ = SymbolLibrary::layoutFiles(layoutDir.string());
+      break;
+    case kLayouts:
+      if (nextLayout_ < layoutFiles_.size()) {
+        library_.loadLayoutFile(layoutFiles_[nextLayout_++]);
+        return false;
+      }
+      library_.applyExtensions();
+      break;
+    case kChecks:
+      library_.validate();
+      break;
+    case kPhrases:
+      // The phrases of the texts; an asset folder without them (a test's) sets by the rules
+      // alone.
+      if (const auto phrases = std::filesystem::path(config_.assetsDir) / "text" / "phrases.json";
+          std::filesystem::exists(phrases))
+        library_.phrases().load(phrases.string());
+      break;
+    case kClasses:
+      library_.useClasses(gameClipClasses());
+      library_.validateClipClasses();
+      if (!library_.find(kRootSymbol))
+        throw LayoutError("layout: no root symbol '" + std::string(kRootSymbol) + "'");
+      checkScreens(library_);
+      scenes_ = loadSceneTable(config_.assetsDir, library_);
+      if (config_.checkAllStoryAtStart) {
+        checkStoryLines(*this);
+        checkEndingLines(*this);
+      }
+      linkSettingsOf(config_.assetsDir);  // links.json is checked at load
+      break;
+    case kSave:
+      save_ = std::make_unique<SaveRecord>(SaveStore::open(config_.dataDir));
+      break;
+    case kStage:
+      stage_ = std::make_unique<Stage>(library_, config_.tickRate, config_.seed);
+      stage_->setWallClock(clock_);
+      stage_->setContext(this);
+      break;
+    default:
+      return true;
   }
-  linkSettingsOf(config_.assetsDir);  // links.json is checked at load
-  save_ = std::make_unique<SaveRecord>(SaveStore::open(config_.dataDir));
-  stage_ = std::make_unique<Stage>(library_, config_.tickRate, config_.seed);
-  stage_->setWallClock(&clock);
-  stage_->setContext(this);
+  return ++loadStep_ == kDone;
 }
 
 Game::~Game() { stage_.reset(); }

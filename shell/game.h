@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "build_config.h"
 #include "engine/stage.h"
@@ -47,7 +48,16 @@ class Game : public StageContext {
  public:
   // Loads and checks every layout file; throws LayoutError naming the bad file and entry.
   Game(GameConfig config, Services services, const WallClock& clock);
+  // The same game, loaded afterwards by loadStep() in small steps: a host whose thread
+  // must not be held for long (the browser's) runs one step at a time between its turns.
+  // Until the loading is done, nothing but loadStep() may be called.
+  struct InSteps {};
+  Game(GameConfig config, Services services, const WallClock& clock, InSteps);
   ~Game() override;
+
+  // Runs the next step of the loading, in the order the first constructor runs them all:
+  // true once the game is loaded (start() comes next). Throws as that constructor does.
+  bool loadStep();
 
   // Creates the root clip: the game starts. The saved volume is applied first, so that
   // nothing plays louder than the player set it (the audio back ends start silent).
@@ -96,6 +106,11 @@ class Game : public StageContext {
   std::unique_ptr<Stage> stage_;
   Signal<int> musicFinished_;
   Signal<const ServiceEvent&> serviceEvent_;
+  // The loading: the next step, and the layout files still to read.
+  const WallClock* clock_;
+  int loadStep_ = 0;
+  std::vector<std::string> layoutFiles_;
+  size_t nextLayout_ = 0;
 };
 
 // The one volume of the game's sound: 0 when the player switched the sound off (the

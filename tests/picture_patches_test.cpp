@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <vector>
 
 #include "test_support.h"
@@ -141,6 +143,54 @@ TEST(PicturePatches, APatchOverAPatchLoadsAsTheWholePicture) {
   EXPECT_EQ(pixelsOf(b), cut(blink, part));
   SDL_FreeSurface(f);
   SDL_FreeSurface(b);
+}
+
+// With the decoded bases kept, the pictures are the same pixels, in any order, and a base
+// read once is not read again: once the base files are gone, the patches over it still
+// load, until other bases have taken its place.
+TEST(PicturePatches, KeptBasesGiveTheSamePicturesWithoutReadingTheBaseAgain) {
+  test::TempDir dir;
+  const SDL_Rect r1{1, 1, 6, 4}, part{2, 1, 6, 5}, r2{3, 2, 2, 2};
+  const auto base = basePixels();
+  const auto face = changed(base, r1);
+  const SDL_Rect r2inBase{part.x + r2.x, part.y + r2.y, r2.w, r2.h};
+  const auto blink = changed(face, r2inBase);
+  const auto talk = changed(face, {part.x, part.y + 3, 3, 2});
+  savePng(base, kW, kH, kW, dir.str() + "/base.png");
+  savePng(cut(face, r1), r1.w, r1.h, r1.w, dir.str() + "/face.png");
+  savePng(cut(blink, r2inBase), r2.w, r2.h, r2.w, dir.str() + "/blink.png");
+  savePng(cut(talk, {part.x, part.y + 3, 3, 2}), 3, 2, 3, dir.str() + "/talk.png");
+  std::string table = R"({"patches": {"face": {"base": "base", "x": 1, "y": 1},
+      "blink": {"base": "face", "x": 3, "y": 2, "from": [2, 1, 6, 5]},
+      "talk": {"base": "face", "x": 0, "y": 3, "from": [2, 1, 6, 5]})";
+  for (int i = 0; i < 3; ++i) {
+    savePng(base, kW, kH, kW, dir.str() + "/other" + std::to_string(i) + ".png");
+    savePng(cut(base, {0, 0, 2, 2}), 2, 2, 2, dir.str() + "/over" + std::to_string(i) + ".png");
+    table += ", \"over" + std::to_string(i) + "\": {\"base\": \"other" + std::to_string(i) +
+             "\", \"x\": 0, \"y\": 0}";
+  }
+  writeTable(dir, table + "}}");
+  const PicturePatches patches = PicturePatches::load(dir.str());
+  const std::map<std::string, std::vector<uint8_t>> want = {
+      {"face", face}, {"blink", cut(blink, part)}, {"talk", cut(talk, part)}};
+  auto load = [&](const std::string& name, DecodedBases& bases) {
+    SDL_Surface* s = loadPicture(dir.str(), name, patches, &bases);
+    std::vector<uint8_t> px = s ? pixelsOf(s) : std::vector<uint8_t>{};
+    if (s) SDL_FreeSurface(s);
+    return px;
+  };
+  for (const std::vector<std::string>& order :
+       {std::vector<std::string>{"blink", "talk", "face"}, {"face", "talk", "blink"}}) {
+    DecodedBases bases;
+    for (const std::string& name : order) EXPECT_EQ(load(name, bases), want.at(name)) << name;
+  }
+  DecodedBases bases;
+  EXPECT_EQ(load("blink", bases), want.at("blink"));
+  std::filesystem::remove(dir.path() / "base.png");
+  std::filesystem::remove(dir.path() / "face.png");
+  EXPECT_EQ(load("talk", bases), want.at("talk")) << "the kept face was read again";
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(load("over" + std::to_string(i), bases).empty());
+  EXPECT_TRUE(load("talk", bases).empty()) << "the face was still kept after three other bases";
 }
 
 TEST(PicturePatches, APatchThatCannotBeMadeIsAMissingPicture) {

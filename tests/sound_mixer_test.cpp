@@ -388,5 +388,24 @@ TEST(SoundMixer, WithoutADecodingThreadATuneWaitsForTheFadingStream) {
   EXPECT_EQ(Mix_PlayingMusic(), 0) << "the stream was the second tune's";
 }
 
+// A tune whose file's name does not say its format (the browser build's tunes are Ogg under
+// the desktop's .mp3 names) streams like any other: it is not decoded whole onto a channel,
+// which holds the browser's only thread for seconds and keeps the whole tune in memory.
+TEST(SoundMixer, ATuneWhoseNameDoesNotSayItsFormatStillStreams) {
+  test::TempDir dir;
+  const std::string file = (dir.path() / "mix.raw").string();
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  writeTone(dir.path() / "tune.mp3", 4000, 3000);  // a WAV file by its bytes
+  SdlAudio audio(dir.str(), /*decodeOnThread=*/false);
+  audio.setVolume(1.0);
+  const int tune = audio.playMusic("tune.mp3", 1);
+  ASSERT_NE(tune, 0);
+  EXPECT_EQ(Mix_PlayingMusic(), 1) << "the tune streams";
+  EXPECT_EQ(Mix_Playing(-1), 0) << "the tune was decoded whole onto a channel";
+  audio.stopMusic(tune);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
 }  // namespace
 }  // namespace pomrin

@@ -1,8 +1,12 @@
 // Start-up: the root clip's screens and flags, the `ct` default and the routing by `ft`.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/probe.h"
+#include "app/scenario_runner.h"
 #include "shell/game.h"
 #include "shell/main_timeline.h"
 #include "test_support.h"
@@ -11,6 +15,55 @@ namespace pomrin {
 namespace {
 
 using nlohmann::json;
+
+// The browser loads the game in small steps between its turns; the game that comes out
+// is the one the constructor loads at once, and a broken file stops it with the same
+// message.
+TEST(Startup, AGameLoadedInStepsIsTheGameLoadedAtOnce) {
+  const std::vector<std::pair<const char*, std::function<void(const std::filesystem::path&)>>>
+      cases = {
+          {"the game's own files", [](const std::filesystem::path&) {}},
+          {"a layout file gone",
+           [](const std::filesystem::path& a) {
+             std::filesystem::remove(a / "layout/links.json");
+           }},
+          {"a layout file broken",
+           [](const std::filesystem::path& a) { std::ofstream(a / "layout/shell.json") << "{"; }},
+          {"the phrases broken",
+           [](const std::filesystem::path& a) { std::ofstream(a / "text/phrases.json") << "[1]"; }},
+      };
+  for (const auto& [name, damage] : cases) {
+    SCOPED_TRACE(name);
+    test::TempDir dir;
+    const auto assets = test::copyOfAssets(dir);
+    damage(assets);
+    VirtualClock clock(1'700'000'000'000);
+    auto run = [&](bool inSteps, const std::string& data) -> std::string {
+      std::filesystem::create_directories(data);
+      GameConfig o = test::runnerOptions(data);
+      o.assetsDir = assets.string();
+      std::unique_ptr<Game> game;
+      try {
+        if (inSteps) {
+          game = std::make_unique<Game>(o, Services{}, clock, Game::InSteps{});
+          while (!game->loadStep()) {
+          }
+        } else {
+          game = std::make_unique<Game>(o, Services{}, clock);
+        }
+      } catch (const std::runtime_error& e) {
+        return std::string("stopped: ") + e.what();
+      }
+      game->start();
+      for (int i = 0; i < 90; ++i) game->step();
+      return stateAnswer(*game) + treeAnswer(*game, "");
+    };
+    const std::string atOnce = run(false, (dir.path() / "a").string());
+    EXPECT_EQ(run(true, (dir.path() / "b").string()), atOnce);
+    EXPECT_EQ(atOnce.rfind("stopped: ", 0) == 0, std::string(name) != "the game's own files")
+        << atOnce.substr(0, 300);
+  }
+}
 
 TEST(Startup, RoutesByFtAndRepairsCt) {
   struct Case {

@@ -35,6 +35,15 @@ double TickPacer::msUntilNext(double nowMs) const {
   return std::clamp(next_ - nowMs, 0.0, tickMs_);
 }
 
+bool FramePainter::loadNextPicture(const Node& root) {
+  int pw, ph;
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  stageRenderer_.collect(root);
+  const SDL_Rect whole{0, 0, pw, ph};  // as paint shows it, so that the same margins are read
+  stageRenderer_.setVisibleOutput(&whole);
+  return stageRenderer_.loadNextPicture(letterbox(pw, ph, safe_).pixels());
+}
+
 bool FramePainter::paint(const Node& root, bool force) {
   int pw, ph;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);

@@ -76,6 +76,9 @@ class FramePainter {
       : renderer_(renderer), stageRenderer_(stageRenderer), ads_(ads), notes_(std::move(notes)) {}
   // Whether a frame was presented.
   bool paint(const Node& root, bool force);
+  // Reads one picture that the next paint of the tree would read first (see
+  // StageRenderer::loadNextPicture): whether there was one.
+  bool loadNextPicture(const Node& root);
   // The safe-area insets, in output pixels (none until set).
   void setSafeArea(const Insets& px) { safe_ = px; }
   // Frames presented so far.

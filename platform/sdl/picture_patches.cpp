@@ -66,12 +66,37 @@ const PicturePatch* PicturePatches::find(std::string_view name) const {
   return it == patches_.end() ? nullptr : &it->second;
 }
 
+SDL_Surface* DecodedBases::copyOf(std::string_view name) {
+  for (auto& [n, s] : kept_)
+    if (n == name) return SDL_DuplicateSurface(s);
+  return nullptr;
+}
+
+void DecodedBases::keep(const std::string& name, const SDL_Surface* base) {
+  SDL_Surface* copy = SDL_DuplicateSurface(const_cast<SDL_Surface*>(base));
+  if (!copy) return;
+  if (kept_.size() == kKept) {
+    SDL_FreeSurface(kept_.front().second);
+    kept_.erase(kept_.begin());
+  }
+  kept_.emplace_back(name, copy);
+}
+
+void DecodedBases::clear() {
+  for (auto& [n, s] : kept_) SDL_FreeSurface(s);
+  kept_.clear();
+}
+
 SDL_Surface* loadPicture(const std::string& artDir, const std::string& name,
-                         const PicturePatches& patches) {
+                         const PicturePatches& patches, DecodedBases* bases) {
   const PicturePatch* p = patches.find(name);
   if (!p) return loadRgba(artDir + "/" + name + ".png");
-  SDL_Surface* base = loadPicture(artDir, p->base, patches);  // the bases end (see load)
-  if (base && p->from.w > 0) {                                // the part of the base the picture is
+  SDL_Surface* base = bases ? bases->copyOf(p->base) : nullptr;
+  if (!base) {
+    base = loadPicture(artDir, p->base, patches, bases);  // the bases end (see load)
+    if (base && bases) bases->keep(p->base, base);
+  }
+  if (base && p->from.w > 0) {  // the part of the base the picture is
     const SDL_Rect& f = p->from;
     SDL_Surface* part = nullptr;
     if (f.x + f.w <= base->w && f.y + f.h <= base->h) {

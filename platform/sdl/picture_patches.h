@@ -19,6 +19,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace pomrin {
 
@@ -42,11 +44,33 @@ class PicturePatches {
   std::map<std::string, PicturePatch, std::less<>> patches_;
 };
 
+// The bases read last, whole, for the next patches over them: her blink and talk frames
+// and her other looks go over one portrait, which is then read and decoded once instead
+// of once for each of them. Keeps a few (each up to a whole picture of the @2x set);
+// frees them when dropped.
+class DecodedBases {
+ public:
+  DecodedBases() = default;
+  DecodedBases(const DecodedBases&) = delete;
+  DecodedBases& operator=(const DecodedBases&) = delete;
+  ~DecodedBases() { clear(); }
+  // A copy of the base `name` (the caller frees it), or nullptr when it is not kept.
+  SDL_Surface* copyOf(std::string_view name);
+  // Keeps a copy of the base `name`, the oldest one giving way.
+  void keep(const std::string& name, const SDL_Surface* base);
+  void clear();
+
+ private:
+  static constexpr size_t kKept = 3;
+  std::vector<std::pair<std::string, SDL_Surface*>> kept_;  // the newest last
+};
+
 // Loads the picture name (name.png in artDir) as a surface in SDL_PIXELFORMAT_RGBA32: the
 // file itself, or, for a patch, its base (or the part of it) with the patch over it.
 // nullptr when a file cannot be read or the patch or the part does not lie inside. The caller frees
 // it.
+// `bases`, when given, keeps the bases read on the way, and hands out those it has.
 SDL_Surface* loadPicture(const std::string& artDir, const std::string& name,
-                         const PicturePatches& patches);
+                         const PicturePatches& patches, DecodedBases* bases = nullptr);
 
 }  // namespace pomrin

@@ -99,6 +99,12 @@ bool SdlAudio::startStream(int playback, const std::string& file, int plays) {
   if (path.empty()) return false;
   if (streamMusic_) Mix_FreeMusic(streamMusic_);
   streamMusic_ = Mix_LoadMUS(path.c_str());
+  // The mixer picks a decoder by the name's ending; the browser build's tunes are Ogg under
+  // the desktop's names (.mp3). A file its name does not describe is told by its first
+  // bytes, so it still streams instead of being decoded whole onto a channel.
+  if (!streamMusic_) {
+    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) streamMusic_ = Mix_LoadMUS_RW(rw, 1);
+  }
   const double gain = aimOf(playback);
   Mix_VolumeMusic(mixerLevel(volume_ * gain));  // before its first sample
   if (!streamMusic_ || Mix_PlayMusic(streamMusic_, std::max(0, plays - 1)) != 0) return false;

@@ -113,10 +113,54 @@ StageRenderer::PictureTex* StageRenderer::picture(const Picture& pic, int wanted
   return nullptr;
 }
 
+namespace {
+bool overlaps(const SDL_FRect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+}  // namespace
+
+// A margin wholly off the screen is not even read: a phone held upright never shows the
+// side margins, and the browser build fetches them only for a wide screen.
+bool StageRenderer::offScreenMargin(const DrawItem& item, const SDL_Rect& vp) const {
+  if (!hasVisible_ || !item.node->placement() || !item.node->placement()->beyondStage) return false;
+  const Rect b = static_cast<const Picture&>(*item.node).ownBounds();
+  const Rect r = item.transform.apply(b);
+  const double k = vp.w / 640.0;
+  const SDL_FRect dst{static_cast<float>(vp.x + r.x * k), static_cast<float>(vp.y + r.y * k),
+                      static_cast<float>(r.w * k), static_cast<float>(r.h * k)};
+  return !overlaps(dst, visible_);
+}
+
+bool StageRenderer::loadNextPicture(const SDL_Rect& vp) {
+  const double k = vp.w / 640.0;
+  for (const DrawItem& item : items_) {
+    if (item.kind != NodeKind::Picture) continue;
+    const auto& pic = static_cast<const Picture&>(*item.node);
+    const Transform& t = item.transform;
+    if (offScreenMargin(item, vp)) continue;  // never read, as drawItems never reads it
+    // As drawItems picks the set; read is a set that has the picture, or every set down
+    // to the 1x one looked at.
+    const int wanted = setFor(k * std::max(std::abs(t.sx), std::abs(t.sy)));
+    bool read = true;
+    for (int s = wanted; s >= 0; --s) {
+      const auto it = pictures_[s].find(pic.picture());
+      if (it == pictures_[s].end()) {
+        read = false;
+        break;
+      }
+      if (it->second.tex) break;
+    }
+    if (read) continue;
+    picture(pic, wanted);
+    return true;
+  }
+  return false;
+}
+
 SDL_Texture* StageRenderer::loadTexture(const std::string& name) {
   if (!patches_.find(name))
     return IMG_LoadTexture(renderer_, (artDir_ + "/" + name + ".png").c_str());
-  SDL_Surface* s = loadPicture(artDir_, name, patches_);
+  SDL_Surface* s = loadPicture(artDir_, name, patches_, &bases_);
   if (!s) return nullptr;
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
   SDL_FreeSurface(s);
@@ -368,12 +412,6 @@ void StageRenderer::drawNote(const std::string& text, const Rect& r, SDL_Color f
   SDL_RenderCopyF(renderer_, tt.tex, nullptr, &dst);
 }
 
-namespace {
-bool overlaps(const SDL_FRect& a, const SDL_Rect& b) {
-  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-}  // namespace
-
 void StageRenderer::drawItems(const SDL_Rect& vp) {
   ++frame_;
   const double k = vp.w / 640.0;
@@ -395,9 +433,7 @@ void StageRenderer::drawItems(const SDL_Rect& vp) {
         Rect r = t.apply(b);
         SDL_FRect dst{static_cast<float>(vp.x + r.x * k), static_cast<float>(vp.y + r.y * k),
                       static_cast<float>(r.w * k), static_cast<float>(r.h * k)};
-        // A margin wholly off the screen is not even loaded: a phone held upright never
-        // shows the side margins, and the browser build fetches them only for a wide screen.
-        if (beyond && !overlaps(dst, visible_)) break;
+        if (beyond && offScreenMargin(item, vp)) break;
         // The set made for the size it is drawn at: @2x on a HiDPI window, @4x where the
         // game zooms a picture (the level-up, the ending screen) on a large window.
         PictureTex* p = picture(pic, setFor(k * std::max(std::abs(t.sx), std::abs(t.sy))));
@@ -469,7 +505,8 @@ bool StageRenderer::lookAgainForMissing() {
 
 void StageRenderer::dropUnused() {
   // Pictures of screens left a while ago: their memory goes back, and they load again
-  // when shown again.
+  // when shown again. The kept bases too: a screen reads its patches within a few frames.
+  bases_.clear();
   for (auto& set : pictures_) {
     for (auto it = set.begin(); it != set.end();) {
       if (it->second.tex && frame_ - it->second.lastUsed > 120) {

@@ -70,6 +70,10 @@ class StageRenderer {
   // New files may be there (a pack arrived): the pictures that could not be read are looked
   // for again when next drawn. Whether there were any (then the next frame must be drawn).
   bool lookAgainForMissing();
+  // Reads one picture of the list that collect took that the next draw into `viewport`
+  // would read (the first not read yet): whether there was one. A host that must not hold
+  // its thread for long reads a screen's pictures this way, one per turn, before drawing.
+  bool loadNextPicture(const SDL_Rect& viewport);
 
  private:
   struct PictureTex {
@@ -133,6 +137,8 @@ class StageRenderer {
   PictureTex* picture(const Picture& pic, int wanted);
   // The picture name of the art folder (a patch put over its base), or nullptr.
   SDL_Texture* loadTexture(const std::string& name);
+  // A picture placed beyond the stage that falls wholly outside the visible output.
+  bool offScreenMargin(const DrawItem& item, const SDL_Rect& viewport) const;
   TTF_Font* font(const std::string& name, int pixelSize);
   void drawItems(const SDL_Rect& viewport);
   void drawText(const TextField& text, const Transform& t, double alpha, double k,
@@ -155,6 +161,7 @@ class StageRenderer {
   std::string artDir_;
   FontFiles fonts_;
   PicturePatches patches_;  // the art folder's patches.json (the browser build's)
+  DecodedBases bases_;      // of the patches read last
   std::map<std::string, PictureTex, std::less<>> pictures_[kSets];  // 1x, @2x, @4x
   int missing_ = 0;
   std::map<std::pair<std::string, int>, TTF_Font*> fontCache_;

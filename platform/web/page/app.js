@@ -466,9 +466,11 @@
       keeping.check();
       document.title = TEXT["page.title"];
       window.pomrinReady = true;
-      requestAnimationFrame(() => { window.pomrinTitleAt = performance.now(); });
       packs.stream();
     },
+    // The game's first frame is drawn (its pictures were read before): the mark of the
+    // time to the game, which the tests and the figures read.
+    firstFrame() { window.pomrinTitleAt = performance.now(); },
     openTab(address) { window.open(address, "_blank", "noopener,noreferrer"); },
     shareSupported: () => typeof navigator.share === "function",
     // The transfer code: the Clipboard API where the page may write (a secure page), and
@@ -774,7 +776,7 @@
       return bytes ? bytes.buffer : null;
     },
     instantiateWasm(imports, receive) {
-      Promise.all([wasmModule, startReady])
+      Promise.all([wasmModule, startReady, titleUp])
         .then(([module]) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
         .catch((e) => fail(say("page.loadFailed", e.message)));
       return {};
@@ -796,33 +798,52 @@
     const line = document.getElementById("loading-line");
     line.textContent = bad ? (navigator.onLine === false ? TEXT["page.offline"] : TEXT["page.retrying"]) : "";
   };
-  // The title picture comes first, alone on the network: the program and the first pack are
-  // asked for once its bytes are in (or after a second at most, so that a slow picture never
-  // holds the game back). On a phone network the title then shows as soon as it can, and
-  // the program does not wait for the picture's decoding and paint, which need no network.
-  function titleShown() {
+  // The title picture comes first, alone on the network, and is painted before anything
+  // else is asked for: the program, the first pack and the runtime come once the title is
+  // on the screen. The program's start-up holds the page's thread for a while and takes
+  // the loading page down when it ends, so the title is what the player (and the browser,
+  // which counts it as the page's largest content) sees first, also where the program
+  // would arrive at once; waiting for the paint costs the first frame about 0.1 s on a
+  // phone network. The paint is the browser's report of the largest content being the
+  // title; where the browser makes no such report, two animation frames after the picture
+  // is decoded. A picture that is slow to come, or a page that is not shown (which paints
+  // nothing), holds nothing back for more than a second after its bytes or two in all.
+  function titlePainted() {
     const img = document.getElementById("loading-title");
     const loaded = img.complete ? Promise.resolve() : new Promise((resolve) => {
       img.addEventListener("load", resolve, { once: true });
       img.addEventListener("error", resolve, { once: true });
     });
-    return Promise.race([loaded, sleep(1000)]);
+    const shown = Promise.race([loaded, sleep(1000)]);
+    return new Promise((resolve) => {
+      shown.then(() => setTimeout(resolve, 1000));
+      const types = (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes) || [];
+      if (types.includes("largest-contentful-paint")) {
+        const watch = new PerformanceObserver((list) => {
+          if (list.getEntries().some((e) => e.element === img)) { watch.disconnect(); resolve(); }
+        });
+        watch.observe({ type: "largest-contentful-paint", buffered: true });
+      } else {
+        shown.then(() => img.decode()).catch(() => {})
+          .then(() => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      }
+    });
   }
-  const shown = titleShown();
-  const wasmModule = shown.then(() => compileProgram((n) => { progress.wasm += n; showProgress(); }, startTrouble));
+  const titleUp = titlePainted();
+  const wasmModule = titleUp.then(() => compileProgram((n) => { progress.wasm += n; showProgress(); }, startTrouble));
   wasmModule.catch(() => {});  // a program that does not compile is said when it is asked for
-  const startBytes = shown.then(() => download("pack-start.data", (n) => { progress.start += n; showProgress(); }, startTrouble));
+  const startBytes = titleUp.then(() => download("pack-start.data", (n) => { progress.start += n; showProgress(); }, startTrouble));
   // The runtime (pomrin2.js) and the first pack's loader come at the same time: the runtime
   // is read while the bytes still arrive, and the program is instantiated once the loader
   // has put the first pack's files in place (the loader's text is run as a script then: it
   // needs its bytes when it runs).
-  const startLoader = shown.then(() => download("pack-start.js", null, startTrouble));
+  const startLoader = titleUp.then(() => download("pack-start.js", null, startTrouble));
   const startReady = Promise.all([startBytes, startLoader]).then(([bytes, text]) => {
     fetched.set("pack-start.data", bytes);
     (0, eval)(new TextDecoder().decode(text));  // as a script of the page: its globals are the page's
     packs.done.add("start");
   });
-  shown.then(() => loader("pomrin2.js", startTrouble));
+  titleUp.then(() => loader("pomrin2.js", startTrouble));
 
   function registerWorker() {
     if ("serviceWorker" in navigator && window.isSecureContext && !params.has("nosw")) {

@@ -3,7 +3,8 @@
 // was. While it is up it is the page's content for the browser too (its largest
 // contentful paint, which Chromium reports and the page's speed is judged by): a page
 // whose title the browser does not count has the tap hint, seconds later, as its content.
-// Chromium only: WebKit reports no largest paint. The program is held back meanwhile.
+// Chromium only: WebKit reports no largest paint. The program is held back meanwhile, and
+// where it arrives at once its start-up waits for the title's paint all the same.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { serve, launch, phoneContext, stageRect } from "../lib.mjs";
@@ -61,6 +62,36 @@ test("the title picture is the page's first content and sits where the stage com
         assert.ok(Math.abs(a - b) <= 1, `${where}: the title's ${what} ${a} is not the stage's ${b}`);
       }
       assert.deepEqual(errors, []);
+      await context.close();
+    }
+  } finally {
+    await browser.close();
+    srv.close();
+  }
+});
+
+// Served at once (no slowed network), the program would be in before the title's paint is
+// on the screen: its start-up then held that paint back and took the loading page down,
+// and the tap hint became the page's largest content.
+test("the title stays the page's largest content when the program arrives at once", async () => {
+  const srv = await serve();
+  const browser = await launch();
+  try {
+    for (const [name, viewport, ratio] of [["a tall phone", { width: 390, height: 844 }, 3],
+      ["the phone of Lighthouse's mobile run", { width: 412, height: 823 }, 1.75]]) {
+      const context = await phoneContext(browser, srv.url, { viewport, deviceScaleFactor: ratio });
+      await context.addInitScript(() => {
+        window.paints = [];
+        new PerformanceObserver((list) => {
+          for (const e of list.getEntries()) window.paints.push(e.element ? e.element.id : "");
+        }).observe({ type: "largest-contentful-paint", buffered: true });
+      });
+      const page = await context.newPage();
+      await page.goto(srv.url + "?seed=4&nosw");
+      await page.waitForFunction(() => window.pomrinTitleAt > 0, null, { timeout: 60000 });
+      await page.waitForTimeout(1000);
+      const paints = await page.evaluate(() => window.paints.slice());
+      assert.deepEqual(paints, ["loading-title"], `${name}: the page's largest contents, in order`);
       await context.close();
     }
   } finally {
