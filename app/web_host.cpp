@@ -72,7 +72,7 @@ struct Host {
   Insets safe;    // CSS pixels
   Insets safePx;  // the same in the canvas's pixels
   bool away = false;
-  int packsSeen = 0;  // WebContent::arrived() when last looked at
+  int packsSeen = 0;       // WebContent::arrived() when last looked at
   bool forceNext = false;  // pictures were looked for again: the next paint draws anew
   int64_t frames = 0;
   double frameMsTotal = 0;

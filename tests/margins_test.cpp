@@ -110,7 +110,8 @@ TEST(Margins, AMarginOffTheScreenIsNotLoadedAndOneThatArrivesLaterIsDrawn) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(s, nullptr);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, rgb >> 16, (rgb >> 8) & 255, rgb & 255, 255));
-    ASSERT_EQ(IMG_SavePNG(s, (art.path() / "margin" / (std::string(name) + ".png")).string().c_str()), 0);
+    ASSERT_EQ(
+        IMG_SavePNG(s, (art.path() / "margin" / (std::string(name) + ".png")).string().c_str()), 0);
     SDL_FreeSurface(s);
   };
   // A tall screen (the stage at 1:1, 120 pixels above and below it) shows the top margin
@@ -135,8 +136,8 @@ TEST(Margins, AMarginOffTheScreenIsNotLoadedAndOneThatArrivesLaterIsDrawn) {
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(renderer, nullptr);
     auto shown = [&] {
-      const uint8_t* p = static_cast<const uint8_t*>(surface->pixels) + sc.shown.y * surface->pitch +
-                         sc.shown.x * 4;
+      const uint8_t* p = static_cast<const uint8_t*>(surface->pixels) +
+                         sc.shown.y * surface->pitch + sc.shown.x * 4;
       return std::array<int, 3>{p[0], p[1], p[2]};
     };
     StageRenderer sr(renderer, art.str(), FontFiles{});
