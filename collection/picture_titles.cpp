@@ -17,9 +17,9 @@ PictureCaptions loadPictureCaptions(const std::string& assetsDir) {
   auto fail = [&](const std::string& what) {
     throw std::runtime_error("album captions " + file + ": " + what);
   };
-  const std::optional<std::string> text = readFileText(file);
-  if (!text) fail("missing");
-  const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  const std::optional<std::string> body = readFileText(file);
+  if (!body) fail("missing");
+  const nlohmann::json doc = nlohmann::json::parse(*body, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_object()) fail("not a JSON object");
   auto caption = doc.find("caption");
   auto titles = doc.find("titles");

@@ -9,9 +9,9 @@
 namespace pomrin {
 
 void PhraseBook::load(const std::string& path) {
-  const std::optional<std::string> text = readFileText(path);
-  if (!text) throw std::runtime_error(path + ": cannot be read");
-  const auto j = nlohmann::json::parse(*text, nullptr, false);
+  const std::optional<std::string> file = readFileText(path);
+  if (!file) throw std::runtime_error(path + ": cannot be read");
+  const auto j = nlohmann::json::parse(*file, nullptr, false);
   if (!j.is_object() || !j.contains("phrases") || !j["phrases"].is_object())
     throw std::runtime_error(path + ": must hold 'phrases' (text: [phrase, ...])");
   for (const auto& [text, phrases] : j["phrases"].items()) {
