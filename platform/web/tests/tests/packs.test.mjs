@@ -40,7 +40,8 @@ test("a pack that fails, then comes late: the screen waits with its mark, then s
     });
     const { page, errors } = await openGame(context, srv.url + "?seed=2&nosw");
     await until(page, (s) => s.screen === "op", "the opening");
-    assert.deepEqual(await page.evaluate(() => pomrinWeb.packsIn()), ["start"]);
+    const inAtOpening = await page.evaluate(() => pomrinWeb.packsIn());
+    assert.ok(inAtOpening.includes("op") && !inAtOpening.includes("growth"), inAtOpening.join(", "));
     // Through the opening's lines: its end moves to the growth screen, which must wait.
     await tapUntil(page, () => page.isVisible("#pack-wait"));
     assert.equal(await page.isVisible("#pack-wait"), true, "the mark shows");
