@@ -23,7 +23,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 (cd tools/phrases && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 node tools/phrases/mark_phrases.mjs --check
 
-sources=(engine/text_layout.cpp engine/phrases.cpp tools/line_breaks/line_breaks_main.cpp)
+sources=(engine/text_layout.cpp engine/phrases.cpp engine/file_text.cpp tools/line_breaks/line_breaks_main.cpp)
 # Only the JSON library's headers, not the rest of /usr/include, for the WebAssembly build.
 mkdir -p "$work/include"
 ln -sfn /usr/include/nlohmann "$work/include/nlohmann"
