@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "test_support.h"
@@ -121,17 +122,25 @@ TEST(PicturePatches, APatchOverAPartOfItsBaseLoadsAsThatPartChanged) {
   SDL_FreeSurface(s);
 }
 
+// A chain of patches written into `dir`: base -> face (its rectangle r1 changed) -> blink
+// (the part of face, with r2 changed); the whole pictures they must load as.
+struct FaceChain {
+  static constexpr SDL_Rect r1{1, 1, 6, 4}, part{2, 1, 6, 5}, r2{3, 2, 2, 2};
+  static constexpr SDL_Rect r2inBase{part.x + r2.x, part.y + r2.y, r2.w, r2.h};
+  std::vector<uint8_t> base, face, blink;
+  explicit FaceChain(const test::TempDir& dir)
+      : base(basePixels()), face(changed(base, r1)), blink(changed(face, r2inBase)) {
+    savePng(base, kW, kH, kW, dir.str() + "/base.png");
+    savePng(cut(face, r1), r1.w, r1.h, r1.w, dir.str() + "/face.png");
+    savePng(cut(blink, r2inBase), r2.w, r2.h, r2.w, dir.str() + "/blink.png");
+  }
+};
+
 TEST(PicturePatches, APatchOverAPatchLoadsAsTheWholePicture) {
-  // base -> face (its rectangle r1 changed) -> blink (the part of face, with r2 changed)
   test::TempDir dir;
-  const SDL_Rect r1{1, 1, 6, 4}, part{2, 1, 6, 5}, r2{3, 2, 2, 2};
-  const auto base = basePixels();
-  const auto face = changed(base, r1);
-  const SDL_Rect r2inBase{part.x + r2.x, part.y + r2.y, r2.w, r2.h};
-  const auto blink = changed(face, r2inBase);
-  savePng(base, kW, kH, kW, dir.str() + "/base.png");
-  savePng(cut(face, r1), r1.w, r1.h, r1.w, dir.str() + "/face.png");
-  savePng(cut(blink, r2inBase), r2.w, r2.h, r2.w, dir.str() + "/blink.png");
+  const FaceChain chain(dir);
+  const auto& [base, face, blink] = std::tie(chain.base, chain.face, chain.blink);
+  const SDL_Rect part = FaceChain::part;
   writeTable(dir, R"({"patches": {"face": {"base": "base", "x": 1, "y": 1},
                       "blink": {"base": "face", "x": 3, "y": 2, "from": [2, 1, 6, 5]}}})");
   const PicturePatches patches = PicturePatches::load(dir.str());
@@ -150,15 +159,10 @@ TEST(PicturePatches, APatchOverAPatchLoadsAsTheWholePicture) {
 // load, until other bases have taken its place.
 TEST(PicturePatches, KeptBasesGiveTheSamePicturesWithoutReadingTheBaseAgain) {
   test::TempDir dir;
-  const SDL_Rect r1{1, 1, 6, 4}, part{2, 1, 6, 5}, r2{3, 2, 2, 2};
-  const auto base = basePixels();
-  const auto face = changed(base, r1);
-  const SDL_Rect r2inBase{part.x + r2.x, part.y + r2.y, r2.w, r2.h};
-  const auto blink = changed(face, r2inBase);
+  const FaceChain chain(dir);
+  const auto& [base, face, blink] = std::tie(chain.base, chain.face, chain.blink);
+  const SDL_Rect part = FaceChain::part;
   const auto talk = changed(face, {part.x, part.y + 3, 3, 2});
-  savePng(base, kW, kH, kW, dir.str() + "/base.png");
-  savePng(cut(face, r1), r1.w, r1.h, r1.w, dir.str() + "/face.png");
-  savePng(cut(blink, r2inBase), r2.w, r2.h, r2.w, dir.str() + "/blink.png");
   savePng(cut(talk, {part.x, part.y + 3, 3, 2}), 3, 2, 3, dir.str() + "/talk.png");
   std::string table = R"({"patches": {"face": {"base": "base", "x": 1, "y": 1},
       "blink": {"base": "face", "x": 3, "y": 2, "from": [2, 1, 6, 5]},
