@@ -65,6 +65,7 @@ class WebServiceSet : public ServiceSet {
     return servicesOf(music_, opener_, device_, ads_, capture_, web_, share_, text_, &content_);
   }
   const SimulatedAds* drawnAds() const override { return &ads_; }
+  void prepareAudio() override { audio_.prepare(); }
 
  private:
   WebText text_;

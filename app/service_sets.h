@@ -34,6 +34,9 @@ class ServiceSet {
   virtual const SimulatedAds* drawnAds() const { return nullptr; }
   // The text service that takes a window's keyboard events; nullptr when there is none.
   virtual SdlText* typing() { return nullptr; }
+  // Opens the sound device ahead of the first sound; a set that opens it at no cost, or
+  // has none, does nothing.
+  virtual void prepareAudio() {}
 };
 
 // One entry of the table: `create` reads the sound and art folders of the options and

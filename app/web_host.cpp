@@ -5,8 +5,9 @@
 // commit hook calls it). Its tests read
 // the game back through the scenario runner's own `state` and `tree` answers and finder.
 // The start-up runs in small steps, one per turn of the page's thread (the drawing
-// context, the services, each part of the game's loading, the painter, each picture of
-// the first screen), so that the page answers throughout; the first frame follows them.
+// context, the services, the canvas's size, each part of the game's loading, the painter,
+// each picture of the first screen), so that the page answers throughout; the first frame
+// follows them, and the sound device opens in a frame of its own after it.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -53,7 +54,6 @@ constexpr double kReadMsPerFrame = 8;
 struct Host {
   GameConfig config;
   std::string serviceSet;  // by name; "" = the usual one
-  UiText uiText;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   BrowserClock clock;
@@ -63,7 +63,7 @@ struct Host {
   std::unique_ptr<Game> loading;  // until then
   FontFiles fonts;
   // The start-up's steps, in order.
-  enum class Start { kRenderer, kServices, kGame, kPainter, kPictures, kRunning };
+  enum class Start { kRenderer, kServices, kCanvas, kGame, kPainter, kPictures, kRunning };
   Start start = Start::kRenderer;
   std::unique_ptr<StageRenderer> stageRenderer;
   std::unique_ptr<FramePainter> painter;
@@ -74,6 +74,7 @@ struct Host {
   bool away = false;
   int packsSeen = 0;       // WebContent::arrived() when last looked at
   bool forceNext = false;  // pictures were looked for again: the next paint draws anew
+  bool audioPrepared = false;
   int64_t frames = 0;
   double frameMsTotal = 0;
 
@@ -111,8 +112,13 @@ struct Host {
           fonts = loadFontFiles(config.assetsDir);
           services = createServiceSet(serviceSet, config, fonts);
           views = dynamic_cast<WebViews*>(services->services().web);
-          resize();
           loading = std::make_unique<Game>(config, services->services(), clock, Game::InSteps{});
+          SDL_SetWindowTitle(window, loading->uiText()[text::appTitle].c_str());
+          start = Start::kCanvas;
+          break;
+        case Start::kCanvas:
+          // Sizing the canvas's drawing buffer is a step of its own: tens of ms on a phone.
+          resize();
           start = Start::kGame;
           break;
         case Start::kGame:
@@ -123,7 +129,7 @@ struct Host {
           loading->save().store().onCommit([](const std::string&) { js_record_committed(); });
           stageRenderer = std::make_unique<StageRenderer>(renderer, config.artDir, fonts);
           painter = std::make_unique<FramePainter>(renderer, *stageRenderer, services->drawnAds(),
-                                                   adNotesOf(uiText));
+                                                   adNotesOf(loading->uiText()));
           loading->start();
           start = Start::kPictures;
           break;
@@ -150,6 +156,13 @@ struct Host {
   void frame() {
     if (start != Start::kRunning) {
       if (!startStep()) emscripten_cancel_main_loop();
+      return;
+    }
+    // Opening the sound device takes a frame of its own, the one after the first drawn
+    // frame, before any sound is asked for (a tap, or the tune once its pack is in).
+    if (!audioPrepared && painter->presented() > 0) {
+      audioPrepared = true;
+      services->prepareAudio();
       return;
     }
     const double started = emscripten_get_now();
@@ -238,14 +251,14 @@ int runWeb(const HostOptions& options) {
   gHost = h;
   h->config = o;
   h->serviceSet = options.services;
-  try {
-    h->uiText = UiText::load(o.assetsDir);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "pomrin2: %s\n", e.what());
-    return 2;
-  }
-  h->window =
-      SDL_CreateWindow(h->uiText[text::appTitle].c_str(), 0, 0, 640, 960, SDL_WINDOW_ALLOW_HIGHDPI);
+  // The stage is drawn in 2D: no depth or stencil buffer, which makes the drawing
+  // context quicker to create. The window is made for OpenGL at once, so that the
+  // renderer does not make it again; it takes the game's title once the game's texts
+  // are read (the page's own title meanwhile).
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  h->window = SDL_CreateWindow(nullptr, 0, 0, 640, 960,
+                               SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
   if (!h->window) {
     std::fprintf(stderr, "pomrin2: cannot draw on the canvas: %s\n", SDL_GetError());
     return 1;

@@ -226,20 +226,127 @@ Placement parsePlacement(const json& j, int index, const SymbolDef& def, Where w
 
 }  // namespace
 
+namespace {
+
+// The picture list read straight from its text, without the whole document built first:
+// it is the largest data file read at start (a thousand pictures), and building its
+// document took most of its reading time on a phone. What it keeps of each picture is
+// what the document would have held (the last of repeated keys), so that the checks
+// afterwards, in the order of the names, fail as they would on the document.
+class PictureListReader : public json::json_sax_t {
+ public:
+  // A field of a picture as written: absent, a number, true or false, or another value.
+  struct Field {
+    enum class Kind { kAbsent, kNumber, kBool, kOther } kind = Kind::kAbsent;
+    double number = 0;
+    bool on = false;
+  };
+  struct Entry {
+    bool isObject = false;
+    Field w, h, ax, ay, opaque;
+  };
+  std::map<std::string, Entry> pictures;
+  bool hasPictures = false;  // the root is an object with an object under "pictures"
+
+  explicit PictureListReader(std::string path) : path_(std::move(path)) {}
+
+  bool null() override { return value(Field{Field::Kind::kOther}); }
+  bool boolean(bool v) override { return value(Field{Field::Kind::kBool, 0, v}); }
+  bool number_integer(number_integer_t v) override { return number(static_cast<double>(v)); }
+  bool number_unsigned(number_unsigned_t v) override { return number(static_cast<double>(v)); }
+  bool number_float(number_float_t v, const string_t&) override { return number(v); }
+  bool string(string_t&) override { return value(Field{Field::Kind::kOther}); }
+  bool binary(binary_t&) override { return value(Field{Field::Kind::kOther}); }
+  bool start_object(std::size_t) override { return open(true); }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(false); }
+  bool end_array() override { return close(); }
+  bool key(string_t& k) override {
+    key_ = k;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    throw LayoutError(path_ + ": not valid JSON: " + e.what());
+  }
+
+ private:
+  // The containers open: the root (depth 1), the list (2), a picture (3), below it (4+).
+  bool open(bool isObject) {
+    ++depth_;
+    if (depth_ == 1) {
+      rootIsObject_ = isObject;
+    } else if (depth_ == 2 && inRoot()) {
+      listOpen_ = key_ == "pictures";
+      if (listOpen_) {
+        // A repeated "pictures" replaces the one before, as in the document.
+        pictures.clear();
+        hasPictures = isObject;
+        if (!isObject) listOpen_ = false;
+      }
+    } else if (depth_ == 3 && listOpen_) {
+      Entry& e = pictures[key_] = Entry{};
+      e.isObject = isObject;
+      current_ = isObject ? &e : nullptr;
+    } else if (depth_ == 4 && current_) {
+      set(Field{Field::Kind::kOther});
+    }
+    return true;
+  }
+  bool close() {
+    if (depth_ == 2) listOpen_ = false;
+    if (depth_ == 3) current_ = nullptr;
+    --depth_;
+    return true;
+  }
+  bool inRoot() const { return rootIsObject_; }
+  bool number(double v) { return value(Field{Field::Kind::kNumber, v}); }
+  bool value(Field f) {
+    if (depth_ == 1 && inRoot() && key_ == "pictures") {
+      pictures.clear();  // not an object: no list
+      hasPictures = false;
+    } else if (depth_ == 2 && listOpen_) {
+      pictures[key_] = Entry{};
+    } else if (depth_ == 3 && current_) {
+      set(f);
+    }
+    return true;
+  }
+  void set(Field f) {
+    if (key_ == "w") current_->w = f;
+    if (key_ == "h") current_->h = f;
+    if (key_ == "ax") current_->ax = f;
+    if (key_ == "ay") current_->ay = f;
+    if (key_ == "opaque") current_->opaque = f;
+  }
+
+  std::string path_;
+  int depth_ = 0;
+  bool rootIsObject_ = false;
+  bool listOpen_ = false;
+  Entry* current_ = nullptr;
+  std::string key_;
+};
+
+}  // namespace
+
 void SymbolLibrary::loadPictures(const std::string& manifestPath) {
   if (!std::filesystem::exists(manifestPath)) return;
-  json j;
-  try {
-    j = json::parse(readFile(manifestPath));
-  } catch (const json::exception& e) {
-    throw LayoutError(manifestPath + ": not valid JSON: " + e.what());
-  }
-  if (!j.contains("pictures") || !j["pictures"].is_object())
-    throw LayoutError(manifestPath + ": needs 'pictures'");
-  for (const auto& [name, v] : j["pictures"].items()) {
+  PictureListReader list(manifestPath);
+  json::sax_parse(readFile(manifestPath), &list);
+  if (!list.hasPictures) throw LayoutError(manifestPath + ": needs 'pictures'");
+  using Field = PictureListReader::Field;
+  for (const auto& [name, e] : list.pictures) {
     Where w(manifestPath + ": picture '" + name + "'");
-    pictures_[name] = PictureInfo{num(v, "w", 0, w), num(v, "h", 0, w), num(v, "ax", 0, w),
-                                  num(v, "ay", 0, w), flag(v, "opaque", false, w)};
+    auto num = [&](const Field& f, const char* key) {
+      if (f.kind == Field::Kind::kAbsent) return 0.0;
+      if (f.kind != Field::Kind::kNumber) w.fail(std::string("'") + key + "' must be a number");
+      return f.number;
+    };
+    const double pw = num(e.w, "w"), ph = num(e.h, "h"), ax = num(e.ax, "ax"), ay = num(e.ay, "ay");
+    const Field& o = e.opaque;
+    if (o.kind != Field::Kind::kAbsent && o.kind != Field::Kind::kBool)
+      w.fail("'opaque' must be true or false");
+    pictures_[name] = PictureInfo{pw, ph, ax, ay, o.kind == Field::Kind::kBool && o.on};
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "engine/clip.h"
 #include "engine/symbol.h"
@@ -46,6 +47,63 @@ TEST(Layout, BrokenFilesAreRejectedWithFileAndEntry) {
       ADD_FAILURE() << "accepted";
     } catch (const LayoutError& e) {
       EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
+  }
+}
+
+// The picture list: what each picture reads as (w, h, ax, ay, opaque), or the error that
+// stops the start. Other keys and what lies under them are passed over; a repeated key
+// counts by its last value; of several bad pictures the first by name is told.
+TEST(Layout, PictureListReadsEachPictureOrNamesTheBadOne) {
+  struct Case {
+    const char* text;
+    std::string expect;  // "name w h ax ay opaque; ..." or a part of the error
+  };
+  const std::vector<Case> cases = {
+      {R"({"comment": {"pictures": 1}, "pictures": {"b/x": {"w": 560.0, "h": 760, "ax": -2.5,
+          "ay": 1e1, "opaque": true}, "a": {"w": 3, "meta": {"w": "no", "h": [1]}, "opaque": false},
+          "c": 7, "d": [1, 2], "e": {}}})",
+       "a 3 0 0 0 0; b/x 560 760 -2.5 10 1; c 0 0 0 0 0; d 0 0 0 0 0; e 0 0 0 0 0; "},
+      {R"({"pictures": {"a": {"w": "5", "h": 1}, "a": {"w": 5}}})", "a 5 0 0 0 0; "},
+      {R"({"pictures": {"a": {"w": 1}}, "pictures": {"b": {"h": 2}}})", "b 0 2 0 0 0; "},
+      {R"({"pictures": {"a": {"w": 1, "w": 2}}})", "a 2 0 0 0 0; "},
+      {"{", "pics.json: not valid JSON"},
+      {R"({"pictures": {"a": {"w": "x"}})", "pics.json: not valid JSON"},
+      {R"({"pictures": {}} 1)", "pics.json: not valid JSON"},
+      {"[]", "pics.json: needs 'pictures'"},
+      {R"({"pictures": []})", "pics.json: needs 'pictures'"},
+      {R"({"pictures": {"a": {}}, "pictures": 3})", "pics.json: needs 'pictures'"},
+      {R"({"other": {"pictures": {"a": {}}}})", "pics.json: needs 'pictures'"},
+      {R"({"pictures": {"a": {"w": "5"}}})", "pics.json: picture 'a': 'w' must be a number"},
+      {R"({"pictures": {"a": {"ay": null}}})", "picture 'a': 'ay' must be a number"},
+      {R"({"pictures": {"a": {"ax": {"v": 1}}}})", "picture 'a': 'ax' must be a number"},
+      {R"({"pictures": {"a": {"opaque": 1}}})", "picture 'a': 'opaque' must be true or false"},
+      {R"({"pictures": {"a": {"opaque": 1, "h": false}}})", "picture 'a': 'h' must be a number"},
+      {R"({"pictures": {"b": {"w": null}, "a": {"h": true}}})", "picture 'a': 'h' must be a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    test::TempDir dir;
+    const std::string path = (dir.path() / "pics.json").string();
+    std::ofstream(path) << c.text;
+    SymbolLibrary lib;
+    std::string got;
+    try {
+      lib.loadPictures(path);
+      for (const char* name : {"a", "b", "b/x", "c", "d", "e"}) {
+        const PictureInfo* p = lib.picture(name);
+        if (!p) continue;
+        std::ostringstream line;
+        line << name << ' ' << p->w << ' ' << p->h << ' ' << p->ax << ' ' << p->ay << ' '
+             << p->opaque << "; ";
+        got += line.str();
+      }
+    } catch (const LayoutError& e) {
+      got = e.what();
+    }
+    EXPECT_NE(got.find(c.expect), std::string::npos) << got;
+    if (c.expect.find(';') != std::string::npos) {
+      EXPECT_EQ(got, c.expect);
     }
   }
 }

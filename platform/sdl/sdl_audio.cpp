@@ -28,8 +28,9 @@ std::vector<int> SdlAudio::doneChannels_;
 SdlAudio::SdlAudio(std::string soundDir, bool decodeOnThread)
     : decodeOnThread_(decodeOnThread), dir_(std::move(soundDir)) {}
 
-// The device opens with the first sound asked for, not before the first frame: the
-// window shows sooner, and a game that never sounds never opens it.
+// The device opens with the first sound asked for (or when the host prepares it), not
+// before the first frame: the window shows sooner, and a game that never sounds never
+// opens it.
 bool SdlAudio::ensureOpen() {
   if (tried_) return open_;
   tried_ = true;

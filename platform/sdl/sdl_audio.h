@@ -43,6 +43,9 @@ class SdlAudio : public AudioService {
   void playEffect(const std::string& sound) override;
   void setVolume(double volume) override;
   std::vector<int> takeFinished() override;
+  // Opens the device now rather than with the first sound: a host with time to spare (the
+  // browser's, after its first frame) keeps that cost out of the frame that first sounds.
+  void prepare() { ensureOpen(); }
 
  private:
   bool ensureOpen();

@@ -9,7 +9,8 @@
 //     -DPOMRIN_WEB_CACHE=$HOME/.cache/pomrin2-web && cmake --build build-web-names
 // (after `source platform/web/tools/em_env.sh ~/.cache/pomrin2-web`). Stretches are split
 // where the thread is idle for more than 2 ms, so tasks that follow each other at once show
-// as one stretch.
+// as one stretch; then each task of the page's thread over 50 ms (from a trace of the same
+// run, the tasks Lighthouse's blocking time adds up) with the functions it was in.
 import { writeFileSync } from "node:fs";
 import { parseArgs } from "node:util";
 import { serve, launch, phone, buildDir } from "./lib.mjs";
@@ -39,13 +40,29 @@ await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
 await cdp.send("Profiler.enable");
 await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
 await cdp.send("Profiler.start");
+await browser.startTracing(page, { categories: ["toplevel", "disabled-by-default-devtools.timeline"] });
 await page.goto(srv.url + "?nosw&seed=5");
 await page.waitForTimeout(Number(opt.seconds) * 1000);
 const { profile } = await cdp.send("Profiler.stop");
+const trace = JSON.parse((await browser.stopTracing()).toString());
 const titleAt = await page.evaluate(() => window.pomrinTitleAt);
 await browser.close();
 srv.close();
 if (opt.out) writeFileSync(opt.out, JSON.stringify(profile));
+
+// The page's main thread in the trace, and its tasks over 50 ms (µs, the profile's clock).
+// (the renderer's main thread that ran the most).
+const busy = new Map();
+const mains = new Set(trace.traceEvents.filter((e) => e.name === "thread_name" && e.args?.name === "CrRendererMain")
+  .map((e) => `${e.pid}:${e.tid}`));
+for (const e of trace.traceEvents) {
+  const k = `${e.pid}:${e.tid}`;
+  if (e.name === "RunTask" && mains.has(k)) busy.set(k, (busy.get(k) || 0) + (e.dur || 0));
+}
+const main = [...busy].sort((a, b) => b[1] - a[1])[0]?.[0];
+const longTasks = trace.traceEvents
+  .filter((e) => e.name === "RunTask" && e.ph === "X" && `${e.pid}:${e.tid}` === main && e.dur > 50_000)
+  .map((e) => ({ start: e.ts, end: e.ts + e.dur, in: new Map() }));
 
 const byId = new Map(profile.nodes.map((n) => [n.id, n]));
 const parent = new Map();
@@ -61,6 +78,14 @@ for (let i = 0; i < profile.samples.length; i++) {
   const dt = (profile.timeDeltas[i + 1] || 0) / 1000;
   const name = short(node);
   own.set(name, (own.get(name) || 0) + dt);
+  const task = longTasks.find((k) => t >= k.start && t < k.end);
+  if (task && name !== "(idle)") {
+    const seen = new Set();
+    for (let id = node.id; id; id = parent.get(id)) {
+      const f = short(byId.get(id));
+      if (!seen.has(f)) seen.add(f), task.in.set(f, (task.in.get(f) || 0) + dt);
+    }
+  }
   if (name === "(idle)") {
     if (cur && t / 1000 - cur.end > 2) { stretches.push(cur); cur = null; }
     continue;
@@ -80,15 +105,24 @@ for (let i = 0; i < profile.samples.length; i++) {
 if (cur) stretches.push(cur);
 
 const t0 = profile.startTime / 1000;
+const top = (m) => [...m].filter(([f]) => !/^\((root|program|anonymous)\)$|^js-to-wasm$|^wasm-to-js$/.test(f))
+  .sort((a, b) => b[1] - a[1]).slice(0, 10).map(([f, ms]) => `${f} ${ms.toFixed(0)}`);
 let beyond = 0;
 console.log(`game's first frame at ${Math.round(titleAt)} ms; stretches over 50 ms (start, length, where):`);
 for (const s of stretches) {
   if (s.ms <= 50) continue;
   beyond += s.ms - 50;
-  const where = [...s.in].filter(([f]) => !/^\((root|program|anonymous)\)$|^js-to-wasm$|^wasm-to-js$/.test(f))
-    .sort((a, b) => b[1] - a[1]).slice(0, 10).map(([f, ms]) => `${f} ${ms.toFixed(0)}`);
+  const where = top(s.in);
   console.log(`${(s.start - t0).toFixed(0).padStart(6)} ms ${s.ms.toFixed(0).padStart(4)} ms  ${where.join(" · ")}`);
 }
 console.log(`their time beyond 50 ms each: ${beyond.toFixed(0)} ms (the profiler's own cost included)`);
+console.log("tasks over 50 ms (start, length, where):");
+let blocking = 0;
+for (const k of longTasks) {
+  const ms = (k.end - k.start) / 1000;
+  blocking += ms - 50;
+  console.log(`${((k.start / 1000) - t0).toFixed(0).padStart(6)} ms ${ms.toFixed(0).padStart(4)} ms  ${top(k.in).join(" · ")}`);
+}
+console.log(`their time beyond 50 ms each (blocking time): ${blocking.toFixed(0)} ms`);
 console.log("own time by function (ms):");
 for (const [f, ms] of [...own].sort((a, b) => b[1] - a[1]).slice(0, 30)) console.log(`${ms.toFixed(0).padStart(7)}  ${f}`);
