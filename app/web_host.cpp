@@ -5,7 +5,7 @@
 // commit hook calls it). Its tests read
 // the game back through the scenario runner's own `state` and `tree` answers and finder.
 // The start-up runs in small steps, one per turn of the page's thread (the drawing
-// context, the services, the canvas's size, each part of the game's loading, the painter,
+// context, the services, the game's texts, the canvas's size, each part of the game's loading, the painter,
 // each picture of the first screen), so that the page answers throughout; the first frame
 // follows them, and the sound device opens in a frame of its own after it.
 #include <SDL.h>
@@ -63,7 +63,7 @@ struct Host {
   std::unique_ptr<Game> loading;  // until then
   FontFiles fonts;
   // The start-up's steps, in order.
-  enum class Start { kRenderer, kServices, kCanvas, kGame, kPainter, kPictures, kRunning };
+  enum class Start { kRenderer, kServices, kTexts, kCanvas, kGame, kPainter, kPictures, kRunning };
   Start start = Start::kRenderer;
   std::unique_ptr<StageRenderer> stageRenderer;
   std::unique_ptr<FramePainter> painter;
@@ -112,6 +112,10 @@ struct Host {
           fonts = loadFontFiles(config.assetsDir);
           services = createServiceSet(serviceSet, config, fonts);
           views = dynamic_cast<WebViews*>(services->services().web);
+          start = Start::kTexts;
+          break;
+        case Start::kTexts:
+          // The game's settings and texts; its layouts and the rest follow in its own steps.
           loading = std::make_unique<Game>(config, services->services(), clock, Game::InSteps{});
           SDL_SetWindowTitle(window, loading->uiText()[text::appTitle].c_str());
           start = Start::kCanvas;
