@@ -5,8 +5,8 @@
 // commit hook calls it). Its tests read
 // the game back through the scenario runner's own `state` and `tree` answers and finder.
 // The start-up runs in small steps, one per turn of the page's thread (the drawing
-// context, the services, the game's texts, the canvas's size, each part of the game's loading, the painter,
-// each picture of the first screen), so that the page answers throughout; the first frame
+// context, the services, the game's texts, the canvas's size, each part of the game's loading, the
+// painter, each picture of the first screen), so that the page answers throughout; the first frame
 // follows them, and the sound device opens in a frame of its own after it.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -261,8 +261,8 @@ int runWeb(const HostOptions& options) {
   // are read (the page's own title meanwhile).
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-  h->window = SDL_CreateWindow(nullptr, 0, 0, 640, 960,
-                               SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
+  h->window =
+      SDL_CreateWindow(nullptr, 0, 0, 640, 960, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
   if (!h->window) {
     std::fprintf(stderr, "pomrin2: cannot draw on the canvas: %s\n", SDL_GetError());
     return 1;

@@ -258,6 +258,13 @@ struct ScratchCopy {
 // [SECTION] Opening
 
 std::unique_ptr<SaveStore> SaveStore::open(const std::string& dataDir) {
+  std::unique_ptr<SaveStore> s = beginOpen(dataDir);
+  while (!s->openStep()) {
+  }
+  return s;
+}
+
+std::unique_ptr<SaveStore> SaveStore::beginOpen(const std::string& dataDir) {
   std::unique_ptr<SaveStore> s(new SaveStore());
   if (dataDir.empty()) return s;
   std::error_code ec;
@@ -274,7 +281,22 @@ std::unique_ptr<SaveStore> SaveStore::open(const std::string& dataDir) {
                  odd.c_str());
     return s;
   }
-  Opened r = s->openWriter(true);
+  s->folder_ = dataDir;
+  s->openPhase_ = 0;
+  return s;
+}
+
+bool SaveStore::openStep() {
+  if (openPhase_ < 0) return true;
+  Opened r = Opened::Ok;
+  if (!writerStep(openPhase_, true, r)) return false;
+  openPhase_ = -1;
+  settleOpen(r);
+  return true;
+}
+
+void SaveStore::settleOpen(Opened r) {
+  SaveStore* s = this;
   if (r == Opened::Damaged) {
     // A file that exists but cannot be used as a record is kept aside.
     s->close();
@@ -290,8 +312,9 @@ std::unique_ptr<SaveStore> SaveStore::open(const std::string& dataDir) {
       if (r == Opened::Damaged) r = Opened::Unwritable;
     }
   }
-  if (r == Opened::Ok) return s;
+  if (r == Opened::Ok) return;
   s->close();
+  std::error_code ec;
   const bool exists = fs::exists(s->path_, ec);
   // A locked file is read only through its locks: as an unchanging file it might be
   // read half written.
@@ -311,14 +334,21 @@ std::unique_ptr<SaveStore> SaveStore::open(const std::string& dataDir) {
     std::fprintf(stderr,
                  "pomrin2: cannot write the save record in %s; %s, and trying the file again at "
                  "each save\n",
-                 dataDir.c_str(), read ? "playing its values in memory" : "playing in memory");
+                 s->folder_.c_str(), read ? "playing its values in memory" : "playing in memory");
   }
   s->failing_ = true;  // said once here; said again only after a write reaches the file
-  return s;
 }
 
 SaveStore::Opened SaveStore::openWriter(bool load) {
   close();
+  int phase = 0;
+  Opened r = Opened::Ok;
+  while (!writerStep(phase, load, r)) {
+  }
+  return r;
+}
+
+bool SaveStore::writerStep(int& phase, bool load, Opened& r) {
   auto classify = [](int rc) {
     switch (rc & 0xff) {
       case SQLITE_BUSY:
@@ -335,34 +365,52 @@ SaveStore::Opened SaveStore::openWriter(bool load) {
         return Opened::Unwritable;
     }
   };
-  int rc =
-      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) return Opened::Unwritable;
-  if (sqlite3_db_readonly(db_, "main") == 1) return Opened::Unwritable;
-  sqlite3_busy_timeout(db_, kOpenWaitMs);
-  for (const char* sql : {kJournalMode, "PRAGMA synchronous=FULL",
-                          "CREATE TABLE IF NOT EXISTS record(key TEXT PRIMARY KEY, value)"}) {
-    rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return classify(rc);
+  // Ends the opening with `outcome`.
+  auto done = [&](Opened outcome) {
+    r = outcome;
+    return true;
+  };
+  int rc = SQLITE_OK;
+  switch (phase++) {
+    case 0:
+      rc =
+          sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+      if (rc != SQLITE_OK) return done(Opened::Unwritable);
+      if (sqlite3_db_readonly(db_, "main") == 1) return done(Opened::Unwritable);
+      sqlite3_busy_timeout(db_, kOpenWaitMs);
+      return false;
+    case 1:
+      // The first statement reads the file's schema.
+      rc = sqlite3_exec(db_, kJournalMode, nullptr, nullptr, nullptr);
+      return rc == SQLITE_OK ? false : done(classify(rc));
+    case 2:
+      for (const char* sql : {"PRAGMA synchronous=FULL",
+                              "CREATE TABLE IF NOT EXISTS record(key TEXT PRIMARY KEY, value)"}) {
+        rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return done(classify(rc));
+      }
+      return false;
+    default:
+      break;
   }
   // A file that opens but is damaged inside fails its integrity check.
   sqlite3_stmt* check = nullptr;
   rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-  if (rc != SQLITE_OK) return classify(rc);
+  if (rc != SQLITE_OK) return done(classify(rc));
   rc = sqlite3_step(check);
   const auto* verdict = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
   const bool healthy = verdict && std::string(reinterpret_cast<const char*>(verdict)) == "ok";
   sqlite3_finalize(check);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return classify(rc);
-  if (!healthy) return Opened::Damaged;
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return done(classify(rc));
+  if (!healthy) return done(Opened::Damaged);
   if (load) {
     std::map<std::string, StoredValue> rows;
-    if (!readRows(db_, rows, rc)) return classify(rc);
+    if (!readRows(db_, rows, rc)) return done(classify(rc));
     values_ = std::move(rows);
   }
-  if (!sameFiles(true)) return Opened::Unwritable;
+  if (!sameFiles(true)) return done(Opened::Unwritable);
   sqlite3_busy_timeout(db_, kFlushWaitMs);
-  return Opened::Ok;
+  return done(Opened::Ok);
 }
 
 bool SaveStore::sameFiles(bool remember) {

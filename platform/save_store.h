@@ -66,6 +66,12 @@ class SaveStore {
   // Opens (or creates) dataDir/save.sqlite3; an empty dataDir gives an in-memory store.
   // Throws FolderInUse when another process of the game has the folder.
   static std::unique_ptr<SaveStore> open(const std::string& dataDir);
+  // The same opening in steps, for a host whose thread must not be held for long:
+  // beginOpen() takes the folder (and throws as open() does), then each openStep() runs
+  // the next part (the file, its journal mode, its table, its check and values); true once
+  // the store is as open() leaves it. Until then nothing but openStep() may be called.
+  static std::unique_ptr<SaveStore> beginOpen(const std::string& dataDir);
+  bool openStep();
   ~SaveStore();
   SaveStore(const SaveStore&) = delete;
   SaveStore& operator=(const SaveStore&) = delete;
@@ -93,6 +99,13 @@ class SaveStore {
   enum class Opened { Ok, Damaged, Locked, Unwritable };
   // Opens the file for writing; `load` reads its values into memory.
   Opened openWriter(bool load);
+  // One part of openWriter: `phase` 0 the connection, 1 the journal mode, 2 the
+  // durability and the table, 3 the check and the values; true when it is done (or
+  // failed), with the outcome in `r`.
+  bool writerStep(int& phase, bool load, Opened& r);
+  // What the opening does once the writer's outcome is known: a damaged file is moved
+  // aside, a file that cannot be written is read.
+  void settleOpen(Opened r);
   // Reads the values of a file that cannot be written; `asUnchanging` allows reading it
   // without its journal when nothing else works.
   bool readOnly(bool asUnchanging);
@@ -116,6 +129,8 @@ class SaveStore {
   std::string lastError_;  // of the last write that did not reach the file
   int lastCode_ = 0;
   std::string folderLock_;
+  std::string folder_;  // the data folder as given, for the messages
+  int openPhase_ = -1;  // the next part of an opening in steps; -1 when it is open
   std::function<void(const std::string&)> onCommit_;
 };
 

@@ -76,8 +76,8 @@ Game::Game(GameConfig config, Services services, const WallClock& clock, InSteps
       clock_(&clock) {}
 
 // The steps: the picture list, each layout file, the checks of the library, the phrases,
-// the clip classes and screens with the scene table and the links, the save record, the
-// stage. Each is a few tens of ms at most on a slow phone.
+// the clip classes and screens with the scene table and the links, the parts of the save
+// record's opening, the stage. Each is a few tens of ms at most on a slow phone.
 bool Game::loadStep() {
   enum Step { kPictures, kLayouts, kChecks, kPhrases, kClasses, kSave, kStage, kDone };
   const std::filesystem::path layoutDir = std::filesystem::path(config_.assetsDir) / "layout";
@@ -118,7 +118,11 @@ bool Game::loadStep() {
       linkSettingsOf(config_.assetsDir);  // links.json is checked at load
       break;
     case kSave:
-      save_ = std::make_unique<SaveRecord>(SaveStore::open(config_.dataDir));
+      // The record's file opens in a few steps of its own (its connection, its schema, its
+      // table, its check and values).
+      if (!saveOpening_) saveOpening_ = SaveStore::beginOpen(config_.dataDir);
+      if (!saveOpening_->openStep()) return false;
+      save_ = std::make_unique<SaveRecord>(std::move(saveOpening_));
       break;
     case kStage:
       stage_ = std::make_unique<Stage>(library_, config_.tickRate, config_.seed);

@@ -111,6 +111,7 @@ class Game : public StageContext {
   int loadStep_ = 0;
   std::vector<std::string> layoutFiles_;
   size_t nextLayout_ = 0;
+  std::unique_ptr<SaveStore> saveOpening_;  // the record's file while it opens
 };
 
 // The one volume of the game's sound: 0 when the player switched the sound off (the

@@ -79,7 +79,8 @@ TEST(Layout, PictureListReadsEachPictureOrNamesTheBadOne) {
       {R"({"pictures": {"a": {"ax": {"v": 1}}}})", "picture 'a': 'ax' must be a number"},
       {R"({"pictures": {"a": {"opaque": 1}}})", "picture 'a': 'opaque' must be true or false"},
       {R"({"pictures": {"a": {"opaque": 1, "h": false}}})", "picture 'a': 'h' must be a number"},
-      {R"({"pictures": {"b": {"w": null}, "a": {"h": true}}})", "picture 'a': 'h' must be a number"},
+      {R"({"pictures": {"b": {"w": null}, "a": {"h": true}}})",
+       "picture 'a': 'h' must be a number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

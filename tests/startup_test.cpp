@@ -17,51 +17,74 @@ namespace {
 using nlohmann::json;
 
 // The browser loads the game in small steps between its turns; the game that comes out
-// is the one the constructor loads at once, and a broken file stops it with the same
-// message.
+// is the one the constructor loads at once (its record too, read or kept aside), and a
+// broken file stops it with the same message.
 TEST(Startup, AGameLoadedInStepsIsTheGameLoadedAtOnce) {
-  const std::vector<std::pair<const char*, std::function<void(const std::filesystem::path&)>>>
-      cases = {
-          {"the game's own files", [](const std::filesystem::path&) {}},
-          {"a layout file gone",
-           [](const std::filesystem::path& a) {
-             std::filesystem::remove(a / "layout/links.json");
-           }},
-          {"a layout file broken",
-           [](const std::filesystem::path& a) { std::ofstream(a / "layout/shell.json") << "{"; }},
-          {"the phrases broken",
-           [](const std::filesystem::path& a) { std::ofstream(a / "text/phrases.json") << "[1]"; }},
-      };
+  using Damage = std::function<void(const std::filesystem::path&)>;
+  // What the data folder holds before the start.
+  const std::vector<std::pair<const char*, Damage>> records = {
+      {"no record", [](const std::filesystem::path&) {}},
+      {"a record with progress",
+       [](const std::filesystem::path& d) {
+         SaveRecord so(SaveStore::open(d.string()));
+         so.setFlag(key::ft, true);
+         so.setInt(key::lev, 3);
+         so.setTime(key::ct, 5000);
+         so.flush();
+       }},
+      {"a damaged record",
+       [](const std::filesystem::path& d) { std::ofstream(d / "save.sqlite3") << "not a record"; }},
+  };
+  const std::vector<std::pair<const char*, Damage>> cases = {
+      {"the game's own files", [](const std::filesystem::path&) {}},
+      {"a layout file gone",
+       [](const std::filesystem::path& a) { std::filesystem::remove(a / "layout/links.json"); }},
+      {"a layout file broken",
+       [](const std::filesystem::path& a) { std::ofstream(a / "layout/shell.json") << "{"; }},
+      {"the phrases broken",
+       [](const std::filesystem::path& a) { std::ofstream(a / "text/phrases.json") << "[1]"; }},
+  };
   for (const auto& [name, damage] : cases) {
-    SCOPED_TRACE(name);
-    test::TempDir dir;
-    const auto assets = test::copyOfAssets(dir);
-    damage(assets);
-    VirtualClock clock(1'700'000'000'000);
-    auto run = [&](bool inSteps, const std::string& data) -> std::string {
-      std::filesystem::create_directories(data);
-      GameConfig o = test::runnerOptions(data);
-      o.assetsDir = assets.string();
-      std::unique_ptr<Game> game;
-      try {
-        if (inSteps) {
-          game = std::make_unique<Game>(o, Services{}, clock, Game::InSteps{});
-          while (!game->loadStep()) {
+    for (const auto& [recordName, record] : records) {
+      if (std::string(name) != "the game's own files" && std::string(recordName) != "no record")
+        continue;
+      SCOPED_TRACE(std::string(name) + ", " + recordName);
+      test::TempDir dir;
+      const auto assets = test::copyOfAssets(dir);
+      damage(assets);
+      VirtualClock clock(1'700'000'000'000);
+      auto run = [&](bool inSteps, const std::string& data) -> std::string {
+        std::filesystem::create_directories(data);
+        record(data);
+        GameConfig o = test::runnerOptions(data);
+        o.assetsDir = assets.string();
+        std::unique_ptr<Game> game;
+        try {
+          if (inSteps) {
+            game = std::make_unique<Game>(o, Services{}, clock, Game::InSteps{});
+            while (!game->loadStep()) {
+            }
+          } else {
+            game = std::make_unique<Game>(o, Services{}, clock);
           }
-        } else {
-          game = std::make_unique<Game>(o, Services{}, clock);
+        } catch (const std::runtime_error& e) {
+          return std::string("stopped: ") + e.what();
         }
-      } catch (const std::runtime_error& e) {
-        return std::string("stopped: ") + e.what();
-      }
-      game->start();
-      for (int i = 0; i < 90; ++i) game->step();
-      return stateAnswer(*game) + treeAnswer(*game, "");
-    };
-    const std::string atOnce = run(false, (dir.path() / "a").string());
-    EXPECT_EQ(run(true, (dir.path() / "b").string()), atOnce);
-    EXPECT_EQ(atOnce.rfind("stopped: ", 0) == 0, std::string(name) != "the game's own files")
-        << atOnce.substr(0, 300);
+        game->start();
+        for (int i = 0; i < 90; ++i) game->step();
+        const bool keptAside = !game->save().store().movedAside().empty();
+        return stateAnswer(*game) + treeAnswer(*game, "") + (keptAside ? " kept aside" : "");
+      };
+      const std::string atOnce = run(false, (dir.path() / "a").string());
+      EXPECT_EQ(run(true, (dir.path() / "b").string()), atOnce);
+      EXPECT_EQ(atOnce.rfind("stopped: ", 0) == 0, std::string(name) != "the game's own files")
+          << atOnce.substr(0, 300);
+      // The record was opened, not replaced by a fresh one.
+      const std::string r = recordName;
+      EXPECT_EQ(atOnce.find(" kept aside") != std::string::npos, r == "a damaged record");
+      EXPECT_EQ(atOnce.find("\"lev\":3") != std::string::npos, r == "a record with progress")
+          << atOnce.substr(0, 300);
+    }
   }
 }
 
