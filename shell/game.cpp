@@ -75,19 +75,24 @@ Game::Game(GameConfig config, Services services, const WallClock& clock, InSteps
       uiText_(UiText::load(config_.assetsDir)),
       clock_(&clock) {}
 
-// The steps: the picture list, each layout file, the checks of the library, the phrases,
-// the clip classes and screens with the scene table and the links, the parts of the save
-// record's opening, the stage. Each is a few tens of ms at most on a slow phone.
+// The steps: the picture list, the layout folder's list, each layout file, the checks of the
+// library, the phrases, the clip classes and screens with the scene table and the links, the parts
+// of the save record's opening, the stage. Each is a few tens of ms at most on a slow phone.
 bool Game::loadStep() {
   enum Step { kPictures, kLayouts, kChecks, kPhrases, kClasses, kSave, kStage, kDone };
   const std::filesystem::path layoutDir = std::filesystem::path(config_.assetsDir) / "layout";
   switch (loadStep_) {
     case kPictures:
       library_.loadPictures((std::filesystem::path(config_.artDir) / "pictures.json").string());
-      checkLayoutFiles(layoutDir);
-      layoutFiles_ = SymbolLibrary::layoutFiles(layoutDir.string());
       break;
     case kLayouts:
+      // The folder is listed in a turn of its own, then each file is read in one.
+      if (!listedLayouts_) {
+        checkLayoutFiles(layoutDir);
+        layoutFiles_ = SymbolLibrary::layoutFiles(layoutDir.string());
+        listedLayouts_ = true;
+        return false;
+      }
       if (nextLayout_ < layoutFiles_.size()) {
         library_.loadLayoutFile(layoutFiles_[nextLayout_++]);
         return false;

@@ -109,6 +109,7 @@ class Game : public StageContext {
   // The loading: the next step, and the layout files still to read.
   const WallClock* clock_;
   int loadStep_ = 0;
+  bool listedLayouts_ = false;
   std::vector<std::string> layoutFiles_;
   size_t nextLayout_ = 0;
   std::unique_ptr<SaveStore> saveOpening_;  // the record's file while it opens
