@@ -525,7 +525,9 @@
         if (v.intercept) { v.loads = 0; f.src = v.address; }
       });
       frames.set(id, v);
-      views.appendChild(f);
+      // The frame joins the page only with its first address (viewLoad): making even an
+      // empty frame holds the page's thread for tens of ms on a phone, and a frame whose
+      // site does not answer never needs to be made at all.
     },
     viewPlace(id, l, t, w, h) {
       const v = frames.get(id);
@@ -546,7 +548,12 @@
       // frame says "loaded": the address is asked for first (any answer, even one the page
       // may not read, means the site is there), and only then shown in the frame.
       fetch(address, { method: "HEAD", mode: "no-cors", credentials: "omit", cache: "no-store", referrerPolicy: "no-referrer" })
-        .then(() => { if (current()) { v.shown = true; v.frame.src = address; } },
+        .then(() => {
+          if (!current()) return;
+          v.shown = true;
+          v.frame.src = address;
+          if (!v.frame.isConnected) views.appendChild(v.frame);
+        },
           () => { if (current()) { clearTimeout(v.timer); report(id, 1); } });
     },
     viewIntercept(id) {
