@@ -26,10 +26,11 @@ MEAN_TOLERANCE = 3.0  # levels of 255
 SPOT_FUZZ = "15%"  # of the colour distance between black and white
 SPOT_SHARE = 0.005
 # How far alpha may be off, in levels of 255, where the PNG's alpha is neither 0 nor 255.
-# An edge pixel off by 4 changes the picture over any backdrop by at most 4 levels in that
-# one pixel, against the 38 a spot may be off in colour; a soft area's 1 is the step of
-# the screen's own 8 bits, so its gradient gains no band.
-ALPHA_EDGE_FUZZ = 4
+# An edge pixel off by 8 changes the picture over any backdrop by at most 8 levels in that
+# one pixel (her dark outline over a light room: 6), against the 38 a spot may be off in
+# colour; a soft area's 1 is the step of the screen's own 8 bits, so its gradient gains no
+# band.
+ALPHA_EDGE_FUZZ = 8
 ALPHA_SOFT_FUZZ = 1
 
 

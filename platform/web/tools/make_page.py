@@ -53,6 +53,24 @@ def pack(packager, out_dir, name, mounts, inputs, stamp_dir):
     stamp.write_text(key)
 
 
+def share_loader(js):
+    """The file packager's loader of a pack after the first, cut to one line: its .data and
+    the place of each file in it, for the page's pomrinPack (app.js), which writes them into
+    the file system as the packager's own loader does. The loader's code, the same in every
+    pack, comes once with the page instead of with each pack (1.3 kB a pack as sent). The
+    first pack keeps the packager's loader: it runs before the program does."""
+    text = js.read_text(encoding="utf-8")
+    if text.startswith("pomrinPack("):
+        return
+    m = re.search(r"loadPackage\((\{\"files\".*\})\);", text)
+    remote = re.search(r"var REMOTE_PACKAGE_BASE = '([^']+)';", text)
+    if not m or not remote:
+        raise SystemExit(f"web page: {js}: no file list where the file packager writes it")
+    files = [[f["filename"], f["start"], f["end"]] for f in json.loads(m.group(1))["files"]]
+    js.write_text(f"pomrinPack({json.dumps(remote.group(1))}, {json.dumps(files, separators=(',', ':'))});\n",
+                  encoding="utf-8")
+
+
 def game_characters(assets):
     # ASCII (numbers and names the game writes) and the characters of every text the game
     # has: it draws no text a player types. check_fonts.py checks every drawn text.
@@ -405,7 +423,7 @@ def encode_within(src, dst):
 
 # The alpha levels lighter_alpha keeps (ImageMagick's -posterize: evenly spaced, 0 and 255
 # among them): within check_pictures.ALPHA_EDGE_FUZZ and ALPHA_SOFT_FUZZ of the PNG's.
-ALPHA_EDGE_LEVELS = 33  # steps of 8: at most 4 off
+ALPHA_EDGE_LEVELS = 17  # steps of 16: at most 8 off
 ALPHA_SOFT_LEVELS = 86  # steps of 3: at most 1 off
 
 
@@ -662,8 +680,11 @@ def main():
             inputs += files_under(assets_out) + files_under(core / "fonts") + [
                 art / "pictures.json", patch_file]
         pack(a.packager, out, f"pack-{name}", mounts, inputs, stamps)
+        if name != "start":
+            share_loader(out / f"pack-{name}.js")
         sizes[name] = (out / f"pack-{name}.data").stat().st_size
     pack(a.packager, out, "pack-music", [(str(music), "/game/sound")], files_under(music), stamps)
+    share_loader(out / "pack-music.js")
     sizes["music"] = (out / "pack-music.data").stat().st_size
     for old in ("core", "art1x", "art2x"):  # the packs of earlier builds
         for ext in (".data", ".js"):

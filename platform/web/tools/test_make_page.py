@@ -69,13 +69,14 @@ class AlphaTolerance(unittest.TestCase):
             "-fill", "black", "-draw", "rectangle 12,6 15,9"]
 
     def test_only_what_cannot_be_seen_passes(self):
+        edge, soft = check_pictures.ALPHA_EDGE_FUZZ, check_pictures.ALPHA_SOFT_FUZZ
         cases = [  # (what, the pixel, its alpha in the copy, passes)
             ("a transparent pixel made faint (a halo)", (13, 8), 1, False),
             ("an opaque pixel made a little transparent (a hole)", (1, 1), 254, False),
-            ("an edge pixel off by 4", (4, 1), 104, True),
-            ("an edge pixel off by 5", (4, 1), 95, False),
-            ("a soft pixel off by 1", (9, 4), 101, True),
-            ("a soft pixel off by 2 (a band in a gradient)", (9, 4), 98, False),
+            ("an edge pixel off as far as it may be", (4, 1), 100 + edge, True),
+            ("an edge pixel off by one more", (4, 1), 100 - edge - 1, False),
+            ("a soft pixel off as far as it may be", (9, 4), 100 + soft, True),
+            ("a soft pixel off by one more (a band in a gradient)", (9, 4), 100 - soft - 1, False),
         ]
         with tempfile.TemporaryDirectory() as work:
             png = with_alpha(Path(work) / "png.png", self.BASE)
