@@ -90,12 +90,18 @@ int StageRenderer::setFor(double scale) {
 
 StageRenderer::PictureTex* StageRenderer::picture(const Picture& pic, int wanted) {
   const std::string& name = pic.picture();
-  for (int s = wanted; s >= 0; --s) {
+  bool lookedNow = false;
+  // The set wanted, else the next smaller that has the picture, else the next larger: a
+  // picture the browser build ships only in the set it is zoomed in (her level-up poses
+  // at @2x) is drawn from that, at its stage size, where it is shown unzoomed.
+  for (int i = 0; i < kSets; ++i) {
+    const int s = i <= wanted ? wanted - i : i;
     auto& set = pictures_[s];
     auto it = set.find(name);
     if (it == set.end()) {
       // An empty entry marks a set that lacks the picture, so its file is looked for once.
       PictureTex p;
+      lookedNow = true;
       p.tex = loadTexture(name + kSetSuffix[s]);
       if (p.tex) {
         SDL_QueryTexture(p.tex, nullptr, nullptr, &p.w, &p.h);
@@ -103,14 +109,34 @@ StageRenderer::PictureTex* StageRenderer::picture(const Picture& pic, int wanted
         SDL_SetTextureScaleMode(p.tex, p.scale);
         const PictureInfo* info = pic.stage().library().picture(name);
         p.opaque = info && info->opaque;
-      } else if (s == 0) {
-        ++missing_;
       }
       it = set.emplace(name, p).first;
     }
     if (it->second.tex) return &it->second;
   }
+  if (lookedNow) ++missing_;
   return nullptr;
+}
+
+bool StageRenderer::lookedFor(const std::string& name, int wanted) const {
+  for (int i = 0; i < kSets; ++i) {
+    const int s = i <= wanted ? wanted - i : i;
+    const auto it = pictures_[s].find(name);
+    if (it == pictures_[s].end()) return false;
+    if (it->second.tex) return true;
+  }
+  return true;
+}
+
+std::pair<int, int> StageRenderer::drawnPixels(const std::string& name) const {
+  const PictureTex* last = nullptr;
+  for (const auto& set : pictures_) {
+    const auto it = set.find(name);
+    if (it != set.end() && it->second.tex && it->second.lastUsed > 0 &&
+        (!last || it->second.lastUsed > last->lastUsed))
+      last = &it->second;
+  }
+  return last ? std::make_pair(last->w, last->h) : std::make_pair(0, 0);
 }
 
 namespace {
@@ -138,19 +164,9 @@ bool StageRenderer::loadNextPicture(const SDL_Rect& vp) {
     const auto& pic = static_cast<const Picture&>(*item.node);
     const Transform& t = item.transform;
     if (offScreenMargin(item, vp)) continue;  // never read, as drawItems never reads it
-    // As drawItems picks the set; read is a set that has the picture, or every set down
-    // to the 1x one looked at.
+    // As drawItems picks the set: read once a set has the picture or every set was looked at.
     const int wanted = setFor(k * std::max(std::abs(t.sx), std::abs(t.sy)));
-    bool read = true;
-    for (int s = wanted; s >= 0; --s) {
-      const auto it = pictures_[s].find(pic.picture());
-      if (it == pictures_[s].end()) {
-        read = false;
-        break;
-      }
-      if (it->second.tex) break;
-    }
-    if (read) continue;
+    if (lookedFor(pic.picture(), wanted)) continue;
     picture(pic, wanted);
     return true;
   }
@@ -487,17 +503,19 @@ void StageRenderer::drawItems(const SDL_Rect& vp) {
 }
 
 bool StageRenderer::lookAgainForMissing() {
-  // Only the pictures without even their 1x file: the larger sets most pictures lack for
-  // good (the browser build has none) are not looked for again.
+  // Only the pictures no set had: the larger or smaller sets most pictures lack for good
+  // (the browser build has few) are not looked for again.
   std::vector<std::string> names;
   for (const auto& [name, t] : pictures_[0]) {
-    if (!t.tex) names.push_back(name);
+    bool none = true;
+    for (const auto& set : pictures_) {
+      const auto it = set.find(name);
+      none = none && it != set.end() && !it->second.tex;
+    }
+    if (none) names.push_back(name);
   }
   for (const std::string& name : names) {
-    for (auto& set : pictures_) {
-      auto it = set.find(name);
-      if (it != set.end() && !it->second.tex) set.erase(it);
-    }
+    for (auto& set : pictures_) set.erase(name);
   }
   missing_ = 0;
   return !names.empty();

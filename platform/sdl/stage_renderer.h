@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/draw_list.h"
@@ -74,6 +75,9 @@ class StageRenderer {
   // would read (the first not read yet): whether there was one. A host that must not hold
   // its thread for long reads a screen's pictures this way, one per turn, before drawing.
   bool loadNextPicture(const SDL_Rect& viewport);
+  // The pixel size of the texture a picture was last drawn from (which set's rendering it
+  // is: the stage size, or twice or four times that), or {0, 0} when it has not been.
+  std::pair<int, int> drawnPixels(const std::string& picture) const;
 
  private:
   struct PictureTex {
@@ -133,8 +137,12 @@ class StageRenderer {
   // smallest that is drawn no more than 1.25 times its size.
   static int setFor(double scale);
   // The picture from set `wanted`, or from the next smaller set that has it (only the
-  // zoomed pictures have an @4x); nullptr when not even the 1x file can be read.
+  // zoomed pictures have an @4x), or else from the next larger (the browser build ships
+  // some zoomed pictures at @2x alone); nullptr when no set's file can be read.
   PictureTex* picture(const Picture& pic, int wanted);
+  // Whether picture would read no file for `name` at `wanted`: a set has it, or every
+  // set it would try was looked at.
+  bool lookedFor(const std::string& name, int wanted) const;
   // The picture name of the art folder (a patch put over its base), or nullptr.
   SDL_Texture* loadTexture(const std::string& name);
   // A picture placed beyond the stage that falls wholly outside the visible output.
