@@ -523,7 +523,7 @@ def lighter_alpha(src, dst):
     check_pictures.py lets it be: fully transparent and fully opaque pixels as they are, the
     antialiasing beside them rounded to ALPHA_EDGE_LEVELS levels and every other
     half-transparent pixel (soft shadows, a veil's gradient) to ALPHA_SOFT_LEVELS; fewer
-    levels are fewer distinct values for WebP's lossless alpha to code (a sixth of the
+    levels are fewer distinct values for WebP's lossless alpha to code (a third of the
     alpha's bytes). The colour is src's."""
     subprocess.run([
         "convert", str(src), "(", "+clone", "-alpha", "extract", "-write", "mpr:a", "+delete", ")",
@@ -590,9 +590,10 @@ def webp_mode(q):
     the alpha lighter_alpha leaves). The strongest spatial noise shaping (-sns 100) spends
     the bits on the outlines and the details rather than on the flat fills, which hide what
     they lose: a picture within the tolerance is about a twentieth smaller (0.14 MB of the
-    packs). The colour under fully transparent pixels, which no one sees, is the encoder's
-    to choose (no -exact; 0.1 MB): it fills it smoothly instead of coding the cut between
-    her outline and the PNG's black."""
+    packs). The colour under fully transparent pixels is the encoder's to choose (no
+    -exact; 0.1 MB): it fills it flat instead of coding the cut between her outline and the
+    PNG's black. It shows only through the filtering of a scaled edge, as a fringe fainter
+    than either (the stage test still matches the headless shot)."""
     if q is None:
         return ["-lossless", "-exact", "-z", "9"]
     return ["-q", str(q), "-sharp_yuv", "-sns", "100", "-alpha_q", "100", "-m", "6"]
