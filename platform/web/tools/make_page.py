@@ -592,8 +592,8 @@ def webp_mode(q):
     they lose: a picture within the tolerance is about a twentieth smaller (0.14 MB of the
     packs). The colour under fully transparent pixels is the encoder's to choose (no
     -exact; 0.1 MB): it fills it flat instead of coding the cut between her outline and the
-    PNG's black. It shows only through the filtering of a scaled edge, as a fringe fainter
-    than either (the stage test still matches the headless shot)."""
+    PNG's black. It shows only through the filtering of a scaled edge (the stage test still
+    matches the headless shot; side by side at 3x no edge differs)."""
     if q is None:
         return ["-lossless", "-exact", "-z", "9"]
     return ["-q", str(q), "-sharp_yuv", "-sns", "100", "-alpha_q", "100", "-m", "6"]
