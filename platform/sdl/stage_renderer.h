@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -20,6 +21,7 @@
 #include "engine/symbol.h"
 #include "engine/text_layout.h"
 #include "platform/sdl/picture_patches.h"
+#include "platform/sdl/picture_reader.h"
 
 namespace pomrin {
 
@@ -70,10 +72,12 @@ class StageRenderer {
   // New files may be there (a pack arrived): the pictures that could not be read are looked
   // for again when next drawn. Whether there were any (then the next frame must be drawn).
   bool lookAgainForMissing();
-  // Reads one picture of the list that collect took that the next draw into `viewport`
-  // would read (the first not read yet): whether there was one. A host that must not hold
-  // its thread for long reads a screen's pictures this way, one per turn, before drawing.
-  bool loadNextPicture(const SDL_Rect& viewport);
+  // Reads, for about `budgetMs`, the pictures of the list that collect took that the next
+  // draw into `viewport` would read, in the order it reads them: whether any is left. A
+  // large picture is read a slice at a time (PictureReader) and goes on in the next call.
+  // A host that must not hold its thread for long reads a screen's pictures this way, a
+  // few ms per turn, before drawing.
+  bool loadNextPicture(const SDL_Rect& viewport, double budgetMs);
 
  private:
   struct PictureTex {
@@ -135,6 +139,17 @@ class StageRenderer {
   // The picture from set `wanted`, or from the next smaller set that has it (only the
   // zoomed pictures have an @4x); nullptr when not even the 1x file can be read.
   PictureTex* picture(const Picture& pic, int wanted);
+  // The entry of set `set` for the picture `name` (tex null: the set lacks it).
+  PictureTex& keepPicture(const std::string& name, int set, SDL_Texture* tex, bool opaque);
+  // The first picture of the list that the next draw would read and has not: nullptr
+  // when there is none; `wanted` is the set it is drawn from.
+  const Picture* nextUnread(const SDL_Rect& viewport, int* wanted) const;
+  // Begins reading `pic` a slice at a time (reading_), or reads it at once: a patch whose
+  // bases are kept is small.
+  void startReading(const Picture& pic, int wanted);
+  // The rows of the picture being read that are whole now go to its texture.
+  void uploadReadRows();
+  void finishReading();
   // The picture name of the art folder (a patch put over its base), or nullptr.
   SDL_Texture* loadTexture(const std::string& name);
   // A picture placed beyond the stage that falls wholly outside the visible output.
@@ -162,6 +177,18 @@ class StageRenderer {
   FontFiles fonts_;
   PicturePatches patches_;  // the art folder's patches.json (the browser build's)
   DecodedBases bases_;      // of the patches read last
+  // The picture (or a patch's base, for bases_) being read a slice at a time.
+  struct Reading {
+    std::string name;  // without the set's suffix; a base: its own name
+    int set = 0;
+    bool base = false;
+    bool opaque = false;
+    std::unique_ptr<PictureReader> reader;
+    SDL_Texture* tex = nullptr;  // a picture's, filled with its rows as they come
+    int uploaded = 0;            // rows in tex so far
+  };
+  std::unique_ptr<Reading> reading_;
+  std::string unreadableBase_;  // a base whose file could not be read, read whole no more
   std::map<std::string, PictureTex, std::less<>> pictures_[kSets];  // 1x, @2x, @4x
   int missing_ = 0;
   std::map<std::pair<std::string, int>, TTF_Font*> fontCache_;
