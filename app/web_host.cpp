@@ -379,6 +379,16 @@ EMSCRIPTEN_KEEPALIVE int pomrin_web_missing_pictures() {
   return gHost && gHost->stageRenderer ? gHost->stageRenderer->missingPictures() : 0;
 }
 
+// For the page's tests: the pixel size of the texture a picture was last drawn from, as
+// "[w, h]" (which rendering of it the screen used; [0, 0] when it was not drawn).
+EMSCRIPTEN_KEEPALIVE const char* pomrin_web_drawn_pixels(const char* name) {
+  static std::string out;
+  const auto [w, h] = gHost && gHost->stageRenderer ? gHost->stageRenderer->drawnPixels(name)
+                                                    : std::make_pair(0, 0);
+  out = "[" + std::to_string(w) + ", " + std::to_string(h) + "]";
+  return out.c_str();
+}
+
 // Mean time spent in one drawn frame so far, in ms (for the figures script).
 EMSCRIPTEN_KEEPALIVE double pomrin_web_frame_ms() {
   return gHost && gHost->frames ? gHost->frameMsTotal / gHost->frames : 0;

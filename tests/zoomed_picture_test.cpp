@@ -120,6 +120,50 @@ TEST(ZoomedPicture, APictureWithoutAFourTimesRenderingStillShowsFourTimesItsSize
   EXPECT_GT(differing(drawn, white), 0.2);  // her figure covers much of her frame
 }
 
+// The browser build ships some zoomed pictures at @2x alone (her level-up poses): where
+// the game draws one at its own size, or zoomed, it is the @2x rendering drawn at the
+// picture's stage size (a 2:1 downscale or none), not a missing picture.
+TEST(ZoomedPicture, APictureShippedOnlyAtTwiceItsSizeIsDrawnAtItsStageSize) {
+  const std::filesystem::path built(build::kBuiltArtDir);
+  const test::TempDir dir;
+  const std::filesystem::path only2x = dir.path();
+  std::filesystem::create_directories(only2x / "chara");
+  std::filesystem::copy_file(built / "chara/m25_ls_laughing@2x.png",
+                             only2x / "chara/m25_ls_laughing@2x.png");
+  SymbolLibrary lib;
+  lib.loadPictures((built / "pictures.json").string());
+  const PictureInfo* info = lib.picture("chara/m25_ls_laughing");
+  ASSERT_NE(info, nullptr);
+  ASSERT_FALSE(std::filesystem::exists(only2x / "chara/m25_ls_laughing.png"));
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE("x" + std::to_string(scale));
+    SymbolLibrary zoom;
+    zoom.loadPictures((built / "pictures.json").string());
+    zoom.loadLayoutText(
+        R"({"symbols": {"root": {"frames": 1, "children": [{"name": "holder", "symbol": "Holder"}]},
+      "Holder": {"frames": 1, "children": [{"picture": "chara/m25_ls_laughing", "x": )" +
+            std::to_string(info->ax * scale) + R"(, "y": )" + std::to_string(info->ay * scale) +
+            R"(, "scale": )" + std::to_string(scale) + "}]}}}",
+        "zoom.json");
+    ClipClasses none;
+    zoom.useClasses(none);
+    zoom.validate();
+    Stage stage(zoom, 30, 1);
+    Clip& root = stage.createRoot("root");
+    const int w = static_cast<int>(info->w * scale), h = static_cast<int>(info->h * scale);
+    SoftwareCapture capture(only2x.string(), loadFontFiles(build::kSourceAssetsDir));
+    const Image drawn = capture.capture(*root.child("holder"), w, h);
+    // at its own size it matches its 1x rendering as closely as a 2:1 average does (edges
+    // a pixel apart in the two renderings); twice its size, the @2x itself
+    const Image art = loadOverWhite(
+        (built / (scale == 1.0 ? "chara/m25_ls_laughing.png" : "chara/m25_ls_laughing@2x.png"))
+            .string());
+    ASSERT_EQ(art.width, w);
+    ASSERT_EQ(art.height, h);
+    EXPECT_LT(differing(drawn, art), scale == 1.0 ? 0.02 : 0.002);
+  }
+}
+
 // Every picture the game draws larger than its own size has a rendering made for four
 // times its size (the build renders those that assets/art/zoomed.txt names): the pictures
 // the layouts scale up, counting the scales of the symbols around them; the poses her

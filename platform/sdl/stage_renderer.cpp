@@ -92,7 +92,6 @@ int StageRenderer::setFor(double scale) {
 
 StageRenderer::PictureTex& StageRenderer::keepPicture(const std::string& name, int set,
                                                       SDL_Texture* tex, bool opaque) {
-  // An empty entry marks a set that lacks the picture, so its file is looked for once.
   PictureTex p;
   p.tex = tex;
   if (p.tex) {
@@ -100,8 +99,6 @@ StageRenderer::PictureTex& StageRenderer::keepPicture(const std::string& name, i
     SDL_SetTextureBlendMode(p.tex, p.blend);
     SDL_SetTextureScaleMode(p.tex, p.scale);
     p.opaque = opaque;
-  } else if (set == 0) {
-    ++missing_;
   }
   return pictures_[set].emplace(name, p).first->second;
 }
@@ -115,15 +112,53 @@ bool opaqueIn(const Picture& pic) {
 
 StageRenderer::PictureTex* StageRenderer::picture(const Picture& pic, int wanted) {
   const std::string& name = pic.picture();
-  for (int s = wanted; s >= 0; --s) {
+  bool lookedNow = false;
+  // The set wanted, else the next smaller that has the picture, else the next larger: a
+  // picture the browser build ships only in the set it is zoomed in (her level-up poses
+  // at @2x) is drawn from that, at its stage size, where it is shown unzoomed.
+  for (int i = 0; i < kSets; ++i) {
+    const int s = i <= wanted ? wanted - i : i;
     auto& set = pictures_[s];
     auto it = set.find(name);
-    PictureTex* p = it != set.end()
-                        ? &it->second
-                        : &keepPicture(name, s, loadTexture(name + kSetSuffix[s]), opaqueIn(pic));
-    if (p->tex) return p;
+    if (it == set.end()) {
+      // An empty entry marks a set that lacks the picture, so its file is looked for once.
+      lookedNow = true;
+      keepPicture(name, s, loadTexture(name + kSetSuffix[s]), opaqueIn(pic));
+      it = set.find(name);
+    }
+    if (it->second.tex) return &it->second;
   }
+  if (lookedNow) ++missing_;
   return nullptr;
+}
+
+bool StageRenderer::lookedFor(const std::string& name, int wanted) const {
+  for (int i = 0; i < kSets; ++i) {
+    const int s = i <= wanted ? wanted - i : i;
+    const auto it = pictures_[s].find(name);
+    if (it == pictures_[s].end()) return false;
+    if (it->second.tex) return true;
+  }
+  return true;
+}
+
+bool StageRenderer::anySetHas(const std::string& name) const {
+  for (const auto& set : pictures_) {
+    const auto it = set.find(name);
+    if (it != set.end() && it->second.tex) return true;
+  }
+  return false;
+}
+
+std::pair<int, int> StageRenderer::drawnPixels(const std::string& name) const {
+  const PictureTex* last = nullptr;
+  for (const auto& set : pictures_) {
+    const auto it = set.find(name);
+    if (it != set.end() && it->second.tex && it->second.lastUsed > 0 &&
+        (!last || it->second.lastUsed > last->lastUsed))
+      last = &it->second;
+  }
+  return last ? std::make_pair(last->w, last->h) : std::make_pair(0, 0);
 }
 
 namespace {
@@ -151,19 +186,9 @@ const Picture* StageRenderer::nextUnread(const SDL_Rect& vp, int* wanted) const 
     const auto& pic = static_cast<const Picture&>(*item.node);
     const Transform& t = item.transform;
     if (offScreenMargin(item, vp)) continue;  // never read, as drawItems never reads it
-    // As drawItems picks the set; read is a set that has the picture, or every set down
-    // to the 1x one looked at.
+    // As drawItems picks the set: read once a set has the picture or every set was looked at.
     const int set = setFor(k * std::max(std::abs(t.sx), std::abs(t.sy)));
-    bool read = true;
-    for (int s = set; s >= 0; --s) {
-      const auto it = pictures_[s].find(pic.picture());
-      if (it == pictures_[s].end()) {
-        read = false;
-        break;
-      }
-      if (it->second.tex) break;
-    }
-    if (read) continue;
+    if (lookedFor(pic.picture(), set)) continue;
     *wanted = set;
     return &pic;
   }
@@ -173,7 +198,8 @@ const Picture* StageRenderer::nextUnread(const SDL_Rect& vp, int* wanted) const 
 void StageRenderer::startReading(const Picture& pic, int wanted) {
   const std::string& name = pic.picture();
   int set = -1;
-  for (int s = wanted; s >= 0 && set < 0; --s) {
+  for (int i = 0; i < kSets && set < 0; ++i) {
+    const int s = i <= wanted ? wanted - i : i;  // in the order picture tries them
     const auto it = pictures_[s].find(name);
     if (it == pictures_[s].end())
       set = s;
@@ -200,6 +226,7 @@ void StageRenderer::startReading(const Picture& pic, int wanted) {
   reading_ = std::make_unique<Reading>();
   reading_->name = name;
   reading_->set = set;
+  reading_->wanted = wanted;
   reading_->opaque = opaqueIn(pic);
   reading_->reader = std::make_unique<PictureReader>(artDir_ + "/" + file + ".png");
 }
@@ -239,6 +266,8 @@ void StageRenderer::finishReading() {
       if (r.tex) SDL_DestroyTexture(r.tex);  // drawn meanwhile, read whole then
     } else {
       keepPicture(r.name, r.set, r.tex, r.opaque);
+      // No set left to try, and none had it.
+      if (!r.tex && lookedFor(r.name, r.wanted) && !anySetHas(r.name)) ++missing_;
     }
   }
   if (s) SDL_FreeSurface(s);
@@ -602,17 +631,19 @@ void StageRenderer::drawItems(const SDL_Rect& vp) {
 }
 
 bool StageRenderer::lookAgainForMissing() {
-  // Only the pictures without even their 1x file: the larger sets most pictures lack for
-  // good (the browser build has none) are not looked for again.
+  // Only the pictures no set had: the larger or smaller sets most pictures lack for good
+  // (the browser build has few) are not looked for again.
   std::vector<std::string> names;
   for (const auto& [name, t] : pictures_[0]) {
-    if (!t.tex) names.push_back(name);
+    bool none = true;
+    for (const auto& set : pictures_) {
+      const auto it = set.find(name);
+      none = none && it != set.end() && !it->second.tex;
+    }
+    if (none) names.push_back(name);
   }
   for (const std::string& name : names) {
-    for (auto& set : pictures_) {
-      auto it = set.find(name);
-      if (it != set.end() && !it->second.tex) set.erase(it);
-    }
+    for (auto& set : pictures_) set.erase(name);
   }
   missing_ = 0;
   unreadableBase_.clear();

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/draw_list.h"
@@ -78,6 +79,9 @@ class StageRenderer {
   // A host that must not hold its thread for long reads a screen's pictures this way, a
   // few ms per turn, before drawing.
   bool loadNextPicture(const SDL_Rect& viewport, double budgetMs);
+  // The pixel size of the texture a picture was last drawn from (which set's rendering it
+  // is: the stage size, or twice or four times that), or {0, 0} when it has not been.
+  std::pair<int, int> drawnPixels(const std::string& picture) const;
 
  private:
   struct PictureTex {
@@ -137,10 +141,15 @@ class StageRenderer {
   // smallest that is drawn no more than 1.25 times its size.
   static int setFor(double scale);
   // The picture from set `wanted`, or from the next smaller set that has it (only the
-  // zoomed pictures have an @4x); nullptr when not even the 1x file can be read.
+  // zoomed pictures have an @4x), or else from the next larger (the browser build ships
+  // some zoomed pictures at @2x alone); nullptr when no set's file can be read.
   PictureTex* picture(const Picture& pic, int wanted);
   // The entry of set `set` for the picture `name` (tex null: the set lacks it).
   PictureTex& keepPicture(const std::string& name, int set, SDL_Texture* tex, bool opaque);
+  // Whether picture would read no file for `name` at `wanted`: a set has it, or every
+  // set it would try was looked at.
+  bool lookedFor(const std::string& name, int wanted) const;
+  bool anySetHas(const std::string& name) const;
   // The first picture of the list that the next draw would read and has not: nullptr
   // when there is none; `wanted` is the set it is drawn from.
   const Picture* nextUnread(const SDL_Rect& viewport, int* wanted) const;
@@ -181,6 +190,7 @@ class StageRenderer {
   struct Reading {
     std::string name;  // without the set's suffix; a base: its own name
     int set = 0;
+    int wanted = 0;  // the set the picture is drawn from (picture's order of sets)
     bool base = false;
     bool opaque = false;
     std::unique_ptr<PictureReader> reader;

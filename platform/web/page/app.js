@@ -570,6 +570,8 @@
     find: (name) => JSON.parse(Module.ccall("pomrin_web_find", "string", ["string"], [name])),
     transfer: (command) => Module.ccall("pomrin_web_transfer", "string", ["string"], [command]),
     goto: (label) => Module.ccall("pomrin_web_goto", null, ["string"], [label]),
+    // The pixel size [w, h] of the texture a picture was last drawn from ([0, 0]: never).
+    drawnPixels: (name) => JSON.parse(Module.ccall("pomrin_web_drawn_pixels", "string", ["string"], [name])),
     frameMs: () => Module._pomrin_web_frame_ms(),
     frameReset: () => Module._pomrin_web_frame_reset(),
     saveWrites: () => save.writes,

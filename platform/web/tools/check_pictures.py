@@ -3,7 +3,8 @@
 
     check_pictures.py BUILD_WEB [--report]
 
-Every picture of the manifest must be in exactly one pack, at the PNG's size (a patch, as
+Every picture of the manifest must be in exactly one pack (or its @2x, for the zoomed
+pictures that come only so: web-stage/zoomed.json), at the PNG's size (a patch, as
 web-stage/patches.json lists them, put over its base as the program does), and:
   - alpha exactly as in the PNG (the edges of cut-out pictures stay clean: no halo, no
     fringe of half-transparent pixels where there were none);
@@ -70,12 +71,21 @@ def size_of(path):
                           capture_output=True, text=True).stdout.strip()
 
 
+def expected_pictures(build):
+    """The names the packs must hold: the manifest's, with the zoomed pictures' @2x
+    (web-stage/zoomed.json) beside their 1x or in place of it."""
+    names = set(json.loads((build / "assets/art/pictures.json").read_text(encoding="utf-8"))["pictures"])
+    plan = build / "web-stage/zoomed.json"
+    zoomed = json.loads(plan.read_text()) if plan.exists() else {"2x": [], "alone": []}
+    return (names - set(zoomed["alone"])) | set(zoomed["2x"])
+
+
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     if len(args) != 1:
         sys.exit(__doc__)
     build = Path(args[0])
-    names = json.loads((build / "assets/art/pictures.json").read_text(encoding="utf-8"))["pictures"]
+    names = expected_pictures(build)
     packs = build / "web-stage/webp"
     found = {}
     for p in packs.rglob("*.png"):

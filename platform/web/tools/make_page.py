@@ -7,7 +7,8 @@
   index.html, app.js, style.css, title.webp, manifest.webmanifest, icons/, sw.js
   NAME.gz, NAME.br    pre-compressed copies of the files that shrink
 
-Pictures are the stage-scale set in WebP, held to the PNGs by check_pictures.py. The fonts
+Pictures are the stage-scale set in WebP, held to the PNGs by check_pictures.py; those the
+game zooms come at @2x (plan_zoomed). The fonts
 are cut down to ASCII and the characters of the game's texts when fontTools is there. sw.js
 is stamped with a hash of every file it caches, so a new build is a new version of the
 cached game. Packs are remade only when their inputs changed.
@@ -229,6 +230,96 @@ def plan_packs(source, names):
         needs[screen] = sorted({where[n] for n in pics if not wide or where[n] != wide["name"]} | {"start"},
                                key=packs.index)
     return packs, where, needs
+
+
+def zoomed_names(source):
+    """The pictures the game draws larger than their own size, as assets/art/zoomed.txt
+    names them (a * stands for any part of a name), as one regular expression."""
+    lines = (Path(source) / "assets/art/zoomed.txt").read_text(encoding="utf-8").splitlines()
+    pats = [ln.strip() for ln in lines if ln.strip() and not ln.startswith("#")]
+    return re.compile("|".join(re.escape(p).replace(r"\*", "[^/]*") for p in pats))
+
+
+def layout_zooms(assets):
+    """The largest scale the layouts draw each picture at: its placement's scale or its
+    tweens' largest, times the largest of the symbols around it, over every place it is
+    placed (the scales the game sets in code are not in it)."""
+    syms = layout_symbols(assets)
+
+    def own(c):
+        s = c.get("scale", 1)
+        z = max(abs(c.get("scaleX", s)), abs(c.get("scaleY", s)))
+        for k in c.get("keys", []):
+            for f in ("scale", "scaleX", "scaleY"):
+                z = max(z, abs(k.get(f, 0)))
+        return z
+
+    zoom = {}
+    changed = True
+    while changed:
+        changed = False
+        for name, d in syms.items():
+            outer = zoom.get(name, 1.0)
+            for c in d.get("children", []):
+                if "symbol" in c and outer * own(c) > zoom.get(c["symbol"], 1.0) + 1e-9:
+                    zoom[c["symbol"]] = outer * own(c)
+                    changed = True
+    out = {}
+    for name, d in syms.items():
+        for c in d.get("children", []):
+            if "picture" in c:
+                out[c["picture"]] = max(out.get(c["picture"], 0), zoom.get(name, 1.0) * own(c))
+    return out
+
+
+# A picture drawn more than this many times its size (the renderer's step to the next set)
+# shows coarser from its 1x than the rest of the stage does.
+ZOOM_STEP = 1.25
+
+
+def plan_zoomed(source, art, names, where):
+    """The zoomed pictures' @2x renderings for the browser: a phone has about two pixels
+    to a stage unit, so a picture zoomed two or three times and drawn from its 1x rendering
+    shows each of its pixels twice as large as the rest of the stage does. Those that
+    assets/art/zoomed.txt names and the game draws more than ZOOM_STEP times their size
+    (the layouts' scales, or packs.json's 'zoomed' 'code' for the scales the game sets in
+    code) come at @2x, each in the pack of the screen that zooms it: the pack of its 1x,
+    or the one 'zoomed' 'packs' names for it (the ending screen's futures, whose 1x the
+    growth screen shows). Where the @2x is in the 1x's own pack, the 1x is left out: the
+    renderer draws the @2x at its stage size where the picture is not zoomed (on a phone
+    that is the set it wants anyway; on a screen of one pixel to a unit, an exact 2:1
+    linear downscale). Returns {name@2x: pack} and the 1x names left out."""
+    cfg = json.loads((Path(source) / "platform/web/packs.json").read_text(encoding="utf-8")).get("zoomed", {})
+    zooms = layout_zooms(Path(source) / "assets")
+    for pat, z in cfg.get("code", {}).items():
+        for n in names:
+            if re.fullmatch(pat, n):
+                zooms[n] = max(zooms.get(n, 0), z)
+    zoomed = zoomed_names(source)
+    out, alone = {}, set()
+    for n in sorted(names):
+        if not zoomed.fullmatch(n) or zooms.get(n, 1.0) <= ZOOM_STEP:
+            continue
+        if not (Path(art) / f"{n}@2x.png").exists():
+            raise SystemExit(f"web page: {n} is zoomed (assets/art/zoomed.txt) but has no @2x rendering")
+        pack = next((p for pat, p in cfg.get("packs", {}).items() if re.fullmatch(pat, n)), where[n])
+        out[f"{n}@2x"] = pack
+        if pack == where[n]:
+            alone.add(n)
+    return out, alone
+
+
+def with_zoomed(source, art, names, where, stage):
+    """The browser's picture names with the zoomed pictures' @2x in place of or beside their
+    1x (plan_zoomed), each put in its pack in where; web-stage/zoomed.json lists both for
+    check_pictures.py."""
+    twice, alone = plan_zoomed(source, art, names, where)
+    where.update(twice)
+    text = json.dumps({"2x": sorted(twice), "alone": sorted(alone)}, indent=0) + "\n"
+    plan = stage / "zoomed.json"
+    if not plan.exists() or plan.read_text() != text:
+        plan.write_text(text)
+    return (names - alone) | set(twice)
 
 
 def picture_sizes(pngs):
@@ -574,10 +665,12 @@ def main():
         elif p.suffix == ".mp3":
             compact_music(p, music / p.name, stamps)
 
-    # Pictures: the stage-scale set in WebP, split into packs by the screens that show them.
+    # Pictures: the stage-scale set in WebP, split into packs by the screens that show them;
+    # the zoomed ones at @2x in the packs of the screens that zoom them.
     art = out / "assets/art"
     names = set(json.loads((art / "pictures.json").read_text(encoding="utf-8"))["pictures"])
     packs, where, needs = plan_packs(src, names)
+    names = with_zoomed(src, art, names, where, stage)
     webp = stage / "webp"
     patches = plan_patches(art, names, where, stamps)
     # the patches that were off even lossless in an earlier build stay whole pictures

@@ -2,7 +2,8 @@
 """Tests of the browser page's picture steps that decide what is stored: the rectangle in
 which two pictures differ (a patch is that rectangle and nothing else, so a rectangle one
 pixel short leaves a seam of the base's pixels in the picture), and which pack holds a
-picture (a wide screen's side margins in their own pack, which no screen waits for)."""
+picture (a wide screen's side margins in their own pack, which no screen waits for; a
+zoomed picture's @2x in the pack of the screen that zooms it)."""
 import json
 import subprocess
 import sys
@@ -73,6 +74,69 @@ class PlanPacks(unittest.TestCase):
             "margin/room_left": "sides", "margin/room_right": "sides", "margin/room_top": "growth",
             "growth/bg": "growth", "margin/unused_right": "sides"})
         self.assertEqual(needs, {"": ["start"], "op": ["start"], "game": ["start", "growth"]})
+
+
+class PlanZoomed(unittest.TestCase):
+    def plan(self, zoomed_txt, packs, layout, where, with_2x):
+        with tempfile.TemporaryDirectory() as work:
+            (Path(work) / "assets/art").mkdir(parents=True)
+            (Path(work) / "assets/layout").mkdir(parents=True)
+            (Path(work) / "platform/web").mkdir(parents=True)
+            (Path(work) / "assets/art/zoomed.txt").write_text(zoomed_txt)
+            (Path(work) / "assets/layout/a.json").write_text(json.dumps(layout))
+            (Path(work) / "platform/web/packs.json").write_text(json.dumps(packs))
+            art = Path(work) / "art"
+            for n in with_2x:
+                (art / f"{n}@2x.png").parent.mkdir(parents=True, exist_ok=True)
+                (art / f"{n}@2x.png").write_bytes(b"")
+            return make_page.plan_zoomed(work, art, set(where), where)
+
+    def test_a_picture_zoomed_past_the_next_set_comes_at_2x_in_the_pack_of_the_screen_that_zooms_it(self):
+        zoomed = "# her level-up\nchara/m*_ls_laughing\nchara/m1_la2\nalbum/icon_closed\nstory/fin\ngrowth/kira*\n"
+        packs = {"zoomed": {"code": {"chara/m\\d+_ls_laughing": 2.4, "chara/m1_la2": 1.3},
+                            "packs": {"chara/m1_la2": "endings"}}}
+        layout = {"symbols": {
+            "Album": {"children": [{"picture": "album/icon_closed"},
+                                   {"picture": "album/icon_closed", "keys": [{"frame": 1, "scale": 1.8}]}]},
+            # drawn at 1.5 by the symbol around it, at 1.2 by its own scale
+            "Burst": {"children": [{"symbol": "Kira", "scale": 1.5}, {"picture": "growth/kira2", "scale": 1.2}]},
+            "Kira": {"children": [{"picture": "growth/kira1"}]},
+            "End": {"children": [{"picture": "story/fin", "scaleX": 1.1, "scaleY": 1.25}]}}}
+        where = {"chara/m1_ls_laughing": "growth", "chara/m12_ls_laughing": "growth",
+                 "chara/m1_la2": "growth", "chara/m2_la2": "growth", "album/icon_closed": "album",
+                 "chara/m1_ls": "growth", "chara/m1/old_ls_laughing": "growth", "story/fin": "endings",
+                 "growth/kira1": "growth", "growth/kira2": "growth"}
+        twice, alone = self.plan(zoomed, packs, layout, where, list(where))
+        # in the 1x's own pack the @2x replaces it; zoomed on another pack's screen, it goes
+        # there beside the 1x; a picture not named (or a * across a folder), or zoomed no
+        # more than the renderer's step of 1.25, stays 1x only
+        self.assertEqual(twice, {"chara/m1_ls_laughing@2x": "growth", "chara/m12_ls_laughing@2x": "growth",
+                                 "chara/m1_la2@2x": "endings", "album/icon_closed@2x": "album",
+                                 "growth/kira1@2x": "growth"})
+        self.assertEqual(alone, {"chara/m1_ls_laughing", "chara/m12_ls_laughing", "album/icon_closed",
+                                 "growth/kira1"})
+
+    def test_a_zoomed_picture_without_its_2x_rendering_stops_the_build(self):
+        where = {"story/fin": "endings"}
+        with self.assertRaises(SystemExit) as e:
+            self.plan("story/fin\n", {"zoomed": {"code": {"story/fin": 2}}}, {"symbols": {}}, where, [])
+        self.assertIn("story/fin", str(e.exception))
+
+    def test_the_games_level_up_poses_and_ending_futures_come_at_2x_where_they_are_zoomed(self):
+        # the game's own list and packs: every look's two level-up poses at @2x alone in
+        # the growth screen's pack; the ending screen's futures at @2x in the endings' pack
+        repo = Path(__file__).resolve().parents[3]
+        poses = [f"chara/m{look}_ls_{face}" for look in range(1, 26) for face in ("surprise", "laughing")]
+        futures = [f"chara/m{look}_la2" for look in [1, *range(17, 26)]]
+        where = {n: "growth" for n in poses + futures + ["chara/m2_la2", "chara/m5_ls"]}
+        with tempfile.TemporaryDirectory() as work:
+            for n in where:
+                (Path(work) / f"{n}@2x.png").parent.mkdir(parents=True, exist_ok=True)
+                (Path(work) / f"{n}@2x.png").write_bytes(b"")
+            twice, alone = make_page.plan_zoomed(repo, Path(work), set(where), where)
+        self.assertEqual(twice, {**{f"{n}@2x": "growth" for n in poses},
+                                 **{f"{n}@2x": "endings" for n in futures}})
+        self.assertEqual(alone, set(poses))
 
 
 if __name__ == "__main__":
