@@ -28,6 +28,25 @@ std::vector<unsigned char> fileBytes(const std::string& file) {
   return out;
 }
 
+// Where the lossy colour's first partition (the frame header and every block's modes)
+// ends: no row comes before it. The VP8 chunk's frame tag holds its size; 0 when the file
+// has no VP8 chunk (lossless colour) or it cannot be found.
+size_t firstPartitionEnd(const std::vector<unsigned char>& b) {
+  size_t at = 12;  // after "RIFF" size "WEBP"
+  while (at + 8 <= b.size()) {
+    const size_t size =
+        b[at + 4] | b[at + 5] << 8 | b[at + 6] << 16 | static_cast<size_t>(b[at + 7]) << 24;
+    if (std::memcmp(b.data() + at, "VP8 ", 4) == 0) {
+      if (at + 8 + 3 > b.size()) return 0;
+      const unsigned char* tag = b.data() + at + 8;
+      const size_t first = (tag[0] | tag[1] << 8 | tag[2] << 16) >> 5;
+      return std::min(b.size(), at + 8 + 10 + first);  // tag 3, start code 3, sizes 4
+    }
+    at += 8 + size + (size & 1);
+  }
+  return 0;
+}
+
 }  // namespace
 
 PictureReader::PictureReader(const std::string& file) : bytes_(fileBytes(file)) {
@@ -36,6 +55,7 @@ PictureReader::PictureReader(const std::string& file) : bytes_(fileBytes(file)) 
     return;
   }
   if (!isWebP(bytes_)) return;  // read whole in the first slice
+  before_ = firstPartitionEnd(bytes_);
   int w = 0, h = 0;
   if (!WebPGetInfo(bytes_.data(), bytes_.size(), &w, &h) || w <= 0 || h <= 0) {
     fail();
@@ -66,7 +86,7 @@ void PictureReader::fail() {
   done_ = true;
 }
 
-bool PictureReader::step() {
+bool PictureReader::step(int rows) {
   if (done_) return true;
   if (!webp_) {
     // Not WebP: the whole file at once, converted as the renderer takes pictures.
@@ -81,7 +101,17 @@ bool PictureReader::step() {
     return true;
   }
   // The decoder reads the file in place (WebPIUpdate: the bytes so far, not a copy).
-  fed_ = std::min(bytes_.size(), fed_ + kSliceBytes);
+  // Bytes for `rows` more rows, at the rate the rows so far came (at first, the file's).
+  size_t more;
+  if (fed_ < before_) {
+    more = before_ - fed_;
+  } else {
+    const size_t after = fed_ > before_ ? fed_ - before_ : 0;
+    const double perRow = rows_ > 0 ? static_cast<double>(after) / rows_
+                                    : static_cast<double>(bytes_.size() - before_) / surface_->h;
+    more = std::max<size_t>(1, static_cast<size_t>(perRow * std::max(rows, 1)));
+  }
+  fed_ = std::min(bytes_.size(), fed_ + more);
   const VP8StatusCode status = WebPIUpdate(webp_, bytes_.data(), fed_);
   if (status != VP8_STATUS_OK && status != VP8_STATUS_SUSPENDED) {
     fail();

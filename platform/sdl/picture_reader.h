@@ -20,8 +20,14 @@ namespace pomrin {
 
 class PictureReader {
  public:
-  // Bytes of a WebP file fed to the decoder per slice.
-  static constexpr size_t kSliceBytes = 2048;
+  // How long a slice takes goes with the rows it makes, not with the bytes it reads: a
+  // flat wallpaper 2560 pixels wide has hundreds of rows in 1 kB, a detailed portrait a
+  // few. So a slice asks for rows: it reads as many more bytes as that many rows took so
+  // far (at first, the file's average), and the caller, which has a time budget, sizes
+  // the next slices by what the last ones took. What comes before the first row (the
+  // headers, the alpha plane's data, the first partition of lossy colour) is read in the
+  // first slice: it makes no rows.
+  static constexpr int kSliceRows = 16;
 
   // Reads the file's bytes (not yet any pixel). A file that cannot be read is done at once,
   // with no picture.
@@ -30,8 +36,9 @@ class PictureReader {
   PictureReader(const PictureReader&) = delete;
   PictureReader& operator=(const PictureReader&) = delete;
 
-  // Decodes the next slice; whether the picture is now whole, or cannot be read.
-  bool step();
+  // Decodes the next slice, bytes for about `rows` more rows (at least 1); whether the
+  // picture is now whole, or cannot be read.
+  bool step(int rows = kSliceRows);
   bool done() const { return done_; }
   // The picture being filled (nullptr when it cannot be read, or before its size is known):
   // rows 0 .. rowsReady() - 1 hold their final pixels.
@@ -46,6 +53,7 @@ class PictureReader {
 
   std::vector<unsigned char> bytes_;
   size_t fed_ = 0;
+  size_t before_ = 0;  // the bytes before the first row's (lossy colour: known from its header)
   WebPIDecoder* webp_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   int rows_ = 0;

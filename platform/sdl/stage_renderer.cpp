@@ -289,9 +289,20 @@ bool StageRenderer::loadNextPicture(const SDL_Rect& vp, double budgetMs) {
     }
     bool whole = reading_->reader->done();
     while (!whole) {
-      whole = reading_->reader->step();
+      // Each slice aims at kSliceMs: its size follows what the last slices of this
+      // picture took.
+      Reading& r = *reading_;
+      const Clock::time_point t0 = Clock::now();
+      const int rowsBefore = r.reader->rowsReady();
+      whole = r.reader->step(r.rows);
       uploadReadRows();
-      if (!whole && Clock::now() >= until) return true;
+      const Clock::time_point t1 = Clock::now();
+      const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+      if (ms > kSliceMs)
+        r.rows = std::max(1, r.rows / 2);
+      else if (ms < kSliceMs / 3 && r.reader->rowsReady() > rowsBefore)
+        r.rows = std::min(4096, r.rows * 2);
+      if (!whole && t1 >= until) return true;
     }
     finishReading();
   } while (Clock::now() < until);

@@ -196,7 +196,10 @@ class StageRenderer {
     std::unique_ptr<PictureReader> reader;
     SDL_Texture* tex = nullptr;  // a picture's, filled with its rows as they come
     int uploaded = 0;            // rows in tex so far
+    int rows = 1;  // rows the next slice asks for: few at first, more while they are quick
   };
+  // What a slice of a picture being read aims to take, in ms.
+  static constexpr double kSliceMs = 2;
   std::unique_ptr<Reading> reading_;
   std::string unreadableBase_;  // a base whose file could not be read, read whole no more
   std::map<std::string, PictureTex, std::less<>> pictures_[kSets];  // 1x, @2x, @4x
