@@ -14,6 +14,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -48,7 +49,7 @@ EM_JS(void, js_after_steps, (), { pomrinWeb.afterSteps(); });
 EM_JS(void, js_first_frame, (), { pomrinWeb.firstFrame(); });
 
 // How long a frame goes on reading a new screen's pictures before it leaves the rest to
-// the next one (one picture always), in ms.
+// the next one, in ms (a large picture is read in slices: PictureReader).
 constexpr double kReadMsPerFrame = 8;
 
 struct Host {
@@ -139,7 +140,7 @@ struct Host {
           break;
         case Start::kPictures:
           painter->setSafeArea(safePx);
-          if (painter->loadNextPicture(*loading->stage().rootClip())) break;
+          if (painter->loadNextPicture(*loading->stage().rootClip(), kReadMsPerFrame)) break;
           game = std::move(loading);
           pacer = std::make_unique<TickPacer>(game->stage().tickRate(), emscripten_get_now());
           start = Start::kRunning;
@@ -202,11 +203,8 @@ struct Host {
       again = stageRenderer->lookAgainForMissing();
     }
     const Node& root = *game->stage().rootClip();
-    bool more = false;
-    while ((more = painter->loadNextPicture(root)) &&
-           emscripten_get_now() - started < kReadMsPerFrame) {
-    }
-    if (more) {
+    const double left = kReadMsPerFrame - (emscripten_get_now() - started);
+    if (painter->loadNextPicture(root, std::max(left, 1.0))) {
       forceNext = forceNext || again;
       return;
     }

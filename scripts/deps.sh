@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config python3
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libwebp-dev
   libsqlite3-dev nlohmann-json3-dev libcli11-dev
   # Line breaking: ICU (the line break iterator) and Unicode's conformance cases.
   libicu-dev unicode-data

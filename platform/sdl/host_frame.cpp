@@ -35,13 +35,13 @@ double TickPacer::msUntilNext(double nowMs) const {
   return std::clamp(next_ - nowMs, 0.0, tickMs_);
 }
 
-bool FramePainter::loadNextPicture(const Node& root) {
+bool FramePainter::loadNextPicture(const Node& root, double budgetMs) {
   int pw, ph;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
   stageRenderer_.collect(root);
   const SDL_Rect whole{0, 0, pw, ph};  // as paint shows it, so that the same margins are read
   stageRenderer_.setVisibleOutput(&whole);
-  return stageRenderer_.loadNextPicture(letterbox(pw, ph, safe_).pixels());
+  return stageRenderer_.loadNextPicture(letterbox(pw, ph, safe_).pixels(), budgetMs);
 }
 
 bool FramePainter::paint(const Node& root, bool force) {

@@ -76,9 +76,9 @@ class FramePainter {
       : renderer_(renderer), stageRenderer_(stageRenderer), ads_(ads), notes_(std::move(notes)) {}
   // Whether a frame was presented.
   bool paint(const Node& root, bool force);
-  // Reads one picture that the next paint of the tree would read first (see
-  // StageRenderer::loadNextPicture): whether there was one.
-  bool loadNextPicture(const Node& root);
+  // Reads for about `budgetMs` the pictures that the next paint of the tree would read (see
+  // StageRenderer::loadNextPicture): whether any is left.
+  bool loadNextPicture(const Node& root, double budgetMs);
   // The safe-area insets, in output pixels (none until set).
   void setSafeArea(const Insets& px) { safe_ = px; }
   // Frames presented so far.

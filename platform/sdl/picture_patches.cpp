@@ -66,6 +66,12 @@ const PicturePatch* PicturePatches::find(std::string_view name) const {
   return it == patches_.end() ? nullptr : &it->second;
 }
 
+bool DecodedBases::holds(std::string_view name) const {
+  for (const auto& [n, s] : kept_)
+    if (n == name) return true;
+  return false;
+}
+
 SDL_Surface* DecodedBases::copyOf(std::string_view name) {
   for (auto& [n, s] : kept_)
     if (n == name) return SDL_DuplicateSurface(s);

@@ -54,6 +54,7 @@ class DecodedBases {
   DecodedBases(const DecodedBases&) = delete;
   DecodedBases& operator=(const DecodedBases&) = delete;
   ~DecodedBases() { clear(); }
+  bool holds(std::string_view name) const;
   // A copy of the base `name` (the caller frees it), or nullptr when it is not kept.
   SDL_Surface* copyOf(std::string_view name);
   // Keeps a copy of the base `name`, the oldest one giving way.

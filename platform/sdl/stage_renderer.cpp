@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -70,6 +71,7 @@ StageRenderer::StageRenderer(SDL_Renderer* renderer, std::string artDir, FontFil
 }
 
 StageRenderer::~StageRenderer() {
+  if (reading_ && reading_->tex) SDL_DestroyTexture(reading_->tex);
   for (auto& set : pictures_) {
     for (auto& [k, t] : set) {
       if (t.tex) SDL_DestroyTexture(t.tex);
@@ -88,6 +90,26 @@ int StageRenderer::setFor(double scale) {
   return set;
 }
 
+StageRenderer::PictureTex& StageRenderer::keepPicture(const std::string& name, int set,
+                                                      SDL_Texture* tex, bool opaque) {
+  PictureTex p;
+  p.tex = tex;
+  if (p.tex) {
+    SDL_QueryTexture(p.tex, nullptr, nullptr, &p.w, &p.h);
+    SDL_SetTextureBlendMode(p.tex, p.blend);
+    SDL_SetTextureScaleMode(p.tex, p.scale);
+    p.opaque = opaque;
+  }
+  return pictures_[set].emplace(name, p).first->second;
+}
+
+namespace {
+bool opaqueIn(const Picture& pic) {
+  const PictureInfo* info = pic.stage().library().picture(pic.picture());
+  return info && info->opaque;
+}
+}  // namespace
+
 StageRenderer::PictureTex* StageRenderer::picture(const Picture& pic, int wanted) {
   const std::string& name = pic.picture();
   bool lookedNow = false;
@@ -100,17 +122,9 @@ StageRenderer::PictureTex* StageRenderer::picture(const Picture& pic, int wanted
     auto it = set.find(name);
     if (it == set.end()) {
       // An empty entry marks a set that lacks the picture, so its file is looked for once.
-      PictureTex p;
       lookedNow = true;
-      p.tex = loadTexture(name + kSetSuffix[s]);
-      if (p.tex) {
-        SDL_QueryTexture(p.tex, nullptr, nullptr, &p.w, &p.h);
-        SDL_SetTextureBlendMode(p.tex, p.blend);
-        SDL_SetTextureScaleMode(p.tex, p.scale);
-        const PictureInfo* info = pic.stage().library().picture(name);
-        p.opaque = info && info->opaque;
-      }
-      it = set.emplace(name, p).first;
+      keepPicture(name, s, loadTexture(name + kSetSuffix[s]), opaqueIn(pic));
+      it = set.find(name);
     }
     if (it->second.tex) return &it->second;
   }
@@ -126,6 +140,14 @@ bool StageRenderer::lookedFor(const std::string& name, int wanted) const {
     if (it->second.tex) return true;
   }
   return true;
+}
+
+bool StageRenderer::anySetHas(const std::string& name) const {
+  for (const auto& set : pictures_) {
+    const auto it = set.find(name);
+    if (it != set.end() && it->second.tex) return true;
+  }
+  return false;
 }
 
 std::pair<int, int> StageRenderer::drawnPixels(const std::string& name) const {
@@ -157,7 +179,7 @@ bool StageRenderer::offScreenMargin(const DrawItem& item, const SDL_Rect& vp) co
   return !overlaps(dst, visible_);
 }
 
-bool StageRenderer::loadNextPicture(const SDL_Rect& vp) {
+const Picture* StageRenderer::nextUnread(const SDL_Rect& vp, int* wanted) const {
   const double k = vp.w / 640.0;
   for (const DrawItem& item : items_) {
     if (item.kind != NodeKind::Picture) continue;
@@ -165,12 +187,126 @@ bool StageRenderer::loadNextPicture(const SDL_Rect& vp) {
     const Transform& t = item.transform;
     if (offScreenMargin(item, vp)) continue;  // never read, as drawItems never reads it
     // As drawItems picks the set: read once a set has the picture or every set was looked at.
-    const int wanted = setFor(k * std::max(std::abs(t.sx), std::abs(t.sy)));
-    if (lookedFor(pic.picture(), wanted)) continue;
-    picture(pic, wanted);
-    return true;
+    const int set = setFor(k * std::max(std::abs(t.sx), std::abs(t.sy)));
+    if (lookedFor(pic.picture(), set)) continue;
+    *wanted = set;
+    return &pic;
   }
-  return false;
+  return nullptr;
+}
+
+void StageRenderer::startReading(const Picture& pic, int wanted) {
+  const std::string& name = pic.picture();
+  int set = -1;
+  for (int i = 0; i < kSets && set < 0; ++i) {
+    const int s = i <= wanted ? wanted - i : i;  // in the order picture tries them
+    const auto it = pictures_[s].find(name);
+    if (it == pictures_[s].end())
+      set = s;
+    else if (it->second.tex)
+      return;  // read already
+  }
+  if (set < 0) return;
+  const std::string file = name + kSetSuffix[set];
+  if (const PicturePatch* patch = patches_.find(file)) {
+    // A patch: what takes long is the whole picture at the end of its bases, read a slice
+    // at a time into the kept bases; the patches over it are small and read at once.
+    std::string base = patch->base;
+    while (!bases_.holds(base) && patches_.find(base)) base = patches_.find(base)->base;
+    if (!bases_.holds(base) && base != unreadableBase_) {
+      reading_ = std::make_unique<Reading>();
+      reading_->name = base;
+      reading_->base = true;
+      reading_->reader = std::make_unique<PictureReader>(artDir_ + "/" + base + ".png");
+      return;
+    }
+    picture(pic, wanted);
+    return;
+  }
+  reading_ = std::make_unique<Reading>();
+  reading_->name = name;
+  reading_->set = set;
+  reading_->wanted = wanted;
+  reading_->opaque = opaqueIn(pic);
+  reading_->reader = std::make_unique<PictureReader>(artDir_ + "/" + file + ".png");
+}
+
+void StageRenderer::uploadReadRows() {
+  Reading& r = *reading_;
+  const SDL_Surface* s = r.reader->surface();
+  if (r.base || !s) return;
+  if (!r.tex) {
+    r.tex =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    if (!r.tex) return;
+  }
+  const int rows = r.reader->rowsReady();
+  if (rows <= r.uploaded) return;
+  const SDL_Rect band{0, r.uploaded, s->w, rows - r.uploaded};
+  SDL_UpdateTexture(r.tex, &band, static_cast<const Uint8*>(s->pixels) + r.uploaded * s->pitch,
+                    s->pitch);
+  r.uploaded = rows;
+}
+
+void StageRenderer::finishReading() {
+  Reading& r = *reading_;
+  uploadReadRows();
+  SDL_Surface* s = r.reader->take();
+  if (r.base) {
+    if (s)
+      bases_.keep(r.name, s);
+    else
+      unreadableBase_ = r.name;
+  } else {
+    if (!s && r.tex) {
+      SDL_DestroyTexture(r.tex);
+      r.tex = nullptr;
+    }
+    if (pictures_[r.set].count(r.name)) {
+      if (r.tex) SDL_DestroyTexture(r.tex);  // drawn meanwhile, read whole then
+    } else {
+      keepPicture(r.name, r.set, r.tex, r.opaque);
+      // No set left to try, and none had it.
+      if (!r.tex && lookedFor(r.name, r.wanted) && !anySetHas(r.name)) ++missing_;
+    }
+  }
+  if (s) SDL_FreeSurface(s);
+  reading_.reset();
+}
+
+bool StageRenderer::loadNextPicture(const SDL_Rect& vp, double budgetMs) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point until =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                         std::chrono::duration<double, std::milli>(budgetMs));
+  int wanted = 0;
+  do {
+    if (!reading_) {
+      const Picture* next = nextUnread(vp, &wanted);
+      if (!next) return false;
+      startReading(*next, wanted);
+      if (!reading_) continue;  // read at once
+    }
+    bool whole = reading_->reader->done();
+    while (!whole) {
+      // Each slice aims at kSliceMs: its size follows what the last slices of this
+      // picture took.
+      Reading& r = *reading_;
+      const Clock::time_point t0 = Clock::now();
+      const int rowsBefore = r.reader->rowsReady();
+      whole = r.reader->step(r.rows);
+      uploadReadRows();
+      const Clock::time_point t1 = Clock::now();
+      const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+      if (ms > kSliceMs)
+        r.rows = std::max(1, r.rows / 2);
+      else if (ms < kSliceMs / 3 && r.reader->rowsReady() > rowsBefore)
+        r.rows = std::min(4096, r.rows * 2);
+      if (!whole && t1 >= until) return true;
+    }
+    finishReading();
+  } while (Clock::now() < until);
+  return reading_ || nextUnread(vp, &wanted);
 }
 
 SDL_Texture* StageRenderer::loadTexture(const std::string& name) {
@@ -178,7 +314,10 @@ SDL_Texture* StageRenderer::loadTexture(const std::string& name) {
     return IMG_LoadTexture(renderer_, (artDir_ + "/" + name + ".png").c_str());
   SDL_Surface* s = loadPicture(artDir_, name, patches_, &bases_);
   if (!s) return nullptr;
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
+  // In the surface's own pixel order: no conversion on the way to the texture.
+  SDL_Texture* tex =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+  if (tex) SDL_UpdateTexture(tex, nullptr, s->pixels, s->pitch);
   SDL_FreeSurface(s);
   return tex;
 }
@@ -518,6 +657,7 @@ bool StageRenderer::lookAgainForMissing() {
     for (auto& set : pictures_) set.erase(name);
   }
   missing_ = 0;
+  unreadableBase_.clear();
   return !names.empty();
 }
 

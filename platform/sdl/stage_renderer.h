@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -21,6 +22,7 @@
 #include "engine/symbol.h"
 #include "engine/text_layout.h"
 #include "platform/sdl/picture_patches.h"
+#include "platform/sdl/picture_reader.h"
 
 namespace pomrin {
 
@@ -71,10 +73,12 @@ class StageRenderer {
   // New files may be there (a pack arrived): the pictures that could not be read are looked
   // for again when next drawn. Whether there were any (then the next frame must be drawn).
   bool lookAgainForMissing();
-  // Reads one picture of the list that collect took that the next draw into `viewport`
-  // would read (the first not read yet): whether there was one. A host that must not hold
-  // its thread for long reads a screen's pictures this way, one per turn, before drawing.
-  bool loadNextPicture(const SDL_Rect& viewport);
+  // Reads, for about `budgetMs`, the pictures of the list that collect took that the next
+  // draw into `viewport` would read, in the order it reads them: whether any is left. A
+  // large picture is read a slice at a time (PictureReader) and goes on in the next call.
+  // A host that must not hold its thread for long reads a screen's pictures this way, a
+  // few ms per turn, before drawing.
+  bool loadNextPicture(const SDL_Rect& viewport, double budgetMs);
   // The pixel size of the texture a picture was last drawn from (which set's rendering it
   // is: the stage size, or twice or four times that), or {0, 0} when it has not been.
   std::pair<int, int> drawnPixels(const std::string& picture) const;
@@ -140,9 +144,21 @@ class StageRenderer {
   // zoomed pictures have an @4x), or else from the next larger (the browser build ships
   // some zoomed pictures at @2x alone); nullptr when no set's file can be read.
   PictureTex* picture(const Picture& pic, int wanted);
+  // The entry of set `set` for the picture `name` (tex null: the set lacks it).
+  PictureTex& keepPicture(const std::string& name, int set, SDL_Texture* tex, bool opaque);
   // Whether picture would read no file for `name` at `wanted`: a set has it, or every
   // set it would try was looked at.
   bool lookedFor(const std::string& name, int wanted) const;
+  bool anySetHas(const std::string& name) const;
+  // The first picture of the list that the next draw would read and has not: nullptr
+  // when there is none; `wanted` is the set it is drawn from.
+  const Picture* nextUnread(const SDL_Rect& viewport, int* wanted) const;
+  // Begins reading `pic` a slice at a time (reading_), or reads it at once: a patch whose
+  // bases are kept is small.
+  void startReading(const Picture& pic, int wanted);
+  // The rows of the picture being read that are whole now go to its texture.
+  void uploadReadRows();
+  void finishReading();
   // The picture name of the art folder (a patch put over its base), or nullptr.
   SDL_Texture* loadTexture(const std::string& name);
   // A picture placed beyond the stage that falls wholly outside the visible output.
@@ -170,6 +186,22 @@ class StageRenderer {
   FontFiles fonts_;
   PicturePatches patches_;  // the art folder's patches.json (the browser build's)
   DecodedBases bases_;      // of the patches read last
+  // The picture (or a patch's base, for bases_) being read a slice at a time.
+  struct Reading {
+    std::string name;  // without the set's suffix; a base: its own name
+    int set = 0;
+    int wanted = 0;  // the set the picture is drawn from (picture's order of sets)
+    bool base = false;
+    bool opaque = false;
+    std::unique_ptr<PictureReader> reader;
+    SDL_Texture* tex = nullptr;  // a picture's, filled with its rows as they come
+    int uploaded = 0;            // rows in tex so far
+    int rows = 1;  // rows the next slice asks for: few at first, more while they are quick
+  };
+  // What a slice of a picture being read aims to take, in ms.
+  static constexpr double kSliceMs = 2;
+  std::unique_ptr<Reading> reading_;
+  std::string unreadableBase_;  // a base whose file could not be read, read whole no more
   std::map<std::string, PictureTex, std::less<>> pictures_[kSets];  // 1x, @2x, @4x
   int missing_ = 0;
   std::map<std::pair<std::string, int>, TTF_Font*> fontCache_;

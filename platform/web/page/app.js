@@ -703,6 +703,20 @@
       document.body.appendChild(s);
     });
   }
+  // The loader of a pack after the first is one line, pomrinPack(its .data, [[file, start,
+  // end], ...]) (make_page.py cuts the file packager's loader to that): the files go into
+  // the file system as the packager's loader would put them, from the bytes fetched above.
+  window.pomrinPack = (data, files) => {
+    const write = () => {
+      const bytes = new Uint8Array(Module.getPreloadedPackage(data));
+      for (const [name, start, end] of files) {
+        const at = name.lastIndexOf("/");
+        FS.mkdirTree(name.slice(0, at));
+        FS.createDataFile(name.slice(0, at), name.slice(at + 1), bytes.subarray(start, end), true, true, true);
+      }
+    };
+    if (Module.calledRun) write(); else Module.preRun.push(write);
+  };
   // The loaders are small; one that fails to arrive is tried again like the bytes.
   async function loader(src, onTrouble) {
     for (let tries = 0; ; tries++) {

@@ -6,8 +6,11 @@
 Every picture of the manifest must be in exactly one pack (or its @2x, for the zoomed
 pictures that come only so: web-stage/zoomed.json), at the PNG's size (a patch, as
 web-stage/patches.json lists them, put over its base as the program does), and:
-  - alpha exactly as in the PNG (the edges of cut-out pictures stay clean: no halo, no
-    fringe of half-transparent pixels where there were none);
+  - alpha exactly as in the PNG where the PNG's is 0 or 255 (the edges of cut-out pictures
+    stay clean: no halo, no fringe of half-transparent pixels where there were none, no
+    hole); a half-transparent pixel beside a fully transparent or opaque one (an outline's
+    antialiasing) within ALPHA_EDGE_FUZZ levels of 255, any other (a soft shadow, a veil's
+    gradient) within ALPHA_SOFT_FUZZ;
   - colour as seen over black (colour weighted by alpha) within MEAN_TOLERANCE levels of
     255 on average, with at most SPOT_SHARE of the pixels further off than SPOT_FUZZ.
 Exit 1 with the pictures that break it; --report prints the ten furthest off.
@@ -23,6 +26,13 @@ from pathlib import Path
 MEAN_TOLERANCE = 3.0  # levels of 255
 SPOT_FUZZ = "15%"  # of the colour distance between black and white
 SPOT_SHARE = 0.005
+# How far alpha may be off, in levels of 255, where the PNG's alpha is neither 0 nor 255.
+# An edge pixel off by 8 changes the picture over any backdrop by at most 8 levels in that
+# one pixel (her dark outline over a light room: 6), against the 38 a spot may be off in
+# colour; a soft area's 1 is the step of the screen's own 8 bits, so its gradient gains no
+# band.
+ALPHA_EDGE_FUZZ = 8
+ALPHA_SOFT_FUZZ = 1
 
 
 def _compare(args):
@@ -32,13 +42,31 @@ def _compare(args):
     return r.stderr.strip()
 
 
+def alpha_breaks(a, b):
+    """The pixels whose alpha in b is further from a's than the rule above lets it be."""
+    pct = lambda levels: f"{(levels + 0.5) / 255 * 100:.3f}%"
+    out = subprocess.run([
+        "convert", "(", a, "-alpha", "extract", "-write", "mpr:a", ")",
+        "(", b, "-alpha", "extract", ")", "-compose", "difference", "-composite", "-write", "mpr:d", "+delete",
+        # where a is fully transparent or fully opaque, and the pixels beside none of those
+        "(", "mpr:a", "-threshold", "99.8%", ")", "(", "mpr:a", "-negate", "-threshold", "99.8%", ")",
+        "-compose", "lighten", "-composite", "-write", "mpr:m", "+delete",
+        "(", "mpr:m", "-morphology", "Dilate", "Square:1", "-negate", "-write", "mpr:far", "+delete", ")",
+        "(", "mpr:d", "-threshold", "0", "mpr:m", "-compose", "multiply", "-composite", ")",
+        "(", "mpr:d", "-threshold", pct(ALPHA_SOFT_FUZZ), "mpr:far", "-compose", "multiply", "-composite", ")",
+        "(", "mpr:d", "-threshold", pct(ALPHA_EDGE_FUZZ), ")",
+        "-evaluate-sequence", "max", "-format", "%[fx:round(mean*w*h)]", "info:"],
+        check=True, capture_output=True, text=True).stdout
+    return int(out)
+
+
 def measure(png, webp):
-    """(mean colour difference in levels of 255, pixels whose alpha differs, share of pixels
-    further off than SPOT_FUZZ), colour over black."""
+    """(mean colour difference in levels of 255, pixels whose alpha is off beyond the rule,
+    share of pixels further off than SPOT_FUZZ), colour over black."""
     over_black = lambda f: ["(", f, "-background", "black", "-alpha", "remove", ")"]
     a, b = str(png), str(webp) if str(webp).startswith("webp:") or str(webp).endswith(".composed.png") else "webp:" + str(webp)
     mae = float(_compare(["-metric", "MAE", *over_black(a), *over_black(b)]).split("(")[1].rstrip(")"))
-    alpha = float(_compare(["-metric", "AE", "(", a, "-alpha", "extract", ")", "(", b, "-alpha", "extract", ")"]))
+    alpha = alpha_breaks(a, b)
     spots = float(_compare(["-metric", "AE", "-fuzz", SPOT_FUZZ, *over_black(a), *over_black(b)]))
     w, h = (int(x) for x in subprocess.run(["identify", "-format", "%w %h", a], check=True,
                                            capture_output=True, text=True).stdout.split())
@@ -132,7 +160,8 @@ def main():
         print("check_pictures: the browser's pictures are not the PNGs:", *bad, sep="\n  ")
         sys.exit(1)
     print(f"check_pictures: {len(rows)} pictures within the tolerance (mean {MEAN_TOLERANCE}, "
-          f"{SPOT_SHARE:.1%} beyond {SPOT_FUZZ}, alpha exact)")
+          f"{SPOT_SHARE:.1%} beyond {SPOT_FUZZ}, alpha exact at 0 and 255, within "
+          f"{ALPHA_EDGE_FUZZ} at edges and {ALPHA_SOFT_FUZZ} elsewhere)")
 
 
 if __name__ == "__main__":

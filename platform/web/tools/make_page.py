@@ -54,6 +54,24 @@ def pack(packager, out_dir, name, mounts, inputs, stamp_dir):
     stamp.write_text(key)
 
 
+def share_loader(js):
+    """The file packager's loader of a pack after the first, cut to one line: its .data and
+    the place of each file in it, for the page's pomrinPack (app.js), which writes them into
+    the file system as the packager's own loader does. The loader's code, the same in every
+    pack, comes once with the page instead of with each pack (1.3 kB a pack as sent). The
+    first pack keeps the packager's loader: it runs before the program does."""
+    text = js.read_text(encoding="utf-8")
+    if text.startswith("pomrinPack("):
+        return
+    m = re.search(r"loadPackage\((\{\"files\".*\})\);", text)
+    remote = re.search(r"var REMOTE_PACKAGE_BASE = '([^']+)';", text)
+    if not m or not remote:
+        raise SystemExit(f"web page: {js}: no file list where the file packager writes it")
+    files = [[f["filename"], f["start"], f["end"]] for f in json.loads(m.group(1))["files"]]
+    js.write_text(f"pomrinPack({json.dumps(remote.group(1))}, {json.dumps(files, separators=(',', ':'))});\n",
+                  encoding="utf-8")
+
+
 def game_characters(assets):
     # ASCII (numbers and names the game writes) and the characters of every text the game
     # has: it draws no text a player types. check_fonts.py checks every drawn text.
@@ -476,19 +494,48 @@ def to_webp(pairs):
 
 
 def encode_within(src, dst):
-    """One picture in WebP: lossless alpha (cut-out edges stay exactly as in the PNG) and
+    """One picture in WebP: its alpha as lighter_alpha leaves it (lossless from there) and
     lossy colour at the first of WEBP_QUALITIES, or the next, or lossless, whichever is the
     first within the tolerance of check_pictures.py (the large soft pictures pass at the
     lowest; small pictures with hard colour edges end higher or lossless). The copy keeps
     the PNG's time, so that it is made again only when its PNG changed."""
+    import tempfile
     sys.path.insert(0, str(Path(__file__).parent))
     import check_pictures
-    for q in WEBP_QUALITIES:
-        subprocess.run(["cwebp", "-quiet", *webp_mode(q), str(src), "-o", str(dst)], check=True)
-        if q is None or check_pictures.within(check_pictures.measure(src, dst)):
-            break
+    with tempfile.TemporaryDirectory() as work:
+        light = lighter_alpha(src, Path(work) / "light.png")
+        for q in WEBP_QUALITIES:
+            subprocess.run(["cwebp", "-quiet", *webp_mode(q), str(light), "-o", str(dst)], check=True)
+            if q is None or check_pictures.within(check_pictures.measure(src, dst)):
+                break
     st = src.stat()
     os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns))
+
+
+# The alpha levels lighter_alpha keeps (ImageMagick's -posterize: evenly spaced, 0 and 255
+# among them): within check_pictures.ALPHA_EDGE_FUZZ and ALPHA_SOFT_FUZZ of the PNG's.
+ALPHA_EDGE_LEVELS = 17  # steps of 16: at most 8 off
+ALPHA_SOFT_LEVELS = 86  # steps of 3: at most 1 off
+
+
+def lighter_alpha(src, dst):
+    """src as a PNG at dst whose alpha costs fewer bytes and is off no more than
+    check_pictures.py lets it be: fully transparent and fully opaque pixels as they are, the
+    antialiasing beside them rounded to ALPHA_EDGE_LEVELS levels and every other
+    half-transparent pixel (soft shadows, a veil's gradient) to ALPHA_SOFT_LEVELS; fewer
+    levels are fewer distinct values for WebP's lossless alpha to code (a third of the
+    alpha's bytes). The colour is src's."""
+    subprocess.run([
+        "convert", str(src), "(", "+clone", "-alpha", "extract", "-write", "mpr:a", "+delete", ")",
+        "(", "(", "mpr:a", "+dither", "-posterize", str(ALPHA_SOFT_LEVELS), ")",
+        "(", "mpr:a", "+dither", "-posterize", str(ALPHA_EDGE_LEVELS), ")",
+        # the mask, white at and beside a fully transparent or fully opaque pixel (-solarize
+        # takes 255 to 0, so that only the half-transparent pixels are above 0)
+        "(", "mpr:a", "-solarize", "50%", "-threshold", "0", "-negate", "-morphology", "Dilate", "Square:1", ")",
+        "-compose", "over", "-composite", ")",  # the edge levels where the mask is white
+        "-alpha", "off", "-compose", "CopyOpacity", "-composite",
+        "-define", "png:exclude-chunks=date,time", "PNG32:" + str(dst)], check=True)
+    return dst
 
 
 def settle_patches(table, files, art, fresh):
@@ -515,9 +562,10 @@ def settle_patches(table, files, art, fresh):
             dst = files[n]
             st = dst.stat()
             crop = dst.parents[len(Path(n).parts) - 1].parent.parent / "patch-png" / f"{n}.png"
+            light = lighter_alpha(crop, Path(work) / "light.png")
             for q in WEBP_QUALITIES:
                 Path(shown).unlink()
-                subprocess.run(["cwebp", "-quiet", *webp_mode(q), str(crop), "-o", str(dst)], check=True)
+                subprocess.run(["cwebp", "-quiet", *webp_mode(q), str(light), "-o", str(dst)], check=True)
                 shown = check_pictures.composed(n, table, files, work)
                 if check_pictures.within(check_pictures.measure(art / f"{n}.png", shown)):
                     os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns))
@@ -538,13 +586,17 @@ WEBP_QUALITIES = (40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, None)
 
 
 def webp_mode(q):
-    """cwebp's options for colour quality q (None: lossless); alpha is always lossless. The
-    strongest spatial noise shaping (-sns 100) spends the bits on the outlines and the
-    details rather than on the flat fills, which hide what they lose: a picture within the
-    tolerance is about a twentieth smaller (0.14 MB of the packs)."""
+    """cwebp's options for colour quality q (None: lossless); alpha is always lossless (of
+    the alpha lighter_alpha leaves). The strongest spatial noise shaping (-sns 100) spends
+    the bits on the outlines and the details rather than on the flat fills, which hide what
+    they lose: a picture within the tolerance is about a twentieth smaller (0.14 MB of the
+    packs). The colour under fully transparent pixels is the encoder's to choose (no
+    -exact; 0.1 MB): it fills it flat instead of coding the cut between her outline and the
+    PNG's black. It shows only through the filtering of a scaled edge (the stage test still
+    matches the headless shot; side by side at 3x no edge differs)."""
     if q is None:
         return ["-lossless", "-exact", "-z", "9"]
-    return ["-q", str(q), "-sharp_yuv", "-sns", "100", "-alpha_q", "100", "-exact", "-m", "6"]
+    return ["-q", str(q), "-sharp_yuv", "-sns", "100", "-alpha_q", "100", "-m", "6"]
 
 
 def compact_music(src, dst, stamp_dir):
@@ -683,7 +735,7 @@ def main():
     fresh = []
     # every picture is made again when the encoding changed
     ladder_file = stamps / "webp.stamp"
-    ladder = json.dumps([webp_mode(q) for q in WEBP_QUALITIES])
+    ladder = json.dumps([webp_mode(q) for q in WEBP_QUALITIES] + [ALPHA_EDGE_LEVELS, ALPHA_SOFT_LEVELS])
     same_ladder = ladder_file.exists() and ladder_file.read_text() == ladder
     for n in sorted(names):
         png, t = sources[n], webp / where[n] / f"{n}.png"
@@ -722,8 +774,11 @@ def main():
             inputs += files_under(assets_out) + files_under(core / "fonts") + [
                 art / "pictures.json", patch_file]
         pack(a.packager, out, f"pack-{name}", mounts, inputs, stamps)
+        if name != "start":
+            share_loader(out / f"pack-{name}.js")
         sizes[name] = (out / f"pack-{name}.data").stat().st_size
     pack(a.packager, out, "pack-music", [(str(music), "/game/sound")], files_under(music), stamps)
+    share_loader(out / "pack-music.js")
     sizes["music"] = (out / "pack-music.data").stat().st_size
     for old in ("core", "art1x", "art2x"):  # the packs of earlier builds
         for ext in (".data", ".js"):

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Tests of the browser page's picture steps that decide what is stored: the rectangle in
 which two pictures differ (a patch is that rectangle and nothing else, so a rectangle one
-pixel short leaves a seam of the base's pixels in the picture), and which pack holds a
-picture (a wide screen's side margins in their own pack, which no screen waits for; a
-zoomed picture's @2x in the pack of the screen that zooms it)."""
+pixel short leaves a seam of the base's pixels in the picture), which pack holds a picture
+(a wide screen's side margins in their own pack, which no screen waits for; a zoomed
+picture's @2x in the pack of the screen that zooms it), and how far a picture's alpha may
+be from its PNG's (the check that holds every picture, and the rounding that makes the
+alpha cheaper, which must stay within it)."""
 import json
 import subprocess
 import sys
@@ -12,6 +14,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+import check_pictures  # noqa: E402
 import make_page  # noqa: E402
 
 W, H = 40, 30
@@ -44,6 +47,66 @@ class ChangedBox(unittest.TestCase):
                 with self.subTest(what):
                     other = picture(Path(work) / f"other{i}.png", draws)
                     self.assertEqual(make_page.changed_box(base, other), want)
+
+
+def with_alpha(path, alpha_args):
+    """A PNG of one orange whose alpha is the grey picture ImageMagick's alpha_args make."""
+    subprocess.run(["convert", *alpha_args, "-write", "mpr:a", "+delete", "mpr:a", "-fill", "rgb(230,120,40)",
+                    "-colorize", "100", "mpr:a", "-alpha", "off", "-compose", "CopyOpacity", "-composite",
+                    "PNG32:" + str(path)], check=True)
+    return path
+
+
+def alpha_levels(path):
+    out = subprocess.run(["convert", str(path), "-alpha", "extract", "-format", "%k", "info:"],
+                         check=True, capture_output=True, text=True).stdout
+    return int(out)
+
+
+class AlphaTolerance(unittest.TestCase):
+    # 16 x 10, alpha 100 but for an opaque block at the top left and a transparent one at
+    # the bottom right; (4, 1) is beside the opaque block, (9, 4) beside neither.
+    BASE = ["-size", "16x10", "xc:gray(100)", "-fill", "white", "-draw", "rectangle 0,0 3,3",
+            "-fill", "black", "-draw", "rectangle 12,6 15,9"]
+
+    def test_only_what_cannot_be_seen_passes(self):
+        edge, soft = check_pictures.ALPHA_EDGE_FUZZ, check_pictures.ALPHA_SOFT_FUZZ
+        cases = [  # (what, the pixel, its alpha in the copy, passes)
+            ("a transparent pixel made faint (a halo)", (13, 8), 1, False),
+            ("an opaque pixel made a little transparent (a hole)", (1, 1), 254, False),
+            ("an edge pixel off as far as it may be", (4, 1), 100 + edge, True),
+            ("an edge pixel off by one more", (4, 1), 100 - edge - 1, False),
+            ("a soft pixel off as far as it may be", (9, 4), 100 + soft, True),
+            ("a soft pixel off by one more (a band in a gradient)", (9, 4), 100 - soft - 1, False),
+        ]
+        with tempfile.TemporaryDirectory() as work:
+            png = with_alpha(Path(work) / "png.png", self.BASE)
+            self.assertEqual(check_pictures.alpha_breaks(str(png), str(png)), 0)
+            for i, (what, (x, y), alpha, passes) in enumerate(cases):
+                with self.subTest(what):
+                    copy = with_alpha(Path(work) / f"copy{i}.png",
+                                      self.BASE + ["-fill", f"gray({alpha})", "-draw", f"point {x},{y}"])
+                    self.assertEqual(check_pictures.alpha_breaks(str(png), str(copy)), 0 if passes else 1)
+
+    def test_lighter_alpha_has_fewer_levels_within_the_tolerance(self):
+        pictures = {  # antialiased outlines, a soft gradient, both
+            "an outline": ["-size", "64x48", "xc:black", "-fill", "white", "-draw", "circle 32,24 32,6"],
+            "a gradient": ["-size", "64x48", "gradient:gray(60)-gray(110)"],
+            "a disc on a gradient, a cut": ["-size", "64x48", "gradient:gray(60)-gray(110)", "-fill", "white",
+                                            "-draw", "circle 32,24 32,10", "-fill", "black",
+                                            "-draw", "rectangle 0,0 9,47"],
+        }
+        with tempfile.TemporaryDirectory() as work:
+            for i, (what, args) in enumerate(pictures.items()):
+                with self.subTest(what):
+                    png = with_alpha(Path(work) / f"png{i}.png", args)
+                    light = make_page.lighter_alpha(png, Path(work) / f"light{i}.png")
+                    self.assertEqual(check_pictures.alpha_breaks(str(png), str(light)), 0)
+                    self.assertLess(alpha_levels(light), alpha_levels(png))
+                    colour = subprocess.run(["compare", "-metric", "AE", "(", str(png), "-alpha", "off", ")",
+                                             "(", str(light), "-alpha", "off", ")", "null:"],
+                                            capture_output=True, text=True).stderr
+                    self.assertEqual(float(colour.split()[0]), 0)
 
 
 class PlanPacks(unittest.TestCase):
