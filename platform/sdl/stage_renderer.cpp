@@ -240,8 +240,10 @@ void StageRenderer::uploadReadRows() {
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
     if (!r.tex) return;
   }
+  // In bands of kUploadRows or more (or the rest, once whole): each upload is a call into
+  // the browser's drawing context, costly in itself.
   const int rows = r.reader->rowsReady();
-  if (rows <= r.uploaded) return;
+  if (rows <= r.uploaded || (rows - r.uploaded < kUploadRows && rows < s->h)) return;
   const SDL_Rect band{0, r.uploaded, s->w, rows - r.uploaded};
   SDL_UpdateTexture(r.tex, &band, static_cast<const Uint8*>(s->pixels) + r.uploaded * s->pitch,
                     s->pitch);
@@ -289,19 +291,22 @@ bool StageRenderer::loadNextPicture(const SDL_Rect& vp, double budgetMs) {
     }
     bool whole = reading_->reader->done();
     while (!whole) {
-      // Each slice aims at kSliceMs: its size follows what the last slices of this
-      // picture took.
+      // Each slice aims at kSliceMs: its size follows what the last slices took, in
+      // pixels (a row of a wide margin costs four of a stage-wide picture).
       Reading& r = *reading_;
+      const SDL_Surface* px = r.reader->surface();
+      const int width = px ? std::max(px->w, 1) : 640;
+      const int rows = static_cast<int>(std::clamp(slicePixels_ / width, 1.0, 4096.0));
       const Clock::time_point t0 = Clock::now();
       const int rowsBefore = r.reader->rowsReady();
-      whole = r.reader->step(r.rows);
+      whole = r.reader->step(rows);
       uploadReadRows();
       const Clock::time_point t1 = Clock::now();
       const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
       if (ms > kSliceMs)
-        r.rows = std::max(1, r.rows / 2);
+        slicePixels_ = std::max(slicePixels_ / 2, 64.0);
       else if (ms < kSliceMs / 3 && r.reader->rowsReady() > rowsBefore)
-        r.rows = std::min(4096, r.rows * 2);
+        slicePixels_ = std::min(slicePixels_ * 2, 4096.0 * 640);
       if (!whole && t1 >= until) return true;
     }
     finishReading();

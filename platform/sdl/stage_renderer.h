@@ -196,10 +196,14 @@ class StageRenderer {
     std::unique_ptr<PictureReader> reader;
     SDL_Texture* tex = nullptr;  // a picture's, filled with its rows as they come
     int uploaded = 0;            // rows in tex so far
-    int rows = 1;  // rows the next slice asks for: few at first, more while they are quick
   };
-  // What a slice of a picture being read aims to take, in ms.
+  // Pixels (rows times the picture's width) the next slice asks for: halved after a slice
+  // that took longer than kSliceMs, doubled after one that took less than a third of it.
+  double slicePixels_ = 640 * 4;
+  // What a slice of a picture being read aims to take, in ms, and the fewest rows its
+  // texture takes at a time.
   static constexpr double kSliceMs = 2;
+  static constexpr int kUploadRows = 96;
   std::unique_ptr<Reading> reading_;
   std::string unreadableBase_;  // a base whose file could not be read, read whole no more
   std::map<std::string, PictureTex, std::less<>> pictures_[kSets];  // 1x, @2x, @4x
