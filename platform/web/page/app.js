@@ -588,6 +588,7 @@
     setting: (name) => Module._pomrin_web_setting(SETTING[name]),
     pointerCounts: () => sent.slice(),
     viewsMade: () => viewsMade,
+    viewsOpen: () => frames.size,  // made and not disposed of yet (a frame joins the page later)
     audioState: () => { const c = audioContext(); return c ? c.state : "none"; },
   };
 

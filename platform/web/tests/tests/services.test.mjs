@@ -61,16 +61,19 @@ for (const engine of engines) {
     // it still says it is online: a frame would be given the browser's own error page and
     // say "loaded".
     test("an outside site that cannot be reached: the probe says so, the promotion window closes itself", async () => {
+      // A web view joins the page only once its address answers: `open` counts those made
+      // and not yet disposed of, `left` the frames in the page.
       const views = () => page.evaluate(() => ({
-        made: pomrinWeb.viewsMade(), left: document.querySelectorAll("#views iframe").length }));
-      await until(page, (v) => v.made === 1 && v.left === 0, "the probe's frame gone with its answer", 20000, views);
+        made: pomrinWeb.viewsMade(), open: pomrinWeb.viewsOpen(),
+        left: document.querySelectorAll("#views iframe").length }));
+      await until(page, (v) => v.made === 1 && v.open === 0 && v.left === 0, "the probe's view gone with its answer", 20000, views);
       assert.equal((await state(page)).flags.adCheck, false, "the network counted as answering");
       await throughOpening(page);
       // A launch that does not play the opening opens the promotion window on the growth
       // screen: the probe's frame and the window's; a page that cannot load closes it again.
       await page.reload();
       await started(page);
-      await until(page, (v) => v.made === 2 && v.left === 0, "both frames made and gone", 20000, views);
+      await until(page, (v) => v.made === 2 && v.open === 0 && v.left === 0, "both views made and gone", 20000, views);
       const s = await state(page);
       assert.equal(s.screen, "game");
       assert.deepEqual(s.flags, { adCheck: false, cmw: false, opf: false });
