@@ -120,13 +120,13 @@ StageRenderer::PictureTex* StageRenderer::picture(const Picture& pic, int wanted
     const int s = i <= wanted ? wanted - i : i;
     auto& set = pictures_[s];
     auto it = set.find(name);
-    if (it == set.end()) {
+    PictureTex* p = it != set.end() ? &it->second : nullptr;
+    if (!p) {
       // An empty entry marks a set that lacks the picture, so its file is looked for once.
       lookedNow = true;
-      keepPicture(name, s, loadTexture(name + kSetSuffix[s]), opaqueIn(pic));
-      it = set.find(name);
+      p = &keepPicture(name, s, loadTexture(name + kSetSuffix[s]), opaqueIn(pic));
     }
-    if (it->second.tex) return &it->second;
+    if (p->tex) return p;
   }
   if (lookedNow) ++missing_;
   return nullptr;
