@@ -754,9 +754,10 @@ def main():
     text = json.dumps({"patches": table}, indent=0) + "\n"
     if not patch_file.exists() or patch_file.read_text() != text:
         patch_file.write_text(text)
-    for p in files_under(webp):  # pictures that moved to another pack or are gone
+    for p in files_under(webp):  # pictures that moved to another pack, are gone or left out
         rel = p.relative_to(webp)
-        if where.get(rel.relative_to(rel.parts[0]).with_suffix("").as_posix()) != rel.parts[0]:
+        n = rel.relative_to(rel.parts[0]).with_suffix("").as_posix()
+        if n not in names or where.get(n) != rel.parts[0]:
             p.unlink()
 
     sizes = {}
