@@ -66,6 +66,7 @@ class WebServiceSet : public ServiceSet {
   }
   const SimulatedAds* drawnAds() const override { return &ads_; }
   void prepareAudio() override { audio_.prepare(); }
+  void drawWith(SDL_Renderer* renderer) override { capture_.drawWith(renderer); }
 
  private:
   WebText text_;
@@ -74,7 +75,7 @@ class WebServiceSet : public ServiceSet {
   WebContent content_;
   WebOpener opener_;
   WebDevice device_;
-  SoftwareCapture capture_;
+  StageCapture capture_;
   EventLog log_;
   SimulatedAds ads_{log_, windowAds("web")};
   WebViews web_;
@@ -97,7 +98,7 @@ class DesktopServiceSet : public ServiceSet {
   SdlAudio audio_;
   DesktopOpener opener_;
   DesktopDevice device_;
-  SoftwareCapture capture_;
+  StageCapture capture_;
   EventLog log_;
   SimulatedAds ads_{log_, windowAds("desktop")};
   SimulatedWebViews web_{log_, false};

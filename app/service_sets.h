@@ -37,6 +37,9 @@ class ServiceSet {
   // Opens the sound device ahead of the first sound; a set that opens it at no cost, or
   // has none, does nothing.
   virtual void prepareAudio() {}
+  // The window's renderer, which the set's captures of the share picture then draw with
+  // (into a texture of it) instead of SDL's software renderer; it must outlive the set.
+  virtual void drawWith(SDL_Renderer* renderer) { (void)renderer; }
 };
 
 // One entry of the table: `create` reads the sound and art folders of the options and
@@ -62,6 +65,7 @@ class HeadlessServiceSet : public ServiceSet {
   HeadlessServiceSet(const GameConfig& options, const FontFiles& fonts, Options own);
   Services services() override;
   const SimulatedAds* drawnAds() const override { return &ads; }
+  void drawWith(SDL_Renderer* renderer) override { capture.drawWith(renderer); }
 
   EventLog log;
   HeadlessAudio audio{log};
@@ -71,7 +75,7 @@ class HeadlessServiceSet : public ServiceSet {
   SimulatedWebViews web{log, true};
   SimulatedShare share{log, true};
   SimulatedText text{true};
-  SoftwareCapture capture;
+  StageCapture capture;
 };
 
 }  // namespace pomrin

@@ -101,8 +101,8 @@ struct Host {
     try {
       switch (start) {
         case Start::kRenderer:
+          // WebGL only: the browser's SDL has no software renderer.
           renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-          if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
           if (!renderer) {
             std::fprintf(stderr, "pomrin2: cannot draw on the canvas: %s\n", SDL_GetError());
             return false;
@@ -112,6 +112,7 @@ struct Host {
         case Start::kServices:
           fonts = loadFontFiles(config.assetsDir);
           services = createServiceSet(serviceSet, config, fonts);
+          services->drawWith(renderer);
           views = dynamic_cast<WebViews*>(services->services().web);
           start = Start::kTexts;
           break;

@@ -164,7 +164,7 @@ TEST(Share, ThePictureHoldsNoHalfButtons) {
       EXPECT_TRUE(n->visible) << path << " is back after the capture";
       n->visible = false;
     }
-    SoftwareCapture capture(build::kBuiltArtDir, loadFontFiles(build::kSourceAssetsDir));
+    StageCapture capture(build::kBuiltArtDir, loadFontFiles(build::kSourceAssetsDir));
     const Image without = capture.capture(*a.runner->find("alb"), 640, 820);
     EXPECT_TRUE(shared.rgba == without.rgba);
     for (const std::string& path : cut) a.runner->find(path)->visible = true;

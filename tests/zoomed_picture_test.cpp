@@ -84,7 +84,7 @@ TEST(ZoomedPicture, AZoomedSpriteIsDrawnFromThePictureMadeForItsSize) {
     Stage stage(lib, 30, 1);
     Clip& root = stage.createRoot("root");
     const int w = static_cast<int>(info->w * c.scale), h = static_cast<int>(info->h * c.scale);
-    SoftwareCapture capture(build::kBuiltArtDir, loadFontFiles(build::kSourceAssetsDir));
+    StageCapture capture(build::kBuiltArtDir, loadFontFiles(build::kSourceAssetsDir));
     const Image drawn = capture.capture(*root.child("holder"), w, h);
     const Image art = loadOverWhite((std::filesystem::path(build::kBuiltArtDir) / c.file).string());
     ASSERT_EQ(art.width, w);
@@ -113,7 +113,7 @@ TEST(ZoomedPicture, APictureWithoutAFourTimesRenderingStillShowsFourTimesItsSize
   lib.validate();
   Stage stage(lib, 30, 1);
   Clip& root = stage.createRoot("root");
-  SoftwareCapture capture(build::kBuiltArtDir, loadFontFiles(build::kSourceAssetsDir));
+  StageCapture capture(build::kBuiltArtDir, loadFontFiles(build::kSourceAssetsDir));
   const Image drawn = capture.capture(*root.child("holder"), static_cast<int>(info->w * 4),
                                       static_cast<int>(info->h * 4));
   const Image white{drawn.width, drawn.height, std::vector<uint8_t>(drawn.rgba.size(), 255)};
@@ -151,7 +151,7 @@ TEST(ZoomedPicture, APictureShippedOnlyAtTwiceItsSizeIsDrawnAtItsStageSize) {
     Stage stage(zoom, 30, 1);
     Clip& root = stage.createRoot("root");
     const int w = static_cast<int>(info->w * scale), h = static_cast<int>(info->h * scale);
-    SoftwareCapture capture(only2x.string(), loadFontFiles(build::kSourceAssetsDir));
+    StageCapture capture(only2x.string(), loadFontFiles(build::kSourceAssetsDir));
     const Image drawn = capture.capture(*root.child("holder"), w, h);
     // at its own size it matches its 1x rendering as closely as a 2:1 average does (edges
     // a pixel apart in the two renderings); twice its size, the @2x itself

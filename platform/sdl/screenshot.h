@@ -1,6 +1,6 @@
 #pragma once
 // Renders the stage into a 640 x 960 image without a window (SDL's software renderer)
-// and saves it as PNG: the headless runner's `screenshot` and the capture of a node.
+// and saves it as PNG: the headless runner's `screenshot`; and the capture of a node.
 
 #include <memory>
 #include <string>
@@ -29,16 +29,27 @@ class OffscreenStage {
 
 namespace pomrin {
 
-// Node capture on SDL's software renderer, for the desktop and the headless runner.
-class SoftwareCapture : public NodeCapture {
+// Node capture: on SDL's software renderer (the desktop and the headless runner), or, once
+// handed the window's renderer, into a texture of that renderer (the browser, whose SDL is
+// built without the software renderer: the page draws through OpenGL ES alone).
+class StageCapture : public NodeCapture {
  public:
-  SoftwareCapture(std::string artDir, FontFiles fonts)
+  StageCapture(std::string artDir, FontFiles fonts)
       : artDir_(std::move(artDir)), fonts_(std::move(fonts)) {}
+  // Draws the captures into a texture of `renderer` from now on, leaving its target,
+  // viewport, clip, draw colour and blend mode as they were. It must outlive the capture.
+  void drawWith(SDL_Renderer* renderer) { renderer_ = renderer; }
   Image capture(const Node& node, int width, int height) override;
 
  private:
+  // The node at its own origin on white, one stage unit a pixel.
+  void paint(SDL_Renderer* renderer, const Node& node) const;
+  Image onSurface(const Node& node, int width, int height) const;
+  Image onTarget(const Node& node, int width, int height) const;
+
   std::string artDir_;
   FontFiles fonts_;
+  SDL_Renderer* renderer_ = nullptr;
 };
 
 }  // namespace pomrin

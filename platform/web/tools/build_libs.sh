@@ -59,7 +59,7 @@ cmake_lib() {
     -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=BOTH \
     -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=BOTH \
-    -DCMAKE_PREFIX_PATH="$cache/sdl2-2.26.5-small;$cache/freetype-2.12.1-cff;$cache/libwebp-1.2.4" "$@" >"$bld.log" 2>&1 ||
+    -DCMAKE_PREFIX_PATH="$cache/sdl2-2.26.5-gles;$cache/freetype-2.12.1-cff;$cache/libwebp-1.2.4" "$@" >"$bld.log" 2>&1 ||
     { tail -40 "$bld.log"; exit 1; }
   cmake --build "$bld" -j"$jobs" >>"$bld.log" 2>&1 || { tail -40 "$bld.log"; exit 1; }
   cmake --install "$bld" >>"$bld.log" 2>&1 || { tail -40 "$bld.log"; exit 1; }
@@ -69,21 +69,22 @@ cmake_lib() {
 
 done_or() { [ "$(cat "$cache/$1/.done" 2>/dev/null)" = "$recipe" ]; }
 
-# The folders' names say how a library was built ("-small", "-cff", "-webponly", "-ogg"), so work trees
+# The folders' names say how a library was built ("-gles", "-cff", "-webponly", "-ogg"), so work trees
 # whose build script is older keep finding the library they expect in the shared cache.
-if ! done_or sdl2-2.26.5-small; then
+if ! done_or sdl2-2.26.5-gles; then
   echo "web libs: SDL2 2.26.5"
   src=$(fetch libsdl2 2.26.5)
   # The game uses video, audio, events and timers: no joysticks (and their controller
   # table), haptics, sensors or power state in the program. SDL_LEAN_AND_MEAN leaves out
   # the generated blitters for every pair of pixel formats and flags, the 1-bit and 8-bit
-  # ones, RLE and YUV: the game draws through OpenGL ES. Kept: the software renderer (the
-  # share picture, SDL_VIDEO_RENDER_SW) and the blitters between 3- and 4-byte formats
-  # (SDL_HAVE_BLIT_N), which turn a picture without alpha into a texture (with the general
-  # path alone a frame that loads pictures takes several times longer).
-  cmake_lib sdl2 2.26.5-small "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+  # ones, RLE, YUV and the software renderer: the page draws through OpenGL ES, and the
+  # share picture is drawn by the same renderer into a texture (the folder's name says
+  # so). Kept: the blitters between 3- and 4-byte formats (SDL_HAVE_BLIT_N), which turn a
+  # picture without alpha into a texture (with the general path alone a frame that loads
+  # pictures takes several times longer).
+  cmake_lib sdl2 2.26.5-gles "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF \
-    "-DCMAKE_C_FLAGS=-DSDL_LEAN_AND_MEAN=1 -DSDL_VIDEO_RENDER_SW=1 -DSDL_HAVE_BLIT_N=1"
+    "-DCMAKE_C_FLAGS=-DSDL_LEAN_AND_MEAN=1 -DSDL_HAVE_BLIT_N=1"
 fi
 
 # FreeType with only the modules that OpenType fonts with CFF outlines need

@@ -204,14 +204,27 @@ for (const engine of engines) {
     });
 
     test(webkit ? "without Web Share the share button does nothing and breaks nothing"
-      : "share hands the browser's share sheet the text and a 640 x 820 PNG", async () => {
+      : "share hands the browser's share sheet the text and a 640 x 820 PNG of the album", async (t) => {
       if (!webkit) {
         await page.evaluate(() => {
           window.__shared = [];
           navigator.share = async (data) => {
             const f = data.files && data.files[0];
             const bmp = f ? await createImageBitmap(f) : null;
-            window.__shared.push({ text: data.text, type: f && f.type, w: bmp && bmp.width, h: bmp && bmp.height });
+            // The mean colour of a 40 x 10 box of the picture centred on (x, y).
+            let box = () => null;
+            if (bmp) {
+              const c = new OffscreenCanvas(bmp.width, bmp.height).getContext("2d");
+              c.drawImage(bmp, 0, 0);
+              box = (x, y) => {
+                const d = c.getImageData(x - 20, y - 5, 40, 10).data;
+                const sum = [0, 0, 0];
+                for (let i = 0; i < d.length; i += 4) for (let k = 0; k < 3; ++k) sum[k] += d[i + k];
+                return sum.map((v) => Math.round(v / (d.length / 4)));
+              };
+            }
+            window.__shared.push({ text: data.text, type: f && f.type, w: bmp && bmp.width, h: bmp && bmp.height,
+              title: box(225, 50), foot: box(320, 805) });
           };
           navigator.canShare = () => true;
         });
@@ -236,6 +249,12 @@ for (const engine of engines) {
         assert.equal(shared.type, "image/png");
         assert.equal(shared.w, 640);
         assert.equal(shared.h, 820);
+        // The album as the screen shows it, the right way up: its pink title banner on top,
+        // the lavender page below (a blank, black or upside-down picture has neither).
+        t.diagnostic(`title banner ${shared.title}, foot ${shared.foot}`);
+        const [tr, tg] = shared.title, [fr, fg, fb] = shared.foot;
+        assert.ok(tr - tg > 40, `a pink title banner at the top (${shared.title})`);
+        assert.ok(fb - fg > 15 && Math.abs(fr - fg) < 40, `the lavender page at the foot (${shared.foot})`);
         assert.match(shared.text, /育成！ポムリン２/);
         assert.match(shared.text, /#ポムリン２/);
       }
