@@ -83,8 +83,8 @@ Image StageCapture::onSurface(const Node& node, int width, int height) const {
 
 Image StageCapture::onTarget(const Node& node, int width, int height) const {
   Image img;
-  SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                          SDL_TEXTUREACCESS_TARGET, width, height);
+  SDL_Texture* target =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!target) return img;
   // The window's own drawing state comes back after the capture (SDL keeps the default
   // target's viewport and clip while a texture is the target; colour and blend are shared).
@@ -97,8 +97,8 @@ Image StageCapture::onTarget(const Node& node, int width, int height) const {
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
     paint(renderer_, node);
     // Rows top first, as the texture was drawn: a texture target is not flipped.
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(),
-                             width * 4) == 0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) ==
+        0) {
       img.width = width;
       img.height = height;
       img.rgba = std::move(rgba);
