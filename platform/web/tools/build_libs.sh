@@ -93,11 +93,12 @@ fi
 # bitmaps, colour layers or variations, never compressed. So the copy's options also
 # leave out gzip and LZW streams (and the zlib copy within), Mac font files, incremental
 # loading, SVG glyphs, embedded bitmaps, colour layers, BDF properties, font variations
-# and the cmap formats other than 4 and 12.
-if ! done_or freetype-2.12.1-cff-lean; then
+# and the cmap formats other than 4 and 12. The list has no auto-hinter, which the CFF
+# driver's own hinting leaves unused (the folder's name says so).
+if ! done_or freetype-2.12.1-cff-nofit; then
   echo "web libs: FreeType 2.12.1"
   src=$(fetch freetype 2.12.1)
-  cut=$work/freetype-2.12.1-cff-lean-src
+  cut=$work/freetype-2.12.1-cff-nofit-src
   rm -rf "$cut" && cp -r "$src" "$cut"
   cp "$here/freetype_modules.h" "$cut/include/freetype/config/ftmodule.h"
   options=$cut/include/freetype/config/ftoption.h
@@ -110,7 +111,7 @@ if ! done_or freetype-2.12.1-cff-lean; then
     grep -q "^#define $o\b" "$options" || { echo "web libs: FreeType has no $o" >&2; exit 1; }
     sed -i "s|^#define $o\b|/* left out */ #undef $o\n/* #define $o */|" "$options"
   done
-  cmake_lib freetype 2.12.1-cff-lean "$cut" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+  cmake_lib freetype 2.12.1-cff-nofit "$cut" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
   rm -rf "$cut"
 fi
