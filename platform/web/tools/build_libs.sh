@@ -81,10 +81,13 @@ if ! done_or sdl2-2.26.5-gles; then
   # share picture is drawn by the same renderer into a texture (the folder's name says
   # so). Kept: the blitters between 3- and 4-byte formats (SDL_HAVE_BLIT_N), which turn a
   # picture without alpha into a texture (with the general path alone a frame that loads
-  # pictures takes several times longer).
+  # pictures takes several times longer). Only the browser's own video and audio drivers:
+  # no offscreen (and its EGL), dummy or disk writer drivers, and no loading of shared
+  # objects, which nothing in the page asks for.
   cmake_lib sdl2 2.26.5-gles "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF \
-    "-DCMAKE_C_FLAGS=-DSDL_LEAN_AND_MEAN=1 -DSDL_HAVE_BLIT_N=1"
+    -DSDL_OFFSCREEN=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DISKAUDIO=OFF \
+    -DSDL_LOADSO=OFF "-DCMAKE_C_FLAGS=-DSDL_LEAN_AND_MEAN=1 -DSDL_HAVE_BLIT_N=1"
 fi
 
 # FreeType with only the modules that OpenType fonts with CFF outlines need
