@@ -10,10 +10,11 @@ if(EMSCRIPTEN)
   else()
     set(_pomrin_web_cache "$ENV{HOME}/.cache/pomrin2-web")
   endif()
-  # A build folder configured before the lean build keeps the old folder in its cache:
-  # moved on to the lean one (a folder given on purpose stays).
-  if(NOT POMRIN_WEB_ICU_DIR OR POMRIN_WEB_ICU_DIR STREQUAL "${_pomrin_web_cache}/icu-72.1")
-    set(POMRIN_WEB_ICU_DIR "${_pomrin_web_cache}/icu-72.1-lean" CACHE PATH
+  # A build folder configured before the lean build keeps an older folder in its cache:
+  # moved on to the current one (a folder given on purpose stays).
+  if(NOT POMRIN_WEB_ICU_DIR OR POMRIN_WEB_ICU_DIR STREQUAL "${_pomrin_web_cache}/icu-72.1"
+     OR POMRIN_WEB_ICU_DIR STREQUAL "${_pomrin_web_cache}/icu-72.1-lean")
+    set(POMRIN_WEB_ICU_DIR "${_pomrin_web_cache}/icu-72.1-lean-cj" CACHE PATH
         "ICU 72.1 built for WebAssembly by scripts/web_icu.sh" FORCE)
   endif()
   if(NOT EXISTS "${POMRIN_WEB_ICU_DIR}/.done")

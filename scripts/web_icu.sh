@@ -2,7 +2,7 @@
 # Builds ICU 72.1 (the version the desktop build links) for WebAssembly, for the line
 # breaker of the browser build. Result, shared by every work tree of the game:
 #
-#   ${POMRIN_WEB_CACHE:-$HOME/.cache/pomrin2-web}/icu-72.1-lean/
+#   ${POMRIN_WEB_CACHE:-$HOME/.cache/pomrin2-web}/icu-72.1-lean-cj/
 #     include/unicode/*.h   with the configuration below in uconfig.h
 #     lib/libicuuc.a        the common library, built with emcc
 #     lib/libicudata.a      the line-breaking data, compiled in (nothing to preload)
@@ -10,9 +10,11 @@
 #     .done                 written last; a complete cache is not rebuilt
 #
 # Link both archives (libicuuc.a and libicudata.a) with -DU_STATIC_IMPLEMENTATION in the
-# compile flags. The data holds only what the game's line breaker uses: the line-break
-# rules of the root locale and the Japanese strict rules (ja@lb=strict), with the
-# break-iterator resource bundles that lead to them. Everything else (collation, locale
+# compile flags. The data holds only what the game's line breaker uses: the Japanese
+# strict line-break rules (ja@lb=strict), with the break-iterator resource bundles that lead
+# to them (the Japanese bundle names them for line_strict; its parent, the root bundle,
+# stays for the look-up, without the root locale's own line rules: nothing asks for them,
+# which the folder's name says). Everything else (collation, locale
 # display data, converters, dictionaries for Thai, Lao, Khmer and Burmese) is left out.
 #
 # The source is Debian's own package (`apt-get source icu`), so the browser breaks lines by
@@ -26,7 +28,7 @@
 # one up always failed and lines broke by the rules alone; now the look-up is not made.
 set -euo pipefail
 cache=${POMRIN_WEB_CACHE:-$HOME/.cache/pomrin2-web}
-out=$cache/icu-72.1-lean
+out=$cache/icu-72.1-lean-cj
 work=$cache/icu-72.1-build
 jobs=${POMRIN_JOBS:-6}
 # Work trees share the cache: one build at a time (a second waits, then finds .done).
@@ -111,7 +113,6 @@ cat >"$items" <<'EOF'
 brkitr/res_index.res
 brkitr/root.res
 brkitr/ja.res
-brkitr/line.brk
 brkitr/line_cj.brk
 EOF
 full=$src/source/data/in/icudt72l.dat

@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/web_icu.sh >/dev/null
 cache=${POMRIN_WEB_CACHE:-$HOME/.cache/pomrin2-web}
-icu=$cache/icu-72.1-lean
+icu=$cache/icu-72.1-lean-cj
 work=${1:-build-line-breaks}
 conformance=/usr/share/unicode/auxiliary/LineBreakTest.txt
 mkdir -p "$work"
