@@ -495,21 +495,40 @@ def to_webp(pairs):
 
 def encode_within(src, dst):
     """One picture in WebP: its alpha as lighter_alpha leaves it (lossless from there) and
-    lossy colour at the first of WEBP_QUALITIES, or the next, or lossless, whichever is the
-    first within the tolerance of check_pictures.py (the large soft pictures pass at the
-    lowest; small pictures with hard colour edges end higher or lossless). The copy keeps
-    the PNG's time, so that it is made again only when its PNG changed."""
+    lossy colour at the first of WEBP_QUALITIES at which one of the WEBP_COLOURS is within
+    the tolerance of check_pictures.py (the smaller, where both are), or lossless (the
+    large soft pictures pass at the lowest; small pictures with hard colour edges end
+    higher or lossless). The copy keeps the PNG's time, so that it is made again only when
+    its PNG changed."""
     import tempfile
     sys.path.insert(0, str(Path(__file__).parent))
     import check_pictures
     with tempfile.TemporaryDirectory() as work:
         light = lighter_alpha(src, Path(work) / "light.png")
-        for q in WEBP_QUALITIES:
-            subprocess.run(["cwebp", "-quiet", *webp_mode(q), str(light), "-o", str(dst)], check=True)
-            if q is None or check_pictures.within(check_pictures.measure(src, dst)):
-                break
+        encode_first_within(light, dst, Path(work),
+                            lambda f: check_pictures.within(check_pictures.measure(src, f)))
     st = src.stat()
     os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns))
+
+
+def encode_first_within(light, dst, work, good):
+    """Encodes the PNG light into dst at the first of WEBP_QUALITIES at which good(file)
+    holds for one of the WEBP_COLOURS (the smaller file, where it holds for both), else
+    lossless; True unless even lossless is not good."""
+    for q in WEBP_QUALITIES:
+        if q is None:
+            subprocess.run(["cwebp", "-quiet", *webp_mode(None), str(light), "-o", str(dst)], check=True)
+            return good(dst)
+        passed = []
+        for i, colour in enumerate(WEBP_COLOURS):
+            f = work / f"try{i}.webp"
+            subprocess.run(["cwebp", "-quiet", *webp_mode(q, colour), str(light), "-o", str(f)], check=True)
+            if good(f):
+                passed.append(f)
+        if passed:
+            shutil.move(str(min(passed, key=lambda f: f.stat().st_size)), dst)
+            return True
+    return False
 
 
 # The alpha levels lighter_alpha keeps (ImageMagick's -posterize: evenly spaced, 0 and 255
@@ -563,15 +582,19 @@ def settle_patches(table, files, art, fresh):
             st = dst.stat()
             crop = dst.parents[len(Path(n).parts) - 1].parent.parent / "patch-png" / f"{n}.png"
             light = lighter_alpha(crop, Path(work) / "light.png")
-            for q in WEBP_QUALITIES:
-                Path(shown).unlink()
-                subprocess.run(["cwebp", "-quiet", *webp_mode(q), str(light), "-o", str(dst)], check=True)
+            Path(shown).unlink()
+
+            def good(f):
+                # the picture composed with f as its patch (f in dst's place meanwhile)
+                if f != dst:
+                    shutil.copyfile(f, dst)
                 shown = check_pictures.composed(n, table, files, work)
-                if check_pictures.within(check_pictures.measure(art / f"{n}.png", shown)):
-                    os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns))
-                    break
-            else:
+                ok = check_pictures.within(check_pictures.measure(art / f"{n}.png", shown))
                 Path(shown).unlink()
+                return ok
+            if encode_first_within(light, dst, Path(work), good):
+                os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns))
+            else:
                 del table[n]
                 whole.add(n)
                 encode_within(art / f"{n}.png", dst)
@@ -583,20 +606,27 @@ def settle_patches(table, files, art, fresh):
 # small as the tolerance lets it be, in these steps. Below 40 the dark outlines of her
 # pictures turn blotchy at a phone's 3x even where the tolerance still passes them.
 WEBP_QUALITIES = (40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, None)
+# The two ways of turning the colour into WebP's half-resolution colour planes tried at each
+# quality: the sharp one (cwebp -sharp_yuv) keeps a thin coloured line its colour, and costs
+# bits where the picture has few; the plain one is smaller there, and passes the tolerance
+# as often. Trying both and keeping the smaller that passes: 3 % of the pictures' bytes.
+WEBP_COLOURS = ("sharp", "plain")
 
 
-def webp_mode(q):
-    """cwebp's options for colour quality q (None: lossless); alpha is always lossless (of
-    the alpha lighter_alpha leaves). The strongest spatial noise shaping (-sns 100) spends
-    the bits on the outlines and the details rather than on the flat fills, which hide what
-    they lose: a picture within the tolerance is about a twentieth smaller (0.14 MB of the
-    packs). The colour under fully transparent pixels is the encoder's to choose (no
-    -exact; 0.1 MB): it fills it flat instead of coding the cut between her outline and the
-    PNG's black. It shows only through the filtering of a scaled edge (the stage test still
-    matches the headless shot; side by side at 3x no edge differs)."""
+def webp_mode(q, colour="sharp"):
+    """cwebp's options for colour quality q (None: lossless) and one of WEBP_COLOURS; alpha
+    is always lossless (of the alpha lighter_alpha leaves). The strongest spatial noise
+    shaping (-sns 100) spends the bits on the outlines and the details rather than on the
+    flat fills, which hide what they lose: a picture within the tolerance is about a
+    twentieth smaller (0.14 MB of the packs). The colour under fully transparent pixels is
+    the encoder's to choose (no -exact; 0.1 MB): it fills it flat instead of coding the cut
+    between her outline and the PNG's black. It shows only through the filtering of a
+    scaled edge (the stage test still matches the headless shot; side by side at 3x no edge
+    differs)."""
     if q is None:
         return ["-lossless", "-exact", "-z", "9"]
-    return ["-q", str(q), "-sharp_yuv", "-sns", "100", "-alpha_q", "100", "-m", "6"]
+    return ["-q", str(q), *(["-sharp_yuv"] if colour == "sharp" else []), "-sns", "100",
+            "-alpha_q", "100", "-m", "6"]
 
 
 def compact_music(src, dst, stamp_dir):
@@ -735,7 +765,8 @@ def main():
     fresh = []
     # every picture is made again when the encoding changed
     ladder_file = stamps / "webp.stamp"
-    ladder = json.dumps([webp_mode(q) for q in WEBP_QUALITIES] + [ALPHA_EDGE_LEVELS, ALPHA_SOFT_LEVELS])
+    ladder = json.dumps([webp_mode(q, c) for q in WEBP_QUALITIES for c in WEBP_COLOURS] +
+                        [ALPHA_EDGE_LEVELS, ALPHA_SOFT_LEVELS])
     same_ladder = ladder_file.exists() and ladder_file.read_text() == ladder
     for n in sorted(names):
         png, t = sources[n], webp / where[n] / f"{n}.png"
