@@ -33,7 +33,8 @@
 
   // ---- The page's own notices -------------------------------------------------------
   // One notice shows at a time, over the game, in the settings screen's colours and the
-  // game's bold font (cut down to the game's characters, these texts' included).
+  // game's bold font: the first folder of fonts.json that holds it (the first pack's cut
+  // holds these texts' characters; the whole cut comes with a later pack).
   const NOTICE = {
     elsewhere: TEXT["page.elsewhere"], not_kept: TEXT["page.notKept"], home_screen: TEXT["page.homeScreen"],
     ok: TEXT["page.ok"], no: TEXT["page.no"],
@@ -43,7 +44,8 @@
     if (fontLoaded || !window.FS) return;
     try {
       const fonts = JSON.parse(FS.readFile("/game/assets/config/fonts.json", { encoding: "utf8" }));
-      const face = new FontFace("pomrin-ui", FS.readFile(fonts.folders[0] + "/" + fonts.fonts.bold));
+      const file = fonts.folders.map((d) => d + "/" + fonts.fonts.bold).find((f) => FS.analyzePath(f).exists);
+      const face = new FontFace("pomrin-ui", FS.readFile(file));
       fontLoaded = true;
       face.load().then((f) => document.fonts.add(f)).catch(() => {});
     } catch (e) { /* not loaded yet: the page's own font meanwhile */ }
@@ -459,6 +461,8 @@
     packsArrived: () => packs.done.size,
     packsAll: () => PLAN.order.slice(),
     missingPictures: () => Module._pomrin_web_missing_pictures(),
+    missingGlyphs: () => Module._pomrin_web_missing_glyphs(),
+    fontFile: (name) => Module.ccall("pomrin_web_font_file", "string", ["string"], [name]),
     started() {
       running = true;
       loading.hidden = true;
