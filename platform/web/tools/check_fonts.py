@@ -65,6 +65,10 @@ def early_characters(source):
     for t in strings(json.loads((source / "assets/config/strings.json").read_text(encoding="utf-8"))):
         add(used, t, "assets/config/strings.json")
     add(used, "".join(chr(c) for c in range(0x21, 0x7F)), "ASCII")
+    # the renderer raises an ellipsis to the katakana middle dot's height
+    for c in "…‥":
+        if c in used:
+            add(used, "・", f"the height of {c!r} ({used[c]})")
     return used
 
 

@@ -105,7 +105,13 @@ def early_characters(source):
     for screen in cfg["packs"][0]["screens"]:
         for t in texts[screen]:
             chars |= set(t)
-    return "".join(sorted(c for c in chars if c >= " "))
+    return "".join(sorted(c for c in with_ellipsis_mark(chars) if c >= " "))
+
+
+def with_ellipsis_mark(chars):
+    """chars, and the katakana middle dot where they hold an ellipsis: the renderer raises an
+    ellipsis to the dot's height, so that a cut without the dot would draw it lower."""
+    return chars | {"・"} if chars & {"…", "‥"} else chars
 
 
 # How the fonts are cut: without the hints (a phone draws the stage's text at two to three

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Tests of the browser fonts' check on the game's own texts, with cuts made as the page
 build makes them: the check passes the build's cuts, and names the character and the cut
-when the first pack's cut lacks a character an early screen or the program draws, when the
-whole cut lacks a story's character, and when the first cut's glyphs are another font's
+when the first pack's cut lacks a character an early screen or the program draws (or the dot
+an ellipsis is raised to), when the whole cut lacks a story's character, and when the first cut's glyphs are another font's
 (a text drawn before the whole cut came would change look when it comes)."""
 import shutil
 import sys
@@ -32,6 +32,7 @@ class BrowserCuts(unittest.TestCase):
         # a character the story draws and no early screen
         cls.story = min(c for c in check_fonts.used_characters(REPO / "assets") if c not in cls.early)
         for what, text in (("early-no-po", cls.early.replace("ポ", "")),
+                           ("early-no-dot", cls.early.replace("・", "")),
                            ("whole-no-story", cls.whole.replace(cls.story, ""))):
             make_page.cut_fonts(text, cls.cuts / what, stamps, cls.fonts, what)
         # the regular font's first cut cut from the bold one
@@ -58,6 +59,8 @@ class BrowserCuts(unittest.TestCase):
             ("the first cut without a character of the UI texts", "early-no-po", "whole",
              ["browser first cut regular (Mplus2-Medium.otf): U+30DD 'ポ' (assets/config/strings.json)",
               "browser first cut bold (Mplus1-Bold.otf): U+30DD 'ポ' (assets/config/strings.json)"]),
+            ("the first cut without the dot its ellipsis is raised to", "early-no-dot", "whole",
+             ["browser first cut regular (Mplus2-Medium.otf): U+30FB '・' (the height of '…'"]),
             ("the whole cut without a story's character", "early", "whole-no-story",
              [f"browser whole cut regular (Mplus2-Medium.otf): U+{ord(self.story):04X}",
               f"browser whole cut bold (Mplus1-Bold.otf): U+{ord(self.story):04X}"]),
