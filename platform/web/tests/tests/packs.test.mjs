@@ -1,8 +1,8 @@
 // The content streams in packs by where the player is. A screen whose pack has not come
 // waits inside its transition with a small mark, and goes on with the right pictures once
 // the pack is in; a failed download is tried again. The first visit on a phone network
-// (the throttled profile of the figures script) reaches the opening's first line, and a
-// tap advances it.
+// (the throttled profile of the figures script) reaches the opening's first line, drawn
+// in the whole fonts with every glyph, and a tap advances it.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { serve, launch, phoneContext, openGame, pageError, state, until, tap, storedRecord } from "../lib.mjs";
@@ -88,13 +88,21 @@ test("a first visit on the throttled phone network reaches the opening's first l
     await page.goto(srv.url + "?seed=4&nosw");
     // Generous: the figures script measures it; this only says it gets there.
     await page.waitForFunction(() => window.pomrinReady === true, null, { timeout: 90000 });
+    // The title comes with the first pack's fonts, cut to its few characters; the whole
+    // cut comes with the opening's pack, and the opening's lines are drawn in it.
+    const atTitle = await page.evaluate(() => ({ packs: pomrinWeb.packsIn(), font: pomrinWeb.fontFile("regular") }));
+    if (!atTitle.packs.includes("op")) assert.equal(atTitle.font, "/game/fonts/Mplus2-Medium.otf");
     const first = await until(page, (s) => s.screen === "op" && s.screenFrame >= 2, "the opening's first line", 60000);
     await page.waitForTimeout(3000);  // the line has typed itself out
+    if (process.env.POMRIN_SHOTS) await page.screenshot({ path: `${process.env.POMRIN_SHOTS}/first-visit-opening.png` });
+    assert.equal(await page.evaluate(() => pomrinWeb.fontFile("regular")), "/game/fonts/whole/Mplus2-Medium.otf");
+    assert.equal(await page.evaluate(() => pomrinWeb.missingGlyphs()), 0, "every character of the line has its glyph");
     const line = (await state(page)).screenFrame;
     await tap(page, 320, 120);
     await tap(page, 320, 120);
     await until(page, (s) => s.screenFrame > line, "the next line", 30000);
     assert.ok(first.screenFrame >= 2);
+    assert.equal(await page.evaluate(() => pomrinWeb.missingGlyphs()), 0);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();
