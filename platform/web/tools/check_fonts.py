@@ -6,7 +6,8 @@ whole fonts (as assets/config/fonts.json finds them) and the browser build's two
 
 The browser's first pack holds the fonts cut to what can be drawn before the whole cut has
 arrived: every text of the screens that do not wait for the whole cut's pack (make_page's
-plan), the UI texts (the simulated ads' notes, the page's notices) and ASCII. The whole cut
+plan) and ASCII, and in the UI texts' font the UI texts (the simulated ads' notes, the
+page's notices). The whole cut
 must hold every drawn text. Each glyph of the first cut must draw as the whole cut's does
 (outline and advance), so that a text drawn before the whole cut came looks the same after.
 
@@ -49,10 +50,10 @@ def add(used, text, where):
             used.setdefault(c, where)
 
 
-def early_characters(source):
+def early_characters(source, ui):
     """Character -> where it is drawn from, for what the browser may draw before the whole
-    cut is in: the texts of every screen whose packs do not include the whole cut's, the
-    UI texts and ASCII."""
+    cut is in: the texts of every screen whose packs do not include the whole cut's and
+    ASCII, and in the UI texts' font (`ui`) the UI texts."""
     cfg = json.loads((source / "platform/web/packs.json").read_text(encoding="utf-8"))
     fonts_pack = cfg["fonts"]["pack"]
     _packs, _where, needs = make_page.plan_packs(source, set())
@@ -62,9 +63,10 @@ def early_characters(source):
         if fonts_pack not in need:
             for t in sorted(texts[screen]):
                 add(used, t, f"the screen '{screen}'")
-    for t in strings(json.loads((source / "assets/config/strings.json").read_text(encoding="utf-8"))):
-        add(used, t, "assets/config/strings.json")
     add(used, "".join(chr(c) for c in range(0x21, 0x7F)), "ASCII")
+    if ui:
+        for t in strings(json.loads((source / "assets/config/strings.json").read_text(encoding="utf-8"))):
+            add(used, t, "assets/config/strings.json")
     # the renderer raises an ellipsis to the katakana middle dot's height
     for c in "…‥":
         if c in used:
@@ -102,17 +104,18 @@ def problems(source, build=None):
     source = Path(source)
     used = used_characters(source / "assets")
     desktop = game_fonts(source / "assets", "check_fonts")
-    checks = [("desktop", desktop, used)]
+    checks = [("desktop", name, path, used) for name, path in desktop.items()]
     if build is not None:
         stage = Path(build) / "web-stage"
         whole = {n: stage / "fonts-whole" / p.name for n, p in desktop.items()}
         first = {n: stage / "core/fonts" / p.name for n, p in desktop.items()}
-        checks += [("browser whole cut", whole, used), ("browser first cut", first, early_characters(source))]
+        checks += [("browser whole cut", n, p, used) for n, p in whole.items()]
+        checks += [("browser first cut", n, p, early_characters(source, n == make_page.UI_FONT))
+                   for n, p in first.items()]
     bad = []
-    for label, fonts, chars in checks:
-        for name, path in fonts.items():
-            for c, where in missing(path, chars):
-                bad.append(f"{label} {name} ({path.name}): U+{ord(c):04X} {c!r} ({where})")
+    for label, name, path, chars in checks:
+        for c, where in missing(path, chars):
+            bad.append(f"{label} {name} ({path.name}): U+{ord(c):04X} {c!r} ({where})")
     if build is not None:
         for name in desktop:
             for c in drawn_otherwise(first[name], whole[name]):

@@ -91,21 +91,29 @@ def game_characters(assets):
     return "".join(sorted(c for c in chars if c >= " "))
 
 
-def early_characters(source):
-    """The characters the first pack's fonts hold: what can be drawn before the pack of the
-    whole fonts is in. ASCII, every text of the UI text table (the simulated ads' notes the
-    program draws; the page's notices, which the page draws in the game's bold font) and
-    every string of the layouts that the first pack's screens reach (see screen_texts)."""
+# The font the UI texts (assets/config/strings.json) are drawn in: the program draws the
+# simulated ads' notes in it, the page its notices (app.js).
+UI_FONT = "bold"
+
+
+def early_characters(source, fonts):
+    """Font name -> the characters its first pack's cut holds: what can be drawn before the
+    pack of the whole fonts is in. ASCII and every string of the layouts that the first
+    pack's screens reach (see screen_texts), and in the UI texts' font every text of the UI
+    text table."""
     assets = Path(source) / "assets"
     cfg = json.loads((Path(source) / "platform/web/packs.json").read_text(encoding="utf-8"))
     chars = ascii_characters()
-    for t in strings(json.loads((assets / "config/strings.json").read_text(encoding="utf-8"))):
-        chars |= set(t)
     texts = screen_texts(assets)
     for screen in cfg["packs"][0]["screens"]:
         for t in texts[screen]:
             chars |= set(t)
-    return "".join(sorted(c for c in with_ellipsis_mark(chars) if c >= " "))
+    ui = set()
+    for t in strings(json.loads((assets / "config/strings.json").read_text(encoding="utf-8"))):
+        ui |= set(t)
+    return {name: "".join(sorted(c for c in with_ellipsis_mark(chars | (ui if name == UI_FONT else set()))
+                                 if c >= " "))
+            for name in fonts}
 
 
 def with_ellipsis_mark(chars):
@@ -129,11 +137,14 @@ def make_fonts(source, early, whole, stamp_dir, fonts):
     pack's) and to every character of the game into `whole` (the pack packs.json names in
     'fonts'). Without fontTools both are the whole font files."""
     assets = Path(source) / "assets"
-    cut_fonts(early_characters(source), early, stamp_dir, fonts, "early")
-    cut_fonts(game_characters(assets), whole, stamp_dir, fonts, "whole")
+    cut_fonts(early_characters(source, fonts), early, stamp_dir, fonts, "early")
+    every = game_characters(assets)
+    cut_fonts({name: every for name in fonts}, whole, stamp_dir, fonts, "whole")
 
 
-def cut_fonts(text, out, stamp_dir, fonts, cut):
+def cut_fonts(texts, out, stamp_dir, fonts, cut):
+    """Each font of `fonts` (name -> file) cut to its characters in `texts` (name -> text)
+    into `out`, unless it was from the same characters and fonts."""
     out.mkdir(parents=True, exist_ok=True)
     # Debian's fontTools belongs to Debian's Python, which need not be the one running this.
     python = None
@@ -144,7 +155,8 @@ def cut_fonts(text, out, stamp_dir, fonts, cut):
             break
     if python is None:
         print("web page: fontTools is missing; the fonts go in whole", file=sys.stderr)
-    key = hashlib.sha256(text.encode()).hexdigest() + (" ".join(FONT_CUT) if python else " whole")
+    key = hashlib.sha256(json.dumps(texts, sort_keys=True).encode()).hexdigest()
+    key += " ".join(FONT_CUT) if python else " whole"
     stamp = stamp_dir / f"fonts-{cut}.stamp"
     key += json.dumps({n: str(p) for n, p in fonts.items()})
     if stamp.exists() and stamp.read_text() == key and all((out / p.name).exists() for p in fonts.values()):
@@ -152,9 +164,9 @@ def cut_fonts(text, out, stamp_dir, fonts, cut):
     for name, src in fonts.items():
         dst = out / src.name
         if python:
-            (stamp_dir / f"chars-{cut}.txt").write_text(text, encoding="utf-8")
-            subprocess.run([python, "-m", "fontTools.subset", str(src),
-                            "--text-file=" + str(stamp_dir / f"chars-{cut}.txt"),
+            chars = stamp_dir / f"chars-{cut}-{name}.txt"
+            chars.write_text(texts[name], encoding="utf-8")
+            subprocess.run([python, "-m", "fontTools.subset", str(src), "--text-file=" + str(chars),
                             "--output-file=" + str(dst), *FONT_CUT], check=True)
         else:
             shutil.copyfile(src, dst)

@@ -26,15 +26,18 @@ class BrowserCuts(unittest.TestCase):
         cls.cuts = Path(cls.work.name) / "cuts"
         stamps = Path(cls.work.name) / "stamps"
         stamps.mkdir()
-        cls.early = make_page.early_characters(REPO)
-        cls.whole = make_page.game_characters(REPO / "assets")
+        cls.early = make_page.early_characters(REPO, cls.fonts)
+        whole = make_page.game_characters(REPO / "assets")
         make_page.make_fonts(REPO, cls.cuts / "early", cls.cuts / "whole", stamps, cls.fonts)
         # a character the story draws and no early screen
-        cls.story = min(c for c in check_fonts.used_characters(REPO / "assets") if c not in cls.early)
-        for what, text in (("early-no-po", cls.early.replace("ポ", "")),
-                           ("early-no-dot", cls.early.replace("・", "")),
-                           ("whole-no-story", cls.whole.replace(cls.story, ""))):
-            make_page.cut_fonts(text, cls.cuts / what, stamps, cls.fonts, what)
+        cls.story = min(c for c in check_fonts.used_characters(REPO / "assets") if c not in cls.early["bold"])
+
+        def without(texts, c):
+            return {n: t.replace(c, "") for n, t in texts.items()}
+        for what, texts in (("early-no-po", without(cls.early, "ポ")),
+                            ("early-no-dot", without(cls.early, "・")),
+                            ("whole-no-story", without({n: whole for n in cls.fonts}, cls.story))):
+            make_page.cut_fonts(texts, cls.cuts / what, stamps, cls.fonts, what)
         # the regular font's first cut cut from the bold one
         other = {"regular": cls.fonts["bold"]}
         make_page.cut_fonts(cls.early, cls.cuts / "early-other", stamps, other, "other")
@@ -57,10 +60,9 @@ class BrowserCuts(unittest.TestCase):
         cases = [  # (what, first cut, whole cut, what the lines say: one piece per font)
             ("as the page build cuts them", "early", "whole", []),
             ("the first cut without a character of the UI texts", "early-no-po", "whole",
-             ["browser first cut regular (Mplus2-Medium.otf): U+30DD 'ポ' (assets/config/strings.json)",
-              "browser first cut bold (Mplus1-Bold.otf): U+30DD 'ポ' (assets/config/strings.json)"]),
+             ["browser first cut bold (Mplus1-Bold.otf): U+30DD 'ポ' (assets/config/strings.json)"]),
             ("the first cut without the dot its ellipsis is raised to", "early-no-dot", "whole",
-             ["browser first cut regular (Mplus2-Medium.otf): U+30FB '・' (the height of '…'"]),
+             ["browser first cut bold (Mplus1-Bold.otf): U+30FB '・' (the height of '…'"]),
             ("the whole cut without a story's character", "early", "whole-no-story",
              [f"browser whole cut regular (Mplus2-Medium.otf): U+{ord(self.story):04X}",
               f"browser whole cut bold (Mplus1-Bold.otf): U+{ord(self.story):04X}"]),
@@ -77,14 +79,16 @@ class BrowserCuts(unittest.TestCase):
                     self.assertFalse(any(" bold" in b for b in bad), "\n".join(bad))
 
     def test_an_early_screen_that_draws_a_story_character_needs_it_in_the_first_cut(self):
-        # the title shows a story's character: it must be in the first cut
+        # the title shows a story's character: it must be in both fonts' first cuts
         real = make_page.screen_texts
         make_page.screen_texts = lambda assets: {**real(assets), "": real(assets)[""] | {self.story}}
         try:
             bad = check_fonts.problems(REPO, self.build_with("early", "whole"))
         finally:
             make_page.screen_texts = real
-        self.assertTrue(any("browser first cut" in b and "the screen ''" in b for b in bad), "\n".join(bad))
+        for name in self.fonts:
+            self.assertTrue(any(f"browser first cut {name} " in b and "the screen ''" in b for b in bad),
+                            "\n".join(bad))
 
 
 if __name__ == "__main__":
