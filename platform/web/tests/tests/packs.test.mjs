@@ -6,6 +6,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { serve, launch, phoneContext, openGame, pageError, state, until, tap, storedRecord } from "../lib.mjs";
+import { engines, started, until as untilIn, state as stateOf, tap as tapIn } from "../drivers.mjs";
 
 // The browser itself reports the one request a test cut off; nothing else is on the console.
 function onlyTheCutRequestFailed(errors) {
@@ -91,7 +92,8 @@ test("a first visit on the throttled phone network reaches the opening's first l
     // The title comes with the first pack's fonts, cut to its few characters; the whole
     // cut comes with the opening's pack, and the opening's lines are drawn in it.
     const atTitle = await page.evaluate(() => ({ packs: pomrinWeb.packsIn(), font: pomrinWeb.fontFile("regular") }));
-    if (!atTitle.packs.includes("op")) assert.equal(atTitle.font, "/game/fonts/Mplus2-Medium.otf");
+    assert.ok(!atTitle.packs.includes("op"), "the opening's pack is still on its way at the title");
+    assert.equal(atTitle.font, "/game/fonts/Mplus2-Medium.otf");
     const first = await until(page, (s) => s.screen === "op" && s.screenFrame >= 2, "the opening's first line", 60000);
     await page.waitForTimeout(3000);  // the line has typed itself out
     if (process.env.POMRIN_SHOTS) await page.screenshot({ path: `${process.env.POMRIN_SHOTS}/first-visit-opening.png` });
@@ -109,6 +111,36 @@ test("a first visit on the throttled phone network reaches the opening's first l
     srv.close();
   }
 });
+
+// WebKit cannot slow its own network: the server sends at a phone network's rate instead
+// (each answer on its own, so faster than the throttled Chromium's), late enough that the
+// title is up before the opening's pack and the whole fonts are in.
+const webkit = engines.find((e) => e.name === "webkit");
+test("webkit: a first visit on a slow network reaches the opening's first line, and a tap advances it",
+  { skip: webkit.missing() || false }, async () => {
+    const srv = await serve(undefined, { slow: "1600:150" });
+    const session = await webkit.start(srv.url);
+    try {
+      const page = await session.open(srv.url + "?seed=4&nosw");
+      await started(page, 120000);
+      const atTitle = await page.evaluate(() => ({ packs: pomrinWeb.packsIn(), font: pomrinWeb.fontFile("regular") }));
+      assert.ok(!atTitle.packs.includes("op"), "the opening's pack is still on its way at the title");
+      assert.equal(atTitle.font, "/game/fonts/Mplus2-Medium.otf");
+      await untilIn(page, (s) => s.screen === "op" && s.screenFrame >= 2, "the opening's first line", 60000);
+      await page.wait(3000);  // the line has typed itself out
+      if (process.env.POMRIN_SHOTS) await page.screenshot(`${process.env.POMRIN_SHOTS}/first-visit-opening-webkit.png`);
+      assert.equal(await page.evaluate(() => pomrinWeb.fontFile("regular")), "/game/fonts/whole/Mplus2-Medium.otf");
+      assert.equal(await page.evaluate(() => pomrinWeb.missingGlyphs()), 0, "every character of the line has its glyph");
+      const line = (await stateOf(page)).screenFrame;
+      await tapIn(page, 320, 120);
+      await tapIn(page, 320, 120);
+      await untilIn(page, (s) => s.screenFrame > line, "the next line", 30000);
+      assert.deepEqual(await page.errors(), []);
+    } finally {
+      await session?.close();
+      srv.close();
+    }
+  });
 
 // The program is compiled while it downloads; it still starts when its first download fails
 // (tried again) and when the host sends it with another type than application/wasm (then
