@@ -2,7 +2,8 @@
 // waits inside its transition with a small mark, and goes on with the right pictures once
 // the pack is in; a failed download is tried again. The first visit on a phone network
 // (the throttled profile of the figures script) reaches the opening's first line, drawn
-// in the whole fonts with every glyph, and a tap advances it.
+// in the whole fonts with every glyph (their pack asked for while the program starts), and
+// a tap advances it.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { serve, launch, phoneContext, openGame, pageError, state, until, tap, storedRecord } from "../lib.mjs";
@@ -89,12 +90,14 @@ test("a first visit on the throttled phone network reaches the opening's first l
     await page.goto(srv.url + "?seed=4&nosw");
     // Generous: the figures script measures it; this only says it gets there.
     await page.waitForFunction(() => window.pomrinReady === true, null, { timeout: 90000 });
-    // The title comes with the first pack's fonts, cut to its few characters; the whole
+    // The title is drawn in the first pack's fonts, cut to its few characters; the whole
     // cut comes with the opening's pack, and the opening's lines are drawn in it.
-    const atTitle = await page.evaluate(() => ({ packs: pomrinWeb.packsIn(), font: pomrinWeb.fontFile("regular") }));
-    assert.ok(!atTitle.packs.includes("op"), "the opening's pack is still on its way at the title");
-    assert.equal(atTitle.font, "/game/fonts/Mplus2-Medium.otf");
     const first = await until(page, (s) => s.screen === "op" && s.screenFrame >= 2, "the opening's first line", 60000);
+    // its pack was asked for while the program started, the network idle then
+    const asked = await page.evaluate(() => performance.getEntriesByType("resource")
+      .filter((r) => /\/pack-op\.(data|js)$/.test(r.name)).map((r) => r.startTime - window.pomrinStartedAt));
+    assert.equal(asked.length, 2);
+    assert.ok(asked.every((t) => t < 0), `the opening's pack asked for ${asked.join(", ")} ms after the game started`);
     await page.waitForTimeout(3000);  // the line has typed itself out
     if (process.env.POMRIN_SHOTS) await page.screenshot({ path: `${process.env.POMRIN_SHOTS}/first-visit-opening.png` });
     assert.equal(await page.evaluate(() => pomrinWeb.fontFile("regular")), "/game/fonts/whole/Mplus2-Medium.otf");
@@ -113,8 +116,7 @@ test("a first visit on the throttled phone network reaches the opening's first l
 });
 
 // WebKit cannot slow its own network: the server sends at a phone network's rate instead
-// (each answer on its own, so faster than the throttled Chromium's), late enough that the
-// title is up before the opening's pack and the whole fonts are in.
+// (each answer on its own, so faster than the throttled Chromium's).
 const webkit = engines.find((e) => e.name === "webkit");
 test("webkit: a first visit on a slow network reaches the opening's first line, and a tap advances it",
   { skip: webkit.missing() || false }, async () => {
@@ -123,9 +125,6 @@ test("webkit: a first visit on a slow network reaches the opening's first line, 
     try {
       const page = await session.open(srv.url + "?seed=4&nosw");
       await started(page, 120000);
-      const atTitle = await page.evaluate(() => ({ packs: pomrinWeb.packsIn(), font: pomrinWeb.fontFile("regular") }));
-      assert.ok(!atTitle.packs.includes("op"), "the opening's pack is still on its way at the title");
-      assert.equal(atTitle.font, "/game/fonts/Mplus2-Medium.otf");
       await untilIn(page, (s) => s.screen === "op" && s.screenFrame >= 2, "the opening's first line", 60000);
       await page.wait(3000);  // the line has typed itself out
       if (process.env.POMRIN_SHOTS) await page.screenshot(`${process.env.POMRIN_SHOTS}/first-visit-opening-webkit.png`);
