@@ -9,7 +9,9 @@
 
 Pictures are the stage-scale set in WebP, held to the PNGs by check_pictures.py; those the
 game zooms come at @2x (plan_zoomed). The fonts
-are cut down to ASCII and the characters of the game's texts when fontTools is there. sw.js
+are cut down when fontTools is there: in the first pack to ASCII and the characters the
+first screens can draw, in the pack packs.json names in 'fonts' to every character of the
+game's texts (make_fonts). sw.js
 is stamped with a hash of every file it caches, so a new build is a new version of the
 cached game. Packs are remade only when their inputs changed.
 """
@@ -231,8 +233,9 @@ def layout_symbols(assets):
 def screen_texts(assets):
     """For every screen (root clip label; "" is start-up) every string its clips' layouts
     hold: those of the root clip's children on the screen's frame and of every symbol
-    reached from them through children, frames and the tables of names. The texts a screen
-    can draw are among them (the rest are picture, symbol and class names)."""
+    reached from them through children, frames and the tables of names. The layouts' texts
+    a screen can draw are among them (the rest are picture, symbol and class names); the
+    story's lines, which the code sets, are not (the first pack's screens show none)."""
     syms = layout_symbols(assets)
     memo = {}
 
