@@ -67,6 +67,7 @@ class WebServiceSet : public ServiceSet {
   const SimulatedAds* drawnAds() const override { return &ads_; }
   void prepareAudio() override { audio_.prepare(); }
   void drawWith(SDL_Renderer* renderer) override { capture_.drawWith(renderer); }
+  void useFonts(const FontFiles& fonts) override { capture_.useFonts(fonts); }
 
  private:
   WebText text_;

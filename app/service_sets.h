@@ -40,6 +40,9 @@ class ServiceSet {
   // The window's renderer, which the set's captures of the share picture then draw with
   // (into a texture of it) instead of SDL's software renderer; it must outlive the set.
   virtual void drawWith(SDL_Renderer* renderer) { (void)renderer; }
+  // The font files the set's captures draw texts in from now on (the browser build's
+  // whole fonts, once they have arrived).
+  virtual void useFonts(const FontFiles& /*fonts*/) {}
 };
 
 // One entry of the table: `create` reads the sound and art folders of the options and

@@ -40,6 +40,8 @@ class StageCapture : public NodeCapture {
   // viewport, clip, draw colour and blend mode as they were. It must outlive the capture.
   void drawWith(SDL_Renderer* renderer) { renderer_ = renderer; }
   Image capture(const Node& node, int width, int height) override;
+  // The font files the captures from now on draw their texts in.
+  void useFonts(FontFiles fonts) { fonts_ = std::move(fonts); }
 
  private:
   // The node at its own origin on white, one stage unit a pixel.
