@@ -47,6 +47,7 @@ EM_JS(void, js_started, (), { pomrinWeb.started(); });
 EM_JS(void, js_record_committed, (), { pomrinWeb.committed(); });
 EM_JS(void, js_after_steps, (), { pomrinWeb.afterSteps(); });
 EM_JS(void, js_first_frame, (), { pomrinWeb.firstFrame(); });
+EM_JS(void, js_start_failed, (int canvas), { pomrinWeb.startFailed(canvas); });
 
 // How long a frame goes on reading a new screen's pictures before it leaves the rest to
 // the next one, in ms (a large picture is read in slices: PictureReader).
@@ -111,8 +112,8 @@ struct Host {
     services->useFonts(fonts);
   }
 
-  // One step of the start-up; false when it failed (said on stderr; the loading page
-  // stays).
+  // One step of the start-up; false when it failed (said on stderr, and by the loading
+  // page in a line of its own).
   bool startStep() {
     try {
       switch (start) {
@@ -121,6 +122,7 @@ struct Host {
           renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
           if (!renderer) {
             std::fprintf(stderr, "pomrin2: cannot draw on the canvas: %s\n", SDL_GetError());
+            js_start_failed(1);
             return false;
           }
           start = Start::kServices;
@@ -170,6 +172,7 @@ struct Host {
       }
     } catch (const std::exception& e) {
       std::fprintf(stderr, "pomrin2: %s\n", e.what());
+      js_start_failed(0);
       return false;
     }
     return true;

@@ -476,6 +476,9 @@
     // The game's first frame is drawn (its pictures were read before): the mark of the
     // time to the game, which the tests and the figures read.
     firstFrame() { window.pomrinTitleAt = performance.now(); },
+    // The start-up stopped (the reason is on the console): the page says so instead of
+    // showing its title for ever; without WebGL there is nothing the game can draw with.
+    startFailed(canvas) { fail(TEXT[canvas ? "page.noCanvas" : "page.startFailed"]); },
     openTab(address) { window.open(address, "_blank", "noopener,noreferrer"); },
     shareSupported: () => typeof navigator.share === "function",
     // The transfer code: the Clipboard API where the page may write (a secure page), and

@@ -99,3 +99,30 @@ test("the title stays the page's largest content when the program arrives at onc
     srv.close();
   }
 });
+
+test("a browser without WebGL is told so in Japanese instead of being left at the title", async () => {
+  const srv = await serve();
+  const browser = await launch();
+  try {
+    const context = await phoneContext(browser, srv.url, { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 });
+    // The canvas gives no WebGL context, as on a phone whose browser has WebGL switched off.
+    await context.addInitScript(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    const page = await context.newPage();
+    await page.goto(srv.url + "?seed=4&nosw");
+    const failed = page.locator("#failed");
+    await failed.waitFor({ state: "visible", timeout: 60000 });
+    const text = await failed.textContent();
+    assert.match(text, /WebGL/, `the line says what is missing: ${text}`);
+    assert.match(text, /このブラウザでは/, `the line is the page's own: ${text}`);
+    assert.ok(!(await page.evaluate(() => window.pomrinTitleAt > 0)), "no frame was drawn");
+    await context.close();
+  } finally {
+    await browser.close();
+    srv.close();
+  }
+});
