@@ -8,7 +8,8 @@
   NAME.gz, NAME.br    pre-compressed copies of the files that shrink
 
 Pictures are the stage-scale set in WebP, held to the PNGs by check_pictures.py; those the
-game zooms come at @2x (plan_zoomed). The fonts
+game zooms come at @2x (plan_zoomed); the margins above and below the stage and the wipes
+around it come as their middle and their sides (plan_pieces). The fonts
 are cut down to ASCII and the characters of the game's texts when fontTools is there. sw.js
 is stamped with a hash of every file it caches, so a new build is a new version of the
 cached game. Packs are remade only when their inputs changed.
