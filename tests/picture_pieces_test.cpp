@@ -98,7 +98,8 @@ std::string firstDifference(const std::vector<uint8_t>& a, const std::vector<uin
     for (int c : near) besideJoin = besideJoin || std::abs(x - c) <= 4;
     if (std::abs(a[i] - b[i]) > (besideJoin ? nearFuzz : fuzz))
       return std::to_string(x) + "," + std::to_string(i / 4 / w) + " channel " +
-             std::to_string(i % 4) + ": " + std::to_string(a[i]) + " against " + std::to_string(b[i]);
+             std::to_string(i % 4) + ": " + std::to_string(a[i]) + " against " +
+             std::to_string(b[i]);
   }
   return "";
 }
@@ -151,8 +152,16 @@ TEST_F(PicturePiecesDraw, ThePiecesDrawAsTheWholePictureAndThoseOffTheScreenAreN
   };
   const Screen screens[] = {
       {"wide, at the band's own size", 1280, 40, {320, 20, 640, 960}, true},
-      {"wide, scaled up 1.5 times (filtered across the joins)", 1920, 60, {480, 30, 960, 1440}, true},
-      {"wide, scaled down (a desktop window smaller than the stage)", 640, 20, {160, 10, 320, 480}, true},
+      {"wide, scaled up 1.5 times (filtered across the joins)",
+       1920,
+       60,
+       {480, 30, 960, 1440},
+       true},
+      {"wide, scaled down (a desktop window smaller than the stage)",
+       640,
+       20,
+       {160, 10, 320, 480},
+       true},
       {"as wide as the stage, scaled (a phone held upright)", 960, 60, {0, 30, 960, 1440}, false},
       {"a little wider than the stage", 1000, 60, {20, 30, 960, 1440}, true},
   };
@@ -181,7 +190,8 @@ TEST_F(PicturePiecesDraw, ThePiecesDrawAsTheWholePictureAndThoseOffTheScreenAreN
       if (!sc.sides) {
         EXPECT_EQ(firstDifference(got, want, sc.w, kFuzz, joins, kJoinFuzz), "");
       } else {
-        EXPECT_NE(firstDifference(got, want, sc.w, kFuzz, joins, kJoinFuzz), "") << "the sides are missing";
+        EXPECT_NE(firstDifference(got, want, sc.w, kFuzz, joins, kJoinFuzz), "")
+            << "the sides are missing";
       }
       saveSides(px_, pieces_);
       EXPECT_EQ(inPieces.lookAgainForMissing(), sc.sides);

@@ -32,14 +32,16 @@ PicturePieces PicturePieces::load(const std::string& artDir) {
     if (!e.is_object() || !e.contains("w") || !e["w"].is_number_integer() || !e.contains("h") ||
         !e["h"].is_number_integer() || e["w"].get<int>() < 1 || e["h"].get<int>() < 1 ||
         !e.contains("pieces") || !e["pieces"].is_array() || e["pieces"].empty())
-      throw std::runtime_error(where + " needs whole \"w\", \"h\" of at least 1 and a list of \"pieces\"");
+      throw std::runtime_error(where +
+                               " needs whole \"w\", \"h\" of at least 1 and a list of \"pieces\"");
     PictureInPieces pic{e["w"].get<int>(), e["h"].get<int>(), {}};
     for (const auto& p : e["pieces"]) {
       if (!p.is_object() || !p.contains("file") || !p["file"].is_string() ||
-          p["file"].get<std::string>().empty() || !p.contains("at") || !wholeNumbers(p["at"], 4, 0) ||
-          p["at"][2].get<int>() < 1 || p["at"][3].get<int>() < 1 ||
+          p["file"].get<std::string>().empty() || !p.contains("at") ||
+          !wholeNumbers(p["at"], 4, 0) || p["at"][2].get<int>() < 1 || p["at"][3].get<int>() < 1 ||
           (p.contains("from") && !wholeNumbers(p["from"], 2, 0)))
-        throw std::runtime_error(where + ": a piece needs a \"file\", \"at\": [x, y, w, h] in whole "
+        throw std::runtime_error(where +
+                                 ": a piece needs a \"file\", \"at\": [x, y, w, h] in whole "
                                  "pixels (w and h at least 1) and may have \"from\": [x, y]");
       PicturePiece piece{p["file"].get<std::string>(), p["at"][0].get<int>(), p["at"][1].get<int>(),
                          p["at"][2].get<int>(), p["at"][3].get<int>()};
@@ -48,7 +50,8 @@ PicturePieces PicturePieces::load(const std::string& artDir) {
         piece.fromY = p["from"][1].get<int>();
       }
       if (piece.x + piece.w > pic.w || piece.y + piece.h > pic.h)
-        throw std::runtime_error(where + ": the piece '" + piece.file + "' lies outside the picture");
+        throw std::runtime_error(where + ": the piece '" + piece.file +
+                                 "' lies outside the picture");
       pic.pieces.push_back(std::move(piece));
     }
     out.pictures_[name] = std::move(pic);

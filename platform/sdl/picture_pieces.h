@@ -25,8 +25,8 @@
 namespace pomrin {
 
 struct PicturePiece {
-  std::string file;          // a picture name of the art folder
-  int x = 0, y = 0;          // the part of the whole picture it draws, pixels
+  std::string file;  // a picture name of the art folder
+  int x = 0, y = 0;  // the part of the whole picture it draws, pixels
   int w = 0, h = 0;
   int fromX = 0, fromY = 0;  // where that part starts in the piece's file, pixels
 };

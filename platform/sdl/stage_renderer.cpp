@@ -640,7 +640,8 @@ void StageRenderer::drawItems(const SDL_Rect& vp) {
             int set = 0;
             PictureTex* p = picture(piece.file, opaqueIn(pic), wanted, &set);
             if (!p) continue;
-            const int f = static_cast<int>(kSetScale[set]);  // the file's pixels to one of the picture's
+            const int f =
+                static_cast<int>(kSetScale[set]);  // the file's pixels to one of the picture's
             const SDL_Rect src{piece.fromX * f, piece.fromY * f, piece.w * f, piece.h * f};
             drawTexture(*p, &src, at, t, item.alpha);
           }
@@ -690,7 +691,8 @@ void StageRenderer::drawTexture(PictureTex& p, const SDL_Rect* src, const SDL_FR
   // An opaque picture drawn fully opaque is copied, not blended; one drawn at its own size
   // is sampled nearest, and filtered only when the window scales it.
   const SDL_BlendMode blend = p.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  const float w = static_cast<float>(src ? src->w : p.w), h = static_cast<float>(src ? src->h : p.h);
+  const float w = static_cast<float>(src ? src->w : p.w),
+              h = static_cast<float>(src ? src->h : p.h);
   const SDL_ScaleMode scale = std::abs(dst.w - w) < 0.01f && std::abs(dst.h - h) < 0.01f
                                   ? SDL_ScaleModeNearest
                                   : SDL_ScaleModeLinear;
