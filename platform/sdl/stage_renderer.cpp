@@ -65,7 +65,8 @@ StageRenderer::StageRenderer(SDL_Renderer* renderer, std::string artDir, FontFil
     : renderer_(renderer),
       artDir_(std::move(artDir)),
       fonts_(std::move(fonts)),
-      patches_(PicturePatches::load(artDir_)) {
+      patches_(PicturePatches::load(artDir_)),
+      pieces_(PicturePieces::load(artDir_)) {
   if (!TTF_WasInit()) TTF_Init();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -128,7 +129,11 @@ bool opaqueIn(const Picture& pic) {
 }  // namespace
 
 StageRenderer::PictureTex* StageRenderer::picture(const Picture& pic, int wanted) {
-  const std::string& name = pic.picture();
+  return picture(pic.picture(), opaqueIn(pic), wanted);
+}
+
+StageRenderer::PictureTex* StageRenderer::picture(const std::string& name, bool opaque, int wanted,
+                                                  int* setOut) {
   bool lookedNow = false;
   // The set wanted, else the next smaller that has the picture, else the next larger: a
   // picture the browser build ships only in the set it is zoomed in (her level-up poses
@@ -141,9 +146,12 @@ StageRenderer::PictureTex* StageRenderer::picture(const Picture& pic, int wanted
     if (!p) {
       // An empty entry marks a set that lacks the picture, so its file is looked for once.
       lookedNow = true;
-      p = &keepPicture(name, s, loadTexture(name + kSetSuffix[s]), opaqueIn(pic));
+      p = &keepPicture(name, s, loadTexture(name + kSetSuffix[s]), opaque);
     }
-    if (p->tex) return p;
+    if (p->tex) {
+      if (setOut) *setOut = s;
+      return p;
+    }
   }
   if (lookedNow) ++missing_;
   return nullptr;
@@ -196,7 +204,22 @@ bool StageRenderer::offScreenMargin(const DrawItem& item, const SDL_Rect& vp) co
   return !overlaps(dst, visible_);
 }
 
-const Picture* StageRenderer::nextUnread(const SDL_Rect& vp, int* wanted) const {
+bool StageRenderer::cutAtVisible(const DrawItem& item) const {
+  return hasVisible_ && item.node->placement() && item.node->placement()->beyondStage;
+}
+
+SDL_FRect StageRenderer::pieceOnOutput(const DrawItem& item, const PictureInPieces& whole,
+                                       const PicturePiece& piece, const SDL_Rect& vp) {
+  const Rect b = static_cast<const Picture&>(*item.node).ownBounds();
+  const double kx = b.w / whole.w, ky = b.h / whole.h;  // stage units to a pixel
+  const Rect part{b.x + piece.x * kx, b.y + piece.y * ky, piece.w * kx, piece.h * ky};
+  const Rect r = item.transform.apply(part);
+  const double k = vp.w / 640.0;
+  return SDL_FRect{static_cast<float>(vp.x + r.x * k), static_cast<float>(vp.y + r.y * k),
+                   static_cast<float>(r.w * k), static_cast<float>(r.h * k)};
+}
+
+bool StageRenderer::nextUnread(const SDL_Rect& vp, Unread* next) const {
   const double k = vp.w / 640.0;
   for (const DrawItem& item : items_) {
     if (item.kind != NodeKind::Picture) continue;
@@ -205,15 +228,27 @@ const Picture* StageRenderer::nextUnread(const SDL_Rect& vp, int* wanted) const 
     if (offScreenMargin(item, vp)) continue;  // never read, as drawItems never reads it
     // As drawItems picks the set: read once a set has the picture or every set was looked at.
     const int set = setFor(k * std::max(std::abs(t.sx), std::abs(t.sy)));
+    if (const PictureInPieces* whole = pieces_.find(pic.picture())) {
+      // the pieces drawItems would draw: those on the part of the output it is cut at
+      const SDL_Rect& cut = cutAtVisible(item) ? visible_ : vp;
+      for (const PicturePiece& piece : whole->pieces) {
+        if (!overlaps(pieceOnOutput(item, *whole, piece, vp), cut) || lookedFor(piece.file, set))
+          continue;
+        *next = Unread{piece.file, opaqueIn(pic), set};
+        return true;
+      }
+      continue;
+    }
     if (lookedFor(pic.picture(), set)) continue;
-    *wanted = set;
-    return &pic;
+    *next = Unread{pic.picture(), opaqueIn(pic), set};
+    return true;
   }
-  return nullptr;
+  return false;
 }
 
-void StageRenderer::startReading(const Picture& pic, int wanted) {
-  const std::string& name = pic.picture();
+void StageRenderer::startReading(const Unread& next) {
+  const std::string& name = next.name;
+  const int wanted = next.wanted;
   int set = -1;
   for (int i = 0; i < kSets && set < 0; ++i) {
     const int s = i <= wanted ? wanted - i : i;  // in the order picture tries them
@@ -237,14 +272,14 @@ void StageRenderer::startReading(const Picture& pic, int wanted) {
       reading_->reader = std::make_unique<PictureReader>(artDir_ + "/" + base + ".png");
       return;
     }
-    picture(pic, wanted);
+    picture(name, next.opaque, wanted);
     return;
   }
   reading_ = std::make_unique<Reading>();
   reading_->name = name;
   reading_->set = set;
   reading_->wanted = wanted;
-  reading_->opaque = opaqueIn(pic);
+  reading_->opaque = next.opaque;
   reading_->reader = std::make_unique<PictureReader>(artDir_ + "/" + file + ".png");
 }
 
@@ -298,12 +333,11 @@ bool StageRenderer::loadNextPicture(const SDL_Rect& vp, double budgetMs) {
   const Clock::time_point until =
       Clock::now() + std::chrono::duration_cast<Clock::duration>(
                          std::chrono::duration<double, std::milli>(budgetMs));
-  int wanted = 0;
+  Unread next;
   do {
     if (!reading_) {
-      const Picture* next = nextUnread(vp, &wanted);
-      if (!next) return false;
-      startReading(*next, wanted);
+      if (!nextUnread(vp, &next)) return false;
+      startReading(next);
       if (!reading_) continue;  // read at once
     }
     bool whole = reading_->reader->done();
@@ -328,7 +362,7 @@ bool StageRenderer::loadNextPicture(const SDL_Rect& vp, double budgetMs) {
     }
     finishReading();
   } while (Clock::now() < until);
-  return reading_ || nextUnread(vp, &wanted);
+  return reading_ || nextUnread(vp, &next);
 }
 
 SDL_Texture* StageRenderer::loadTexture(const std::string& name) {
@@ -621,25 +655,26 @@ void StageRenderer::drawItems(const SDL_Rect& vp) {
         if (beyond && offScreenMargin(item, vp)) break;
         // The set made for the size it is drawn at: @2x on a HiDPI window, @4x where the
         // game zooms a picture (the level-up, the ending screen) on a large window.
-        PictureTex* p = picture(pic, setFor(k * std::max(std::abs(t.sx), std::abs(t.sy))));
+        const int wanted = setFor(k * std::max(std::abs(t.sx), std::abs(t.sy)));
+        if (const PictureInPieces* whole = pieces_.find(pic.picture())) {
+          // Each piece over its part, those off the part of the output drawn to not even
+          // read (a phone held upright reads only the middle of a wide margin).
+          for (const PicturePiece& piece : whole->pieces) {
+            const SDL_FRect at = pieceOnOutput(item, *whole, piece, vp);
+            if (!overlaps(at, beyond ? visible_ : vp)) continue;
+            int set = 0;
+            PictureTex* p = picture(piece.file, opaqueIn(pic), wanted, &set);
+            if (!p) continue;
+            const int f =
+                static_cast<int>(kSetScale[set]);  // the file's pixels to one of the picture's
+            const SDL_Rect src{piece.fromX * f, piece.fromY * f, piece.w * f, piece.h * f};
+            drawTexture(*p, &src, at, t, item.alpha);
+          }
+          break;
+        }
+        PictureTex* p = picture(pic, wanted);
         if (!p) break;
-        p->lastUsed = frame_;
-        int flip = SDL_FLIP_NONE;
-        if (t.sx < 0) flip |= SDL_FLIP_HORIZONTAL;
-        if (t.sy < 0) flip |= SDL_FLIP_VERTICAL;
-        const Uint8 alpha = static_cast<Uint8>(std::clamp(item.alpha * 255.0, 0.0, 255.0));
-        // An opaque picture drawn fully opaque is copied, not blended; one drawn at its
-        // own size is sampled nearest, and filtered only when the window scales it.
-        const SDL_BlendMode blend =
-            p->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-        const SDL_ScaleMode scale = std::abs(dst.w - p->w) < 0.01f && std::abs(dst.h - p->h) < 0.01f
-                                        ? SDL_ScaleModeNearest
-                                        : SDL_ScaleModeLinear;
-        if (blend != p->blend) SDL_SetTextureBlendMode(p->tex, p->blend = blend);
-        if (scale != p->scale) SDL_SetTextureScaleMode(p->tex, p->scale = scale);
-        SDL_SetTextureAlphaMod(p->tex, alpha);
-        SDL_RenderCopyExF(renderer_, p->tex, nullptr, &dst, 0, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+        drawTexture(*p, nullptr, dst, t, item.alpha);
         break;
       }
       case NodeKind::Rect: {
@@ -669,6 +704,27 @@ void StageRenderer::drawItems(const SDL_Rect& vp) {
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (frame_ % 60 == 0) dropUnused();
+}
+
+void StageRenderer::drawTexture(PictureTex& p, const SDL_Rect* src, const SDL_FRect& dst,
+                                const Transform& t, double itemAlpha) {
+  p.lastUsed = frame_;
+  int flip = SDL_FLIP_NONE;
+  if (t.sx < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if (t.sy < 0) flip |= SDL_FLIP_VERTICAL;
+  const Uint8 alpha = static_cast<Uint8>(std::clamp(itemAlpha * 255.0, 0.0, 255.0));
+  // An opaque picture drawn fully opaque is copied, not blended; one drawn at its own size
+  // is sampled nearest, and filtered only when the window scales it.
+  const SDL_BlendMode blend = p.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  const float w = static_cast<float>(src ? src->w : p.w),
+              h = static_cast<float>(src ? src->h : p.h);
+  const SDL_ScaleMode scale = std::abs(dst.w - w) < 0.01f && std::abs(dst.h - h) < 0.01f
+                                  ? SDL_ScaleModeNearest
+                                  : SDL_ScaleModeLinear;
+  if (blend != p.blend) SDL_SetTextureBlendMode(p.tex, p.blend = blend);
+  if (scale != p.scale) SDL_SetTextureScaleMode(p.tex, p.scale = scale);
+  SDL_SetTextureAlphaMod(p.tex, alpha);
+  SDL_RenderCopyExF(renderer_, p.tex, src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 bool StageRenderer::lookAgainForMissing() {

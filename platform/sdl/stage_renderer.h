@@ -22,6 +22,7 @@
 #include "engine/symbol.h"
 #include "engine/text_layout.h"
 #include "platform/sdl/picture_patches.h"
+#include "platform/sdl/picture_pieces.h"
 #include "platform/sdl/picture_reader.h"
 
 namespace pomrin {
@@ -155,18 +156,27 @@ class StageRenderer {
   // zoomed pictures have an @4x), or else from the next larger (the browser build ships
   // some zoomed pictures at @2x alone); nullptr when no set's file can be read.
   PictureTex* picture(const Picture& pic, int wanted);
+  // The same for the picture file `name` (a picture, or a piece of one); `set`, when given,
+  // is told the set it came from.
+  PictureTex* picture(const std::string& name, bool opaque, int wanted, int* set = nullptr);
   // The entry of set `set` for the picture `name` (tex null: the set lacks it).
   PictureTex& keepPicture(const std::string& name, int set, SDL_Texture* tex, bool opaque);
   // Whether picture would read no file for `name` at `wanted`: a set has it, or every
   // set it would try was looked at.
   bool lookedFor(const std::string& name, int wanted) const;
   bool anySetHas(const std::string& name) const;
-  // The first picture of the list that the next draw would read and has not: nullptr
-  // when there is none; `wanted` is the set it is drawn from.
-  const Picture* nextUnread(const SDL_Rect& viewport, int* wanted) const;
-  // Begins reading `pic` a slice at a time (reading_), or reads it at once: a patch whose
+  // A picture file the next draw would read.
+  struct Unread {
+    std::string name;  // the picture's, or its piece's
+    bool opaque = false;
+    int wanted = 0;  // the set it is drawn from
+  };
+  // The first picture file of the list that the next draw would read and has not: false
+  // when there is none.
+  bool nextUnread(const SDL_Rect& viewport, Unread* next) const;
+  // Begins reading `next` a slice at a time (reading_), or reads it at once: a patch whose
   // bases are kept is small.
-  void startReading(const Picture& pic, int wanted);
+  void startReading(const Unread& next);
   // The rows of the picture being read that are whole now go to its texture.
   void uploadReadRows();
   void finishReading();
@@ -174,6 +184,14 @@ class StageRenderer {
   SDL_Texture* loadTexture(const std::string& name);
   // A picture placed beyond the stage that falls wholly outside the visible output.
   bool offScreenMargin(const DrawItem& item, const SDL_Rect& viewport) const;
+  // Where a picture item's piece is drawn on the output, in pixels.
+  static SDL_FRect pieceOnOutput(const DrawItem& item, const PictureInPieces& whole,
+                                 const PicturePiece& piece, const SDL_Rect& viewport);
+  // Whether an item's drawing is cut at the visible output (a margin) or at the viewport.
+  bool cutAtVisible(const DrawItem& item) const;
+  // Draws a picture's texture (or the part `src` of it) over dst on the output.
+  void drawTexture(PictureTex& p, const SDL_Rect* src, const SDL_FRect& dst, const Transform& t,
+                   double alpha);
   TTF_Font* font(const std::string& name, int pixelSize);
   void drawItems(const SDL_Rect& viewport);
   void drawText(const TextField& text, const Transform& t, double alpha, double k,
@@ -198,6 +216,7 @@ class StageRenderer {
   std::string artDir_;
   FontFiles fonts_;
   PicturePatches patches_;  // the art folder's patches.json (the browser build's)
+  PicturePieces pieces_;    // the art folder's pieces.json (the browser build's)
   DecodedBases bases_;      // of the patches read last
   // The picture (or a patch's base, for bases_) being read a slice at a time.
   struct Reading {

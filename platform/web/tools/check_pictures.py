@@ -4,8 +4,10 @@
     check_pictures.py BUILD_WEB [--report]
 
 Every picture of the manifest must be in exactly one pack (or its @2x, for the zoomed
-pictures that come only so: web-stage/zoomed.json), at the PNG's size (a patch, as
-web-stage/patches.json lists them, put over its base as the program does), and:
+pictures that come only so: web-stage/zoomed.json; a picture in pieces, as
+web-stage/pieces.json lists them, each of its pieces), at the PNG's size (a patch, as
+web-stage/patches.json lists them, put over its base as the program does; a picture in
+pieces, its pieces put side by side as the program draws them), and:
   - alpha exactly as in the PNG where the PNG's is 0 or 255 (the edges of cut-out pictures
     stay clean: no halo, no fringe of half-transparent pixels where there were none, no
     hole); a half-transparent pixel beside a fully transparent or opaque one (an outline's
@@ -89,6 +91,21 @@ def composed(name, patches, files, work):
     return str(out)
 
 
+def put_together(name, pieces, files, work):
+    """The picture name in pieces as the program draws it, as a PNG in the folder work: the
+    part of each piece's file that it draws, over its part of the picture."""
+    out = Path(work) / (name.replace("/", "_") + ".composed.png")
+    whole = pieces[name]
+    args = ["convert", "-size", f"{whole['w']}x{whole['h']}", "xc:none"]
+    for p in whole["pieces"]:
+        x, y, w, h = p["at"]
+        fx, fy = p.get("from", [0, 0])
+        args += ["(", "webp:" + str(files[p["file"]]), "-crop", f"{w}x{h}+{fx}+{fy}", "+repage", ")",
+                 "-geometry", f"+{x}+{y}", "-compose", "Copy", "-composite"]
+    subprocess.run(args + ["PNG32:" + str(out)], check=True)
+    return str(out)
+
+
 def within(figures):
     mean, alpha, spots = figures
     return alpha == 0 and mean <= MEAN_TOLERANCE and spots <= SPOT_SHARE
@@ -100,12 +117,18 @@ def size_of(path):
 
 
 def expected_pictures(build):
-    """The names the packs must hold: the manifest's, with the zoomed pictures' @2x
+    """The pictures the browser draws: the manifest's, with the zoomed pictures' @2x
     (web-stage/zoomed.json) beside their 1x or in place of it."""
     names = set(json.loads((build / "assets/art/pictures.json").read_text(encoding="utf-8"))["pictures"])
     plan = build / "web-stage/zoomed.json"
     zoomed = json.loads(plan.read_text()) if plan.exists() else {"2x": [], "alone": []}
     return (names - set(zoomed["alone"])) | set(zoomed["2x"])
+
+
+def pieces_of(build):
+    """web-stage/pieces.json's table: picture -> its size and pieces (none: {})."""
+    table = build / "web-stage/pieces.json"
+    return json.loads(table.read_text())["pieces"] if table.exists() else {}
 
 
 def main():
@@ -114,13 +137,18 @@ def main():
         sys.exit(__doc__)
     build = Path(args[0])
     names = expected_pictures(build)
+    pieces = pieces_of(build)
+    # the files the packs must hold: a picture in pieces is its pieces' files
+    files_wanted = (names - set(pieces)) | {p["file"] for n in names & set(pieces) for p in pieces[n]["pieces"]}
     packs = build / "web-stage/webp"
     found = {}
     for p in packs.rglob("*.png"):
         rel = p.relative_to(packs)
         found.setdefault(rel.relative_to(rel.parts[0]).with_suffix("").as_posix(), []).append(p)
-    bad = [f"{n}: in {len(found.get(n, []))} packs" for n in sorted(names) if len(found.get(n, [])) != 1]
-    pairs = [(n, build / "assets/art" / f"{n}.png", found[n][0]) for n in sorted(names) if len(found.get(n, [])) == 1]
+    bad = [f"{n}: in {len(found.get(n, []))} packs" for n in sorted(files_wanted) if len(found.get(n, [])) != 1]
+    whole = lambda n: n not in pieces or all(len(found.get(p["file"], [])) == 1 for p in pieces[n]["pieces"])
+    pairs = [(n, build / "assets/art" / f"{n}.png") for n in sorted(names)
+             if (n in pieces and whole(n)) or len(found.get(n, [])) == 1]
 
     table = build / "web-stage/patches.json"
     patches = json.loads(table.read_text())["patches"] if table.exists() else {}
@@ -134,8 +162,9 @@ def main():
     work = tempfile.TemporaryDirectory()
 
     def one(pair):
-        name, png, _webp = pair
-        shown = composed(name, patches, files, work.name)
+        name, png = pair
+        shown = (put_together(name, pieces, files, work.name) if name in pieces
+                 else composed(name, patches, files, work.name))
         if size_of(png) != size_of(shown):
             return name, None
         return name, measure(png, shown)

@@ -8,7 +8,8 @@
   NAME.gz, NAME.br    pre-compressed copies of the files that shrink
 
 Pictures are the stage-scale set in WebP, held to the PNGs by check_pictures.py; those the
-game zooms come at @2x (plan_zoomed). The fonts
+game zooms come at @2x (plan_zoomed); the margins above and below the stage and the wipes
+around it come as their middle and their sides (plan_pieces). The fonts
 are cut down when fontTools is there: in the first pack to ASCII and the characters the
 first screens can draw, in the pack packs.json names in 'fonts' to every character of the
 game's texts (make_fonts). sw.js
@@ -435,6 +436,64 @@ def with_zoomed(source, art, names, where, stage):
     if not plan.exists() or plan.read_text() != text:
         plan.write_text(text)
     return (names - alone) | set(twice)
+
+
+# The pieces a picture in pieces is cut into, by the part of the picture each draws: the
+# columns left of the middle, the middle, the columns right of it.
+PIECE_SIDES = ("left", "middle", "right")
+
+
+def plan_pieces(source, art, names, where, first, wide):
+    """The pictures packs.json's 'pieces' names, each cut into the columns left of its
+    middle, its middle and the columns right of it: a phone held upright shows only the
+    middle, which goes into the picture's pack; the sides go into the wide pack (unless the
+    picture is the first pack's, which keeps them: a wide screen's title is whole from the
+    start). Each piece's file has one more column of the picture beside each side where
+    another piece joins it, so that linear filtering across the join blends the same
+    pixels the whole picture's would. Returns the table of pieces.json, and for each piece
+    file its picture, the columns cut (x, w) and its pack."""
+    cfg = json.loads((Path(source) / "platform/web/packs.json").read_text(encoding="utf-8")).get("pieces")
+    if not cfg:
+        return {}, {}
+    x0, mw = cfg["middle"]
+    chosen = sorted(n for n in names if any(re.fullmatch(pat, n) for pat in cfg["pictures"]))
+    sizes = picture_sizes(art / f"{n}.png" for n in chosen)
+    table, cuts = {}, {}
+    for n in chosen:
+        w, h = sizes[art / f"{n}.png"]
+        if not 0 < x0 < x0 + mw < w:
+            raise SystemExit(f"web page: {n} is {w} wide, no middle of {mw} from column {x0} with columns beside it")
+        parts = {"left": (0, x0), "middle": (x0, mw), "right": (x0 + mw, w - x0 - mw)}
+        pieces = []
+        for side in PIECE_SIDES:
+            x, pw = parts[side]
+            lo = x - 1 if x > 0 else x  # the neighbour's column on each side that joins one
+            hi = x + pw + 1 if x + pw < w else x + pw
+            name = f"{n}.{side}"
+            pieces.append({"file": name, "at": [x, 0, pw, h], "from": [x - lo, 0]})
+            pack = where[n] if side == "middle" or where[n] == first else wide
+            cuts[name] = (n, lo, hi - lo, pack)
+        table[n] = {"w": w, "h": h, "pieces": pieces}
+    return table, cuts
+
+
+def cut_pieces(art, cuts, folder):
+    """The PNG of each piece, cut from its picture's PNG (with its time, so that its WebP
+    is made again only when the picture changed)."""
+    out = {}
+    for name, (n, x, w, _pack) in sorted(cuts.items()):
+        src, dst = art / f"{n}.png", folder / f"{name}.png"
+        dst.parent.mkdir(parents=True, exist_ok=True)
+        stamp = dst.with_suffix(".cut")
+        key = f"{x} {w} {src.stat().st_mtime_ns}"
+        if not dst.exists() or not stamp.exists() or stamp.read_text() != key:
+            subprocess.run(["convert", str(src), "-crop", f"{w}x100000+{x}+0", "+repage",
+                            "-define", "png:exclude-chunks=date,time", "PNG32:" + str(dst)], check=True)
+            stamp.write_text(key)
+            st = src.stat()
+            os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns + 1 + x * 7919 + w * 31))
+        out[name] = dst
+    return out
 
 
 def picture_sizes(pngs):
@@ -864,6 +923,15 @@ def main():
         patches.pop(n, None)
     sources = {n: art / f"{n}.png" for n in names}
     sources.update(crop_patches(art, patches, stage / "patch-png"))
+    # the wide pictures in pieces: their middle where they were, their sides for a wide screen
+    in_pieces, cuts = plan_pieces(src, art, names, where, packs[0], cfg.get("wide", {}).get("name"))
+    names = (names - set(in_pieces)) | set(cuts)
+    where.update({name: c[3] for name, c in cuts.items()})
+    sources.update(cut_pieces(art, cuts, stage / "piece-png"))
+    pieces_file = stage / "pieces.json"
+    text = json.dumps({"pieces": in_pieces}, indent=0) + "\n"
+    if not pieces_file.exists() or pieces_file.read_text() != text:
+        pieces_file.write_text(text)
     fresh = []
     # every picture is made again when the encoding changed
     ladder_file = stamps / "webp.stamp"
@@ -907,9 +975,9 @@ def main():
             inputs += files_under(whole_fonts)
         if name == "start":
             mounts += [(str(assets_out), "/game/assets"), (str(core / "fonts"), "/game/fonts"), (str(art / "pictures.json"), "/game/art/pictures.json"),
-                       (str(patch_file), "/game/art/patches.json")]
+                       (str(patch_file), "/game/art/patches.json"), (str(pieces_file), "/game/art/pieces.json")]
             inputs += files_under(assets_out) + files_under(core / "fonts") + [
-                art / "pictures.json", patch_file]
+                art / "pictures.json", patch_file, pieces_file]
         pack(a.packager, out, f"pack-{name}", mounts, inputs, stamps)
         if name != "start":
             share_loader(out / f"pack-{name}.js")

@@ -169,6 +169,63 @@ class PlanPacks(unittest.TestCase):
                     self.assertIn(f"'fonts' names '{wrong}'", str(e.exception))
 
 
+class PlanPieces(unittest.TestCase):
+    """A wide picture's middle in its pack, its sides in the wide screen's (the first pack
+    keeps its own), each piece's file with the neighbour's column beside each join, and the
+    pieces put together as the program draws them are the picture again."""
+
+    def plan(self, work, names, where, middle=(4, 4)):
+        cfg = {"pieces": {"pictures": ["margin/.*_top", "story/around"], "middle": list(middle)}}
+        (Path(work) / "platform/web").mkdir(parents=True, exist_ok=True)
+        (Path(work) / "platform/web/packs.json").write_text(json.dumps(cfg))
+        return make_page.plan_pieces(work, Path(work) / "art", names, where, "start", "sides")
+
+    def test_the_pieces_go_where_they_are_seen_and_put_together_are_the_picture(self):
+        with tempfile.TemporaryDirectory() as work:
+            art = Path(work) / "art"
+            for n in ("margin/room_top", "margin/title_top", "story/around", "margin/room_left"):
+                (art / f"{n}.png").parent.mkdir(parents=True, exist_ok=True)
+                subprocess.run(["convert", "-size", "12x3", "xc:none", "-fx",
+                                "i % 2 ? rgb(250, 20 * i, 10 * j) : rgba(5, 100 + 10 * i, 200, 0.5)",
+                                "PNG32:" + str(art / f"{n}.png")], check=True)
+            where = {"margin/room_top": "growth", "margin/title_top": "start", "story/around": "def",
+                     "margin/room_left": "sides"}
+            table, cuts = self.plan(work, set(where), where)
+            self.assertEqual(sorted(table), ["margin/room_top", "margin/title_top", "story/around"])
+            self.assertEqual(table["margin/room_top"], {"w": 12, "h": 3, "pieces": [
+                {"file": "margin/room_top.left", "at": [0, 0, 4, 3], "from": [0, 0]},
+                {"file": "margin/room_top.middle", "at": [4, 0, 4, 3], "from": [1, 0]},
+                {"file": "margin/room_top.right", "at": [8, 0, 4, 3], "from": [1, 0]}]})
+            self.assertEqual({f: (x, w) for f, (_n, x, w, _p) in cuts.items() if f.startswith("margin/room_top")},
+                             {"margin/room_top.left": (0, 5), "margin/room_top.middle": (3, 6),
+                              "margin/room_top.right": (7, 5)})
+            packs = {f: c[3] for f, c in cuts.items()}
+            for name, (middle, sides) in {"margin/room_top": ("growth", "sides"),
+                                          "margin/title_top": ("start", "start"),
+                                          "story/around": ("def", "sides")}.items():
+                self.assertEqual((packs[f"{name}.left"], packs[f"{name}.middle"], packs[f"{name}.right"]),
+                                 (sides, middle, sides), name)
+            pngs = make_page.cut_pieces(art, cuts, Path(work) / "pieces")
+            files = {}
+            for f, png in pngs.items():
+                files[f] = Path(work) / "webp" / f"{f}.webp"
+                files[f].parent.mkdir(parents=True, exist_ok=True)
+                subprocess.run(["cwebp", "-quiet", "-lossless", "-exact", str(png), "-o", str(files[f])], check=True)
+            for name in table:
+                shown = check_pictures.put_together(name, table, files, work)
+                diff = subprocess.run(["compare", "-metric", "AE", str(art / f"{name}.png"), shown, "null:"],
+                                      capture_output=True, text=True).stderr
+                self.assertEqual(float(diff.split()[0]), 0, name)
+
+    def test_a_picture_with_no_columns_beside_its_middle_stops_the_build(self):
+        with tempfile.TemporaryDirectory() as work:
+            art = Path(work) / "art/margin"
+            art.mkdir(parents=True)
+            subprocess.run(["convert", "-size", "8x3", "xc:red", "PNG32:" + str(art / "room_top.png")], check=True)
+            with self.assertRaisesRegex(SystemExit, "margin/room_top is 8 wide"):
+                self.plan(work, {"margin/room_top"}, {"margin/room_top": "growth"}, middle=(4, 4))
+
+
 class PlanZoomed(unittest.TestCase):
     def plan(self, zoomed_txt, packs, layout, where, with_2x):
         with tempfile.TemporaryDirectory() as work:
