@@ -85,7 +85,12 @@ struct Host {
     if (w == cssW && h == cssH && in == safe) return;
     cssW = w, cssH = h;
     safe = in;
-    SDL_SetWindowSize(window, static_cast<int>(w), static_cast<int>(h));
+    // A window already of this size keeps its canvas: setting the canvas's size again makes
+    // the browser make its drawing buffer anew, tens of ms on a phone.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    if (ww != static_cast<int>(w) || wh != static_cast<int>(h))
+      SDL_SetWindowSize(window, static_cast<int>(w), static_cast<int>(h));
     const Letterbox lb = letterbox(w, h, safe);
     if (views) views->placeViews(lb.x, lb.y, lb.scale());
     // The painter works in the canvas's pixels: the insets at the pixel ratio.
@@ -122,7 +127,9 @@ struct Host {
           start = Start::kCanvas;
           break;
         case Start::kCanvas:
-          // Sizing the canvas's drawing buffer is a step of its own: tens of ms on a phone.
+          // The canvas's size and the safe area, read in a step of its own: the window was made
+          // at the page's size, so its drawing buffer is made again only when the page's size
+          // changed meanwhile (tens of ms on a phone).
           resize();
           start = Start::kGame;
           break;
@@ -256,11 +263,16 @@ int runWeb(const HostOptions& options) {
   // The stage is drawn in 2D: no depth or stencil buffer, which makes the drawing
   // context quicker to create. The window is made for OpenGL at once, so that the
   // renderer does not make it again; it takes the game's title once the game's texts
-  // are read (the page's own title meanwhile).
+  // are read (the page's own title meanwhile). It is made at the page's size, so that the
+  // drawing context is made with the canvas's final drawing buffer, not made again for it
+  // in the step that sizes the canvas.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-  h->window =
-      SDL_CreateWindow(nullptr, 0, 0, 640, 960, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
+  const double boxW = js_box_width(), boxH = js_box_height();
+  const bool boxKnown = boxW >= 1 && boxH >= 1;
+  h->window = SDL_CreateWindow(nullptr, 0, 0, boxKnown ? static_cast<int>(boxW) : 640,
+                               boxKnown ? static_cast<int>(boxH) : 960,
+                               SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
   if (!h->window) {
     std::fprintf(stderr, "pomrin2: cannot draw on the canvas: %s\n", SDL_GetError());
     return 1;

@@ -99,3 +99,52 @@ test("the title stays the page's largest content when the program arrives at onc
     srv.close();
   }
 });
+
+// The program's window is made at the page's size, so the canvas's drawing buffer has its
+// final size when the drawing context is made: setting a canvas's size makes the browser
+// make its drawing buffer anew (tens of ms on a phone). A page that changes its size
+// afterwards (a phone turned) still gets a buffer of its new size.
+test("the canvas's drawing buffer is not sized again after its drawing context is made, until the page changes size", async () => {
+  const srv = await serve();
+  const browser = await launch();
+  try {
+    const context = await phoneContext(browser, srv.url, { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 });
+    await context.addInitScript(() => {
+      window.canvasSizes = { made: false, after: [] };
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (...args) {
+        const c = getContext.apply(this, args);
+        if (c && this.id === "canvas" && /webgl/.test(args[0])) window.canvasSizes.made = true;
+        return c;
+      };
+      for (const side of ["width", "height"]) {
+        const d = Object.getOwnPropertyDescriptor(HTMLCanvasElement.prototype, side);
+        Object.defineProperty(HTMLCanvasElement.prototype, side, {
+          get: d.get,
+          set(v) {
+            if (this.id === "canvas" && window.canvasSizes.made) window.canvasSizes.after.push(`${side} ${v}`);
+            d.set.call(this, v);
+          },
+        });
+      }
+    });
+    const page = await context.newPage();
+    await page.goto(srv.url + "?seed=4&nosw");
+    await page.waitForFunction(() => window.pomrinTitleAt > 0, null, { timeout: 60000 });
+    await page.waitForTimeout(500);
+    const upright = await page.evaluate(() => ({
+      made: window.canvasSizes.made, after: window.canvasSizes.after.slice(),
+      w: document.getElementById("canvas").width, h: document.getElementById("canvas").height,
+    }));
+    assert.equal(upright.made, true, "the game draws through WebGL");
+    assert.deepEqual(upright.after, [], "the canvas was sized again after its drawing context was made");
+    assert.deepEqual([upright.w, upright.h], [390 * 3, 844 * 3], "the drawing buffer has the page's size in pixels");
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForFunction(() => document.getElementById("canvas").width === 844 * 3, null, { timeout: 10000 });
+    assert.equal(await page.evaluate(() => document.getElementById("canvas").height), 390 * 3);
+    await context.close();
+  } finally {
+    await browser.close();
+    srv.close();
+  }
+});
