@@ -707,13 +707,17 @@
   // The loader of a pack after the first is one line, pomrinPack(its .data, [[file, start,
   // end], ...]) (make_page.py cuts the file packager's loader to that): the files go into
   // the file system as the packager's loader would put them, from the bytes fetched above.
+  // Each folder is made once: a pack holds hundreds of files in a few dozen folders, and
+  // making a folder's whole path again looks up every part of it.
+  const folders = new Set();
   window.pomrinPack = (data, files) => {
     const write = () => {
       const bytes = new Uint8Array(Module.getPreloadedPackage(data));
       for (const [name, start, end] of files) {
         const at = name.lastIndexOf("/");
-        FS.mkdirTree(name.slice(0, at));
-        FS.createDataFile(name.slice(0, at), name.slice(at + 1), bytes.subarray(start, end), true, true, true);
+        const folder = name.slice(0, at);
+        if (!folders.has(folder)) { FS.mkdirTree(folder); folders.add(folder); }
+        FS.createDataFile(folder, name.slice(at + 1), bytes.subarray(start, end), true, true, true);
       }
     };
     if (Module.calledRun) write(); else Module.preRun.push(write);
