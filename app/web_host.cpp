@@ -5,9 +5,9 @@
 // commit hook calls it). Its tests read
 // the game back through the scenario runner's own `state` and `tree` answers and finder.
 // The start-up runs in small steps, one per turn of the page's thread (the drawing
-// context, the services, the game's texts, the canvas's size, each part of the game's loading, the
-// painter, each picture of the first screen), so that the page answers throughout; the first frame
-// follows them, and the sound device opens in a frame of its own after it.
+// context, the renderer, the services, the game's texts, the canvas's size, each part of the game's
+// loading, the painter, each picture of the first screen), so that the page answers throughout; the
+// first frame follows them, and the sound device opens in a frame of its own after it.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -47,6 +47,16 @@ EM_JS(void, js_started, (), { pomrinWeb.started(); });
 EM_JS(void, js_record_committed, (), { pomrinWeb.committed(); });
 EM_JS(void, js_after_steps, (), { pomrinWeb.afterSteps(); });
 EM_JS(void, js_first_frame, (), { pomrinWeb.firstFrame(); });
+// Makes the canvas's WebGL context with the attributes the renderer's context asks for (no
+// alpha, depth, stencil or antialiasing): asked for again, the canvas hands back the one it
+// has, so the renderer's creation no longer includes the browser's making of it.
+EM_JS(void, js_make_context, (), {
+  try {
+    Module.canvas.getContext("webgl",
+                             {alpha : false, depth : false, stencil : false, antialias : false});
+  } catch (e) {
+  }
+});
 
 // How long a frame goes on reading a new screen's pictures before it leaves the rest to
 // the next one, in ms (a large picture is read in slices: PictureReader).
@@ -64,8 +74,18 @@ struct Host {
   std::unique_ptr<Game> loading;  // until then
   FontFiles fonts;
   // The start-up's steps, in order.
-  enum class Start { kRenderer, kServices, kTexts, kCanvas, kGame, kPainter, kPictures, kRunning };
-  Start start = Start::kRenderer;
+  enum class Start {
+    kContext,
+    kRenderer,
+    kServices,
+    kTexts,
+    kCanvas,
+    kGame,
+    kPainter,
+    kPictures,
+    kRunning
+  };
+  Start start = Start::kContext;
   std::unique_ptr<StageRenderer> stageRenderer;
   std::unique_ptr<FramePainter> painter;
   std::unique_ptr<TickPacer> pacer;
@@ -105,6 +125,11 @@ struct Host {
   bool startStep() {
     try {
       switch (start) {
+        case Start::kContext:
+          // The browser's drawing context, in a step of its own before the renderer's.
+          js_make_context();
+          start = Start::kRenderer;
+          break;
         case Start::kRenderer:
           renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
           if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);

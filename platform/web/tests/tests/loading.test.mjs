@@ -103,7 +103,9 @@ test("the title stays the page's largest content when the program arrives at onc
 // The program's window is made at the page's size, so the canvas's drawing buffer has its
 // final size when the drawing context is made: setting a canvas's size makes the browser
 // make its drawing buffer anew (tens of ms on a phone). A page that changes its size
-// afterwards (a phone turned) still gets a buffer of its new size.
+// afterwards (a phone turned) still gets a buffer of its new size. The drawing context,
+// made in a step before the renderer's, has the renderer's attributes (no alpha, depth,
+// stencil or antialiasing).
 test("the canvas's drawing buffer is not sized again after its drawing context is made, until the page changes size", async () => {
   const srv = await serve();
   const browser = await launch();
@@ -132,11 +134,19 @@ test("the canvas's drawing buffer is not sized again after its drawing context i
     await page.goto(srv.url + "?seed=4&nosw");
     await page.waitForFunction(() => window.pomrinTitleAt > 0, null, { timeout: 60000 });
     await page.waitForTimeout(500);
-    const upright = await page.evaluate(() => ({
-      made: window.canvasSizes.made, after: window.canvasSizes.after.slice(),
-      w: document.getElementById("canvas").width, h: document.getElementById("canvas").height,
-    }));
+    const upright = await page.evaluate(() => {
+      const a = GLctx.getContextAttributes();
+      return {
+        made: window.canvasSizes.made, after: window.canvasSizes.after.slice(),
+        w: document.getElementById("canvas").width, h: document.getElementById("canvas").height,
+        same: GLctx === document.getElementById("canvas").getContext("webgl"),
+        attributes: { alpha: a.alpha, depth: a.depth, stencil: a.stencil, antialias: a.antialias },
+      };
+    });
     assert.equal(upright.made, true, "the game draws through WebGL");
+    // The context is made before the renderer asks for one: it has what the renderer asks.
+    assert.equal(upright.same, true, "the renderer draws on the canvas's own context");
+    assert.deepEqual(upright.attributes, { alpha: false, depth: false, stencil: false, antialias: false });
     assert.deepEqual(upright.after, [], "the canvas was sized again after its drawing context was made");
     assert.deepEqual([upright.w, upright.h], [390 * 3, 844 * 3], "the drawing buffer has the page's size in pixels");
     await page.setViewportSize({ width: 844, height: 390 });
