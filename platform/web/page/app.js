@@ -833,7 +833,9 @@
   // which counts it as the page's largest content) sees first, also where the program
   // would arrive at once; waiting for the paint costs the first frame about 0.1 s on a
   // phone network. The paint is the browser's report of the largest content being the
-  // title; where the browser makes no such report, two animation frames after the picture
+  // title (the picture element, or the loading box whose background is the same picture
+  // with the margins, where that box does not cover the whole screen and so counts as
+  // content); where the browser makes no such report, two animation frames after the picture
   // is decoded. A picture that is slow to come, or a page that is not shown (which paints
   // nothing), holds nothing back for more than a second after its bytes or two in all.
   function titlePainted() {
@@ -848,7 +850,7 @@
       const types = (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes) || [];
       if (types.includes("largest-contentful-paint")) {
         const watch = new PerformanceObserver((list) => {
-          if (list.getEntries().some((e) => e.element === img)) { watch.disconnect(); resolve(); }
+          if (list.getEntries().some((e) => e.element === img || e.element === loading)) { watch.disconnect(); resolve(); }
         });
         watch.observe({ type: "largest-contentful-paint", buffered: true });
       } else {

@@ -1,7 +1,8 @@
 // The loading page is the title picture, placed where the stage will be: 2 : 3, centred,
 // as large as fits, on phones of every shape, and the stage then comes exactly where it
-// was. While it is up it is the page's content for the browser too (its largest
-// contentful paint, which Chromium reports and the page's speed is judged by): a page
+// was; the title's top and bottom margins show behind it (screen.test.mjs). While it is up
+// it is the page's content for the browser too (its largest contentful paint, which
+// Chromium reports and the page's speed is judged by): a page
 // whose title the browser does not count has the tap hint, seconds later, as its content.
 // Chromium only: WebKit reports no largest paint. The program is held back meanwhile, and
 // where it arrives at once its start-up waits for the title's paint all the same.
@@ -51,7 +52,9 @@ test("the title picture is the page's first content and sits where the stage com
         return { paints: window.paints.slice(), x: r.left, y: r.top, w: r.width, h: r.height, bw: innerWidth, bh: innerHeight };
       });
       const where = `${screen.name} (${screen.width} x ${screen.height})`;
-      assert.equal(seen.paints[0], "loading-title", `${where}: the page's first content is ${JSON.stringify(seen.paints)}`);
+      // The picture element, or the loading box behind it, whose background is the same
+      // picture with the title's margins (where it does not cover the whole screen).
+      assert.ok(["loading-title", "loading"].includes(seen.paints[0]), `${where}: the page's first content is ${JSON.stringify(seen.paints)}`);
       assert.ok(Math.abs(seen.w * 3 - seen.h * 2) <= 3, `${where}: the picture is ${seen.w} x ${seen.h}, not 2 : 3`);
       assert.ok(Math.abs(seen.w - seen.bw) <= 1 || Math.abs(seen.h - seen.bh) <= 1, `${where}: the picture is not as large as fits`);
       assert.ok(seen.w <= seen.bw + 1 && seen.h <= seen.bh + 1, `${where}: the picture overflows the screen`);
