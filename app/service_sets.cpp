@@ -66,6 +66,7 @@ class WebServiceSet : public ServiceSet {
   }
   const SimulatedAds* drawnAds() const override { return &ads_; }
   void prepareAudio() override { audio_.prepare(); }
+  void useFonts(const FontFiles& fonts) override { capture_.useFonts(fonts); }
 
  private:
   WebText text_;

@@ -37,6 +37,9 @@ class ServiceSet {
   // Opens the sound device ahead of the first sound; a set that opens it at no cost, or
   // has none, does nothing.
   virtual void prepareAudio() {}
+  // The font files the set's captures draw texts in from now on (the browser build's
+  // whole fonts, once they have arrived).
+  virtual void useFonts(const FontFiles& /*fonts*/) {}
 };
 
 // One entry of the table: `create` reads the sound and art folders of the options and

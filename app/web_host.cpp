@@ -120,6 +120,22 @@ struct Host {
     safePx = Insets{in.top * k, in.right * k, in.bottom * k, in.left * k};
   }
 
+  // The font files fonts.json finds now: those of a pack just in are handed to the
+  // renderer and the captures (the same files as before change nothing).
+  void useArrivedFonts() {
+    FontFiles now;
+    try {
+      now = loadFontFiles(config.assetsDir);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "pomrin2: %s\n", e.what());
+      return;
+    }
+    if (now == fonts) return;
+    fonts = std::move(now);
+    stageRenderer->useFonts(fonts);
+    services->useFonts(fonts);
+  }
+
   // One step of the start-up; false when it failed (said on stderr; the loading page
   // stays).
   bool startStep() {
@@ -229,10 +245,14 @@ struct Host {
     // runs on as before; only its drawing waits.
     // A pack that arrived may hold pictures drawn without so far (a wide screen's side
     // margins come in their own pack): they are looked for again, in a frame drawn anew.
+    // The first pack's fonts are cut to the characters of the first screens; the whole
+    // fonts come with a later pack (fonts.json looks for them first), and every text is
+    // drawn in them from then on.
     bool again = false;
     if (const int n = WebContent::arrived(); n != packsSeen) {
       packsSeen = n;
       again = stageRenderer->lookAgainForMissing();
+      useArrivedFonts();
     }
     const Node& root = *game->stage().rootClip();
     const double left = kReadMsPerFrame - (emscripten_get_now() - started);
@@ -431,6 +451,22 @@ EMSCRIPTEN_KEEPALIVE void pomrin_web_set_setting(int which, int value) {
 // For the page's tests: pictures the stage asked for whose file was not there.
 EMSCRIPTEN_KEEPALIVE int pomrin_web_missing_pictures() {
   return gHost && gHost->stageRenderer ? gHost->stageRenderer->missingPictures() : 0;
+}
+
+// For the page's tests: characters drawn without a glyph since the fonts were last set.
+EMSCRIPTEN_KEEPALIVE int pomrin_web_missing_glyphs() {
+  return gHost && gHost->stageRenderer ? gHost->stageRenderer->missingGlyphs() : 0;
+}
+
+// For the page's tests: the file the texts of font `name` are drawn in now ("" for none).
+EMSCRIPTEN_KEEPALIVE const char* pomrin_web_font_file(const char* name) {
+  static std::string file;
+  file.clear();
+  if (gHost) {
+    const auto it = gHost->fonts.files.find(name);
+    if (it != gHost->fonts.files.end()) file = it->second;
+  }
+  return file.c_str();
 }
 
 // For the page's tests: the pixel size of the texture a picture was last drawn from, as

@@ -1,6 +1,9 @@
 // The game's fonts: found by name through assets/config/fonts.json; a font that is not
 // there, or a text that uses a font the file does not name, stops the game at start
-// with an error naming it (instead of texts that silently disappear).
+// with an error naming it (instead of texts that silently disappear). Fonts handed to the
+// renderer later (the browser's whole fonts after the first pack's cut) draw every text
+// from then on, those already drawn included.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +11,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "engine/stage.h"
 #include "platform/sdl/stage_renderer.h"
 #include "test_support.h"
 
@@ -83,6 +87,46 @@ TEST(Fonts, AMissingFontOrAnUnnamedOneStopsTheGameAtStart) {
     const std::string what = test::startError(assets.str());
     EXPECT_NE(what.find(c.message), std::string::npos) << what;
   }
+}
+
+TEST(Fonts, FontsSetLaterDrawEveryTextFromThenAsIfTheyHadBeenThereFromTheStart) {
+  // A font without kana stands for a cut that lacks the text's characters.
+  const std::string mplus = "/usr/share/fonts/opentype/mplus/";
+  const FontFiles lacking{{{"regular", mplus + "MplusCodeLatin60-Medium.otf"}}};
+  const FontFiles whole{{{"regular", mplus + "Mplus2-Medium.otf"}}};
+  ASSERT_TRUE(std::filesystem::is_regular_file(lacking.files.at("regular")));
+  const test::LayoutStage layout("fonts.json", R"({"symbols": {"root": {"frames": 1, "children": [
+    {"text": {"value": "Pomrin ポムリン 12", "font": "regular", "size": 40, "color": "#000000",
+              "width": 600, "height": 60}, "x": 20, "y": 100}]}}})");
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  const SDL_Rect vp{0, 0, 640, 960};
+  auto drawn = [&](StageRenderer& sr) {
+    SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+    SDL_RenderClear(renderer);
+    sr.draw(*layout.root, vp);
+    SDL_RenderPresent(renderer);
+    const auto* p = static_cast<const uint8_t*>(surface->pixels);
+    return std::vector<uint8_t>(p, p + surface->pitch * surface->h);
+  };
+  StageRenderer fresh(renderer, build::kBuiltArtDir, whole);
+  const std::vector<uint8_t> wanted = drawn(fresh);
+  EXPECT_EQ(fresh.missingGlyphs(), 0);
+
+  StageRenderer sr(renderer, build::kBuiltArtDir, lacking);
+  const std::vector<uint8_t> before = drawn(sr);
+  EXPECT_EQ(sr.missingGlyphs(), 4) << "the four kana";
+  EXPECT_NE(before, wanted);
+  sr.useFonts(whole);
+  EXPECT_EQ(drawn(sr), wanted) << "the text already drawn is set again in the new font";
+  EXPECT_EQ(sr.missingGlyphs(), 0);
+  sr.useFonts(lacking);
+  EXPECT_EQ(drawn(sr), before) << "and back";
+  EXPECT_EQ(sr.missingGlyphs(), 4);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
 }
 
 }  // namespace

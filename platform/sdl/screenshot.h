@@ -35,6 +35,8 @@ class SoftwareCapture : public NodeCapture {
   SoftwareCapture(std::string artDir, FontFiles fonts)
       : artDir_(std::move(artDir)), fonts_(std::move(fonts)) {}
   Image capture(const Node& node, int width, int height) override;
+  // The font files the captures from now on draw their texts in.
+  void useFonts(FontFiles fonts) { fonts_ = std::move(fonts); }
 
  private:
   std::string artDir_;

@@ -84,6 +84,23 @@ StageRenderer::~StageRenderer() {
   }
 }
 
+void StageRenderer::useFonts(FontFiles fonts) {
+  if (fonts == fonts_) return;
+  fonts_ = std::move(fonts);
+  // The layouts point into texts_; the raises are by face.
+  layouts_.clear();
+  for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
+  texts_.clear();
+  for (auto& [k, t] : notes_) SDL_DestroyTexture(t.tex);
+  notes_.clear();
+  ellipsisRaise_.clear();
+  for (auto& [k, f] : fontCache_) {
+    if (f) TTF_CloseFont(f);
+  }
+  fontCache_.clear();
+  missingGlyphs_ = 0;
+}
+
 int StageRenderer::setFor(double scale) {
   int set = 0;
   while (set + 1 < kSets && scale > kSetScale[set] * 1.25) ++set;
@@ -377,6 +394,7 @@ StageRenderer::TextLayout& StageRenderer::layout(const TextField& text, TTF_Font
   for (const std::u32string& line : shownLines(text, wrap, measure)) {
     TextLine& drawn = l.lines.emplace_back();
     if (line.empty()) continue;
+    countMissingGlyphs(f, line);
     drawn.width = measure(line);
     // Runs of ellipses are drawn on their own, raised to the middle of the line.
     double x = 0;
@@ -387,6 +405,12 @@ StageRenderer::TextLayout& StageRenderer::layout(const TextField& text, TTF_Font
     }
   }
   return l;
+}
+
+void StageRenderer::countMissingGlyphs(TTF_Font* f, std::u32string_view text) {
+  for (const char32_t c : text) {
+    if (c > U' ' && !TTF_GlyphIsProvided32(f, c)) ++missingGlyphs_;
+  }
 }
 
 StageRenderer::TextTex* StageRenderer::runTexture(TTF_Font* f, const std::string& text,
@@ -559,6 +583,7 @@ void StageRenderer::drawNote(const std::string& text, const Rect& r, SDL_Color f
   auto it = notes_.find(key);
   if (it == notes_.end()) {
     TTF_Font* f = font("bold", px);
+    if (f) countMissingGlyphs(f, toU32(text));
     SDL_Surface* s =
         f ? TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
     if (!s) return;

@@ -29,6 +29,7 @@ namespace pomrin {
 // Font files by the font names text fields use ("regular", "bold").
 struct FontFiles {
   std::map<std::string, std::string> files;
+  bool operator==(const FontFiles& o) const { return files == o.files; }
 };
 // Reads assets/config/fonts.json: each font name names a font file, looked for in the
 // file's folders in order (relative ones inside the asset folder). Throws
@@ -67,6 +68,16 @@ class StageRenderer {
   // desktop shows where a phone would show an ad. The text's texture is made once.
   void drawNote(const std::string& text, const Rect& stageRect, SDL_Color fill,
                 const SDL_Rect& viewport);
+  // Draws every text from now on in these font files: the faces open so far are closed,
+  // and the texts' lines and textures made with them are made again when next drawn. The
+  // browser build starts with its fonts cut to the first screens' characters and moves to
+  // the whole cut once it has arrived; the same font's glyphs, so nothing on the screen
+  // changes look. The same files as now change nothing.
+  void useFonts(FontFiles fonts);
+  // Characters of the texts set in lines since the fonts were last set (a text is set
+  // again whenever it changes) that their font has no glyph for: none, unless a font
+  // lacks a character the game writes.
+  int missingGlyphs() const { return missingGlyphs_; }
   // Pictures asked for whose file could not be read since the files last changed (none,
   // unless one is missing).
   int missingPictures() const { return missing_; }
@@ -179,6 +190,8 @@ class StageRenderer {
   // Pixels to raise an ellipsis of the font so that its dots stand mid-line (at the
   // katakana middle dot); 0 when the font lacks either glyph or already centres it.
   double ellipsisRaise(TTF_Font* f, char32_t ellipsis);
+  // Adds the characters of `text` that `f` has no glyph for to missingGlyphs_.
+  void countMissingGlyphs(TTF_Font* f, std::u32string_view text);
   void dropUnused();
 
   SDL_Renderer* renderer_;
@@ -208,6 +221,7 @@ class StageRenderer {
   std::string unreadableBase_;  // a base whose file could not be read, read whole no more
   std::map<std::string, PictureTex, std::less<>> pictures_[kSets];  // 1x, @2x, @4x
   int missing_ = 0;
+  int missingGlyphs_ = 0;
   std::map<std::pair<std::string, int>, TTF_Font*> fontCache_;
   std::map<TextKey, TextTex> texts_;
   std::map<std::pair<TTF_Font*, char32_t>, double> ellipsisRaise_;

@@ -33,7 +33,8 @@
 
   // ---- The page's own notices -------------------------------------------------------
   // One notice shows at a time, over the game, in the settings screen's colours and the
-  // game's bold font (cut down to the game's characters, these texts' included).
+  // game's bold font: the first folder of fonts.json that holds it (the first pack's cut
+  // holds these texts' characters; the whole cut comes with a later pack).
   const NOTICE = {
     elsewhere: TEXT["page.elsewhere"], not_kept: TEXT["page.notKept"], home_screen: TEXT["page.homeScreen"],
     ok: TEXT["page.ok"], no: TEXT["page.no"],
@@ -43,7 +44,8 @@
     if (fontLoaded || !window.FS) return;
     try {
       const fonts = JSON.parse(FS.readFile("/game/assets/config/fonts.json", { encoding: "utf8" }));
-      const face = new FontFace("pomrin-ui", FS.readFile(fonts.folders[0] + "/" + fonts.fonts.bold));
+      const file = fonts.folders.map((d) => d + "/" + fonts.fonts.bold).find((f) => FS.analyzePath(f).exists);
+      const face = new FontFace("pomrin-ui", FS.readFile(file));
       fontLoaded = true;
       face.load().then((f) => document.fonts.add(f)).catch(() => {});
     } catch (e) { /* not loaded yet: the page's own font meanwhile */ }
@@ -459,7 +461,10 @@
     packsArrived: () => packs.done.size,
     packsAll: () => PLAN.order.slice(),
     missingPictures: () => Module._pomrin_web_missing_pictures(),
+    missingGlyphs: () => Module._pomrin_web_missing_glyphs(),
+    fontFile: (name) => Module.ccall("pomrin_web_font_file", "string", ["string"], [name]),
     started() {
+      window.pomrinStartedAt = performance.now();
       running = true;
       loading.hidden = true;
       hint.hidden = unlocked;
@@ -743,9 +748,28 @@
     },
     async load(name) {
       const onTrouble = (bad) => this.troubled(bad);
-      fetched.set("pack-" + name + ".data", await download("pack-" + name + ".data", null, onTrouble));
-      await loader("pack-" + name + ".js", onTrouble);
+      const early = this.early.get(name);
+      if (early) {
+        const [bytes, text] = await early;
+        fetched.set("pack-" + name + ".data", bytes);
+        (0, eval)(new TextDecoder().decode(text));  // its pomrinPack line, as a script of the page
+      } else {
+        fetched.set("pack-" + name + ".data", await download("pack-" + name + ".data", null, onTrouble));
+        await loader("pack-" + name + ".js", onTrouble);
+      }
       this.done.add(name);
+    },
+    // The next pack's files, fetched while the program starts up (the network is idle then:
+    // the program and the first pack are in), put in place once the game runs. The opening's
+    // pack holds the whole fonts; fetched only from the game's start on, it came half a
+    // second later on a phone network.
+    early: new Map(),  // pack name -> its .data's bytes and its loader's text, on their way
+    prefetch() {
+      const name = this.order[0];
+      if (!name || this.early.has(name)) return;
+      const onTrouble = (bad) => this.troubled(bad);
+      this.early.set(name, Promise.all([download("pack-" + name + ".data", null, onTrouble),
+        download("pack-" + name + ".js", null, onTrouble)]));
     },
     // The game asks for a screen whose packs are not in: they come next (then the side
     // margins, on a wide screen), and the mark shows.
@@ -874,6 +898,7 @@
     packs.done.add("start");
   });
   titleUp.then(() => loader("pomrin2.js", startTrouble));
+  Promise.all([wasmModule, startReady]).then(() => packs.prefetch()).catch(() => {});
 
   function registerWorker() {
     if ("serviceWorker" in navigator && window.isSecureContext && !params.has("nosw")) {

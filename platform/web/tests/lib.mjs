@@ -19,11 +19,12 @@ export function chromiumPath() {
   throw new Error("Debian's chromium is not installed (platform/web/tools/deps.sh installs it)");
 }
 
-// Serves a folder on a free port of 127.0.0.1; resolves to { url, close }.
-export function serve(folder = buildDir) {
+// Serves a folder on a free port of 127.0.0.1; resolves to { url, close }. slow: "KBIT:MS",
+// each answer at KBIT kbit/s after MS (serve.py --slow).
+export function serve(folder = buildDir, { slow } = {}) {
   return new Promise((resolve, reject) => {
-    const proc = spawn("python3", [path.join(repo, "platform/web/tools/serve.py"), folder, "--port", "0"],
-      { stdio: ["ignore", "pipe", "inherit"] });
+    const proc = spawn("python3", [path.join(repo, "platform/web/tools/serve.py"), folder, "--port", "0",
+      ...(slow ? ["--slow", slow] : [])], { stdio: ["ignore", "pipe", "inherit"] });
     let out = "";
     proc.stdout.on("data", (d) => {
       out += d;

@@ -9,7 +9,9 @@
 
 Pictures are the stage-scale set in WebP, held to the PNGs by check_pictures.py; those the
 game zooms come at @2x (plan_zoomed). The fonts
-are cut down to ASCII and the characters of the game's texts when fontTools is there. sw.js
+are cut down when fontTools is there: in the first pack to ASCII and the characters the
+first screens can draw, in the pack packs.json names in 'fonts' to every character of the
+game's texts (make_fonts). sw.js
 is stamped with a hash of every file it caches, so a new build is a new version of the
 cached game. Packs are remade only when their inputs changed.
 """
@@ -72,10 +74,15 @@ def share_loader(js):
                   encoding="utf-8")
 
 
+def ascii_characters():
+    """The printable ASCII characters: the numbers and names the game writes."""
+    return set(chr(c) for c in range(0x20, 0x7F))
+
+
 def game_characters(assets):
     # ASCII (numbers and names the game writes) and the characters of every text the game
     # has: it draws no text a player types. check_fonts.py checks every drawn text.
-    chars = set(chr(c) for c in range(0x20, 0x7F))
+    chars = ascii_characters()
     for p in Path(assets).rglob("*.json"):
         chars |= set(p.read_text(encoding="utf-8"))
     # Texts written in the code (the simulated ads' notes, messages).
@@ -84,6 +91,37 @@ def game_characters(assets):
             if p.suffix in (".cpp", ".h"):
                 chars |= set(p.read_text(encoding="utf-8"))
     return "".join(sorted(c for c in chars if c >= " "))
+
+
+# The font the UI texts (assets/config/strings.json) are drawn in: the program draws the
+# simulated ads' notes in it, the page its notices (app.js).
+UI_FONT = "bold"
+
+
+def early_characters(source, fonts):
+    """Font name -> the characters its first pack's cut holds: what can be drawn before the
+    pack of the whole fonts is in. ASCII and every string of the layouts that the first
+    pack's screens reach (see screen_texts), and in the UI texts' font every text of the UI
+    text table."""
+    assets = Path(source) / "assets"
+    cfg = json.loads((Path(source) / "platform/web/packs.json").read_text(encoding="utf-8"))
+    chars = ascii_characters()
+    texts = screen_texts(assets)
+    for screen in cfg["packs"][0]["screens"]:
+        for t in texts[screen]:
+            chars |= set(t)
+    ui = set()
+    for t in strings(json.loads((assets / "config/strings.json").read_text(encoding="utf-8"))):
+        ui |= set(t)
+    return {name: "".join(sorted(c for c in with_ellipsis_mark(chars | (ui if name == UI_FONT else set()))
+                                 if c >= " "))
+            for name in fonts}
+
+
+def with_ellipsis_mark(chars):
+    """chars, and the katakana middle dot where they hold an ellipsis: the renderer raises an
+    ellipsis to the dot's height, so that a cut without the dot would draw it lower."""
+    return chars | {"・"} if chars & {"…", "‥"} else chars
 
 
 # How the fonts are cut: without the hints (a phone draws the stage's text at two to three
@@ -96,9 +134,20 @@ FONT_CUT = ["--no-hinting", "--layout-features=", "--desubroutinize",
             "--drop-tables+=GDEF,GPOS,GSUB,vhea,vmtx,VORG"]
 
 
-def make_fonts(assets, out, stamp_dir, fonts):
+def make_fonts(source, early, whole, stamp_dir, fonts):
+    """The fonts twice: cut to the first screens' characters into `early` (the first
+    pack's) and to every character of the game into `whole` (the pack packs.json names in
+    'fonts'). Without fontTools both are the whole font files."""
+    assets = Path(source) / "assets"
+    cut_fonts(early_characters(source, fonts), early, stamp_dir, fonts, "early")
+    every = game_characters(assets)
+    cut_fonts({name: every for name in fonts}, whole, stamp_dir, fonts, "whole")
+
+
+def cut_fonts(texts, out, stamp_dir, fonts, cut):
+    """Each font of `fonts` (name -> file) cut to its characters in `texts` (name -> text)
+    into `out`, unless it was from the same characters and fonts."""
     out.mkdir(parents=True, exist_ok=True)
-    text = game_characters(assets)
     # Debian's fontTools belongs to Debian's Python, which need not be the one running this.
     python = None
     for candidate in (sys.executable, "/usr/bin/python3"):
@@ -108,21 +157,26 @@ def make_fonts(assets, out, stamp_dir, fonts):
             break
     if python is None:
         print("web page: fontTools is missing; the fonts go in whole", file=sys.stderr)
-    key = hashlib.sha256(text.encode()).hexdigest() + (" ".join(FONT_CUT) if python else " whole")
-    stamp = stamp_dir / "fonts.stamp"
+    key = hashlib.sha256(json.dumps(texts, sort_keys=True).encode()).hexdigest()
+    key += " ".join(FONT_CUT) if python else " whole"
+    stamp = stamp_dir / f"fonts-{cut}.stamp"
     key += json.dumps({n: str(p) for n, p in fonts.items()})
     if stamp.exists() and stamp.read_text() == key and all((out / p.name).exists() for p in fonts.values()):
         return
     for name, src in fonts.items():
         dst = out / src.name
         if python:
-            (stamp_dir / "chars.txt").write_text(text, encoding="utf-8")
-            subprocess.run([python, "-m", "fontTools.subset", str(src),
-                            "--text-file=" + str(stamp_dir / "chars.txt"),
+            chars = stamp_dir / f"chars-{cut}-{name}.txt"
+            chars.write_text(texts[name], encoding="utf-8")
+            subprocess.run([python, "-m", "fontTools.subset", str(src), "--text-file=" + str(chars),
                             "--output-file=" + str(dst), *FONT_CUT], check=True)
         else:
             shutil.copyfile(src, dst)
     stamp.write_text(key)
+
+
+# Where the browser's file system holds the whole cut fonts (fonts.json's first folder).
+WHOLE_FONTS = "/game/fonts/whole"
 
 
 def make_icons(source, rsvg, icons, stamp_dir):
@@ -174,6 +228,41 @@ def layout_symbols(assets):
     for k, v in extends:
         syms.setdefault(k, {}).setdefault("children", []).extend(v.get("children", []))
     return syms
+
+
+def screen_texts(assets):
+    """For every screen (root clip label; "" is start-up) every string its clips' layouts
+    hold: those of the root clip's children on the screen's frame and of every symbol
+    reached from them through children, frames and the tables of names. The layouts' texts
+    a screen can draw are among them (the rest are picture, symbol and class names); the
+    story's lines, which the code sets, are not (the first pack's screens show none)."""
+    syms = layout_symbols(assets)
+    memo = {}
+
+    def closure(sym):
+        if sym not in memo:
+            memo[sym] = set()
+            out = set()
+            for t in strings(syms[sym]):
+                out.add(t)
+                if t in syms and t != sym:
+                    out |= closure(t)
+            memo[sym] = out
+        return memo[sym]
+
+    root = syms["MainTimeline"]
+    out = {}
+    for label, frame in [("", 1)] + list(root["labels"].items()):
+        texts = set()
+        for c in root.get("children", []):
+            a, b = c.get("frames", [1, 1 << 30])
+            if a <= frame <= b:
+                for t in strings(c):
+                    texts.add(t)
+                    if t in syms:
+                        texts |= closure(t)
+        out[label] = texts
+    return out
 
 
 def screen_pictures(assets, names):
@@ -243,10 +332,18 @@ def plan_packs(source, names):
             if where[n] != packs[0] and any(re.fullmatch(w, n) for w in wide["pictures"]):
                 where[n] = wide["name"]
         packs.append(wide["name"])
+    # The first pack's fonts hold only the characters of its own screens: every other
+    # screen waits for the pack of the whole fonts too.
+    fonts = cfg.get("fonts", {}).get("pack")
+    if fonts is not None and fonts not in packs[1:]:
+        raise SystemExit(f"packs.json: 'fonts' names '{fonts}', which is no pack after the first")
+    first = set(cfg["packs"][0]["screens"])
     needs = {}
     for screen, pics in claims.items():
-        needs[screen] = sorted({where[n] for n in pics if not wide or where[n] != wide["name"]} | {"start"},
-                               key=packs.index)
+        need = {where[n] for n in pics if not wide or where[n] != wide["name"]} | {packs[0]}
+        if fonts and screen not in first:
+            need.add(fonts)
+        needs[screen] = sorted(need, key=packs.index)
     return packs, where, needs
 
 
@@ -495,21 +592,40 @@ def to_webp(pairs):
 
 def encode_within(src, dst):
     """One picture in WebP: its alpha as lighter_alpha leaves it (lossless from there) and
-    lossy colour at the first of WEBP_QUALITIES, or the next, or lossless, whichever is the
-    first within the tolerance of check_pictures.py (the large soft pictures pass at the
-    lowest; small pictures with hard colour edges end higher or lossless). The copy keeps
-    the PNG's time, so that it is made again only when its PNG changed."""
+    lossy colour at the first of WEBP_QUALITIES at which one of the WEBP_COLOURS is within
+    the tolerance of check_pictures.py (the smaller, where both are), or lossless (the
+    large soft pictures pass at the lowest; small pictures with hard colour edges end
+    higher or lossless). The copy keeps the PNG's time, so that it is made again only when
+    its PNG changed."""
     import tempfile
     sys.path.insert(0, str(Path(__file__).parent))
     import check_pictures
     with tempfile.TemporaryDirectory() as work:
         light = lighter_alpha(src, Path(work) / "light.png")
-        for q in WEBP_QUALITIES:
-            subprocess.run(["cwebp", "-quiet", *webp_mode(q), str(light), "-o", str(dst)], check=True)
-            if q is None or check_pictures.within(check_pictures.measure(src, dst)):
-                break
+        encode_first_within(light, dst, Path(work),
+                            lambda f: check_pictures.within(check_pictures.measure(src, f)))
     st = src.stat()
     os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns))
+
+
+def encode_first_within(light, dst, work, good):
+    """Encodes the PNG light into dst at the first of WEBP_QUALITIES at which good(file)
+    holds for one of the WEBP_COLOURS (the smaller file, where it holds for both), else
+    lossless; True unless even lossless is not good."""
+    for q in WEBP_QUALITIES:
+        if q is None:
+            subprocess.run(["cwebp", "-quiet", *webp_mode(None), str(light), "-o", str(dst)], check=True)
+            return good(dst)
+        passed = []
+        for i, colour in enumerate(WEBP_COLOURS):
+            f = work / f"try{i}.webp"
+            subprocess.run(["cwebp", "-quiet", *webp_mode(q, colour), str(light), "-o", str(f)], check=True)
+            if good(f):
+                passed.append(f)
+        if passed:
+            shutil.move(str(min(passed, key=lambda f: f.stat().st_size)), dst)
+            return True
+    return False
 
 
 # The alpha levels lighter_alpha keeps (ImageMagick's -posterize: evenly spaced, 0 and 255
@@ -563,15 +679,19 @@ def settle_patches(table, files, art, fresh):
             st = dst.stat()
             crop = dst.parents[len(Path(n).parts) - 1].parent.parent / "patch-png" / f"{n}.png"
             light = lighter_alpha(crop, Path(work) / "light.png")
-            for q in WEBP_QUALITIES:
-                Path(shown).unlink()
-                subprocess.run(["cwebp", "-quiet", *webp_mode(q), str(light), "-o", str(dst)], check=True)
+            Path(shown).unlink()
+
+            def good(f):
+                # the picture composed with f as its patch (f in dst's place meanwhile)
+                if f != dst:
+                    shutil.copyfile(f, dst)
                 shown = check_pictures.composed(n, table, files, work)
-                if check_pictures.within(check_pictures.measure(art / f"{n}.png", shown)):
-                    os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns))
-                    break
-            else:
+                ok = check_pictures.within(check_pictures.measure(art / f"{n}.png", shown))
                 Path(shown).unlink()
+                return ok
+            if encode_first_within(light, dst, Path(work), good):
+                os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns))
+            else:
                 del table[n]
                 whole.add(n)
                 encode_within(art / f"{n}.png", dst)
@@ -583,20 +703,27 @@ def settle_patches(table, files, art, fresh):
 # small as the tolerance lets it be, in these steps. Below 40 the dark outlines of her
 # pictures turn blotchy at a phone's 3x even where the tolerance still passes them.
 WEBP_QUALITIES = (40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, None)
+# The two ways of turning the colour into WebP's half-resolution colour planes tried at each
+# quality: the sharp one (cwebp -sharp_yuv) keeps a thin coloured line its colour, and costs
+# bits where the picture has few; the plain one is smaller there, and passes the tolerance
+# as often. Trying both and keeping the smaller that passes: 3 % of the pictures' bytes.
+WEBP_COLOURS = ("sharp", "plain")
 
 
-def webp_mode(q):
-    """cwebp's options for colour quality q (None: lossless); alpha is always lossless (of
-    the alpha lighter_alpha leaves). The strongest spatial noise shaping (-sns 100) spends
-    the bits on the outlines and the details rather than on the flat fills, which hide what
-    they lose: a picture within the tolerance is about a twentieth smaller (0.14 MB of the
-    packs). The colour under fully transparent pixels is the encoder's to choose (no
-    -exact; 0.1 MB): it fills it flat instead of coding the cut between her outline and the
-    PNG's black. It shows only through the filtering of a scaled edge (the stage test still
-    matches the headless shot; side by side at 3x no edge differs)."""
+def webp_mode(q, colour="sharp"):
+    """cwebp's options for colour quality q (None: lossless) and one of WEBP_COLOURS; alpha
+    is always lossless (of the alpha lighter_alpha leaves). The strongest spatial noise
+    shaping (-sns 100) spends the bits on the outlines and the details rather than on the
+    flat fills, which hide what they lose: a picture within the tolerance is about a
+    twentieth smaller (0.14 MB of the packs). The colour under fully transparent pixels is
+    the encoder's to choose (no -exact; 0.1 MB): it fills it flat instead of coding the cut
+    between her outline and the PNG's black. It shows only through the filtering of a
+    scaled edge (the stage test still matches the headless shot; side by side at 3x no edge
+    differs)."""
     if q is None:
         return ["-lossless", "-exact", "-z", "9"]
-    return ["-q", str(q), "-sharp_yuv", "-sns", "100", "-alpha_q", "100", "-m", "6"]
+    return ["-q", str(q), *(["-sharp_yuv"] if colour == "sharp" else []), "-sns", "100",
+            "-alpha_q", "100", "-m", "6"]
 
 
 def compact_music(src, dst, stamp_dir):
@@ -689,10 +816,14 @@ def main():
         shutil.rmtree(assets_out)
     shutil.copytree(src / "assets", assets_out, ignore=shutil.ignore_patterns("art", "*.score"))
     (assets_out / "config").mkdir(parents=True, exist_ok=True)
+    # The fonts: the first pack's cut to the first screens' characters in /game/fonts, the
+    # whole cut in /game/fonts/whole once its pack is in; the program looks there first.
     fonts = game_fonts(src / "assets", "web page")
     (assets_out / "config/fonts.json").write_text(json.dumps(
-        {"folders": ["/game/fonts"], "fonts": {n: p.name for n, p in fonts.items()}}, indent=1) + "\n")
-    make_fonts(src / "assets", core / "fonts", stamps, fonts)
+        {"folders": [WHOLE_FONTS, "/game/fonts"], "fonts": {n: p.name for n, p in fonts.items()}},
+        indent=1) + "\n")
+    whole_fonts = stage / "fonts-whole"
+    make_fonts(src, core / "fonts", whole_fonts, stamps, fonts)
 
     # Sounds: the effects of the title and the opening come with the first pack, the others
     # with the pack packs.json names (its 'rest'); the music streams in after the start.
@@ -701,6 +832,7 @@ def main():
     music = stage / "music"
     music.mkdir(parents=True, exist_ok=True)
     cfg = json.loads((src / "platform/web/packs.json").read_text(encoding="utf-8"))
+    fonts_pack = cfg.get("fonts", {}).get("pack", cfg["packs"][0]["name"])
     effect_pack = {e: p["name"] for p in cfg["packs"] for e in p.get("effects", [])}
     for p in cfg["packs"]:
         (effects / p["name"]).mkdir(parents=True, exist_ok=True)
@@ -735,7 +867,8 @@ def main():
     fresh = []
     # every picture is made again when the encoding changed
     ladder_file = stamps / "webp.stamp"
-    ladder = json.dumps([webp_mode(q) for q in WEBP_QUALITIES] + [ALPHA_EDGE_LEVELS, ALPHA_SOFT_LEVELS])
+    ladder = json.dumps([webp_mode(q, c) for q in WEBP_QUALITIES for c in WEBP_COLOURS] +
+                        [ALPHA_EDGE_LEVELS, ALPHA_SOFT_LEVELS])
     same_ladder = ladder_file.exists() and ladder_file.read_text() == ladder
     for n in sorted(names):
         png, t = sources[n], webp / where[n] / f"{n}.png"
@@ -769,6 +902,9 @@ def main():
         if files_under(effects / name):
             mounts.append((str(effects / name), "/game/sound"))
             inputs += files_under(effects / name)
+        if name == fonts_pack:
+            mounts.append((str(whole_fonts), WHOLE_FONTS))
+            inputs += files_under(whole_fonts)
         if name == "start":
             mounts += [(str(assets_out), "/game/assets"), (str(core / "fonts"), "/game/fonts"), (str(art / "pictures.json"), "/game/art/pictures.json"),
                        (str(patch_file), "/game/art/patches.json")]

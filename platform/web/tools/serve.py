@@ -5,7 +5,11 @@ takes brotli, else NAME.gz; gzip made here for a file without them) with
 Content-Encoding and Vary: Accept-Encoding, and no long caching, so that a new build is
 picked up (ETag answers "not modified" for what the browser has).
 
-    python3 serve.py build-web [--port 8000]
+    python3 serve.py build-web [--port 8000] [--slow KBIT:MS]
+
+--slow stands for a phone's network in a browser that cannot be slowed down itself
+(WebKit's): each answer waits MS, then comes at KBIT kbit/s (each on its own: answers at
+the same time do not share the rate, as they would on a phone).
 """
 import argparse
 import functools
@@ -14,6 +18,7 @@ import http.server
 import os
 import socketserver
 import sys
+import time
 
 TYPES = {
     ".wasm": "application/wasm",
@@ -33,6 +38,7 @@ COMPRESSED = {".wasm", ".js", ".html", ".css", ".json", ".webmanifest", ".txt", 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
     cache = {}
+    slow = None  # (bytes a second, seconds before the answer) under --slow
 
     def log_message(self, fmt, *args):
         if os.environ.get("POMRIN_SERVE_LOG"):
@@ -77,6 +83,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         else:
             with open(source, "rb") as f:
                 body = f.read()
+        if self.slow:
+            time.sleep(self.slow[1])
         self.send_response(200)
         self.send_header("Content-Type", TYPES.get(ext, "application/octet-stream"))
         if encoding:
@@ -85,7 +93,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("ETag", etag)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        self.wfile.write(body)
+        if not self.slow:
+            self.wfile.write(body)
+            return
+        step = 16384
+        for at in range(0, len(body), step):
+            self.wfile.write(body[at:at + step])
+            time.sleep(min(step, len(body) - at) / self.slow[0])
 
 
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
@@ -97,7 +111,11 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("folder")
     ap.add_argument("--port", type=int, default=8000)
+    ap.add_argument("--slow", help="KBIT:MS, a phone's network: each answer at KBIT kbit/s after MS")
     a = ap.parse_args()
+    if a.slow:
+        kbit, ms = (float(v) for v in a.slow.split(":"))
+        Handler.slow = (kbit * 1000 / 8, ms / 1000)
     handler = functools.partial(Handler, directory=os.path.abspath(a.folder))
     with Server(("127.0.0.1", a.port), handler) as httpd:
         print(f"serve: http://127.0.0.1:{httpd.server_address[1]}/", flush=True)

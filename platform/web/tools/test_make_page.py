@@ -2,7 +2,8 @@
 """Tests of the browser page's picture steps that decide what is stored: the rectangle in
 which two pictures differ (a patch is that rectangle and nothing else, so a rectangle one
 pixel short leaves a seam of the base's pixels in the picture), which pack holds a picture
-(a wide screen's side margins in their own pack, which no screen waits for; a zoomed
+(a wide screen's side margins in their own pack, which no screen waits for; every screen
+but the first pack's waits for the pack of the whole fonts; a zoomed
 picture's @2x in the pack of the screen that zooms it), and how far a picture's alpha may
 be from its PNG's (the check that holds every picture, and the rounding that makes the
 alpha cheaper, which must stay within it)."""
@@ -137,6 +138,35 @@ class PlanPacks(unittest.TestCase):
             "margin/room_left": "sides", "margin/room_right": "sides", "margin/room_top": "growth",
             "growth/bg": "growth", "margin/unused_right": "sides"})
         self.assertEqual(needs, {"": ["start"], "op": ["start"], "game": ["start", "growth"]})
+
+
+    def test_every_screen_but_the_first_packs_waits_for_the_whole_fonts(self):
+        layout = {"symbols": {
+            "MainTimeline": {"labels": {"op": 2, "game": 3, "ev": 4}, "children": [
+                {"frames": [1, 1], "symbol": "Title"}, {"frames": [2, 2], "symbol": "Op"},
+                {"frames": [3, 3], "symbol": "Room"}]},
+            "Title": {"children": [{"picture": "ui/title"}]},
+            "Op": {"children": [{"picture": "op/bg"}]},
+            "Room": {"children": [{"picture": "growth/bg"}]}}}
+        names = {"ui/title", "op/bg", "growth/bg"}
+        packs = {"rest": "growth", "fonts": {"pack": "op"},
+                 "packs": [{"name": "start", "screens": [""]}, {"name": "op", "screens": ["op"]},
+                           {"name": "growth", "screens": ["game", "ev"]}]}
+        with tempfile.TemporaryDirectory() as work:
+            (Path(work) / "assets/layout").mkdir(parents=True)
+            (Path(work) / "platform/web").mkdir(parents=True)
+            (Path(work) / "assets/layout/a.json").write_text(json.dumps(layout))
+            (Path(work) / "platform/web/packs.json").write_text(json.dumps(packs))
+            _order, _where, needs = make_page.plan_packs(work, names)
+            # a screen without a picture of the fonts' pack (or without any) waits for it too
+            self.assertEqual(needs, {"": ["start"], "op": ["start", "op"], "game": ["start", "op", "growth"],
+                                     "ev": ["start", "op"]})
+            for wrong in ("start", "nowhere"):
+                with self.subTest(fonts=wrong):
+                    (Path(work) / "platform/web/packs.json").write_text(json.dumps({**packs, "fonts": {"pack": wrong}}))
+                    with self.assertRaises(SystemExit) as e:
+                        make_page.plan_packs(work, names)
+                    self.assertIn(f"'fonts' names '{wrong}'", str(e.exception))
 
 
 class PlanZoomed(unittest.TestCase):

@@ -96,6 +96,12 @@ for (const engine of engines) {
         const s = await untilIn(page, (x) => x.screen === "op", "the opening, offline");
         assert.equal(s.screen, "op");
         assert.ok((await stateOf(page)).tick > 0);
+        // its lines in the whole fonts from the copy, every character with its glyph
+        await untilIn(page, (x) => x.screen === "op" && x.screenFrame >= 2, "the opening's first line, offline");
+        await page.wait(1500);
+        assert.equal(await page.evaluate(() => pomrinWeb.fontFile("regular")), "/game/fonts/whole/Mplus2-Medium.otf");
+        assert.equal(await page.evaluate(() => pomrinWeb.missingGlyphs()), 0, "characters drawn without a glyph");
+        if (process.env.POMRIN_SHOTS) await page.screenshot(`${process.env.POMRIN_SHOTS}/offline-opening-${engine.name}.png`);
         assert.deepEqual(await page.errors(), []);
       } finally {
         await session?.close();

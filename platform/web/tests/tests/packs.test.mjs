@@ -1,11 +1,13 @@
 // The content streams in packs by where the player is. A screen whose pack has not come
 // waits inside its transition with a small mark, and goes on with the right pictures once
 // the pack is in; a failed download is tried again. The first visit on a phone network
-// (the throttled profile of the figures script) reaches the opening's first line, and a
-// tap advances it.
+// (the throttled profile of the figures script) reaches the opening's first line, drawn
+// in the whole fonts with every glyph (their pack asked for while the program starts), and
+// a tap advances it.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { serve, launch, phoneContext, openGame, pageError, state, until, tap, storedRecord } from "../lib.mjs";
+import { engines, started, until as untilIn, state as stateOf, tap as tapIn } from "../drivers.mjs";
 
 // The browser itself reports the one request a test cut off; nothing else is on the console.
 function onlyTheCutRequestFailed(errors) {
@@ -88,19 +90,56 @@ test("a first visit on the throttled phone network reaches the opening's first l
     await page.goto(srv.url + "?seed=4&nosw");
     // Generous: the figures script measures it; this only says it gets there.
     await page.waitForFunction(() => window.pomrinReady === true, null, { timeout: 90000 });
+    // The title is drawn in the first pack's fonts, cut to its few characters; the whole
+    // cut comes with the opening's pack, and the opening's lines are drawn in it.
     const first = await until(page, (s) => s.screen === "op" && s.screenFrame >= 2, "the opening's first line", 60000);
+    // its pack was asked for while the program started, the network idle then
+    const asked = await page.evaluate(() => performance.getEntriesByType("resource")
+      .filter((r) => /\/pack-op\.(data|js)$/.test(r.name)).map((r) => r.startTime - window.pomrinStartedAt));
+    assert.equal(asked.length, 2);
+    assert.ok(asked.every((t) => t < 0), `the opening's pack asked for ${asked.join(", ")} ms after the game started`);
     await page.waitForTimeout(3000);  // the line has typed itself out
+    if (process.env.POMRIN_SHOTS) await page.screenshot({ path: `${process.env.POMRIN_SHOTS}/first-visit-opening.png` });
+    assert.equal(await page.evaluate(() => pomrinWeb.fontFile("regular")), "/game/fonts/whole/Mplus2-Medium.otf");
+    assert.equal(await page.evaluate(() => pomrinWeb.missingGlyphs()), 0, "every character of the line has its glyph");
     const line = (await state(page)).screenFrame;
     await tap(page, 320, 120);
     await tap(page, 320, 120);
     await until(page, (s) => s.screenFrame > line, "the next line", 30000);
     assert.ok(first.screenFrame >= 2);
+    assert.equal(await page.evaluate(() => pomrinWeb.missingGlyphs()), 0);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();
     srv.close();
   }
 });
+
+// WebKit cannot slow its own network: the server sends at a phone network's rate instead
+// (each answer on its own, so faster than the throttled Chromium's).
+const webkit = engines.find((e) => e.name === "webkit");
+test("webkit: a first visit on a slow network reaches the opening's first line, and a tap advances it",
+  { skip: webkit.missing() || false }, async () => {
+    const srv = await serve(undefined, { slow: "1600:150" });
+    const session = await webkit.start(srv.url);
+    try {
+      const page = await session.open(srv.url + "?seed=4&nosw");
+      await started(page, 120000);
+      await untilIn(page, (s) => s.screen === "op" && s.screenFrame >= 2, "the opening's first line", 60000);
+      await page.wait(3000);  // the line has typed itself out
+      if (process.env.POMRIN_SHOTS) await page.screenshot(`${process.env.POMRIN_SHOTS}/first-visit-opening-webkit.png`);
+      assert.equal(await page.evaluate(() => pomrinWeb.fontFile("regular")), "/game/fonts/whole/Mplus2-Medium.otf");
+      assert.equal(await page.evaluate(() => pomrinWeb.missingGlyphs()), 0, "every character of the line has its glyph");
+      const line = (await stateOf(page)).screenFrame;
+      await tapIn(page, 320, 120);
+      await tapIn(page, 320, 120);
+      await untilIn(page, (s) => s.screenFrame > line, "the next line", 30000);
+      assert.deepEqual(await page.errors(), []);
+    } finally {
+      await session?.close();
+      srv.close();
+    }
+  });
 
 // The program is compiled while it downloads; it still starts when its first download fails
 // (tried again) and when the host sends it with another type than application/wasm (then

@@ -68,6 +68,9 @@ for (const engine of engines) {
         await page.wait(150);
       }
       assert.ok(seen.size >= 10, `the opening showed ${seen.size} of its lines`);
+      // drawn in the whole fonts (the first pack's are cut to the title's characters)
+      assert.equal(await page.evaluate(() => pomrinWeb.missingGlyphs()), 0, "characters drawn without a glyph");
+      assert.equal(await page.evaluate(() => pomrinWeb.fontFile("bold")), "/game/fonts/whole/Mplus1-Bold.otf");
       await until(page, (x) => x.screen === "game", "the growth screen");
       if (process.env.POMRIN_SHOTS) await page.screenshot(`${process.env.POMRIN_SHOTS}/growth-first-${engine.name}.png`);
     });

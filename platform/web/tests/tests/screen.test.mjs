@@ -126,6 +126,7 @@ for (const engine of engines) {
             await untilIn(page, (x) => x.screen === label, what, 60000);
             await page.wait(1500);  // past the screen's opening wipe
             assert.equal(await page.evaluate(() => pomrinWeb.missingPictures()), 0, `${what}: pictures missing`);
+            assert.equal(await page.evaluate(() => pomrinWeb.missingGlyphs()), 0, `${what}: characters without a glyph`);
             const file = `${dir}/${label}.png`;
             await page.screenshot(file);
             const share = backgroundShare(file);
