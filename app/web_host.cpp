@@ -5,9 +5,9 @@
 // commit hook calls it). Its tests read
 // the game back through the scenario runner's own `state` and `tree` answers and finder.
 // The start-up runs in small steps, one per turn of the page's thread (the drawing
-// context, the services, the game's texts, the canvas's size, each part of the game's loading, the
-// painter, each picture of the first screen), so that the page answers throughout; the first frame
-// follows them, and the sound device opens in a frame of its own after it.
+// context, the renderer, the services, the game's texts, the canvas's size, each part of the game's
+// loading, the painter, each picture of the first screen), so that the page answers throughout; the
+// first frame follows them, and the sound device opens in a frame of its own after it.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -48,6 +48,16 @@ EM_JS(void, js_record_committed, (), { pomrinWeb.committed(); });
 EM_JS(void, js_after_steps, (), { pomrinWeb.afterSteps(); });
 EM_JS(void, js_first_frame, (), { pomrinWeb.firstFrame(); });
 EM_JS(void, js_start_failed, (int canvas), { pomrinWeb.startFailed(canvas); });
+// Makes the canvas's WebGL context with the attributes the renderer's context asks for (no
+// alpha, depth, stencil or antialiasing): asked for again, the canvas hands back the one it
+// has, so the renderer's creation no longer includes the browser's making of it.
+EM_JS(void, js_make_context, (), {
+  try {
+    Module.canvas.getContext("webgl",
+                             {alpha : false, depth : false, stencil : false, antialias : false});
+  } catch (e) {
+  }
+});
 
 // How long a frame goes on reading a new screen's pictures before it leaves the rest to
 // the next one, in ms (a large picture is read in slices: PictureReader).
@@ -65,8 +75,18 @@ struct Host {
   std::unique_ptr<Game> loading;  // until then
   FontFiles fonts;
   // The start-up's steps, in order.
-  enum class Start { kRenderer, kServices, kTexts, kCanvas, kGame, kPainter, kPictures, kRunning };
-  Start start = Start::kRenderer;
+  enum class Start {
+    kContext,
+    kRenderer,
+    kServices,
+    kTexts,
+    kCanvas,
+    kGame,
+    kPainter,
+    kPictures,
+    kRunning
+  };
+  Start start = Start::kContext;
   std::unique_ptr<StageRenderer> stageRenderer;
   std::unique_ptr<FramePainter> painter;
   std::unique_ptr<TickPacer> pacer;
@@ -86,7 +106,12 @@ struct Host {
     if (w == cssW && h == cssH && in == safe) return;
     cssW = w, cssH = h;
     safe = in;
-    SDL_SetWindowSize(window, static_cast<int>(w), static_cast<int>(h));
+    // A window already of this size keeps its canvas: setting the canvas's size again makes
+    // the browser make its drawing buffer anew, tens of ms on a phone.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    if (ww != static_cast<int>(w) || wh != static_cast<int>(h))
+      SDL_SetWindowSize(window, static_cast<int>(w), static_cast<int>(h));
     const Letterbox lb = letterbox(w, h, safe);
     if (views) views->placeViews(lb.x, lb.y, lb.scale());
     // The painter works in the canvas's pixels: the insets at the pixel ratio.
@@ -117,6 +142,11 @@ struct Host {
   bool startStep() {
     try {
       switch (start) {
+        case Start::kContext:
+          // The browser's drawing context, in a step of its own before the renderer's.
+          js_make_context();
+          start = Start::kRenderer;
+          break;
         case Start::kRenderer:
           // WebGL only: the browser's SDL has no software renderer.
           renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
@@ -141,7 +171,9 @@ struct Host {
           start = Start::kCanvas;
           break;
         case Start::kCanvas:
-          // Sizing the canvas's drawing buffer is a step of its own: tens of ms on a phone.
+          // The canvas's size and the safe area, read in a step of its own: the window was made
+          // at the page's size, so its drawing buffer is made again only when the page's size
+          // changed meanwhile (tens of ms on a phone).
           resize();
           start = Start::kGame;
           break;
@@ -280,11 +312,16 @@ int runWeb(const HostOptions& options) {
   // The stage is drawn in 2D: no depth or stencil buffer, which makes the drawing
   // context quicker to create. The window is made for OpenGL at once, so that the
   // renderer does not make it again; it takes the game's title once the game's texts
-  // are read (the page's own title meanwhile).
+  // are read (the page's own title meanwhile). It is made at the page's size, so that the
+  // drawing context is made with the canvas's final drawing buffer, not made again for it
+  // in the step that sizes the canvas.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-  h->window =
-      SDL_CreateWindow(nullptr, 0, 0, 640, 960, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
+  const double boxW = js_box_width(), boxH = js_box_height();
+  const bool boxKnown = boxW >= 1 && boxH >= 1;
+  h->window = SDL_CreateWindow(nullptr, 0, 0, boxKnown ? static_cast<int>(boxW) : 640,
+                               boxKnown ? static_cast<int>(boxH) : 960,
+                               SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
   if (!h->window) {
     std::fprintf(stderr, "pomrin2: cannot draw on the canvas: %s\n", SDL_GetError());
     return 1;

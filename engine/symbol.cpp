@@ -335,18 +335,25 @@ void SymbolLibrary::loadPictures(const std::string& manifestPath) {
   json::sax_parse(readFile(manifestPath), &list);
   if (!list.hasPictures) throw LayoutError(manifestPath + ": needs 'pictures'");
   using Field = PictureListReader::Field;
-  for (const auto& [name, e] : list.pictures) {
-    Where w(manifestPath + ": picture '" + name + "'");
+  // The list comes in the names' order, so each picture goes in at the end of the map; the
+  // place in an error message is only made for a picture that fails.
+  for (const auto& entry : list.pictures) {
+    const std::string& name = entry.first;
+    const PictureListReader::Entry& e = entry.second;
+    auto fail = [&](const std::string& what) {
+      Where(manifestPath + ": picture '" + name + "'").fail(what);
+    };
     auto num = [&](const Field& f, const char* key) {
       if (f.kind == Field::Kind::kAbsent) return 0.0;
-      if (f.kind != Field::Kind::kNumber) w.fail(std::string("'") + key + "' must be a number");
+      if (f.kind != Field::Kind::kNumber) fail(std::string("'") + key + "' must be a number");
       return f.number;
     };
     const double pw = num(e.w, "w"), ph = num(e.h, "h"), ax = num(e.ax, "ax"), ay = num(e.ay, "ay");
     const Field& o = e.opaque;
     if (o.kind != Field::Kind::kAbsent && o.kind != Field::Kind::kBool)
-      w.fail("'opaque' must be true or false");
-    pictures_[name] = PictureInfo{pw, ph, ax, ay, o.kind == Field::Kind::kBool && o.on};
+      fail("'opaque' must be true or false");
+    pictures_.insert_or_assign(pictures_.end(), name,
+                               PictureInfo{pw, ph, ax, ay, o.kind == Field::Kind::kBool && o.on});
   }
 }
 

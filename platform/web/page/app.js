@@ -715,13 +715,17 @@
   // The loader of a pack after the first is one line, pomrinPack(its .data, [[file, start,
   // end], ...]) (make_page.py cuts the file packager's loader to that): the files go into
   // the file system as the packager's loader would put them, from the bytes fetched above.
+  // Each folder is made once: a pack holds hundreds of files in a few dozen folders, and
+  // making a folder's whole path again looks up every part of it.
+  const folders = new Set();
   window.pomrinPack = (data, files) => {
     const write = () => {
       const bytes = new Uint8Array(Module.getPreloadedPackage(data));
       for (const [name, start, end] of files) {
         const at = name.lastIndexOf("/");
-        FS.mkdirTree(name.slice(0, at));
-        FS.createDataFile(name.slice(0, at), name.slice(at + 1), bytes.subarray(start, end), true, true, true);
+        const folder = name.slice(0, at);
+        if (!folders.has(folder)) { FS.mkdirTree(folder); folders.add(folder); }
+        FS.createDataFile(folder, name.slice(at + 1), bytes.subarray(start, end), true, true, true);
       }
     };
     if (Module.calledRun) write(); else Module.preRun.push(write);
@@ -856,7 +860,9 @@
   // which counts it as the page's largest content) sees first, also where the program
   // would arrive at once; waiting for the paint costs the first frame about 0.1 s on a
   // phone network. The paint is the browser's report of the largest content being the
-  // title; where the browser makes no such report, two animation frames after the picture
+  // title (the picture element, or the loading box whose background is the same picture
+  // with the margins, where that box does not cover the whole screen and so counts as
+  // content); where the browser makes no such report, two animation frames after the picture
   // is decoded. A picture that is slow to come, or a page that is not shown (which paints
   // nothing), holds nothing back for more than a second after its bytes or two in all.
   function titlePainted() {
@@ -871,7 +877,7 @@
       const types = (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes) || [];
       if (types.includes("largest-contentful-paint")) {
         const watch = new PerformanceObserver((list) => {
-          if (list.getEntries().some((e) => e.element === img)) { watch.disconnect(); resolve(); }
+          if (list.getEntries().some((e) => e.element === img || e.element === loading)) { watch.disconnect(); resolve(); }
         });
         watch.observe({ type: "largest-contentful-paint", buffered: true });
       } else {

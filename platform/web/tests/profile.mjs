@@ -3,7 +3,9 @@
 // mobile network unless --fast), from the navigation for a number of seconds, no tap. It
 // prints each busy stretch of the thread over 50 ms (what the long-task figures count) with
 // the functions it was in, and the functions by own time.
-//   node platform/web/tests/profile.mjs [--build DIR] [--seconds N] [--fast] [--out FILE]
+//   node platform/web/tests/profile.mjs [--build DIR] [--seconds N] [--fast] [--cpu K] [--over MS] [--out FILE]
+// --cpu 1 with --fast is what Lighthouse records before it multiplies each task's time by 4:
+// with --over 12.5 it lists the tasks its blocking time counts.
 // Function names need a build that keeps them:
 //   emcmake cmake -S . -B build-web-names -DCMAKE_BUILD_TYPE=Release -DPOMRIN_WEB_NAMES=ON \
 //     -DPOMRIN_WEB_CACHE=$HOME/.cache/pomrin2-web && cmake --build build-web-names
@@ -20,6 +22,8 @@ const { values: opt } = parseArgs({
     build: { type: "string", default: buildDir },
     seconds: { type: "string", default: "12" },
     fast: { type: "boolean", default: false },
+    cpu: { type: "string", default: "4" },
+    over: { type: "string", default: "50" },
     out: { type: "string" },
   },
 });
@@ -36,7 +40,8 @@ if (!opt.fast) {
     downloadThroughput: (1.6 * 1024 * 1024) / 8, uploadThroughput: (750 * 1024) / 8,
   });
 }
-await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+await cdp.send("Emulation.setCPUThrottlingRate", { rate: Number(opt.cpu) });
+const over = Number(opt.over);
 await cdp.send("Profiler.enable");
 await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
 await cdp.send("Profiler.start");
@@ -61,7 +66,7 @@ for (const e of trace.traceEvents) {
 }
 const main = [...busy].sort((a, b) => b[1] - a[1])[0]?.[0];
 const longTasks = trace.traceEvents
-  .filter((e) => e.name === "RunTask" && e.ph === "X" && `${e.pid}:${e.tid}` === main && e.dur > 50_000)
+  .filter((e) => e.name === "RunTask" && e.ph === "X" && `${e.pid}:${e.tid}` === main && e.dur > over * 1000)
   .map((e) => ({ start: e.ts, end: e.ts + e.dur, in: new Map() }));
 
 const byId = new Map(profile.nodes.map((n) => [n.id, n]));
@@ -108,21 +113,21 @@ const t0 = profile.startTime / 1000;
 const top = (m) => [...m].filter(([f]) => !/^\((root|program|anonymous)\)$|^js-to-wasm$|^wasm-to-js$/.test(f))
   .sort((a, b) => b[1] - a[1]).slice(0, 10).map(([f, ms]) => `${f} ${ms.toFixed(0)}`);
 let beyond = 0;
-console.log(`game's first frame at ${Math.round(titleAt)} ms; stretches over 50 ms (start, length, where):`);
+console.log(`game's first frame at ${Math.round(titleAt)} ms; stretches over ${over} ms (start, length, where):`);
 for (const s of stretches) {
-  if (s.ms <= 50) continue;
-  beyond += s.ms - 50;
+  if (s.ms <= over) continue;
+  beyond += s.ms - over;
   const where = top(s.in);
   console.log(`${(s.start - t0).toFixed(0).padStart(6)} ms ${s.ms.toFixed(0).padStart(4)} ms  ${where.join(" · ")}`);
 }
-console.log(`their time beyond 50 ms each: ${beyond.toFixed(0)} ms (the profiler's own cost included)`);
-console.log("tasks over 50 ms (start, length, where):");
+console.log(`their time beyond ${over} ms each: ${beyond.toFixed(0)} ms (the profiler's own cost included)`);
+console.log(`tasks over ${over} ms (start, length, where):`);
 let blocking = 0;
 for (const k of longTasks) {
   const ms = (k.end - k.start) / 1000;
-  blocking += ms - 50;
+  blocking += ms - over;
   console.log(`${((k.start / 1000) - t0).toFixed(0).padStart(6)} ms ${ms.toFixed(0).padStart(4)} ms  ${top(k.in).join(" · ")}`);
 }
-console.log(`their time beyond 50 ms each (blocking time): ${blocking.toFixed(0)} ms`);
+console.log(`their time beyond ${over} ms each (blocking time at this processor): ${blocking.toFixed(0)} ms`);
 console.log("own time by function (ms):");
 for (const [f, ms] of [...own].sort((a, b) => b[1] - a[1]).slice(0, 30)) console.log(`${ms.toFixed(0).padStart(7)}  ${f}`);

@@ -1066,15 +1066,25 @@ def byte_report(out, order, files, wide=None):
 
 
 def make_title(art, out, stamp_dir):
-    """The loading page's picture: the game's own title, drawn by the page before the program
-    runs; the 2x picture (a phone's screen has two to three pixels to a stage unit), in WebP."""
-    src = art / "ui/title@2x.png"
+    """The loading page's picture: the game's own title with the middle of its top and bottom
+    margins above and below it (640 x 1440 stage units), as the game's first frame draws them
+    on a phone held upright, so that the page looks like that frame from its first paint; the
+    2x picture (a phone's screen has two to three pixels to a stage unit), in WebP."""
+    title = art / "ui/title@2x.png"
+    top, bottom = art / "margin/title_top@2x.png", art / "margin/title_bottom@2x.png"
     dst = out / "title.webp"
-    if dst.exists() and dst.stat().st_mtime_ns == src.stat().st_mtime_ns:
+    stamp = stamp_dir / "title.stamp"
+    recipe = "with its top and bottom margins: " + " ".join(str(p.stat().st_mtime_ns) for p in (title, top, bottom))
+    if dst.exists() and stamp.exists() and stamp.read_text() == recipe:
         return
-    subprocess.run(["cwebp", "-quiet", "-q", "70", "-m", "6", str(src), "-o", str(dst)], check=True)
-    st = src.stat()
-    os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns))
+    # A margin is 2560 units wide with the stage's 640 from 960 on; at 2x, 1280 from 1920.
+    middle = ["-crop", "1280x480+1920+0", "+repage"]
+    with_margins = dst.with_suffix(".png")
+    subprocess.run(["convert", "(", str(top), *middle, ")", str(title), "(", str(bottom), *middle, ")",
+                    "-background", "none", "-append", str(with_margins)], check=True)
+    subprocess.run(["cwebp", "-quiet", "-q", "70", "-m", "6", str(with_margins), "-o", str(dst)], check=True)
+    with_margins.unlink()
+    stamp.write_text(recipe)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 // The loading page is the title picture, placed where the stage will be: 2 : 3, centred,
 // as large as fits, on phones of every shape, and the stage then comes exactly where it
-// was. While it is up it is the page's content for the browser too (its largest
-// contentful paint, which Chromium reports and the page's speed is judged by): a page
+// was; the title's top and bottom margins show behind it (screen.test.mjs). While it is up
+// it is the page's content for the browser too (its largest contentful paint, which
+// Chromium reports and the page's speed is judged by): a page
 // whose title the browser does not count has the tap hint, seconds later, as its content.
 // Chromium only: WebKit reports no largest paint. The program is held back meanwhile, and
 // where it arrives at once its start-up waits for the title's paint all the same.
@@ -51,7 +52,9 @@ test("the title picture is the page's first content and sits where the stage com
         return { paints: window.paints.slice(), x: r.left, y: r.top, w: r.width, h: r.height, bw: innerWidth, bh: innerHeight };
       });
       const where = `${screen.name} (${screen.width} x ${screen.height})`;
-      assert.equal(seen.paints[0], "loading-title", `${where}: the page's first content is ${JSON.stringify(seen.paints)}`);
+      // The picture element, or the loading box behind it, whose background is the same
+      // picture with the title's margins (where it does not cover the whole screen).
+      assert.ok(["loading-title", "loading"].includes(seen.paints[0]), `${where}: the page's first content is ${JSON.stringify(seen.paints)}`);
       assert.ok(Math.abs(seen.w * 3 - seen.h * 2) <= 3, `${where}: the picture is ${seen.w} x ${seen.h}, not 2 : 3`);
       assert.ok(Math.abs(seen.w - seen.bw) <= 1 || Math.abs(seen.h - seen.bh) <= 1, `${where}: the picture is not as large as fits`);
       assert.ok(seen.w <= seen.bw + 1 && seen.h <= seen.bh + 1, `${where}: the picture overflows the screen`);
@@ -94,6 +97,65 @@ test("the title stays the page's largest content when the program arrives at onc
       assert.deepEqual(paints, ["loading-title"], `${name}: the page's largest contents, in order`);
       await context.close();
     }
+  } finally {
+    await browser.close();
+    srv.close();
+  }
+});
+
+// The program's window is made at the page's size, so the canvas's drawing buffer has its
+// final size when the drawing context is made: setting a canvas's size makes the browser
+// make its drawing buffer anew (tens of ms on a phone). A page that changes its size
+// afterwards (a phone turned) still gets a buffer of its new size. The drawing context,
+// made in a step before the renderer's, has the renderer's attributes (no alpha, depth,
+// stencil or antialiasing).
+test("the canvas's drawing buffer is not sized again after its drawing context is made, until the page changes size", async () => {
+  const srv = await serve();
+  const browser = await launch();
+  try {
+    const context = await phoneContext(browser, srv.url, { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 });
+    await context.addInitScript(() => {
+      window.canvasSizes = { made: false, after: [] };
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (...args) {
+        const c = getContext.apply(this, args);
+        if (c && this.id === "canvas" && /webgl/.test(args[0])) window.canvasSizes.made = true;
+        return c;
+      };
+      for (const side of ["width", "height"]) {
+        const d = Object.getOwnPropertyDescriptor(HTMLCanvasElement.prototype, side);
+        Object.defineProperty(HTMLCanvasElement.prototype, side, {
+          get: d.get,
+          set(v) {
+            if (this.id === "canvas" && window.canvasSizes.made) window.canvasSizes.after.push(`${side} ${v}`);
+            d.set.call(this, v);
+          },
+        });
+      }
+    });
+    const page = await context.newPage();
+    await page.goto(srv.url + "?seed=4&nosw");
+    await page.waitForFunction(() => window.pomrinTitleAt > 0, null, { timeout: 60000 });
+    await page.waitForTimeout(500);
+    const upright = await page.evaluate(() => {
+      const a = GLctx.getContextAttributes();
+      return {
+        made: window.canvasSizes.made, after: window.canvasSizes.after.slice(),
+        w: document.getElementById("canvas").width, h: document.getElementById("canvas").height,
+        same: GLctx === document.getElementById("canvas").getContext("webgl"),
+        attributes: { alpha: a.alpha, depth: a.depth, stencil: a.stencil, antialias: a.antialias },
+      };
+    });
+    assert.equal(upright.made, true, "the game draws through WebGL");
+    // The context is made before the renderer asks for one: it has what the renderer asks.
+    assert.equal(upright.same, true, "the renderer draws on the canvas's own context");
+    assert.deepEqual(upright.attributes, { alpha: false, depth: false, stencil: false, antialias: false });
+    assert.deepEqual(upright.after, [], "the canvas was sized again after its drawing context was made");
+    assert.deepEqual([upright.w, upright.h], [390 * 3, 844 * 3], "the drawing buffer has the page's size in pixels");
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForFunction(() => document.getElementById("canvas").width === 844 * 3, null, { timeout: 10000 });
+    assert.equal(await page.evaluate(() => document.getElementById("canvas").height), 390 * 3);
+    await context.close();
   } finally {
     await browser.close();
     srv.close();

@@ -1,6 +1,6 @@
 // The phone's whole screen: upright (390 x 844) and on its side (844 x 390) the backdrops
 // run on beyond the 640 x 960 stage, so at most 5 % of the screenshot is the page's own
-// background colour, on the title and on the opening, and in both engines on a story scene,
+// background colour, on the loading page (upright), on the title and on the opening, and in both engines on a story scene,
 // an ending, the album and the settings.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
@@ -29,6 +29,34 @@ const profiles = [
   { name: "upright", viewport: { width: 390, height: 844 }, notch: "47px 0 34px 0" },
   { name: "on its side", viewport: { width: 844, height: 390 }, notch: "0 47px 21px 47px" },
 ];
+
+// The loading page, upright: the title picture with the title's margins above and below,
+// as the game's first frame will be, so the screen does not change when the game takes over.
+test("upright, the loading page fills the phone's screen as the title will: at most 5 % page background", async (t) => {
+  const dir = mkdtempSync(path.join(os.tmpdir(), "pomrin-screen-"));
+  const srv = await serve();
+  const browser = await launch();
+  try {
+    const context = await phoneContext(browser, srv.url, { viewport: profiles[0].viewport, screen: profiles[0].viewport });
+    // The program is held back: the loading page stays up.
+    await context.route("**/pomrin2.wasm", () => {});
+    const page = await context.newPage();
+    await page.goto(srv.url + "?seed=3&nosw");
+    await page.waitForFunction(() => {
+      const img = document.getElementById("loading-title");
+      return img.complete && img.naturalWidth > 0;
+    });
+    await page.waitForTimeout(300);
+    await page.screenshot({ path: `${dir}/loading.png` });
+    const share = backgroundShare(`${dir}/loading.png`);
+    t.diagnostic(`the loading page: ${(share * 100).toFixed(2)} % page background`);
+    assert.ok(share <= 0.05, `the loading page: ${(share * 100).toFixed(1)} % of the screen is the page's background`);
+  } finally {
+    await browser.close();
+    srv.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
 
 for (const profile of profiles) {
   test(`${profile.name}, the title and the opening fill the phone's screen: at most 5 % page background`, async (t) => {
