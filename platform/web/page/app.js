@@ -755,7 +755,13 @@
       if (early) {
         const [bytes, text] = await early;
         fetched.set("pack-" + name + ".data", bytes);
-        (0, eval)(new TextDecoder().decode(text));  // its pomrinPack line, as a script of the page
+        // Its loader is one line, pomrinPack("<its .data>", [[file, start, end], ...]): read
+        // as the data it is, not run as code (a page under a strict content policy runs no
+        // text it fetched).
+        const line = new TextDecoder().decode(text).trim();
+        if (!line.startsWith("pomrinPack(") || !line.endsWith(");")) throw new Error("pack-" + name + ".js");
+        const [data, files] = JSON.parse("[" + line.slice("pomrinPack(".length, -2) + "]");
+        window.pomrinPack(data, files);
       } else {
         fetched.set("pack-" + name + ".data", await download("pack-" + name + ".data", null, onTrouble));
         await loader("pack-" + name + ".js", onTrouble);
