@@ -342,8 +342,19 @@ export async function throughOpening(page) {
 // Swipes across the field until her experience grows past `than`; the state once the
 // items sent have all been absorbed.
 export async function feed(page, than) {
-  // The cross-promotion window of a later launch closes first.
-  if (await find(page, "cm/cmwind_btn")) { await tapNode(page, "cm/cmwind_btn"); await page.wait(300); }
+  // The cross-promotion window of a later launch closes first. It also closes by itself
+  // once its page cannot be reached (the tests reach nothing outside), which may come
+  // between the look and the tap: then there is nothing left to tap.
+  if (await find(page, "cm/cmwind_btn")) {
+    try {
+      await tapNode(page, "cm/cmwind_btn");
+    } catch (e) {
+      if (!/^no visible node/.test(e.message)) throw e;
+    }
+    await until(page, (gone) => gone === true, "the cross-promotion window to close", 10000,
+      async () => !(await find(page, "cm/cmwind_btn")));
+    await page.wait(300);
+  }
   // One swipe at a time, looking after each: a few items a call, so that several calls in
   // a row stay under the first level's 30 and no story scene opens in the middle of a test.
   let s = await state(page);
