@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +123,52 @@ TEST(PicturePatches, APatchOverAPartOfItsBaseLoadsAsThatPartChanged) {
   SDL_FreeSurface(s);
 }
 
+// A picture that differs from its base in places far apart, stored as a patch in pieces:
+// the rectangles one under the other in the patch's file (with rows between them that
+// belong to none, filled with other pixels), each put where it goes.
+TEST(PicturePatches, APatchInPiecesLoadsAsTheWholePicture) {
+  struct Piece {
+    SDL_Rect r;
+    int row;  // where it starts in the patch's file
+  };
+  const std::vector<std::vector<Piece>> cases = {
+      {{{0, 0, 2, 2}, 0}, {{6, 5, 3, 2}, 3}},                     // top left, bottom right corner
+      {{{1, 0, 7, 1}, 0}, {{4, 3, 1, 1}, 1}, {{0, 6, 9, 1}, 5}},  // three, a full-width row
+      {{{8, 0, 1, 7}, 2}},                                        // one piece, not at row 0
+  };
+  for (const auto& pieces : cases) {
+    test::TempDir dir;
+    const auto base = basePixels();
+    auto whole = base;
+    int fileW = 1, fileH = 1;
+    for (const Piece& q : pieces) {
+      whole = changed(whole, q.r);
+      fileW = std::max(fileW, q.r.w);
+      fileH = std::max(fileH, q.row + q.r.h + 1);
+    }
+    // the file: other pixels everywhere but the pieces' rectangles
+    std::vector<uint8_t> file(fileW * fileH * 4, 0x77);
+    std::string list;
+    for (const Piece& q : pieces) {
+      for (int y = 0; y < q.r.h; ++y)
+        std::memcpy(&file[((q.row + y) * fileW) * 4], &whole[((q.r.y + y) * kW + q.r.x) * 4],
+                    q.r.w * 4);
+      list += (list.empty() ? "[" : ", [") + std::to_string(q.r.x) + ", " + std::to_string(q.r.y) +
+              ", " + std::to_string(q.r.w) + ", " + std::to_string(q.r.h) + ", " +
+              std::to_string(q.row) + "]";
+    }
+    savePng(base, kW, kH, kW, dir.str() + "/base.png");
+    savePng(file, fileW, fileH, fileW, dir.str() + "/look.png");
+    writeTable(dir, R"({"patches": {"look": {"base": "base", "pieces": [)" + list + "]}}}");
+    SDL_Surface* s = loadPicture(dir.str(), "look", PicturePatches::load(dir.str()));
+    ASSERT_NE(s, nullptr) << list;
+    EXPECT_EQ(s->w, kW);
+    EXPECT_EQ(s->h, kH);
+    EXPECT_EQ(pixelsOf(s), whole) << list;
+    SDL_FreeSurface(s);
+  }
+}
+
 // A chain of patches written into `dir`: base -> face (its rectangle r1 changed) -> blink
 // (the part of face, with r2 changed); the whole pictures they must load as.
 struct FaceChain {
@@ -213,6 +260,10 @@ TEST(PicturePatches, APatchThatCannotBeMadeIsAMissingPicture) {
       {"a part beyond the base",
        R"("face": {"base": "base", "x": 0, "y": 0, "from": [5, 0, 5, 3]})"},
       {"beyond its part", R"("face": {"base": "base", "x": 0, "y": 1, "from": [0, 0, 3, 3]})"},
+      {"a piece beyond the base",
+       R"("face": {"base": "base", "pieces": [[0, 0, 1, 1, 0], [7, 0, 3, 3, 0]]})"},
+      {"a piece below its file's rows", R"("face": {"base": "base", "pieces": [[0, 0, 3, 3, 1]]})"},
+      {"a piece wider than its file", R"("face": {"base": "base", "pieces": [[0, 0, 4, 3, 0]]})"},
   };
   for (const Case& c : cases) {
     writeTable(dir, std::string(R"({"patches": {)") + c.entry + "}}");
@@ -250,6 +301,11 @@ TEST(PicturePatches, ATableNotAsItShouldBeNamesTheFileAndTheEntry) {
       {R"({"patches": {"face": {"base": "b", "x": 0, "y": 0}, "b": {"base": "face", "x": 0, "y": 0}}})",
        "'b'"},
       {R"({"patches": {"face": {"base": "face", "x": 0, "y": 0}}})", "'face'"},
+      {R"({"patches": {"face": {"base": "b", "pieces": []}}})", "'face'"},
+      {R"({"patches": {"face": {"base": "b", "pieces": [[0, 0, 2, 2]]}}})", "'face'"},
+      {R"({"patches": {"face": {"base": "b", "pieces": [[0, 0, 2, 0, 0]]}}})", "'face'"},
+      {R"({"patches": {"face": {"base": "b", "pieces": [[0, -1, 2, 2, 0]]}}})", "'face'"},
+      {R"({"patches": {"face": {"base": "b", "pieces": [[0, 0, 2, 2, 0], "top"]}}})", "'face'"},
   };
   for (const Case& c : cases) {
     test::TempDir dir;

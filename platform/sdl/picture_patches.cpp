@@ -29,19 +29,46 @@ PicturePatches PicturePatches::load(const std::string& artDir) {
   const auto j = nlohmann::json::parse(*text, nullptr, false);
   if (j.is_discarded() || !j.is_object() || !j.contains("patches") || !j["patches"].is_object())
     throw std::runtime_error(file + ": not a JSON object with an object \"patches\"");
+  // whole numbers, at least `least` each
+  auto wholes = [](const nlohmann::json& a, size_t n, auto least) {
+    bool ok = a.is_array() && a.size() == n;
+    for (size_t i = 0; ok && i < n; ++i)
+      ok = a[i].is_number_integer() && a[i].get<int>() >= least(i);
+    return ok;
+  };
   for (const auto& [name, e] : j["patches"].items()) {
-    if (!e.is_object() || !e.contains("base") || !e["base"].is_string() || !e.contains("x") ||
-        !e["x"].is_number_integer() || !e.contains("y") || !e["y"].is_number_integer() ||
-        e["x"].get<int>() < 0 || e["y"].get<int>() < 0)
+    const bool inPieces = e.is_object() && e.contains("pieces");
+    const bool placed =
+        e.is_object() && e.contains("x") && e.contains("y") &&
+        wholes(nlohmann::json::array({e["x"], e["y"]}), 2, [](size_t) { return 0; });
+    if (!e.is_object() || !e.contains("base") || !e["base"].is_string() || !(inPieces || placed))
       throw std::runtime_error(file + ": patch '" + name +
-                               "' needs a \"base\" picture and whole \"x\", \"y\" of at least 0");
-    PicturePatch patch{e["base"].get<std::string>(), e["x"].get<int>(), e["y"].get<int>()};
+                               "' needs a \"base\" picture and whole \"x\", \"y\" of at least 0"
+                               " (or \"pieces\")");
+    PicturePatch patch;
+    patch.base = e["base"].get<std::string>();
+    if (!inPieces) {
+      patch.x = e["x"].get<int>();
+      patch.y = e["y"].get<int>();
+    }
+    if (inPieces) {
+      const auto& list = e["pieces"];
+      bool ok = list.is_array() && !list.empty();
+      for (size_t i = 0; ok && i < list.size(); ++i) {
+        ok = wholes(list[i], 5, [](size_t k) { return k == 2 || k == 3 ? 1 : 0; });
+        if (ok)
+          patch.pieces.push_back({list[i][0].get<int>(), list[i][1].get<int>(),
+                                  list[i][2].get<int>(), list[i][3].get<int>(),
+                                  list[i][4].get<int>()});
+      }
+      if (!ok)
+        throw std::runtime_error(file + ": patch '" + name +
+                                 "': \"pieces\" is a list of [x, y, w, h, row] in whole pixels,"
+                                 " w and h at least 1");
+    }
     if (e.contains("from")) {
       const auto& f = e["from"];
-      bool ok = f.is_array() && f.size() == 4;
-      for (size_t i = 0; ok && i < 4; ++i)
-        ok = f[i].is_number_integer() && f[i].get<int>() >= (i < 2 ? 0 : 1);
-      if (!ok)
+      if (!wholes(f, 4, [](size_t i) { return i < 2 ? 0 : 1; }))
         throw std::runtime_error(file + ": patch '" + name +
                                  "': \"from\" is [x, y, w, h] in whole pixels, w and h at least 1");
       patch.from = SDL_Rect{f[0].get<int>(), f[1].get<int>(), f[2].get<int>(), f[3].get<int>()};
@@ -115,12 +142,20 @@ SDL_Surface* loadPicture(const std::string& artDir, const std::string& name,
     base = part;
   }
   SDL_Surface* patch = loadRgba(artDir + "/" + name + ".png");
-  const bool fits = base && patch && p->x + patch->w <= base->w && p->y + patch->h <= base->h;
+  // the rectangles of the patch's file and where each goes in the base
+  std::vector<std::pair<SDL_Rect, SDL_Rect>> moves;
+  if (patch && p->pieces.empty())
+    moves.push_back({{0, 0, patch->w, patch->h}, {p->x, p->y, patch->w, patch->h}});
+  for (const PatchPiece& q : p->pieces)
+    moves.push_back({{0, q.row, q.w, q.h}, {q.x, q.y, q.w, q.h}});
+  bool fits = base && patch;
+  for (const auto& [from, to] : moves)
+    fits = fits && from.x + from.w <= patch->w && from.y + from.h <= patch->h &&
+           to.x + to.w <= base->w && to.y + to.h <= base->h;
   if (fits) {
     // the base's pixels under the patch are replaced, alpha and all
     SDL_SetSurfaceBlendMode(patch, SDL_BLENDMODE_NONE);
-    SDL_Rect at{p->x, p->y, patch->w, patch->h};
-    SDL_BlitSurface(patch, nullptr, base, &at);
+    for (auto [from, to] : moves) SDL_BlitSurface(patch, &from, base, &to);
   }
   if (patch) SDL_FreeSurface(patch);
   if (!fits && base) {

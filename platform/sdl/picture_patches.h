@@ -11,7 +11,14 @@
 // face's part of a portrait): "from" is that part's rectangle in the base, and the picture
 // is as large as the part.
 //
-// patches.json: { "patches": { "<name>": { "base": "<name>", "x": <px>, "y": <px>
+// Where a picture differs from its base in places far apart (a look's sparkles above her
+// head and her feet below), the patch is several rectangles instead of one that takes in
+// everything between them: "pieces" lists them, each as [x, y, w, h, row]: the w x h
+// rectangle at the left edge of the patch's file from its row `row` goes to (x, y).
+//
+// patches.json: { "patches": { "<name>": { "base": "<name>",
+//                                          ("x": <px>, "y": <px> | "pieces": [[x, y, w, h, row],
+//                                          ...])
 //                                          [, "from": [x, y, w, h]] }, ... } }
 
 #include <SDL.h>
@@ -24,10 +31,17 @@
 
 namespace pomrin {
 
+// One rectangle of a patch in pieces: rows row..row + h - 1 of the patch's file, from its
+// left edge, w wide, go to (x, y) in the base.
+struct PatchPiece {
+  int x = 0, y = 0, w = 0, h = 0, row = 0;
+};
+
 struct PicturePatch {
-  std::string base;           // the whole picture it goes over
-  int x = 0, y = 0;           // where the patch's top-left pixel goes in the base, pixels
-  SDL_Rect from{0, 0, 0, 0};  // the part of the base the picture is; w = 0: all of it
+  std::string base;                // the whole picture it goes over
+  int x = 0, y = 0;                // where the patch's top-left pixel goes in the base, pixels
+  SDL_Rect from{0, 0, 0, 0};       // the part of the base the picture is; w = 0: all of it
+  std::vector<PatchPiece> pieces;  // when not empty, the patch's file is these (x, y unused)
 };
 
 class PicturePatches {
