@@ -78,16 +78,23 @@ def measure(png, webp):
 def composed(name, patches, files, work):
     """The picture name as the program loads it, as a PNG in the folder work: its file
     (files: name -> WebP), or, for a patch, its base (itself composed; or the part of it)
-    with the patch copied over it, every channel replaced."""
+    with the patch copied over it, every channel replaced (a patch in pieces: each piece's
+    rows of the file where it goes)."""
     if name not in patches:
         return "webp:" + str(files[name])
     out = Path(work) / (name.replace("/", "_") + ".composed.png")
     if not out.exists():
         p = patches[name]
         part = ["-crop", "%dx%d+%d+%d" % tuple(p["from"][2:] + p["from"][:2]), "+repage"] if "from" in p else []
-        subprocess.run(["convert", composed(p["base"], patches, files, work), *part,
-                        "webp:" + str(files[name]), "-geometry", f"+{p['x']}+{p['y']}",
-                        "-compose", "Copy", "-composite", "PNG32:" + str(out)], check=True)
+        patch = "webp:" + str(files[name])
+        over = []
+        for x, y, w, h, row in p.get("pieces", []):
+            over += ["(", patch, "-crop", f"{w}x{h}+0+{row}", "+repage", ")", "-geometry", f"+{x}+{y}",
+                     "-compose", "Copy", "-composite"]
+        if "pieces" not in p:
+            over = [patch, "-geometry", f"+{p['x']}+{p['y']}", "-compose", "Copy", "-composite"]
+        subprocess.run(["convert", composed(p["base"], patches, files, work), *part, *over,
+                        "PNG32:" + str(out)], check=True)
     return str(out)
 
 

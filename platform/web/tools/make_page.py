@@ -510,22 +510,77 @@ def picture_sizes(pngs):
     return out
 
 
-def changed_box(a, b):
-    """The smallest rectangle (x, y, w, h) outside which the PNGs a and b are the same in every
-    channel (alpha included); None when they are the same everywhere."""
+def changed_rects(a, b):
+    """The rectangles (x, y, w, h) outside which the PNGs a and b are the same in every
+    channel (alpha included), None when they are the same everywhere: the smallest one
+    around what differs, cut along the widest band across it in which nothing differs
+    while the pieces cover fewer pixels (PIECE_COST for each piece more), and so on within
+    each piece: a look's sparkles above her head and her feet below are two, not one
+    rectangle from her hair to her toes."""
     r = subprocess.run(["compare", "-metric", "AE", str(a), str(b), "-compose", "Src",
-                        "-highlight-color", "White", "-lowlight-color", "Black", "png:-"],
+                        "-highlight-color", "White", "-lowlight-color", "Black", "-depth", "8", "gray:-"],
                        capture_output=True)
     if r.returncode not in (0, 1):
         raise SystemExit(f"web page: compare {a} {b}: {r.stderr.decode().strip()}")
     if float(r.stderr.split()[0]) == 0:
         return None
-    # the white pixels' box: a black border first, so that the trim takes away black even
-    # where the pictures differ in a corner (a trim takes the colour of the corners away)
-    box = subprocess.run(["convert", "png:-", "-bordercolor", "black", "-border", "1", "-format", "%@",
-                          "info:"], input=r.stdout, check=True, capture_output=True).stdout.decode()
-    w, h, x, y = (int(v) for v in re.match(r"(\d+)x(\d+)\+(\d+)\+(\d+)", box).groups())
-    return x - 1, y - 1, w, h
+    w, h = picture_sizes([a])[a]
+    mask = r.stdout
+    if len(mask) != w * h:
+        raise SystemExit(f"web page: compare {a} {b}: {len(mask)} bytes of mask for {w}x{h}")
+    rows = [mask[y * w:(y + 1) * w] for y in range(h)]
+    cols = [mask[x::w] for x in range(w)]
+
+    def widest_gap(flags):
+        """(length, start) of the longest run of False in flags (none: (0, 0))."""
+        best, run = (0, 0), 0
+        for i, f in enumerate(flags):
+            run = 0 if f else run + 1
+            if run > best[0]:
+                best = (run, i - run + 1)
+        return best
+
+    def cover(x0, y0, x1, y1):
+        ys = [y for y in range(y0, y1) if any(rows[y][x0:x1])]
+        if not ys:
+            return []
+        y0, y1 = ys[0], ys[-1] + 1
+        xs = [x for x in range(x0, x1) if any(cols[x][y0:y1])]
+        x0, x1 = xs[0], xs[-1] + 1
+        whole = [(x0, y0, x1 - x0, y1 - y0)]
+        across = widest_gap([any(rows[y][x0:x1]) for y in range(y0, y1)])
+        down = widest_gap([any(cols[x][y0:y1]) for x in range(x0, x1)])
+        for (run, at), split in sorted(((across, "rows"), (down, "columns")), reverse=True):
+            if run == 0:
+                continue
+            if split == "rows":
+                parts = cover(x0, y0, x1, y0 + at) + cover(x0, y0 + at + run, x1, y1)
+            else:
+                parts = cover(x0, y0, x0 + at, y1) + cover(x0 + at + run, y0, x1, y1)
+            if rects_cost(parts) < rects_cost(whole):
+                return parts
+        return whole
+    return cover(0, 0, w, h)
+
+
+# What one more piece of a patch costs, in pixels of area: its own edge to code, and the
+# rows that keep the next piece in macroblocks of its own (PIECE_ROWS).
+PIECE_COST = 1024
+PIECE_ROWS = 16
+
+
+def rects_cost(rects):
+    return sum(r[2] * r[3] for r in rects) + PIECE_COST * (len(rects) - 1)
+
+
+def piece_rows(rects):
+    """Where each piece of a patch starts in its file: one under the other, each from a row
+    that is a multiple of PIECE_ROWS (WebP codes 16 x 16 blocks: no block holds two)."""
+    out, row = [], 0
+    for r in rects:
+        out.append(row)
+        row += -(-r[3] // PIECE_ROWS) * PIECE_ROWS
+    return out
 
 
 # A picture becomes a patch when what differs from its base covers at most this share of it.
@@ -534,12 +589,12 @@ PATCH_SHARE = 0.5
 
 def plan_patches(art, names, where, stamp_dir):
     """Her pictures of one look differ from each other mostly in the face: the six faces of a
-    portrait, the faces of a growth look. In the browser build such a picture is stored as
-    the rectangle in which it differs from a whole picture of the same look and size in the
-    same pack (its base, which may be a patch itself); the program puts the rectangle over
-    the base when it loads it (patches.json beside the pictures). Returns name -> {"base", "x", "y"} and the rectangle
-    of each patch (and the part of the base, for a frame over a part), from a cache of the
-    comparisons kept while the PNGs are unchanged."""
+    portrait, the faces and the sparkles of a growth look. In the browser build such a
+    picture is stored as the rectangles in which it differs (changed_rects) from a picture
+    of the same look and size in the same pack (its base: a whole picture or a patch before
+    it); the program puts them over the base when it loads it (patches.json beside the
+    pictures). Returns name -> (base, its rectangles, the part of the base for a frame over
+    a part or None), from a cache of the comparisons kept while the PNGs are unchanged."""
     from concurrent.futures import ThreadPoolExecutor
     groups = {}
     chara = sorted(n for n in names if n.startswith("chara/"))
@@ -551,36 +606,41 @@ def plan_patches(art, names, where, stamp_dir):
     cache_file = stamp_dir / "patches.json"
     cache = json.loads(cache_file.read_text()) if cache_file.exists() else {}
     fresh = {}
+    same = [(0, 0, 1, 1)]  # a picture the same as its base: a patch of one pixel
 
-    def box(base, n):
+    def rects(base, n):
         a, b = art / f"{base}.png", art / f"{n}.png"
-        key = f"box {base} {a.stat().st_mtime_ns} {n} {b.stat().st_mtime_ns}"
+        key = f"rects {base} {a.stat().st_mtime_ns} {n} {b.stat().st_mtime_ns}"
         if key not in cache:
-            cache[key] = changed_box(a, b)
+            cache[key] = changed_rects(a, b)
         fresh[key] = cache[key]
-        return cache[key]
+        if not cache[key]:
+            return same
+        if len(cache[key]) == 1:
+            return [tuple(cache[key][0])]
+        # pieces with the pixels beside what differs: a pixel beside a changed one may be
+        # an outline's edge in one picture and not in the other (check_pictures holds the
+        # two to different alpha tolerances), and the seam falls on pixels both share
+        w, h = sizes[a]
+        return [(max(x - 1, 0), max(y - 1, 0), min(x + rw + 1, w) - max(x - 1, 0), min(y + rh + 1, h) - max(y - 1, 0))
+                for x, y, rw, rh in cache[key]]
 
     def plan_group(members):
         # the shortest name first: the plain picture (a portrait's smile), then the others
-        # over the whole ones so far, or whole themselves when they differ too widely
+        # over the one before them that they differ least from, or whole themselves when
+        # they differ too widely from all (so no chain of bases loops)
         members = sorted(members, key=lambda n: (len(n), n))
-        whole, out = [members[0]], {}
+        out = {}
         w, h = sizes[art / f"{members[0]}.png"]
-        for n in members[1:]:
-            best = None
-            for base in whole:
-                b = box(base, n) or (0, 0, 1, 1)
-                if best is None or b[2] * b[3] < best[1][2] * best[1][3]:
-                    best = (base, b)
-            if best[1][2] * best[1][3] <= PATCH_SHARE * w * h:
+        for i, n in enumerate(members[1:], 1):
+            best = min(((base, rects(base, n)) for base in members[:i]), key=lambda o: rects_cost(o[1]))
+            if rects_cost(best[1]) <= PATCH_SHARE * w * h:
                 out[n] = best
-            else:
-                whole.append(n)
         return out
 
     with ThreadPoolExecutor(max_workers=4) as pool:
         parts = list(pool.map(plan_group, groups.values()))
-    plan = {n: (b, box_, None) for part in parts for n, (b, box_) in part.items()}
+    plan = {n: (b, r, None) for part in parts for n, (b, r) in part.items()}
 
     # Her blink and talk frames are her face's part of a portrait, placed by their anchors
     # over it: each may go over that part of the portrait of its face instead (no chain of
@@ -602,42 +662,66 @@ def plan_patches(art, names, where, stamp_dir):
             return None
         src = art / f"{base}.png"
         cut = parts_dir / (n.replace("/", "_") + ".png")  # one per frame: they are cut at once
-        key = f"box {src} {src.stat().st_mtime_ns} {part} {n} {(art / f'{n}.png').stat().st_mtime_ns}"
+        key = f"rects {src} {src.stat().st_mtime_ns} {part} {n} {(art / f'{n}.png').stat().st_mtime_ns}"
         if key not in cache:
             subprocess.run(["convert", str(src), "-crop", "%dx%d+%d+%d" % (w, h, part[0], part[1]),
                             "+repage", str(cut)], check=True)
-            cache[key] = changed_box(cut, art / f"{n}.png")
+            cache[key] = changed_rects(cut, art / f"{n}.png")
         fresh[key] = cache[key]
-        return n, base, cache[key] or (0, 0, 1, 1), part
+        # one rectangle around what differs: the frame is held to its PNG over its own
+        # small area, in which the face's errors left between pieces would be dense
+        found = cache[key] or same
+        x0, y0 = min(r[0] for r in found), min(r[1] for r in found)
+        x1, y1 = max(r[0] + r[2] for r in found), max(r[1] + r[3] for r in found)
+        return n, base, [(x0, y0, x1 - x0, y1 - y0)], part
 
     frames = [n for n in chara if re.search(r"_(blink|talk)$", n)]
     with ThreadPoolExecutor(max_workers=4) as pool:
         options = {found[0]: found[1:] for found in pool.map(over_part, frames) if found}
-    for n, (base, box_, part) in options.items():
-        now = plan[n][1] if n in plan else (0, 0, part[2], part[3])
-        if box_[2] * box_[3] < now[2] * now[3]:
-            plan[n] = (base, box_, part)
+    for n, (base, r, part) in options.items():
+        now = plan[n][1] if n in plan else [(0, 0, part[2], part[3])]
+        if rects_cost(r) < rects_cost(now):
+            plan[n] = (base, r, part)
     cache_file.write_text(json.dumps(fresh))
     return plan
 
 
 def crop_patches(art, patches, folder):
-    """The PNG of each patch's rectangle, cut from its picture's PNG (with its time, so that
-    its WebP is made again only when the picture changed)."""
+    """The PNG of each patch, cut from its picture's PNG: its rectangle, or its pieces one
+    under the other from the rows piece_rows gives them (with its time, so that its WebP is
+    made again only when the picture or the rectangles changed)."""
     out = {}
-    for n, (base, (x, y, w, h), _part) in sorted(patches.items()):
+    for n, (base, rects, _part) in sorted(patches.items()):
         src, dst = art / f"{n}.png", folder / f"{n}.png"
         dst.parent.mkdir(parents=True, exist_ok=True)
         stamp = dst.with_suffix(".box")
-        key = f"{x} {y} {w} {h} {src.stat().st_mtime_ns}"
+        key = " ".join(f"{x} {y} {w} {h}" for x, y, w, h in rects) + f" {src.stat().st_mtime_ns}"
         if not dst.exists() or not stamp.exists() or stamp.read_text() != key:
-            subprocess.run(["convert", str(src), "-crop", f"{w}x{h}+{x}+{y}", "+repage",
-                            "-define", "png:exclude-chunks=date,time", str(dst)], check=True)
+            rows = piece_rows(rects)
+            heights = [b - a for a, b in zip(rows, rows[1:])] + [rects[-1][3]]
+            width = max(r[2] for r in rects)
+            args = ["convert", "-background", "none"]
+            for (x, y, w, h), height in zip(rects, heights):
+                args += ["(", str(src), "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-gravity", "NorthWest",
+                         "-extent", f"{width}x{height}", ")"]
+            subprocess.run(args + ["-append", "-define", "png:exclude-chunks=date,time", "PNG32:" + str(dst)],
+                           check=True)
             stamp.write_text(key)
             st = src.stat()
-            os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns + 1 + x * 7919 + y * 104729 + w * 31 + h))
+            shift = sum(x * 7919 + y * 104729 + w * 31 + h for x, y, w, h in rects)
+            os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns + 1 + shift))
         out[n] = dst
     return out
+
+
+def patch_entry(base, rects, part):
+    """The patch's entry of patches.json: its base and where its rectangle goes, or its
+    pieces as [x, y, w, h, row]; the part of the base, for a frame over a part."""
+    if len(rects) == 1:
+        place = {"x": rects[0][0], "y": rects[0][1]}
+    else:
+        place = {"pieces": [[*r, row] for r, row in zip(rects, piece_rows(rects))]}
+    return {"base": base, **place, **({"from": list(part)} if part else {})}
 
 
 def to_webp(pairs):
@@ -945,9 +1029,7 @@ def main():
             fresh.append((png, t))
     to_webp(fresh)
     ladder_file.write_text(ladder)
-    table = {}
-    for n, (b, (x, y, _w, _h), part) in sorted(patches.items()):
-        table[n] = {"base": b, "x": x, "y": y, **({"from": list(part)} if part else {})}
+    table = {n: patch_entry(*patches[n]) for n in sorted(patches)}
     made_whole |= settle_patches(table, {n: webp / where[n] / f"{n}.png" for n in names}, art,
                                  {str(t) for _src, t in fresh})
     whole_file.write_text(json.dumps(sorted(made_whole)))

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Tests of the browser page's picture steps that decide what is stored: the rectangle in
-which two pictures differ (a patch is that rectangle and nothing else, so a rectangle one
+"""Tests of the browser page's picture steps that decide what is stored: the rectangles in
+which two pictures differ (a patch is those rectangles and nothing else, so a rectangle one
 pixel short leaves a seam of the base's pixels in the picture), which pack holds a picture
 (a wide screen's side margins in their own pack, which no screen waits for; every screen
 but the first pack's waits for the pack of the whole fonts; a zoomed
@@ -30,24 +30,65 @@ def picture(path, draws):
     return path
 
 
-class ChangedBox(unittest.TestCase):
-    def test_the_box_holds_every_pixel_that_differs_and_no_more(self):
-        cases = [  # (what the second picture has drawn over the first, the box)
+class ChangedRects(unittest.TestCase):
+    def test_the_rectangles_hold_every_pixel_that_differs_and_no_more(self):
+        cases = [  # (what the second picture has drawn over the first, the rectangles)
             ("the same", [], None),
-            ("in the middle", [(10, 8, 5, 4, "red")], (10, 8, 5, 4)),
-            ("the top left corner", [(0, 0, 3, 2, "red")], (0, 0, 3, 2)),
-            ("the bottom right corner", [(W - 4, H - 3, 4, 3, "blue")], (W - 4, H - 3, 4, 3)),
-            ("two opposite corners", [(0, 0, 1, 1, "red"), (W - 1, H - 1, 1, 1, "red")], (0, 0, W, H)),
-            ("all of it", [(0, 0, W, H, "white")], (0, 0, W, H)),
-            ("one pixel of the left edge", [(0, 12, 1, 1, "red")], (0, 12, 1, 1)),
-            ("only in alpha", [(5, 6, 2, 2, "rgba(128,128,128,1)")], (5, 6, 2, 2)),
+            ("in the middle", [(10, 8, 5, 4, "red")], [(10, 8, 5, 4)]),
+            ("the top left corner", [(0, 0, 3, 2, "red")], [(0, 0, 3, 2)]),
+            ("the bottom right corner", [(W - 4, H - 3, 4, 3, "blue")], [(W - 4, H - 3, 4, 3)]),
+            ("all of it", [(0, 0, W, H, "white")], [(0, 0, W, H)]),
+            ("one pixel of the left edge", [(0, 12, 1, 1, "red")], [(0, 12, 1, 1)]),
+            ("only in alpha", [(5, 6, 2, 2, "rgba(128,128,128,1)")], [(5, 6, 2, 2)]),
+            # two spots: the rectangle around both (W x H) costs more than them and a piece
+            ("two opposite corners", [(0, 0, 1, 1, "red"), (W - 1, H - 1, 1, 1, "red")],
+             [(0, 0, 1, 1), (W - 1, H - 1, 1, 1)]),
         ]
         with tempfile.TemporaryDirectory() as work:
             base = picture(Path(work) / "base.png", [])
             for i, (what, draws, want) in enumerate(cases):
                 with self.subTest(what):
                     other = picture(Path(work) / f"other{i}.png", draws)
-                    self.assertEqual(make_page.changed_box(base, other), want)
+                    self.assertEqual(make_page.changed_rects(base, other), want)
+
+    def test_changes_far_apart_are_pieces_and_the_pieces_put_over_the_base_give_the_picture(self):
+        big = 120  # wide enough for the pieces to cost less than one rectangle around all
+        cases = [  # (what differs, the pieces)
+            ("above and below", [(10, 2, 20, 6, "red"), (40, 100, 30, 8, "blue")],
+             [(10, 2, 20, 6), (40, 100, 30, 8)]),
+            ("left and right", [(0, 30, 6, 50, "red"), (110, 20, 10, 70, "blue")],
+             [(0, 30, 6, 50), (110, 20, 10, 70)]),
+            # above, then below it two side by side: cut across, then down the lower part
+            ("one above two", [(30, 0, 60, 10, "red"), (0, 90, 10, 30, "blue"), (100, 100, 20, 20, "green")],
+             [(30, 0, 60, 10), (0, 90, 10, 30), (100, 100, 20, 20)]),
+            ("close together: one", [(10, 10, 30, 30, "red"), (42, 12, 30, 30, "blue")], [(10, 10, 62, 32)]),
+        ]
+        with tempfile.TemporaryDirectory() as work:
+            def draw(path, draws):
+                args = ["convert", "-size", f"{big}x{big}", "xc:rgba(128,128,128,0.5)"]
+                for x, y, w, h, colour in draws:
+                    args += ["-fill", colour, "-draw", f"rectangle {x},{y} {x + w - 1},{y + h - 1}"]
+                subprocess.run(args + ["PNG32:" + str(path)], check=True)
+                return path
+            base = draw(Path(work) / "base.png", [])
+            for i, (what, draws, want) in enumerate(cases):
+                with self.subTest(what):
+                    other = draw(Path(work) / f"other{i}.png", draws)
+                    rects = make_page.changed_rects(base, other)
+                    self.assertEqual(rects, want)
+                    # the patch file as the build cuts it, put over the base as the program does
+                    patch = make_page.crop_patches(Path(work), {f"other{i}": ("base", rects, None)},
+                                                   Path(work) / "patches")[f"other{i}"]
+                    entry = make_page.patch_entry("base", rects, None)
+                    files = {}
+                    for name, png in (("base", base), (f"other{i}", patch)):  # lossless: only the cut shows
+                        files[name] = Path(work) / f"{name}.webp"
+                        subprocess.run(["cwebp", "-quiet", "-lossless", "-exact", str(png), "-o", str(files[name])],
+                                       check=True)
+                    shown = check_pictures.composed(f"other{i}", {f"other{i}": entry}, files, work)
+                    same = subprocess.run(["compare", "-metric", "AE", str(other), shown, "null:"],
+                                          capture_output=True, text=True).stderr
+                    self.assertEqual(float(same.split()[0]), 0, f"{entry}")
 
 
 def with_alpha(path, alpha_args):
