@@ -753,21 +753,32 @@ def encode_within(src, dst):
 
 def encode_first_within(light, dst, work, good):
     """Encodes the PNG light into dst at the first of WEBP_QUALITIES at which good(file)
-    holds for one of the WEBP_COLOURS (the smaller file, where it holds for both), else
-    lossless; True unless even lossless is not good."""
+    holds for one of the WEBP_COLOURS (the smaller file, where it holds for both), or at
+    the first quality between it and the step before at which it holds (tried upwards in
+    steps of one), else lossless; True unless even lossless is not good."""
+    def within(q):
+        passed = []
+        for i, colour in enumerate(WEBP_COLOURS):
+            f = work / f"try{q}-{i}.webp"
+            subprocess.run(["cwebp", "-quiet", *webp_mode(q, colour), str(light), "-o", str(f)], check=True)
+            if good(f):
+                passed.append(f)
+        return min(passed, key=lambda f: f.stat().st_size) if passed else None
+    below = None  # the step before, at which it did not hold
     for q in WEBP_QUALITIES:
         if q is None:
             subprocess.run(["cwebp", "-quiet", *webp_mode(None), str(light), "-o", str(dst)], check=True)
             return good(dst)
-        passed = []
-        for i, colour in enumerate(WEBP_COLOURS):
-            f = work / f"try{i}.webp"
-            subprocess.run(["cwebp", "-quiet", *webp_mode(q, colour), str(light), "-o", str(f)], check=True)
-            if good(f):
-                passed.append(f)
-        if passed:
-            shutil.move(str(min(passed, key=lambda f: f.stat().st_size)), dst)
+        found = within(q)
+        if found:
+            for fine in range(below + 1, q) if below is not None else ():
+                lower = within(fine)
+                if lower:
+                    found = lower
+                    break
+            shutil.move(str(found), dst)
             return True
+        below = q
     return False
 
 
@@ -843,7 +854,9 @@ def settle_patches(table, files, art, fresh):
 
 
 # The colour qualities tried in turn (cwebp -q), then lossless (None): each picture is as
-# small as the tolerance lets it be, in these steps. Below 40 the dark outlines of her
+# small as the tolerance lets it be, in these steps, and then in steps of one between the
+# step that passes and the one before (a picture that passes at 55 may at 52: 1 % of the
+# pictures' bytes, for four more tries of the pictures above 40). Below 40 the dark outlines of her
 # pictures turn blotchy at a phone's 3x even where the tolerance still passes them.
 WEBP_QUALITIES = (40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, None)
 # The two ways of turning the colour into WebP's half-resolution colour planes tried at each
@@ -1020,7 +1033,7 @@ def main():
     # every picture is made again when the encoding changed
     ladder_file = stamps / "webp.stamp"
     ladder = json.dumps([webp_mode(q, c) for q in WEBP_QUALITIES for c in WEBP_COLOURS] +
-                        [ALPHA_EDGE_LEVELS, ALPHA_SOFT_LEVELS])
+                        [ALPHA_EDGE_LEVELS, ALPHA_SOFT_LEVELS, "steps of one between"])
     same_ladder = ladder_file.exists() and ladder_file.read_text() == ladder
     for n in sorted(names):
         png, t = sources[n], webp / where[n] / f"{n}.png"

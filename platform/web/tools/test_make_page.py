@@ -151,6 +151,38 @@ class AlphaTolerance(unittest.TestCase):
                     self.assertEqual(float(colour.split()[0]), 0)
 
 
+class QualityLadder(unittest.TestCase):
+    def test_a_picture_ends_at_the_lowest_quality_that_passes_in_steps_of_one_from_the_floor(self):
+        # noise: a higher quality makes a larger file or one as large (cwebp's qualities
+        # share quantizers in pairs), so "passes" can be "at least as large as at quality t",
+        # and the picture must end as large as at t (at the floor, below it); each t is
+        # larger than the quality below it
+        cases = [("on a step", 50, 50), ("between steps", 52, 52), ("just above the floor", 41, 41),
+                 ("the floor", 40, 40), ("below the floor", 30, 40), ("near the top", 88, 88)]
+        with tempfile.TemporaryDirectory() as work:
+            work = Path(work)
+            png = work / "noise.png"
+            subprocess.run(["convert", "-seed", "7", "-size", "64x64", "xc:gray", "+noise", "Random",
+                            "PNG32:" + str(png)], check=True)
+            colours = make_page.WEBP_COLOURS
+            make_page.WEBP_COLOURS = ("plain",)
+            try:
+                def size_at(q):
+                    f = work / f"at{q}.webp"
+                    subprocess.run(["cwebp", "-quiet", *make_page.webp_mode(q, "plain"), str(png), "-o", str(f)],
+                                   check=True)
+                    return f.stat().st_size
+                for what, t, want in cases:
+                    with self.subTest(what):
+                        least = size_at(t)
+                        dst = work / "dst.webp"
+                        self.assertTrue(make_page.encode_first_within(png, dst, work,
+                                                                      lambda f: f.stat().st_size >= least))
+                        self.assertEqual(dst.stat().st_size, size_at(want))
+            finally:
+                make_page.WEBP_COLOURS = colours
+
+
 class PlanPacks(unittest.TestCase):
     def test_side_margins_go_into_their_own_pack_except_the_first_packs(self):
         layout = {"symbols": {
