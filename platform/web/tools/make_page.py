@@ -910,9 +910,14 @@ def compact_sound(src, dst, options, stamp_dir):
     stamp.write_text(key)
 
 
+PRECOMPRESS_GAIN = 1024
+
+
 def precompress(path):
     """path.gz and path.br beside the file, for hosts that serve them as they are (each only
-    when it is smaller by a twentieth; a picture pack hardly shrinks)."""
+    when it is smaller by PRECOMPRESS_GAIN bytes or more: a picture pack or the music
+    shrinks by a few hundredths, their containers' headers and tables, which is still
+    kilobytes; a browser takes the copy apart as fast as it arrives)."""
     data = path.read_bytes()
     for ext, make in ((".gz", lambda b: gzip.compress(b, 9, mtime=0)),
                       (".br", lambda b: subprocess.run(["brotli", "-c", "-q", "11", "-"], input=b,
@@ -921,7 +926,7 @@ def precompress(path):
         if out.exists() and out.stat().st_mtime_ns == path.stat().st_mtime_ns:
             continue
         packed = make(data)
-        if len(packed) < len(data) * 0.95:
+        if len(packed) <= len(data) - PRECOMPRESS_GAIN:
             out.write_bytes(packed)
             st = path.stat()
             os.utime(out, ns=(st.st_atime_ns, st.st_mtime_ns))
