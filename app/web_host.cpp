@@ -48,6 +48,8 @@ EM_JS(void, js_record_committed, (), { pomrinWeb.committed(); });
 EM_JS(void, js_after_steps, (), { pomrinWeb.afterSteps(); });
 EM_JS(void, js_first_frame, (), { pomrinWeb.firstFrame(); });
 EM_JS(void, js_start_failed, (int canvas), { pomrinWeb.startFailed(canvas); });
+// Whether the page has had the browser set up its drawing (0) or sound (1) off this thread.
+EM_JS(int, js_warmed, (int what), { return pomrinWeb.warmed(what) ? 1 : 0; });
 // Makes the canvas's WebGL context with the attributes the renderer's context asks for (no
 // alpha, depth, stencil or antialiasing): asked for again, the canvas hands back the one it
 // has, so the renderer's creation no longer includes the browser's making of it.
@@ -143,7 +145,9 @@ struct Host {
     try {
       switch (start) {
         case Start::kContext:
-          // The browser's drawing context, in a step of its own before the renderer's.
+          // The browser's drawing context, in a step of its own before the renderer's, once
+          // the page has had the browser set up its drawing off this thread (app.js).
+          if (!js_warmed(0)) break;
           js_make_context();
           start = Start::kRenderer;
           break;
@@ -215,9 +219,10 @@ struct Host {
       if (!startStep()) emscripten_cancel_main_loop();
       return;
     }
-    // Opening the sound device takes a frame of its own, the one after the first drawn
-    // frame, before any sound is asked for (a tap, or the tune once its pack is in).
-    if (!audioPrepared && painter->presented() > 0) {
+    // Opening the sound device takes a frame of its own, after the first drawn frame and
+    // once the page has had the browser's sound set up, before any sound is asked for (a
+    // tap, or the tune once its pack is in).
+    if (!audioPrepared && painter->presented() > 0 && js_warmed(1)) {
       audioPrepared = true;
       services->prepareAudio();
       return;
