@@ -80,10 +80,13 @@ struct Host {
   enum class Start {
     kContext,
     kRenderer,
+    kTextProgram,
+    kBoxProgram,
     kServices,
     kTexts,
     kCanvas,
     kGame,
+    kStageRenderer,
     kPainter,
     kPictures,
     kRunning
@@ -139,6 +142,29 @@ struct Host {
     services->useFonts(fonts);
   }
 
+  // Draws into a texture of one pixel, never shown: a texture of `format` (or, unknown, a
+  // filled box), so that the renderer has made the program that draws it.
+  void warmProgram(Uint32 format) {
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 1, 1);
+    if (!target) return;
+    SDL_SetRenderTarget(renderer, target);
+    const SDL_Rect one{0, 0, 1, 1};
+    if (format == SDL_PIXELFORMAT_UNKNOWN) {
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+      SDL_RenderFillRect(renderer, &one);
+    } else if (SDL_Texture* t =
+                   SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      SDL_RenderCopy(renderer, t, nullptr, &one);
+      SDL_RenderFlush(renderer);
+      SDL_DestroyTexture(t);
+    }
+    SDL_RenderFlush(renderer);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_DestroyTexture(target);
+  }
+
   // One step of the start-up; false when it failed (said on stderr, and by the loading
   // page in a line of its own).
   bool startStep() {
@@ -159,6 +185,19 @@ struct Host {
             js_start_failed(1);
             return false;
           }
+          start = Start::kTextProgram;
+          break;
+        case Start::kTextProgram:
+          // The renderer makes a drawing program the first time it draws a kind of texture
+          // or a filled box: SDL_ttf's text comes in ARGB textures (the pictures, RGBA, are
+          // drawn from the first frame on), and the filled boxes back the notes. Each is
+          // made in a step of its own here, drawn into a pixel nobody sees, instead of in the
+          // frame that first shows a text (tens of ms on a phone).
+          warmProgram(SDL_PIXELFORMAT_ARGB8888);
+          start = Start::kBoxProgram;
+          break;
+        case Start::kBoxProgram:
+          warmProgram(SDL_PIXELFORMAT_UNKNOWN);
           start = Start::kServices;
           break;
         case Start::kServices:
@@ -182,12 +221,16 @@ struct Host {
           start = Start::kGame;
           break;
         case Start::kGame:
-          if (loading->loadStep()) start = Start::kPainter;
+          if (loading->loadStep()) start = Start::kStageRenderer;
+          break;
+        case Start::kStageRenderer:
+          // The renderer reads its tables of patched and cut pictures: a step of its own.
+          stageRenderer = std::make_unique<StageRenderer>(renderer, config.artDir, fonts);
+          start = Start::kPainter;
           break;
         case Start::kPainter:
           // Every commit that reached the file is copied to the browser's storage at once.
           loading->save().store().onCommit([](const std::string&) { js_record_committed(); });
-          stageRenderer = std::make_unique<StageRenderer>(renderer, config.artDir, fonts);
           painter = std::make_unique<FramePainter>(renderer, *stageRenderer, services->drawnAds(),
                                                    adNotesOf(loading->uiText()));
           loading->start();

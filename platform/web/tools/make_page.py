@@ -967,6 +967,11 @@ def main():
         indent=1) + "\n")
     whole_fonts = stage / "fonts-whole"
     make_fonts(src, core / "fonts", whole_fonts, stamps, fonts)
+    # The data files without their indentation, and the picture list with its whole numbers
+    # written as such: the program reads them on a slow phone's thread at the start, where
+    # each step counts (the list's 4,000 numbers "560.0" each went through strtod).
+    for p in assets_out.rglob("*.json"):
+        write_compact(p, json.loads(p.read_text(encoding="utf-8")))
 
     # Sounds: the effects of the title and the opening come with the first pack, the others
     # with the pack packs.json names (its 'rest'); the music streams in after the start.
@@ -995,6 +1000,8 @@ def main():
     # Pictures: the stage-scale set in WebP, split into packs by the screens that show them;
     # the zoomed ones at @2x in the packs of the screens that zoom them.
     art = out / "assets/art"
+    pictures_file = core / "pictures.json"
+    write_compact(pictures_file, json.loads((art / "pictures.json").read_text(encoding="utf-8")), whole=True)
     names = set(json.loads((art / "pictures.json").read_text(encoding="utf-8"))["pictures"])
     packs, where, needs = plan_packs(src, names)
     names = with_zoomed(src, art, names, where, stage)
@@ -1058,10 +1065,10 @@ def main():
             mounts.append((str(whole_fonts), WHOLE_FONTS))
             inputs += files_under(whole_fonts)
         if name == "start":
-            mounts += [(str(assets_out), "/game/assets"), (str(core / "fonts"), "/game/fonts"), (str(art / "pictures.json"), "/game/art/pictures.json"),
+            mounts += [(str(assets_out), "/game/assets"), (str(core / "fonts"), "/game/fonts"), (str(pictures_file), "/game/art/pictures.json"),
                        (str(patch_file), "/game/art/patches.json"), (str(pieces_file), "/game/art/pieces.json")]
             inputs += files_under(assets_out) + files_under(core / "fonts") + [
-                art / "pictures.json", patch_file, pieces_file]
+                pictures_file, patch_file, pieces_file]
         pack(a.packager, out, f"pack-{name}", mounts, inputs, stamps)
         if name != "start":
             share_loader(out / f"pack-{name}.js")
@@ -1116,6 +1123,22 @@ def main():
         if not name.endswith(".png") and not name.endswith(".webp"):
             precompress(out / name)
     print(byte_report(out, order, cached + ["sw.js"], wide))
+
+
+def write_compact(path, data, whole=False):
+    """data as JSON in path without spaces; with `whole`, a number with nothing after its
+    point is written without it (every reader of such a file takes any number)."""
+    def ints(x):
+        if isinstance(x, float) and x.is_integer() and abs(x) < 2 ** 53:
+            return int(x)
+        if isinstance(x, dict):
+            return {k: ints(v) for k, v in x.items()}
+        if isinstance(x, list):
+            return [ints(v) for v in x]
+        return x
+    text = json.dumps(ints(data) if whole else data, ensure_ascii=False, separators=(",", ":")) + "\n"
+    if not path.exists() or path.read_text(encoding="utf-8") != text:
+        path.write_text(text, encoding="utf-8")
 
 
 def sent_size(path):
