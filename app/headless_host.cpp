@@ -12,6 +12,7 @@
 #include <random>
 
 #include "app/autoplay.h"
+#include "app/drawn_texts.h"
 #include "app/hosts.h"
 #include "app/scenario_runner.h"
 
@@ -55,7 +56,17 @@ int runHeadless(const HostOptions& options) {
   }
   // Every way out ends at once, as if the app were killed; the temporary folder goes
   // first.
+  DrawnTexts drawn;
   auto end = [&](int code) {
+    if (!options.drawnTexts.empty()) {
+      std::ofstream out(options.drawnTexts);
+      out << drawn.json().dump(1) << "\n";
+      out.close();
+      if (!out) {
+        std::cerr << "pomrin2: cannot write " << options.drawnTexts << "\n";
+        code = 2;
+      }
+    }
     std::cout.flush();
     if (!temporary.empty()) {
       std::error_code ec;
@@ -70,6 +81,7 @@ int runHeadless(const HostOptions& options) {
     std::cerr << "pomrin2: " << e.what() << "\n";
     end(2);
   }
+  if (!options.drawnTexts.empty()) drawn.watch(runner->stage());
   if (options.autoplay) {
     AutoplayResult result = autoplay(*runner);
     std::cout << result.json() << "\n";

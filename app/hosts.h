@@ -16,9 +16,10 @@ namespace pomrin {
 
 struct HostOptions {
   GameConfig game{};
-  std::string services{};  // the service set by name; "" = the host's usual one
-  std::string script{};    // headless: commands from this file; "" = standard input
-  bool autoplay = false;   // headless: play through every ending instead of commands
+  std::string services{};    // the service set by name; "" = the host's usual one
+  std::string script{};      // headless: commands from this file; "" = standard input
+  bool autoplay = false;     // headless: play through every ending instead of commands
+  std::string drawnTexts{};  // headless: at the end, write the texts drawn, by font, here
 };
 
 struct HostEntry {

@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
   auto* clockOpt =
       cli.add_option("--clock", clockMs, "Headless: wall clock at start, ms since 1970");
   cli.add_option("--script", o.script, "Headless: read commands from this file instead of stdin");
+  cli.add_option("--drawn-texts", o.drawnTexts,
+                 "Headless: at the end, write every text drawn, by font, to this file (JSON)");
   cli.add_option("--assets", o.game.assetsDir, "Folder of the game's data files");
   cli.add_option("--art", o.game.artDir, "Folder of the rendered pictures");
   cli.add_option("--services", o.services,

@@ -48,6 +48,8 @@ EM_JS(void, js_record_committed, (), { pomrinWeb.committed(); });
 EM_JS(void, js_after_steps, (), { pomrinWeb.afterSteps(); });
 EM_JS(void, js_first_frame, (), { pomrinWeb.firstFrame(); });
 EM_JS(void, js_start_failed, (int canvas), { pomrinWeb.startFailed(canvas); });
+// Whether the page has had the browser set up its drawing (0) or sound (1) off this thread.
+EM_JS(int, js_warmed, (int what), { return pomrinWeb.warmed(what) ? 1 : 0; });
 // Makes the canvas's WebGL context with the attributes the renderer's context asks for (no
 // alpha, depth, stencil or antialiasing): asked for again, the canvas hands back the one it
 // has, so the renderer's creation no longer includes the browser's making of it.
@@ -78,10 +80,13 @@ struct Host {
   enum class Start {
     kContext,
     kRenderer,
+    kTextProgram,
+    kBoxProgram,
     kServices,
     kTexts,
     kCanvas,
     kGame,
+    kStageRenderer,
     kPainter,
     kPictures,
     kRunning
@@ -137,13 +142,38 @@ struct Host {
     services->useFonts(fonts);
   }
 
+  // Draws into a texture of one pixel, never shown: a texture of `format` (or, unknown, a
+  // filled box), so that the renderer has made the program that draws it.
+  void warmProgram(Uint32 format) {
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 1, 1);
+    if (!target) return;
+    SDL_SetRenderTarget(renderer, target);
+    const SDL_Rect one{0, 0, 1, 1};
+    if (format == SDL_PIXELFORMAT_UNKNOWN) {
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+      SDL_RenderFillRect(renderer, &one);
+    } else if (SDL_Texture* t =
+                   SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      SDL_RenderCopy(renderer, t, nullptr, &one);
+      SDL_RenderFlush(renderer);
+      SDL_DestroyTexture(t);
+    }
+    SDL_RenderFlush(renderer);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_DestroyTexture(target);
+  }
+
   // One step of the start-up; false when it failed (said on stderr, and by the loading
   // page in a line of its own).
   bool startStep() {
     try {
       switch (start) {
         case Start::kContext:
-          // The browser's drawing context, in a step of its own before the renderer's.
+          // The browser's drawing context, in a step of its own before the renderer's, once
+          // the page has had the browser set up its drawing off this thread (app.js).
+          if (!js_warmed(0)) break;
           js_make_context();
           start = Start::kRenderer;
           break;
@@ -155,6 +185,19 @@ struct Host {
             js_start_failed(1);
             return false;
           }
+          start = Start::kTextProgram;
+          break;
+        case Start::kTextProgram:
+          // The renderer makes a drawing program the first time it draws a kind of texture
+          // or a filled box: SDL_ttf's text comes in ARGB textures (the pictures, RGBA, are
+          // drawn from the first frame on), and the filled boxes back the notes. Each is
+          // made in a step of its own here, drawn into a pixel nobody sees, instead of in the
+          // frame that first shows a text (tens of ms on a phone).
+          warmProgram(SDL_PIXELFORMAT_ARGB8888);
+          start = Start::kBoxProgram;
+          break;
+        case Start::kBoxProgram:
+          warmProgram(SDL_PIXELFORMAT_UNKNOWN);
           start = Start::kServices;
           break;
         case Start::kServices:
@@ -178,12 +221,16 @@ struct Host {
           start = Start::kGame;
           break;
         case Start::kGame:
-          if (loading->loadStep()) start = Start::kPainter;
+          if (loading->loadStep()) start = Start::kStageRenderer;
+          break;
+        case Start::kStageRenderer:
+          // The renderer reads its tables of patched and cut pictures: a step of its own.
+          stageRenderer = std::make_unique<StageRenderer>(renderer, config.artDir, fonts);
+          start = Start::kPainter;
           break;
         case Start::kPainter:
           // Every commit that reached the file is copied to the browser's storage at once.
           loading->save().store().onCommit([](const std::string&) { js_record_committed(); });
-          stageRenderer = std::make_unique<StageRenderer>(renderer, config.artDir, fonts);
           painter = std::make_unique<FramePainter>(renderer, *stageRenderer, services->drawnAds(),
                                                    adNotesOf(loading->uiText()));
           loading->start();
@@ -215,9 +262,10 @@ struct Host {
       if (!startStep()) emscripten_cancel_main_loop();
       return;
     }
-    // Opening the sound device takes a frame of its own, the one after the first drawn
-    // frame, before any sound is asked for (a tap, or the tune once its pack is in).
-    if (!audioPrepared && painter->presented() > 0) {
+    // Opening the sound device takes a frame of its own, after the first drawn frame and
+    // once the page has had the browser's sound set up, before any sound is asked for (a
+    // tap, or the tune once its pack is in).
+    if (!audioPrepared && painter->presented() > 0 && js_warmed(1)) {
       audioPrepared = true;
       services->prepareAudio();
       return;

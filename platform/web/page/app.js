@@ -463,6 +463,9 @@
     missingPictures: () => Module._pomrin_web_missing_pictures(),
     missingGlyphs: () => Module._pomrin_web_missing_glyphs(),
     fontFile: (name) => Module.ccall("pomrin_web_font_file", "string", ["string"], [name]),
+    // The browser's drawing (0) or sound (1) was set up off the page's thread (or cannot
+    // be, or is taking too long to wait for).
+    warmed: (what) => warmed(what ? "sound" : "drawing"),
     started() {
       window.pomrinStartedAt = performance.now();
       running = true;
@@ -893,6 +896,48 @@
     });
   }
   const titleUp = titlePainted();
+  // The browser's first drawing context and first audio context each cost it the setting
+  // up of its drawing or sound (half a second and a tenth of one on a slow machine), all of
+  // it on the thread that asks. While the program is still on the network the page has both
+  // set up off its thread: a worker asks for a throwaway WebGL context on an offscreen canvas
+  // and compiles a pair of shaders, and the list of media devices has the browser start its
+  // sound output. The canvas's context and the program's audio context then come in a few
+  // ms. Where a browser can do neither (no OffscreenCanvas or WebGL in a worker, no device
+  // list) nothing is warmed and nothing is lost; the program waits for neither for long.
+  const warm = { at: 0, drawing: false, sound: false };
+  titleUp.then(() => {
+    warm.at = performance.now();
+    warmSound();
+    warmDrawing();
+  });
+  function warmSound() {
+    const done = () => { warm.sound = true; };
+    try {
+      navigator.mediaDevices.enumerateDevices().then(done, done);
+    } catch (e) {
+      done();
+    }
+  }
+  function warmDrawing() {
+    if (typeof OffscreenCanvas !== "function" || typeof Worker !== "function") { warm.drawing = true; return; }
+    const src = "try{const gl=new OffscreenCanvas(1,1).getContext('webgl');" +
+      "if(gl){const sh=(k,s)=>{const x=gl.createShader(k);gl.shaderSource(x,s);gl.compileShader(x);return x;};" +
+      "const p=gl.createProgram();" +
+      "gl.attachShader(p,sh(gl.VERTEX_SHADER,'attribute vec2 a;varying vec2 v;void main(){v=a;gl_Position=vec4(a,0.0,1.0);}'));" +
+      "gl.attachShader(p,sh(gl.FRAGMENT_SHADER,'precision mediump float;uniform sampler2D t;varying vec2 v;void main(){gl_FragColor=texture2D(t,v);}'));" +
+      "gl.linkProgram(p);gl.getProgramParameter(p,gl.LINK_STATUS);}}catch(e){}postMessage(0);";
+    try {
+      const url = URL.createObjectURL(new Blob([src], { type: "text/javascript" }));
+      const w = new Worker(url);
+      const end = () => { warm.drawing = true; w.terminate(); URL.revokeObjectURL(url); };
+      w.onmessage = end;
+      w.onerror = end;
+    } catch (e) {
+      warm.drawing = true;
+    }
+  }
+  // A warming that has not ended after 3 s is waited for no longer.
+  const warmed = (what) => warm[what] || (warm.at > 0 && performance.now() - warm.at > 3000);
   const wasmModule = titleUp.then(() => compileProgram((n) => { progress.wasm += n; showProgress(); }, startTrouble));
   wasmModule.catch(() => {});  // a program that does not compile is said when it is asked for
   const startBytes = titleUp.then(() => download("pack-start.data", (n) => { progress.start += n; showProgress(); }, startTrouble));

@@ -45,7 +45,7 @@ const over = Number(opt.over);
 await cdp.send("Profiler.enable");
 await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
 await cdp.send("Profiler.start");
-await browser.startTracing(page, { categories: ["toplevel", "disabled-by-default-devtools.timeline"] });
+await browser.startTracing(page, { categories: ["toplevel", "disabled-by-default-devtools.timeline", ...(process.env.POMRIN_TRACE || "").split(",").filter(Boolean)] });
 await page.goto(srv.url + "?nosw&seed=5");
 await page.waitForTimeout(Number(opt.seconds) * 1000);
 const { profile } = await cdp.send("Profiler.stop");
@@ -67,7 +67,14 @@ for (const e of trace.traceEvents) {
 const main = [...busy].sort((a, b) => b[1] - a[1])[0]?.[0];
 const longTasks = trace.traceEvents
   .filter((e) => e.name === "RunTask" && e.ph === "X" && `${e.pid}:${e.tid}` === main && e.dur > over * 1000)
-  .map((e) => ({ start: e.ts, end: e.ts + e.dur, in: new Map() }));
+  .map((e) => ({ start: e.ts, end: e.ts + e.dur, in: new Map(), events: new Map() }));
+// The trace's own events in each long task (what the browser did in it where no function of
+// the page ran: a compile, a garbage collection, a context's making...).
+for (const e of trace.traceEvents) {
+  if (e.ph !== "X" || e.name === "RunTask" || !(e.dur > 1000) || `${e.pid}:${e.tid}` !== main) continue;
+  const task = longTasks.find((k) => e.ts >= k.start && e.ts < k.end);
+  if (task) task.events.set(e.name, (task.events.get(e.name) || 0) + e.dur / 1000);
+}
 
 const byId = new Map(profile.nodes.map((n) => [n.id, n]));
 const parent = new Map();
@@ -127,6 +134,8 @@ for (const k of longTasks) {
   const ms = (k.end - k.start) / 1000;
   blocking += ms - over;
   console.log(`${((k.start / 1000) - t0).toFixed(0).padStart(6)} ms ${ms.toFixed(0).padStart(4)} ms  ${top(k.in).join(" · ")}`);
+  const events = [...k.events].sort((a, b) => b[1] - a[1]).slice(0, 6).map(([n, d]) => `${n} ${d.toFixed(0)}`);
+  if (events.length) console.log(`${"".padStart(17)}trace: ${events.join(" · ")}`);
 }
 console.log(`their time beyond ${over} ms each (blocking time at this processor): ${blocking.toFixed(0)} ms`);
 console.log("own time by function (ms):");

@@ -7,15 +7,17 @@ whole fonts (as assets/config/fonts.json finds them) and the browser build's two
 The browser's first pack holds the fonts cut to what can be drawn before the whole cut has
 arrived: every text of the screens that do not wait for the whole cut's pack (make_page's
 plan) and ASCII, and in the UI texts' font the UI texts (the simulated ads' notes, the
-page's notices). The whole cut
-must hold every drawn text. Each glyph of the first cut must draw as the whole cut's does
-(outline and advance), so that a text drawn before the whole cut came looks the same after.
+page's notices). Each font's whole cut must hold every text that can be drawn in it
+(make_page's drawn_texts: a layout's texts in their fields' fonts, the data files' by the
+fields that show them, in both fonts where that is not known). Each glyph of the first cut
+must draw as the whole cut's does (outline and advance), so that a text drawn before the
+whole cut came looks the same after.
 
 A missing glyph is a blank where a character should be; exit 1 lists each one with the
-file that uses it. The texts the game never draws are left out: the share text and the
-settings handed to the system (config/settings.json), the addresses (config/links.json),
-and the phrase marks (text/phrases.json), whose texts are those of the other files.
-Needs fontTools (Debian's python3-fonttools).
+file that uses it. The texts the game never draws are left out (make_page.NOT_DRAWN): the
+share text and the settings handed to the system (config/settings.json), the addresses
+(config/links.json), and the phrase marks (text/phrases.json), whose texts are those of the
+other files. Needs fontTools (Debian's python3-fonttools).
 """
 import json
 import sys
@@ -28,19 +30,27 @@ import make_page
 from game_data import game_fonts, strings
 
 
-# text/phrases.json holds the phrase marks of every other file's texts (the share text
-# among them), so its texts are checked where they come from.
-NOT_DRAWN = {"config/settings.json", "config/links.json", "text/phrases.json"}
-
-
 def used_characters(assets):
     """Character -> the first data file whose texts use it (the files' string values)."""
     used = {}
     for p in sorted(Path(assets).rglob("*.json")):
-        if p.relative_to(assets).as_posix() in NOT_DRAWN:
+        if p.relative_to(assets).as_posix() in make_page.NOT_DRAWN:
             continue
         for t in strings(json.loads(p.read_text(encoding="utf-8"))):
             add(used, t, p.relative_to(Path(assets).parent).as_posix())
+    return used
+
+
+def drawn_characters(assets, fonts):
+    """Font name -> (character -> the first file whose texts drawn in that font use it, or
+    ASCII: the numbers the game writes)."""
+    used = {name: {} for name in fonts}
+    for drawn, t, where in make_page.drawn_texts(assets, fonts):
+        for name in drawn:
+            add(used[name], t, where)
+    for chars in used.values():
+        add(chars, "".join(chr(c) for c in range(0x21, 0x7F)), "ASCII")
+        add_ellipsis_dot(chars)
     return used
 
 
@@ -67,11 +77,15 @@ def early_characters(source, ui):
     if ui:
         for t in strings(json.loads((source / "assets/config/strings.json").read_text(encoding="utf-8"))):
             add(used, t, "assets/config/strings.json")
+    add_ellipsis_dot(used)
+    return used
+
+
+def add_ellipsis_dot(used):
     # the renderer raises an ellipsis to the katakana middle dot's height
     for c in "…‥":
         if c in used:
             add(used, "・", f"the height of {c!r} ({used[c]})")
-    return used
 
 
 def missing(font, used):
@@ -109,7 +123,8 @@ def problems(source, build=None):
         stage = Path(build) / "web-stage"
         whole = {n: stage / "fonts-whole" / p.name for n, p in desktop.items()}
         first = {n: stage / "core/fonts" / p.name for n, p in desktop.items()}
-        checks += [("browser whole cut", n, p, used) for n, p in whole.items()]
+        in_font = drawn_characters(source / "assets", desktop)
+        checks += [("browser whole cut", n, p, in_font[n]) for n, p in whole.items()]
         checks += [("browser first cut", n, p, early_characters(source, n == make_page.UI_FONT))
                    for n, p in first.items()]
     bad = []

@@ -11,12 +11,13 @@ Pictures are the stage-scale set in WebP, held to the PNGs by check_pictures.py;
 game zooms come at @2x (plan_zoomed); the margins above and below the stage and the wipes
 around it come as their middle and their sides (plan_pieces). The fonts
 are cut down when fontTools is there: in the first pack to ASCII and the characters the
-first screens can draw, in the pack packs.json names in 'fonts' to every character of the
-game's texts (make_fonts). sw.js
+first screens can draw, in the pack packs.json names in 'fonts' each to the characters of
+the game's texts that can be drawn in it (make_fonts, drawn_texts). sw.js
 is stamped with a hash of every file it caches, so a new build is a new version of the
 cached game. Packs are remade only when their inputs changed.
 """
 import argparse
+import fnmatch
 import gzip
 import hashlib
 import html
@@ -80,23 +81,107 @@ def ascii_characters():
     return set(chr(c) for c in range(0x20, 0x7F))
 
 
-def game_characters(assets):
-    # ASCII (numbers and names the game writes) and the characters of every text the game
-    # has: it draws no text a player types. check_fonts.py checks every drawn text.
-    chars = ascii_characters()
-    for p in Path(assets).rglob("*.json"):
-        chars |= set(p.read_text(encoding="utf-8"))
-    # Texts written in the code (the simulated ads' notes, messages).
-    for folder in ("shell", "growth", "story", "collection", "settings", "outside", "platform", "engine"):
-        for p in (Path(assets).parent / folder).rglob("*.[ch]*"):
-            if p.suffix in (".cpp", ".h"):
-                chars |= set(p.read_text(encoding="utf-8"))
-    return "".join(sorted(c for c in chars if c >= " "))
-
-
 # The font the UI texts (assets/config/strings.json) are drawn in: the program draws the
 # simulated ads' notes in it, the page its notices (app.js).
 UI_FONT = "bold"
+
+# The data files the game never draws a text of: the settings handed to the system (the
+# share text) and the addresses, and the phrase marks, whose texts are the other files'.
+NOT_DRAWN = {"config/settings.json", "config/links.json", "text/phrases.json"}
+
+# Where the program draws the texts of the data files under assets/: by file (a pattern)
+# and top-level key, the text fields that show them ((symbol or class, field name): the
+# font is the one the layout gives the field) or the font itself. A string of a file or
+# key named nowhere here (nor in NOT_DRAWN) may be drawn in either font, so it goes in
+# both; a layout's texts are its text fields' values, each in its field's font.
+DRAWN_IN = [
+    # the story clips' lines in the dialogue box, their choices on the choice buttons
+    ("story/*.json", "before|cu|pa|co|cu_after|lines|first|second", [("DialogueBox", "myField")]),
+    ("story/*.json", "choices", [("cubtnMc", "caption"), ("pabtnMc", "caption"), ("cobtnMc", "caption"),
+                                 ("EpilogueChoiceCuButton", "caption"), ("EpilogueChoicePaButton", "caption")]),
+    # the album: the viewer's caption under a picture, the lines of an ending's details
+    ("text/picture_titles.json", "caption|titles", [("PictureViewer", "caption")]),
+    ("story/futures.json", "futures", [("AlbumDetails", "about")]),
+    # the transfer code window: the code field's placeholder, the message under it
+    ("config/transfer.json", "placeholder", [("TransferPanel", "codeText")]),
+    ("config/transfer.json", "showHint|copied|copyFailed|confirm|done|notStored|errors",
+     [("TransferPanel", "msgText")]),
+    # the UI texts: the simulated ads' notes and the page's notices
+    ("config/strings.json", "strings", [UI_FONT]),
+]
+
+
+def field_fonts(syms, who, field):
+    """The fonts of the text fields named `field` in the symbols named `who` or of the
+    class `who`; none found stops the build (DRAWN_IN has to follow the layouts)."""
+    fonts = {c["text"].get("font", "regular")
+             for name, s in syms.items() if who in (name, s.get("class"))
+             for c in s.get("children", []) if c.get("name") == field and isinstance(c.get("text"), dict)}
+    if not fonts:
+        raise SystemExit(f"web page: no text field '{field}' in a symbol or class '{who}' of the layouts "
+                         "(make_page.DRAWN_IN)")
+    return fonts
+
+
+def drawn_texts(assets, fonts):
+    """Every text of the data files under `assets` the game can draw, as (the names of the
+    fonts of `fonts` it can be drawn in, text, the file): the layouts' texts in their
+    fields' fonts, the others by DRAWN_IN, in every font where it names none."""
+    assets = Path(assets)
+    syms = layout_symbols(assets)
+    every = frozenset(fonts)
+    out = []
+    for name, s in syms.items():
+        for c in s.get("children", []):
+            t = c.get("text")
+            if isinstance(t, dict) and t.get("value"):
+                out.append((frozenset({t.get("font", "regular")}) & every, t["value"], f"the layout's {name}"))
+    for p in sorted(assets.rglob("*.json")):
+        rel = p.relative_to(assets).as_posix()
+        if rel in NOT_DRAWN or rel.startswith("layout/"):
+            continue
+        doc = json.loads(p.read_text(encoding="utf-8"))
+        where = p.relative_to(assets.parent).as_posix()
+        for key, value in (doc.items() if isinstance(doc, dict) else [("", doc)]):
+            drawn = set()
+            known = False
+            for pattern, key_pattern, shown in DRAWN_IN:
+                if fnmatch.fnmatchcase(rel, pattern) and re.fullmatch(key_pattern, key):
+                    known = True
+                    for s in shown:
+                        drawn |= {s} if isinstance(s, str) else field_fonts(syms, *s)
+            for t in strings(value):
+                out.append((frozenset(drawn) & every if known else every, t, where))
+    return out
+
+
+def code_characters(source):
+    """The characters of the program's sources: a text written in the code (none should
+    be: the game's texts are data) is drawn in either font."""
+    chars = set()
+    for folder in ("app", "shell", "growth", "story", "collection", "settings", "outside", "platform", "engine"):
+        for p in (Path(source) / folder).rglob("*.[ch]*"):
+            if p.suffix in (".cpp", ".h"):
+                chars |= set(p.read_text(encoding="utf-8"))
+    return chars
+
+
+def whole_characters(source, fonts):
+    """Font name -> the characters its whole cut holds: ASCII (the numbers and names the
+    game writes; it draws no text a player types but a transfer code), the characters of
+    the code, what its first cut holds (the whole cut takes its place) and every text that
+    can be drawn in it (drawn_texts)."""
+    early = early_characters(source, fonts)
+    base = ascii_characters() | code_characters(source)
+    texts = drawn_texts(Path(source) / "assets", fonts)
+    out = {}
+    for name in fonts:
+        chars = base | set(early[name])
+        for drawn, t, _where in texts:
+            if name in drawn:
+                chars |= set(t)
+        out[name] = "".join(sorted(c for c in with_ellipsis_mark(chars) if c >= " "))
+    return out
 
 
 def early_characters(source, fonts):
@@ -137,12 +222,11 @@ FONT_CUT = ["--no-hinting", "--layout-features=", "--desubroutinize",
 
 def make_fonts(source, early, whole, stamp_dir, fonts):
     """The fonts twice: cut to the first screens' characters into `early` (the first
-    pack's) and to every character of the game into `whole` (the pack packs.json names in
-    'fonts'). Without fontTools both are the whole font files."""
-    assets = Path(source) / "assets"
+    pack's) and each to the characters of every text that can be drawn in it into `whole`
+    (the pack packs.json names in 'fonts'). Without fontTools both are the whole font
+    files."""
     cut_fonts(early_characters(source, fonts), early, stamp_dir, fonts, "early")
-    every = game_characters(assets)
-    cut_fonts({name: every for name in fonts}, whole, stamp_dir, fonts, "whole")
+    cut_fonts(whole_characters(source, fonts), whole, stamp_dir, fonts, "whole")
 
 
 def cut_fonts(texts, out, stamp_dir, fonts, cut):
@@ -985,6 +1069,11 @@ def main():
         indent=1) + "\n")
     whole_fonts = stage / "fonts-whole"
     make_fonts(src, core / "fonts", whole_fonts, stamps, fonts)
+    # The data files without their indentation, and the picture list with its whole numbers
+    # written as such: the program reads them on a slow phone's thread at the start, where
+    # each step counts (the list's 4,000 numbers "560.0" each went through strtod).
+    for p in assets_out.rglob("*.json"):
+        write_compact(p, json.loads(p.read_text(encoding="utf-8")))
 
     # Sounds: the effects of the title and the opening come with the first pack, the others
     # with the pack packs.json names (its 'rest'); the music streams in after the start.
@@ -1013,6 +1102,8 @@ def main():
     # Pictures: the stage-scale set in WebP, split into packs by the screens that show them;
     # the zoomed ones at @2x in the packs of the screens that zoom them.
     art = out / "assets/art"
+    pictures_file = core / "pictures.json"
+    write_compact(pictures_file, json.loads((art / "pictures.json").read_text(encoding="utf-8")), whole=True)
     names = set(json.loads((art / "pictures.json").read_text(encoding="utf-8"))["pictures"])
     packs, where, needs = plan_packs(src, names)
     names = with_zoomed(src, art, names, where, stage)
@@ -1074,10 +1165,10 @@ def main():
             mounts.append((str(whole_fonts), WHOLE_FONTS))
             inputs += files_under(whole_fonts)
         if name == "start":
-            mounts += [(str(assets_out), "/game/assets"), (str(core / "fonts"), "/game/fonts"), (str(art / "pictures.json"), "/game/art/pictures.json"),
+            mounts += [(str(assets_out), "/game/assets"), (str(core / "fonts"), "/game/fonts"), (str(pictures_file), "/game/art/pictures.json"),
                        (str(patch_file), "/game/art/patches.json"), (str(pieces_file), "/game/art/pieces.json")]
             inputs += files_under(assets_out) + files_under(core / "fonts") + [
-                art / "pictures.json", patch_file, pieces_file]
+                pictures_file, patch_file, pieces_file]
         pack(a.packager, out, f"pack-{name}", mounts, inputs, stamps)
         if name != "start":
             share_loader(out / f"pack-{name}.js")
@@ -1132,6 +1223,22 @@ def main():
         if not name.endswith(".png") and not name.endswith(".webp"):
             precompress(out / name)
     print(byte_report(out, order, cached + ["sw.js"], wide))
+
+
+def write_compact(path, data, whole=False):
+    """data as JSON in path without spaces; with `whole`, a number with nothing after its
+    point is written without it (every reader of such a file takes any number)."""
+    def ints(x):
+        if isinstance(x, float) and x.is_integer() and abs(x) < 2 ** 53:
+            return int(x)
+        if isinstance(x, dict):
+            return {k: ints(v) for k, v in x.items()}
+        if isinstance(x, list):
+            return [ints(v) for v in x]
+        return x
+    text = json.dumps(ints(data) if whole else data, ensure_ascii=False, separators=(",", ":")) + "\n"
+    if not path.exists() or path.read_text(encoding="utf-8") != text:
+        path.write_text(text, encoding="utf-8")
 
 
 def sent_size(path):

@@ -2,8 +2,10 @@
 """Tests of the browser fonts' check on the game's own texts, with cuts made as the page
 build makes them: the check passes the build's cuts, and names the character and the cut
 when the first pack's cut lacks a character an early screen or the program draws (or the dot
-an ellipsis is raised to), when the whole cut lacks a story's character, and when the first cut's glyphs are another font's
-(a text drawn before the whole cut came would change look when it comes)."""
+an ellipsis is raised to), when a font's whole cut lacks a character drawn in that font (a
+story's character drawn in both, one drawn in the bold font alone), and when the first cut's
+glyphs are another font's (a text drawn before the whole cut came would change look when it
+comes)."""
 import shutil
 import sys
 import tempfile
@@ -27,16 +29,21 @@ class BrowserCuts(unittest.TestCase):
         stamps = Path(cls.work.name) / "stamps"
         stamps.mkdir()
         cls.early = make_page.early_characters(REPO, cls.fonts)
-        whole = make_page.game_characters(REPO / "assets")
+        whole = make_page.whole_characters(REPO, cls.fonts)
         make_page.make_fonts(REPO, cls.cuts / "early", cls.cuts / "whole", stamps, cls.fonts)
-        # a character the story draws and no early screen
-        cls.story = min(c for c in check_fonts.used_characters(REPO / "assets") if c not in cls.early["bold"])
+        drawn = check_fonts.drawn_characters(REPO / "assets", cls.fonts)
+        # a character the story draws in both fonts (a line and a choice) and no early screen
+        cls.story = min(c for c in drawn["regular"] if c in drawn["bold"] and c not in cls.early["bold"]
+                        and drawn["regular"][c].startswith("assets/story/"))
+        # a character drawn in the bold font alone (a choice, a title), not before the whole cut
+        cls.bold = min(c for c in drawn["bold"] if c not in drawn["regular"] and c not in cls.early["bold"])
 
         def without(texts, c):
             return {n: t.replace(c, "") for n, t in texts.items()}
         for what, texts in (("early-no-po", without(cls.early, "ポ")),
                             ("early-no-dot", without(cls.early, "・")),
-                            ("whole-no-story", without({n: whole for n in cls.fonts}, cls.story))):
+                            ("whole-no-story", without(whole, cls.story)),
+                            ("whole-no-bold", without(whole, cls.bold))):
             make_page.cut_fonts(texts, cls.cuts / what, stamps, cls.fonts, what)
         # the regular font's first cut cut from the bold one
         other = {"regular": cls.fonts["bold"]}
@@ -66,6 +73,8 @@ class BrowserCuts(unittest.TestCase):
             ("the whole cut without a story's character", "early", "whole-no-story",
              [f"browser whole cut regular (Mplus2-Medium.otf): U+{ord(self.story):04X}",
               f"browser whole cut bold (Mplus1-Bold.otf): U+{ord(self.story):04X}"]),
+            ("the bold whole cut without a character drawn in bold alone", "early", "whole-no-bold",
+             [f"browser whole cut bold (Mplus1-Bold.otf): U+{ord(self.bold):04X}"]),
             ("the first cut's glyphs another font's", "early-other", "whole",
              ["browser first cut regular: U+0041 'A' draws otherwise than in the whole cut"]),
         ]
@@ -77,6 +86,8 @@ class BrowserCuts(unittest.TestCase):
                 self.assertEqual(bad == [], lines == [], "\n".join(bad))
                 if what == "the first cut's glyphs another font's":
                     self.assertFalse(any(" bold" in b for b in bad), "\n".join(bad))
+                if what == "the bold whole cut without a character drawn in bold alone":
+                    self.assertEqual(len(bad), 1, "\n".join(bad))
 
     def test_an_early_screen_that_draws_a_story_character_needs_it_in_the_first_cut(self):
         # the title shows a story's character: it must be in both fonts' first cuts

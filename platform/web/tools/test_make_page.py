@@ -4,7 +4,7 @@ which two pictures differ (a patch is those rectangles and nothing else, so a re
 pixel short leaves a seam of the base's pixels in the picture), which pack holds a picture
 (a wide screen's side margins in their own pack, which no screen waits for; every screen
 but the first pack's waits for the pack of the whole fonts; a zoomed
-picture's @2x in the pack of the screen that zooms it), and how far a picture's alpha may
+picture's @2x in the pack of the screen that zooms it), which fonts a text goes in, and how far a picture's alpha may
 be from its PNG's (the check that holds every picture, and the rounding that makes the
 alpha cheaper, which must stay within it)."""
 import json
@@ -13,6 +13,7 @@ import sys
 import tempfile
 import unittest
 from pathlib import Path
+from unittest import mock
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import check_pictures  # noqa: E402
@@ -240,6 +241,65 @@ class PlanPacks(unittest.TestCase):
                     with self.assertRaises(SystemExit) as e:
                         make_page.plan_packs(work, names)
                     self.assertIn(f"'fonts' names '{wrong}'", str(e.exception))
+
+
+class DrawnTexts(unittest.TestCase):
+    """Which fonts a data file's text goes in: a layout's texts in their fields' fonts, a
+    file's key that a table names in the fonts of the fields that show it (as the layout
+    gives them, found by symbol or class), any other in both, and the files never drawn in
+    none; a table naming a field no layout has stops the build."""
+    LAYOUT = {"symbols": {
+        "Box": {"class": "DialogueBox", "children": [{"name": "line", "text": {"value": ""}}]},
+        "Button": {"children": [{"name": "caption", "text": {"value": "", "font": "bold"}},
+                                {"name": "note", "text": {"value": "押す", "font": "regular"}}]},
+        "Title": {"children": [{"text": {"value": "題", "font": "bold"}}, {"picture": "ui/名前"}]}}}
+    TABLE = [("story/*.json", "lines", [("DialogueBox", "line")]),
+             ("story/*.json", "choices", [("Button", "caption")]),
+             ("config/strings.json", "strings", ["bold"])]
+
+    def drawn(self, files, table=TABLE, layout=LAYOUT):
+        with tempfile.TemporaryDirectory() as work:
+            assets = Path(work) / "assets"
+            for rel, doc in {"layout/a.json": layout, **files}.items():
+                (assets / rel).parent.mkdir(parents=True, exist_ok=True)
+                (assets / rel).write_text(json.dumps(doc, ensure_ascii=False), encoding="utf-8")
+            with mock.patch.object(make_page, "DRAWN_IN", table):
+                texts = make_page.drawn_texts(assets, {"regular": None, "bold": None})
+        return {t: sorted(f) for f, t, _where in texts}
+
+    def test_each_text_goes_in_the_fonts_of_the_fields_that_show_it(self):
+        files = {"story/a.json": {"scene": "a", "lines": ["「行」"], "choices": {"cu": "選"}, "extra": ["他"]},
+                 "config/strings.json": {"strings": {"x": "字"}},
+                 "config/other.json": {"y": "謎"},
+                 "text/phrases.json": {"phrases": ["「句」"]}}
+        drawn = self.drawn(files)
+        cases = [  # (text, the fonts it goes in)
+            ("「行」", ["regular"]),  # the field's font: the layout gives none, so regular
+            ("選", ["bold"]),
+            ("字", ["bold"]),  # a font the table names itself
+            ("押す", ["regular"]), ("題", ["bold"]),  # the layouts' own texts
+            ("他", ["bold", "regular"]),  # a key the table does not name
+            ("謎", ["bold", "regular"]),  # a file the table does not name
+            ("a", ["bold", "regular"]),
+        ]
+        for text, fonts in cases:
+            with self.subTest(text):
+                self.assertEqual(drawn.get(text), fonts)
+        for never in ("「句」", "ui/名前"):  # the phrase marks; a picture's name
+            self.assertNotIn(never, drawn)
+        # the field's font changed in the layout: its texts follow
+        bold_box = json.loads(json.dumps(self.LAYOUT))
+        bold_box["symbols"]["Box"]["children"][0]["text"]["font"] = "bold"
+        self.assertEqual(self.drawn(files, layout=bold_box)["「行」"], ["bold"])
+
+    def test_a_table_naming_a_field_no_layout_has_stops_the_build(self):
+        for who, field in (("Nowhere", "line"), ("DialogueBox", "caption")):
+            with self.subTest(who=who, field=field):
+                with self.assertRaises(SystemExit) as e:
+                    self.drawn({"story/a.json": {"lines": ["「行」"]}},
+                               table=[("story/*.json", "lines", [(who, field)])])
+                self.assertIn(f"'{field}'", str(e.exception))
+                self.assertIn(f"'{who}'", str(e.exception))
 
 
 class PlanPieces(unittest.TestCase):
