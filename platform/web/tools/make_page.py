@@ -671,14 +671,22 @@ def piece_rows(rects):
 PATCH_SHARE = 0.5
 
 
-def plan_patches(art, names, where, stamp_dir):
+def bounds(rects):
+    """The one rectangle around rects."""
+    x0, y0 = min(r[0] for r in rects), min(r[1] for r in rects)
+    x1, y1 = max(r[0] + r[2] for r in rects), max(r[1] + r[3] for r in rects)
+    return x0, y0, x1 - x0, y1 - y0
+
+
+def plan_patches(art, names, where, stamp_dir, plain=frozenset()):
     """Her pictures of one look differ from each other mostly in the face: the six faces of a
     portrait, the faces and the sparkles of a growth look. In the browser build such a
     picture is stored as the rectangles in which it differs (changed_rects) from a picture
     of the same look and size in the same pack (its base: a whole picture or a patch before
     it); the program puts them over the base when it loads it (patches.json beside the
     pictures). Returns name -> (base, its rectangles, the part of the base for a frame over
-    a part or None), from a cache of the comparisons kept while the PNGs are unchanged."""
+    a part or None), from a cache of the comparisons kept while the PNGs are unchanged. The
+    names in plain are each one rectangle over a whole picture of their group, or whole."""
     from concurrent.futures import ThreadPoolExecutor
     groups = {}
     chara = sorted(n for n in names if n.startswith("chara/"))
@@ -717,8 +725,12 @@ def plan_patches(art, names, where, stamp_dir):
         out = {}
         w, h = sizes[art / f"{members[0]}.png"]
         for i, n in enumerate(members[1:], 1):
-            best = min(((base, rects(base, n)) for base in members[:i]), key=lambda o: rects_cost(o[1]))
-            if rects_cost(best[1]) <= PATCH_SHARE * w * h:
+            if n in plain:  # one rectangle over a whole picture (see settle_patches)
+                options = [(base, [bounds(rects(base, n))]) for base in members[:i] if base not in out]
+            else:
+                options = [(base, rects(base, n)) for base in members[:i]]
+            best = min(options, key=lambda o: rects_cost(o[1]), default=None)
+            if best and rects_cost(best[1]) <= PATCH_SHARE * w * h:
                 out[n] = best
         return out
 
@@ -754,12 +766,9 @@ def plan_patches(art, names, where, stamp_dir):
         fresh[key] = cache[key]
         # one rectangle around what differs: the frame is held to its PNG over its own
         # small area, in which the face's errors left between pieces would be dense
-        found = cache[key] or same
-        x0, y0 = min(r[0] for r in found), min(r[1] for r in found)
-        x1, y1 = max(r[0] + r[2] for r in found), max(r[1] + r[3] for r in found)
-        return n, base, [(x0, y0, x1 - x0, y1 - y0)], part
+        return n, base, [bounds(cache[key] or same)], part
 
-    frames = [n for n in chara if re.search(r"_(blink|talk)$", n)]
+    frames = [n for n in chara if re.search(r"_(blink|talk)$", n) and n not in plain]
     with ThreadPoolExecutor(max_workers=4) as pool:
         options = {found[0]: found[1:] for found in pool.map(over_part, frames) if found}
     for n, (base, r, part) in options.items():
@@ -1108,10 +1117,12 @@ def main():
     packs, where, needs = plan_packs(src, names)
     names = with_zoomed(src, art, names, where, stage)
     webp = stage / "webp"
-    patches = plan_patches(art, names, where, stamps)
-    # the patches that were off even lossless in an earlier build stay whole pictures
-    whole_file = stamps / "whole.json"
+    # the patches in pieces or over patches that were off even lossless in an earlier build
+    # are one rectangle over a whole picture; those that were so, whole pictures
+    plain_file, whole_file = stamps / "plain.json", stamps / "whole.json"
+    plain = set(json.loads(plain_file.read_text())) if plain_file.exists() else set()
     made_whole = set(json.loads(whole_file.read_text())) if whole_file.exists() else set()
+    patches = plan_patches(art, names, where, stamps, plain)
     for n in made_whole:
         patches.pop(n, None)
     sources = {n: art / f"{n}.png" for n in names}
@@ -1139,8 +1150,15 @@ def main():
     to_webp(fresh)
     ladder_file.write_text(ladder)
     table = {n: patch_entry(*patches[n]) for n in sorted(patches)}
-    made_whole |= settle_patches(table, {n: webp / where[n] / f"{n}.png" for n in names}, art,
-                                 {str(t) for _src, t in fresh})
+    off = settle_patches(table, {n: webp / where[n] / f"{n}.png" for n in names}, art,
+                         {str(t) for _src, t in fresh})
+    # whole in this build; the next tries those in pieces or over a patch as one rectangle
+    # over a whole picture (the errors of two lossy bases under the pieces can add up
+    # beyond the tolerance, as a frame's over a lossy face's)
+    again = {n for n in off if n not in plain and (len(patches[n][1]) > 1 or patches[n][0] in patches)}
+    plain |= again
+    made_whole |= off - again
+    plain_file.write_text(json.dumps(sorted(plain)))
     whole_file.write_text(json.dumps(sorted(made_whole)))
     patch_file = stage / "patches.json"
     text = json.dumps({"patches": table}, indent=0) + "\n"
