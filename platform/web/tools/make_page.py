@@ -685,8 +685,10 @@ def plan_patches(art, names, where, stamp_dir, plain=frozenset()):
     of the same look and size in the same pack (its base: a whole picture or a patch before
     it); the program puts them over the base when it loads it (patches.json beside the
     pictures). Returns name -> (base, its rectangles, the part of the base for a frame over
-    a part or None), from a cache of the comparisons kept while the PNGs are unchanged. The
-    names in plain are each one rectangle over a whole picture of their group, or whole."""
+    a part or None), from a cache of the comparisons kept while the PNGs are unchanged, and
+    for a patch that is not one rectangle over a whole picture, that rectangle (if one is
+    within PATCH_SHARE): what settle_patches falls back on. The names in plain are each one
+    rectangle over a whole picture of their group, or whole."""
     from concurrent.futures import ThreadPoolExecutor
     groups = {}
     chara = sorted(n for n in names if n.startswith("chara/"))
@@ -722,21 +724,26 @@ def plan_patches(art, names, where, stamp_dir, plain=frozenset()):
         # over the one before them that they differ least from, or whole themselves when
         # they differ too widely from all (so no chain of bases loops)
         members = sorted(members, key=lambda n: (len(n), n))
-        out = {}
+        out, alts = {}, {}
         w, h = sizes[art / f"{members[0]}.png"]
         for i, n in enumerate(members[1:], 1):
-            if n in plain:  # one rectangle over a whole picture (see settle_patches)
-                options = [(base, [bounds(rects(base, n))]) for base in members[:i] if base not in out]
+            # one rectangle over a whole picture (see settle_patches)
+            one = min(((base, [bounds(rects(base, n))]) for base in members[:i] if base not in out),
+                      key=lambda o: rects_cost(o[1]), default=None)
+            if one and rects_cost(one[1]) <= PATCH_SHARE * w * h:
+                alts[n] = one
+            if n in plain:
+                best = one
             else:
-                options = [(base, rects(base, n)) for base in members[:i]]
-            best = min(options, key=lambda o: rects_cost(o[1]), default=None)
+                best = min(((base, rects(base, n)) for base in members[:i]), key=lambda o: rects_cost(o[1]))
             if best and rects_cost(best[1]) <= PATCH_SHARE * w * h:
                 out[n] = best
-        return out
+        return out, alts
 
     with ThreadPoolExecutor(max_workers=4) as pool:
         parts = list(pool.map(plan_group, groups.values()))
-    plan = {n: (b, r, None) for part in parts for n, (b, r) in part.items()}
+    plan = {n: (b, r, None) for part, _alts in parts for n, (b, r) in part.items()}
+    alts = {n: (b, r, None) for _part, a in parts for n, (b, r) in a.items()}
 
     # Her blink and talk frames are her face's part of a portrait, placed by their anchors
     # over it: each may go over that part of the portrait of its face instead (no chain of
@@ -776,7 +783,9 @@ def plan_patches(art, names, where, stamp_dir, plain=frozenset()):
         if rects_cost(r) < rects_cost(now):
             plan[n] = (base, r, part)
     cache_file.write_text(json.dumps(fresh))
-    return plan
+    # what a patch in pieces, over a patch or over a part may be instead: one rectangle over
+    # a whole picture of its group
+    return plan, {n: alts[n] for n in plan if n in alts and alts[n] != plan[n]}
 
 
 def crop_patches(art, patches, folder):
@@ -901,20 +910,34 @@ def lighter_alpha(src, dst):
     return dst
 
 
-def settle_patches(table, files, art, fresh):
+def settle_patches(table, files, art, fresh, fallbacks=None, crop_dir=None):
     """Each patch made again (or over a base made again) is held, as the program composes
     it, to its PNG with check_pictures.py's tolerance; one that is off (the errors of its
     base and its own add up at its edge) is made again at the first of WEBP_QUALITIES at
     which the composed picture is within it. One that is off even lossless (a frame over a
     small part of a lossy base: the base's errors, spread thin over the whole base, are
-    dense in that part) becomes a whole picture again: it leaves the table, and the names
-    that left it are returned."""
+    dense in that part) is made again as its fallback (fallbacks: name -> one rectangle over
+    a whole picture, cut into crop_dir) if it has one, as the program will compose it; else,
+    or if that too is off even lossless, it becomes a whole picture again: it leaves the
+    table. Returns the names that left it and the names now their fallback."""
     import tempfile
     sys.path.insert(0, str(Path(__file__).parent))
     import check_pictures
     depth = lambda n: 0 if n not in table else 1 + depth(table[n]["base"])
     chain = lambda n: [n] + (chain(table[n]["base"]) if n in table else [])
-    whole = set()
+    whole, plain = set(), set()
+
+    def fallback_within(n, alt, dst, good):
+        table[n] = patch_entry(*alt)
+        crop = crop_patches(art, {n: alt}, crop_dir)[n]
+        with tempfile.TemporaryDirectory() as tries:
+            light = lighter_alpha(crop, Path(tries) / "light.png")
+            if encode_first_within(light, dst, Path(tries), good):
+                st = crop.stat()
+                os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns))
+                return True
+        return False
+
     with tempfile.TemporaryDirectory() as work:
         for n in sorted(table, key=lambda n: (depth(n), n)):
             if not any(str(files[m]) in fresh for m in chain(n)):
@@ -938,12 +961,14 @@ def settle_patches(table, files, art, fresh):
                 return ok
             if encode_first_within(light, dst, Path(work), good):
                 os.utime(dst, ns=(st.st_atime_ns, st.st_mtime_ns))
+            elif fallbacks and n in fallbacks and fallback_within(n, fallbacks[n], dst, good):
+                plain.add(n)
             else:
                 del table[n]
                 whole.add(n)
                 encode_within(art / f"{n}.png", dst)
             fresh.add(str(dst))
-    return whole
+    return whole, plain
 
 
 # The colour qualities tried in turn (cwebp -q), then lossless (None): each picture is as
@@ -1122,7 +1147,7 @@ def main():
     plain_file, whole_file = stamps / "plain.json", stamps / "whole.json"
     plain = set(json.loads(plain_file.read_text())) if plain_file.exists() else set()
     made_whole = set(json.loads(whole_file.read_text())) if whole_file.exists() else set()
-    patches = plan_patches(art, names, where, stamps, plain)
+    patches, fallbacks = plan_patches(art, names, where, stamps, plain)
     for n in made_whole:
         patches.pop(n, None)
     sources = {n: art / f"{n}.png" for n in names}
@@ -1150,14 +1175,13 @@ def main():
     to_webp(fresh)
     ladder_file.write_text(ladder)
     table = {n: patch_entry(*patches[n]) for n in sorted(patches)}
-    off = settle_patches(table, {n: webp / where[n] / f"{n}.png" for n in names}, art,
-                         {str(t) for _src, t in fresh})
-    # whole in this build; the next tries those in pieces or over a patch as one rectangle
-    # over a whole picture (the errors of two lossy bases under the pieces can add up
-    # beyond the tolerance, as a frame's over a lossy face's)
-    again = {n for n in off if n not in plain and (len(patches[n][1]) > 1 or patches[n][0] in patches)}
-    plain |= again
-    made_whole |= off - again
+    # the patches in pieces or over a patch that are off even lossless (the errors of two
+    # lossy pictures under them can add up beyond the tolerance, as a frame's over a lossy
+    # face's) are one rectangle over a whole picture, or whole
+    off, plained = settle_patches(table, {n: webp / where[n] / f"{n}.png" for n in names}, art,
+                                  {str(t) for _src, t in fresh}, fallbacks, stage / "patch-png")
+    plain |= plained
+    made_whole |= off
     plain_file.write_text(json.dumps(sorted(plain)))
     whole_file.write_text(json.dumps(sorted(made_whole)))
     patch_file = stage / "patches.json"
