@@ -22,9 +22,10 @@ import make_page  # noqa: E402
 W, H = 40, 30
 
 
-def picture(path, draws):
-    """A W x H PNG: half-transparent grey, with each (x, y, w, h, colour) rectangle drawn."""
-    args = ["convert", "-size", f"{W}x{H}", "xc:rgba(128,128,128,0.5)"]
+def picture(path, draws, size=(W, H)):
+    """A PNG of `size` (W x H unless told): half-transparent grey, with each
+    (x, y, w, h, colour) rectangle drawn."""
+    args = ["convert", "-size", f"{size[0]}x{size[1]}", "xc:rgba(128,128,128,0.5)"]
     for x, y, w, h, colour in draws:
         args += ["-fill", colour, "-draw", f"rectangle {x},{y} {x + w - 1},{y + h - 1}"]
     subprocess.run(args + ["PNG32:" + str(path)], check=True)
@@ -66,11 +67,7 @@ class ChangedRects(unittest.TestCase):
         ]
         with tempfile.TemporaryDirectory() as work:
             def draw(path, draws):
-                args = ["convert", "-size", f"{big}x{big}", "xc:rgba(128,128,128,0.5)"]
-                for x, y, w, h, colour in draws:
-                    args += ["-fill", colour, "-draw", f"rectangle {x},{y} {x + w - 1},{y + h - 1}"]
-                subprocess.run(args + ["PNG32:" + str(path)], check=True)
-                return path
+                return picture(path, draws, (big, big))
             base = draw(Path(work) / "base.png", [])
             for i, (what, draws, want) in enumerate(cases):
                 with self.subTest(what):
