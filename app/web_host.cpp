@@ -5,9 +5,10 @@
 // commit hook calls it). Its tests read
 // the game back through the scenario runner's own `state` and `tree` answers and finder.
 // The start-up runs in small steps, one per turn of the page's thread (the drawing
-// context, the renderer, the services, the game's texts, the canvas's size, each part of the game's
-// loading, the painter, each picture of the first screen), so that the page answers throughout; the
-// first frame follows them, and the sound device opens in a frame of its own after it.
+// context, the renderer, the services, the game's texts, the canvas's size, each part of
+// the game's loading, each of the renderer's tables, the painter, each picture of the
+// first screen), so that the page answers throughout; the first frame follows them, and
+// the sound device opens in a frame of its own after it.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -86,12 +87,16 @@ struct Host {
     kTexts,
     kCanvas,
     kGame,
+    kPatches,
+    kPieces,
     kStageRenderer,
     kPainter,
     kPictures,
     kRunning
   };
   Start start = Start::kContext;
+  PicturePatches patches;  // the renderer's tables, until it is made
+  PicturePieces pieces;
   std::unique_ptr<StageRenderer> stageRenderer;
   std::unique_ptr<FramePainter> painter;
   std::unique_ptr<TickPacer> pacer;
@@ -221,11 +226,21 @@ struct Host {
           start = Start::kGame;
           break;
         case Start::kGame:
-          if (loading->loadStep()) start = Start::kStageRenderer;
+          if (loading->loadStep()) start = Start::kPatches;
+          break;
+        case Start::kPatches:
+          // The renderer's tables of patched and of cut pictures, each read in a step of its
+          // own.
+          patches = PicturePatches::load(config.artDir);
+          start = Start::kPieces;
+          break;
+        case Start::kPieces:
+          pieces = PicturePieces::load(config.artDir);
+          start = Start::kStageRenderer;
           break;
         case Start::kStageRenderer:
-          // The renderer reads its tables of patched and cut pictures: a step of its own.
-          stageRenderer = std::make_unique<StageRenderer>(renderer, config.artDir, fonts);
+          stageRenderer = std::make_unique<StageRenderer>(renderer, config.artDir, fonts,
+                                                          std::move(patches), std::move(pieces));
           start = Start::kPainter;
           break;
         case Start::kPainter:

@@ -384,25 +384,28 @@ bool SaveStore::writerStep(int& phase, bool load, Opened& r) {
       rc = sqlite3_exec(db_, kJournalMode, nullptr, nullptr, nullptr);
       return rc == SQLITE_OK ? false : done(classify(rc));
     case 2:
-      for (const char* sql : {"PRAGMA synchronous=FULL",
-                              "CREATE TABLE IF NOT EXISTS record(key TEXT PRIMARY KEY, value)"}) {
-        rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return done(classify(rc));
-      }
+      rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+      return rc == SQLITE_OK ? false : done(classify(rc));
+    case 3:
+      rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS record(key TEXT PRIMARY KEY, value)",
+                        nullptr, nullptr, nullptr);
+      return rc == SQLITE_OK ? false : done(classify(rc));
+    case 4: {
+      // A file that opens but is damaged inside fails its integrity check.
+      sqlite3_stmt* check = nullptr;
+      rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+      if (rc != SQLITE_OK) return done(classify(rc));
+      rc = sqlite3_step(check);
+      const auto* verdict = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+      const bool healthy = verdict && std::string(reinterpret_cast<const char*>(verdict)) == "ok";
+      sqlite3_finalize(check);
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE) return done(classify(rc));
+      if (!healthy) return done(Opened::Damaged);
       return false;
+    }
     default:
       break;
   }
-  // A file that opens but is damaged inside fails its integrity check.
-  sqlite3_stmt* check = nullptr;
-  rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-  if (rc != SQLITE_OK) return done(classify(rc));
-  rc = sqlite3_step(check);
-  const auto* verdict = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
-  const bool healthy = verdict && std::string(reinterpret_cast<const char*>(verdict)) == "ok";
-  sqlite3_finalize(check);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return done(classify(rc));
-  if (!healthy) return done(Opened::Damaged);
   if (load) {
     std::map<std::string, StoredValue> rows;
     if (!readRows(db_, rows, rc)) return done(classify(rc));

@@ -68,8 +68,9 @@ class SaveStore {
   static std::unique_ptr<SaveStore> open(const std::string& dataDir);
   // The same opening in steps, for a host whose thread must not be held for long:
   // beginOpen() takes the folder (and throws as open() does), then each openStep() runs
-  // the next part (the file, its journal mode, its table, its check and values); true once
-  // the store is as open() leaves it. Until then nothing but openStep() may be called.
+  // the next part (the file, its journal mode, its durability, its table, its check, its
+  // values); true once the store is as open() leaves it. Until then nothing but
+  // openStep() may be called.
   static std::unique_ptr<SaveStore> beginOpen(const std::string& dataDir);
   bool openStep();
   ~SaveStore();
@@ -100,8 +101,8 @@ class SaveStore {
   // Opens the file for writing; `load` reads its values into memory.
   Opened openWriter(bool load);
   // One part of openWriter: `phase` 0 the connection, 1 the journal mode, 2 the
-  // durability and the table, 3 the check and the values; true when it is done (or
-  // failed), with the outcome in `r`.
+  // durability, 3 the table, 4 the check, 5 the values; true when it is done (or failed),
+  // with the outcome in `r`.
   bool writerStep(int& phase, bool load, Opened& r);
   // What the opening does once the writer's outcome is known: a damaged file is moved
   // aside, a file that cannot be written is read.

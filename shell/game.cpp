@@ -124,7 +124,7 @@ bool Game::loadStep() {
       break;
     case kSave:
       // The record's file opens in a few steps of its own (its connection, its schema, its
-      // table, its check and values).
+      // durability, its table, its check, its values).
       if (!saveOpening_) saveOpening_ = SaveStore::beginOpen(config_.dataDir);
       if (!saveOpening_->openStep()) return false;
       save_ = std::make_unique<SaveRecord>(std::move(saveOpening_));

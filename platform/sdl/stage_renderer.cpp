@@ -62,11 +62,16 @@ void checkLayoutFonts(const SymbolLibrary& library, const FontFiles& fonts) {
 }
 
 StageRenderer::StageRenderer(SDL_Renderer* renderer, std::string artDir, FontFiles fonts)
+    : StageRenderer(renderer, artDir, std::move(fonts), PicturePatches::load(artDir),
+                    PicturePieces::load(artDir)) {}
+
+StageRenderer::StageRenderer(SDL_Renderer* renderer, std::string artDir, FontFiles fonts,
+                             PicturePatches patches, PicturePieces pieces)
     : renderer_(renderer),
       artDir_(std::move(artDir)),
       fonts_(std::move(fonts)),
-      patches_(PicturePatches::load(artDir_)),
-      pieces_(PicturePieces::load(artDir_)) {
+      patches_(std::move(patches)),
+      pieces_(std::move(pieces)) {
   if (!TTF_WasInit()) TTF_Init();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }

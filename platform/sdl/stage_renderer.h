@@ -42,7 +42,11 @@ void checkLayoutFonts(const SymbolLibrary& library, const FontFiles& fonts);
 
 class StageRenderer {
  public:
+  // Reads the art folder's tables of patched pictures and pictures in pieces itself.
   StageRenderer(SDL_Renderer* renderer, std::string artDir, FontFiles fonts);
+  // With those tables read beforehand (a host that reads each in a turn of its own).
+  StageRenderer(SDL_Renderer* renderer, std::string artDir, FontFiles fonts, PicturePatches patches,
+                PicturePieces pieces);
   ~StageRenderer();
   StageRenderer(const StageRenderer&) = delete;
   StageRenderer& operator=(const StageRenderer&) = delete;
