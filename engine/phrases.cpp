@@ -14,19 +14,27 @@ void PhraseBook::load(const std::string& path) {
   const auto j = nlohmann::json::parse(*file, nullptr, false);
   if (!j.is_object() || !j.contains("phrases") || !j["phrases"].is_object())
     throw std::runtime_error(path + ": must hold 'phrases' (text: [phrase, ...])");
+  // The ends are counted in characters straight from each phrase's UTF-8 (the parser let
+  // only valid UTF-8 through, so a character is a byte that does not continue another):
+  // no phrase is converted on its own, the text once.
   for (const auto& [text, phrases] : j["phrases"].items()) {
-    std::vector<std::u32string> parts;
-    std::string joined;
-    if (phrases.is_array()) {
-      for (const auto& p : phrases) {
-        if (!p.is_string()) break;
-        joined += p.get<std::string>();
-        parts.push_back(toU32(p.get<std::string>()));
-      }
+    std::vector<bool> ends;
+    size_t at = 0, chars = 0;  // bytes of the text and characters matched so far
+    bool joins = true;
+    for (size_t i = 0; joins && phrases.is_array() && i < phrases.size(); ++i) {
+      const auto& p = phrases[i];
+      if (!p.is_string()) break;
+      const std::string& part = p.get_ref<const std::string&>();
+      joins = text.compare(at, part.size(), part) == 0;
+      if (!joins || part.empty()) continue;
+      at += part.size();
+      for (const char c : part) chars += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+      ends.resize(chars, false);
+      ends.back() = true;
     }
-    if (joined != text)
+    if (!joins || at != text.size())
       throw std::runtime_error(path + ": the phrases of '" + text + "' do not give its text");
-    add(parts);
+    ends_[toU32(text)] = std::move(ends);
   }
 }
 

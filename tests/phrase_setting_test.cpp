@@ -140,14 +140,47 @@ TEST(PhraseSetting, EveryTextOfTheGameHasItsPhrasesAndSetsWithoutFaults) {
 TEST(PhraseSetting, APhraseFileThatDoesNotGiveItsTextBackNamesFileAndEntry) {
   test::TempDir dir;
   const std::string file = (dir.path() / "phrases.json").string();
-  std::ofstream(file) << R"({"phrases": {"「あいう」": ["「あい", "え」"]}})";
-  PhraseBook book;
-  try {
-    book.load(file);
-    FAIL() << "loaded";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("「あいう」"), std::string::npos) << e.what();
+  // Phrases that differ, stop short, run past the text, hold a non-string, or are no list.
+  for (const char* entry : {R"("「あいう」": ["「あい", "え」"])", R"("「あいう」": ["「あい"])",
+                            R"("「あいう」": ["「あいう」", "え"])",
+                            R"("「あいう」": ["「あい", 3, "う」"])", R"("「あいう」": "「あいう」")"}) {
+    std::ofstream(file) << R"({"phrases": {)" << entry << "}}";
+    PhraseBook book;
+    try {
+      book.load(file);
+      ADD_FAILURE() << "loaded " << entry;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("「あいう」"), std::string::npos) << e.what();
+    }
+  }
+}
+
+// The ends read from a file are counted in characters, not bytes, whatever the
+// characters' lengths, and empty phrases mark nothing: as when the same phrases are added.
+TEST(PhraseSetting, APhraseFileMarksTheEndsInCharacters) {
+  test::TempDir dir;
+  const std::string file = (dir.path() / "phrases.json").string();
+  const struct {
+    std::vector<std::string> phrases;
+    std::vector<bool> ends;
+  } cases[] = {{{"「あい", "う」"}, {false, false, true, false, true}},
+               {{"ab", "", "c"}, {false, true, true}},
+               {{"é", "😀x", "日本"}, {true, false, true, false, true}},
+               {{"", "一"}, {true}},
+               {{"one"}, {false, false, true}}};
+  for (const auto& c : cases) {
+    std::string text;
+    std::vector<std::u32string> parts;
+    for (const std::string& p : c.phrases) text += p, parts.push_back(toU32(p));
+    std::ofstream(file) << nlohmann::json{{"phrases", {{text, c.phrases}}}}.dump();
+    PhraseBook loaded, added;
+    loaded.load(file);
+    added.add(parts);
+    const std::vector<bool>* got = loaded.phraseEnds(toU32(text));
+    ASSERT_NE(got, nullptr) << text;
+    EXPECT_EQ(*got, c.ends) << text;
+    EXPECT_EQ(*got, *added.phraseEnds(toU32(text))) << text;
   }
 }
 
