@@ -285,6 +285,9 @@ struct Host {
       services->prepareAudio();
       return;
     }
+    // So does opening the face of the ad panels' texts, after the first drawn frame (again
+    // after the fonts or the canvas's size changed).
+    if (painter->presented() > 0 && painter->prepareNotes()) return;
     const double started = emscripten_get_now();
     // Every animation frame counts for the figures, drawn or not.
     struct Timed {

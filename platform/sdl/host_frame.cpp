@@ -44,6 +44,13 @@ bool FramePainter::loadNextPicture(const Node& root, double budgetMs) {
   return stageRenderer_.loadNextPicture(letterbox(pw, ph, safe_).pixels(), budgetMs);
 }
 
+bool FramePainter::prepareNotes() {
+  if (!ads_) return false;
+  int pw, ph;
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  return stageRenderer_.openNoteFont(letterbox(pw, ph, safe_).pixels());
+}
+
 bool FramePainter::paint(const Node& root, bool force) {
   int pw, ph;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);

@@ -79,6 +79,9 @@ class FramePainter {
   // Reads for about `budgetMs` the pictures that the next paint of the tree would read (see
   // StageRenderer::loadNextPicture): whether any is left.
   bool loadNextPicture(const Node& root, double budgetMs);
+  // Opens the face of the ad panels' texts at the output's scale ahead of the first panel,
+  // unless it is open: whether it opened it now.
+  bool prepareNotes();
   // The safe-area insets, in output pixels (none until set).
   void setSafeArea(const Insets& px) { safe_ = px; }
   // Frames presented so far.

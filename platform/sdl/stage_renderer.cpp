@@ -610,6 +610,19 @@ void StageRenderer::drawDetached(const Node& node, const SDL_Rect& vp) {
   drawItems(vp);
 }
 
+namespace {
+// The notes' one line is in the bold face, 24 stage pixels high.
+constexpr const char* kNoteFont = "bold";
+int notePx(const SDL_Rect& vp) { return std::max(8, static_cast<int>(24 * (vp.w / 640.0))); }
+}  // namespace
+
+bool StageRenderer::openNoteFont(const SDL_Rect& viewport) {
+  const int px = notePx(viewport);
+  if (fontCache_.count(std::make_pair(std::string(kNoteFont), px))) return false;
+  font(kNoteFont, px);
+  return true;
+}
+
 void StageRenderer::drawNote(const std::string& text, const Rect& r, SDL_Color fill,
                              const SDL_Rect& vp) {
   const double k = vp.w / 640.0;
@@ -617,11 +630,11 @@ void StageRenderer::drawNote(const std::string& text, const Rect& r, SDL_Color f
                 static_cast<float>(r.w * k), static_cast<float>(r.h * k)};
   SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, fill.a);
   SDL_RenderFillRectF(renderer_, &box);
-  const int px = std::max(8, static_cast<int>(24 * k));
+  const int px = notePx(vp);
   auto key = std::make_pair(text, px);
   auto it = notes_.find(key);
   if (it == notes_.end()) {
-    TTF_Font* f = font("bold", px);
+    TTF_Font* f = font(kNoteFont, px);
     if (f) countMissingGlyphs(f, toU32(text));
     SDL_Surface* s =
         f ? TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;

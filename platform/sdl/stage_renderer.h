@@ -73,6 +73,9 @@ class StageRenderer {
   // desktop shows where a phone would show an ad. The text's texture is made once.
   void drawNote(const std::string& text, const Rect& stageRect, SDL_Color fill,
                 const SDL_Rect& viewport);
+  // Opens the face the notes are drawn in at a viewport's scale, unless it is open: whether
+  // it opened it now (a host with a turn to spare keeps that out of the first note's frame).
+  bool openNoteFont(const SDL_Rect& viewport);
   // Draws every text from now on in these font files: the faces open so far are closed,
   // and the texts' lines and textures made with them are made again when next drawn. The
   // browser build starts with its fonts cut to the first screens' characters and moves to
