@@ -245,8 +245,30 @@ class PictureListReader : public json::json_sax_t {
     bool isObject = false;
     Field w, h, ax, ay, opaque;
   };
-  std::map<std::string, Entry> pictures;
+  // In the file's order; sorted() gives them in the names' order, the last of each name.
+  std::vector<std::pair<std::string, Entry>> pictures;
   bool hasPictures = false;  // the root is an object with an object under "pictures"
+
+  // The list is written in the names' order, so it is kept as it comes, without a map;
+  // one that is not (or repeats a name) is put in order here.
+  std::vector<std::pair<std::string, Entry>>& sorted() {
+    const auto byName = [](const auto& a, const auto& b) { return a.first < b.first; };
+    const bool ascending = std::adjacent_find(pictures.begin(), pictures.end(),
+                                              [](const auto& a, const auto& b) {
+                                                return !(a.first < b.first);
+                                              }) == pictures.end();
+    if (ascending) return pictures;
+    std::stable_sort(pictures.begin(), pictures.end(), byName);
+    std::vector<std::pair<std::string, Entry>> last;
+    for (auto& e : pictures) {
+      if (!last.empty() && last.back().first == e.first)
+        last.back() = std::move(e);
+      else
+        last.push_back(std::move(e));
+    }
+    pictures = std::move(last);
+    return pictures;
+  }
 
   explicit PictureListReader(std::string path) : path_(std::move(path)) {}
 
@@ -284,7 +306,7 @@ class PictureListReader : public json::json_sax_t {
         if (!isObject) listOpen_ = false;
       }
     } else if (depth_ == 3 && listOpen_) {
-      Entry& e = pictures[key_] = Entry{};
+      Entry& e = pictures.emplace_back(key_, Entry{}).second;
       e.isObject = isObject;
       current_ = isObject ? &e : nullptr;
     } else if (depth_ == 4 && current_) {
@@ -305,7 +327,7 @@ class PictureListReader : public json::json_sax_t {
       pictures.clear();  // not an object: no list
       hasPictures = false;
     } else if (depth_ == 2 && listOpen_) {
-      pictures[key_] = Entry{};
+      pictures.emplace_back(key_, Entry{});
     } else if (depth_ == 3 && current_) {
       set(f);
     }
@@ -337,7 +359,7 @@ void SymbolLibrary::loadPictures(const std::string& manifestPath) {
   using Field = PictureListReader::Field;
   // The list comes in the names' order, so each picture goes in at the end of the map; the
   // place in an error message is only made for a picture that fails.
-  for (const auto& entry : list.pictures) {
+  for (const auto& entry : list.sorted()) {
     const std::string& name = entry.first;
     const PictureListReader::Entry& e = entry.second;
     auto fail = [&](const std::string& what) {

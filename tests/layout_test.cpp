@@ -67,6 +67,8 @@ TEST(Layout, PictureListReadsEachPictureOrNamesTheBadOne) {
       {R"({"pictures": {"a": {"w": "5", "h": 1}, "a": {"w": 5}}})", "a 5 0 0 0 0; "},
       {R"({"pictures": {"a": {"w": 1}}, "pictures": {"b": {"h": 2}}})", "b 0 2 0 0 0; "},
       {R"({"pictures": {"a": {"w": 1, "w": 2}}})", "a 2 0 0 0 0; "},
+      {R"({"pictures": {"b": {"w": 1}, "a": {"w": 2}, "b": {"w": 3}, "a": 4}})",
+       "a 0 0 0 0 0; b 3 0 0 0 0; "},
       {"{", "pics.json: not valid JSON"},
       {R"({"pictures": {"a": {"w": "x"}})", "pics.json: not valid JSON"},
       {R"({"pictures": {}} 1)", "pics.json: not valid JSON"},
