@@ -66,6 +66,7 @@ class WebServiceSet : public ServiceSet {
   }
   const SimulatedAds* drawnAds() const override { return &ads_; }
   void prepareAudio() override { audio_.prepare(); }
+  bool startWaitingMusic() override { return music_.startWaiting(); }
   void drawWith(SDL_Renderer* renderer) override { capture_.drawWith(renderer); }
   void useFonts(const FontFiles& fonts) override { capture_.useFonts(fonts); }
 

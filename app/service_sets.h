@@ -37,6 +37,9 @@ class ServiceSet {
   // Opens the sound device ahead of the first sound; a set that opens it at no cost, or
   // has none, does nothing.
   virtual void prepareAudio() {}
+  // Starts a tune that waits for a turn of its own to open its stream: whether one started.
+  // A set that starts tunes at once has none waiting.
+  virtual bool startWaitingMusic() { return false; }
   // The window's renderer, which the set's captures of the share picture then draw with
   // (into a texture of it) instead of SDL's software renderer; it must outlive the set.
   virtual void drawWith(SDL_Renderer* renderer) { (void)renderer; }

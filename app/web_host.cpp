@@ -285,9 +285,11 @@ struct Host {
       services->prepareAudio();
       return;
     }
-    // So does opening the face of the ad panels' texts, after the first drawn frame (again
-    // after the fonts or the canvas's size changed).
-    if (painter->presented() > 0 && painter->prepareNotes()) return;
+    // So do, after the first drawn frame, opening the face of the ad panels' texts (again
+    // after the fonts or the canvas's size changed) and each tune's start, which opens its
+    // stream (a tune asked for before that frame waits for it).
+    if (painter->presented() > 0 && (painter->prepareNotes() || services->startWaitingMusic()))
+      return;
     const double started = emscripten_get_now();
     // Every animation frame counts for the figures, drawn or not.
     struct Timed {

@@ -181,13 +181,8 @@ int WebContent::arrived() { return js_packs_arrived(); }
 
 int StreamedMusic::playMusic(const std::string& file, int plays) {
   const int id = next_++;
-  if (!here_(file)) {
-    waiting_.push_back(Waiting{id, file, plays});
-    return id;
-  }
-  const int inner = inner_.playMusic(file, plays);
-  if (inner == 0) return 0;
-  started_[inner] = id;
+  waiting_.push_back(Waiting{id, file, plays});
+  lookedAt_ = -1;  // looked for at the next turn, arrived or not
   return id;
 }
 
@@ -225,20 +220,25 @@ void StreamedMusic::duckMusicUnder(int playback, int ms) {
   }
 }
 
-std::vector<int> StreamedMusic::takeFinished() {
-  const int arrivals = waiting_.empty() ? lookedAt_ : arrivals_();
-  for (auto it = waiting_.begin(); arrivals != lookedAt_ && it != waiting_.end();) {
-    if (!here_(it->file)) {
-      ++it;
-      continue;
+bool StreamedMusic::startWaiting() {
+  if (waiting_.empty()) return false;
+  const int arrivals = arrivals_();
+  if (arrivals == lookedAt_) return false;
+  for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
+    if (!here_(it->file)) continue;
+    const Waiting w = *it;
+    waiting_.erase(it);
+    if (const int inner = inner_.playMusic(w.file, w.plays)) {
+      started_[inner] = w.playback;
+      if (duckUnder_ == w.playback) inner_.duckMusicUnder(inner, duckMs_), duckUnder_ = 0;
     }
-    if (const int inner = inner_.playMusic(it->file, it->plays)) {
-      started_[inner] = it->playback;
-      if (duckUnder_ == it->playback) inner_.duckMusicUnder(inner, duckMs_), duckUnder_ = 0;
-    }
-    it = waiting_.erase(it);
+    return true;  // the others are looked for at the next turn
   }
   lookedAt_ = arrivals;
+  return false;
+}
+
+std::vector<int> StreamedMusic::takeFinished() {
   std::vector<int> out;
   for (int inner : inner_.takeFinished()) {
     auto it = started_.find(inner);

@@ -110,7 +110,9 @@ class WebContent : public ContentService {
 
 // The music streams in after the game has started: a tune asked for before its file is
 // here starts when it arrives (a moment late, as the first visit's only sign), and one
-// stopped before that never starts. Everything else goes to the mixer as it is.
+// stopped before that never starts. A tune whose file is here waits too, for the host's
+// next turn: opening its stream (the file's headers and length) takes a turn of its own
+// (startWaiting). Everything else goes to the mixer as it is.
 class StreamedMusic : public AudioService {
  public:
   // `here` tells whether a tune's file is there; `arrivals` is a count that changes when
@@ -128,8 +130,10 @@ class StreamedMusic : public AudioService {
   void duckMusicUnder(int playback, int ms) override;
   void playEffect(const std::string& sound) override { inner_.playEffect(sound); }
   void setVolume(double volume) override { inner_.setVolume(volume); }
-  // Also starts the waiting tunes whose files have arrived (called between ticks).
   std::vector<int> takeFinished() override;
+  // Starts the first waiting tune whose file is here: whether one started (the host then
+  // leaves the rest of that turn, and calls again at the next).
+  bool startWaiting();
 
  private:
   struct Waiting {
