@@ -253,10 +253,10 @@ class PictureListReader : public json::json_sax_t {
   // one that is not (or repeats a name) is put in order here.
   std::vector<std::pair<std::string, Entry>>& sorted() {
     const auto byName = [](const auto& a, const auto& b) { return a.first < b.first; };
-    const bool ascending = std::adjacent_find(pictures.begin(), pictures.end(),
-                                              [](const auto& a, const auto& b) {
-                                                return !(a.first < b.first);
-                                              }) == pictures.end();
+    const bool ascending =
+        std::adjacent_find(pictures.begin(), pictures.end(), [](const auto& a, const auto& b) {
+          return !(a.first < b.first);
+        }) == pictures.end();
     if (ascending) return pictures;
     std::stable_sort(pictures.begin(), pictures.end(), byName);
     std::vector<std::pair<std::string, Entry>> last;

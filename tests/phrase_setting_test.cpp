@@ -141,9 +141,10 @@ TEST(PhraseSetting, APhraseFileThatDoesNotGiveItsTextBackNamesFileAndEntry) {
   test::TempDir dir;
   const std::string file = (dir.path() / "phrases.json").string();
   // Phrases that differ, stop short, run past the text, hold a non-string, or are no list.
-  for (const char* entry : {R"("「あいう」": ["「あい", "え」"])", R"("「あいう」": ["「あい"])",
-                            R"("「あいう」": ["「あいう」", "え"])",
-                            R"("「あいう」": ["「あい", 3, "う」"])", R"("「あいう」": "「あいう」")"}) {
+  for (const char* entry :
+       {R"("「あいう」": ["「あい", "え」"])", R"("「あいう」": ["「あい"])",
+        R"("「あいう」": ["「あいう」", "え"])", R"("「あいう」": ["「あい", 3, "う」"])",
+        R"("「あいう」": "「あいう」")"}) {
     std::ofstream(file) << R"({"phrases": {)" << entry << "}}";
     PhraseBook book;
     try {
