@@ -71,6 +71,60 @@ test("a pack that fails, then comes late: the screen waits with its mark, then s
   }
 });
 
+// The page writes a pack's files a few at a time across tasks, and the program goes by the
+// packs the page says are in: a pack counts as in only once every file of it is in the file
+// system, whole, and each holds its own bytes of the pack.
+test("every pack the page says is in has all its files in the file system, each with its bytes", async () => {
+  const srv = await serve();
+  const browser = await launch();
+  try {
+    const context = await phoneContext(browser, srv.url);
+    const { page, errors } = await openGame(context, srv.url + "?seed=2&nosw");
+    const seen = await page.evaluate(async () => {
+      const lists = {};
+      for (const name of pomrinWeb.packsAll()) {
+        const line = (await (await fetch(`pack-${name}.js`)).text()).trim();
+        lists[name] = JSON.parse("[" + line.slice("pomrinPack(".length, -2) + "]")[1];
+      }
+      // Checked at every turn of a timer until every pack is in.
+      const wrong = [];
+      let checks = 0;
+      await new Promise((resolve) => {
+        const check = () => {
+          checks++;
+          for (const name of pomrinWeb.packsIn()) {
+            for (const [file, start, end] of lists[name]) {
+              let size = -1;
+              try { size = FS.stat(file).size; } catch (e) { /* not there */ }
+              if (size !== end - start) wrong.push(`${name}: ${file} ${size} of ${end - start} bytes`);
+            }
+          }
+          if (window.pomrinPacksAt > 0 || wrong.length) resolve(); else setTimeout(check, 0);
+        };
+        check();
+      });
+      const mismatched = [];
+      for (const name of pomrinWeb.packsIn()) {
+        const data = new Uint8Array(await (await fetch(`pack-${name}.data`)).arrayBuffer());
+        for (const [file, start, end] of lists[name]) {
+          const bytes = FS.readFile(file);
+          if (bytes.length !== end - start || bytes.some((b, i) => b !== data[start + i])) mismatched.push(file);
+        }
+      }
+      return { wrong: wrong.slice(0, 5), mismatched: mismatched.slice(0, 5), checks, packs: pomrinWeb.packsIn().length,
+        files: pomrinWeb.packsIn().reduce((n, p) => n + lists[p].length, 0) };
+    });
+    assert.deepEqual(seen.wrong, [], "a pack counted as in before all its files were written");
+    assert.deepEqual(seen.mismatched, [], "files with another file's bytes");
+    assert.ok(seen.packs > 10 && seen.files > 1000, JSON.stringify(seen));
+    assert.ok(seen.checks > 20, `checked ${seen.checks} times while the packs came`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    srv.close();
+  }
+});
+
 test("a first visit on the throttled phone network reaches the opening's first line, and a tap advances it", async () => {
   const srv = await serve();
   const browser = await launch();
