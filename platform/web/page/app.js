@@ -590,6 +590,7 @@
     goto: (label) => Module.ccall("pomrin_web_goto", null, ["string"], [label]),
     // The pixel size [w, h] of the texture a picture was last drawn from ([0, 0]: never).
     drawnPixels: (name) => JSON.parse(Module.ccall("pomrin_web_drawn_pixels", "string", ["string"], [name])),
+    compiledBy: () => compiledBy,
     frameMs: () => Module._pomrin_web_frame_ms(),
     frameReset: () => Module._pomrin_web_frame_reset(),
     saveWrites: () => save.writes,
@@ -954,8 +955,8 @@
   // fetched (reading the bytes as they come, finishing the module), two tasks of 20-30 ms at
   // a desktop's speed on the page's thread. It fetches and compiles the program once, as
   // compileProgram does, posting the bytes as they come (for the bar) and then the module
-  // (null where it could not). One worker does both: starting one holds the page's thread
-  // for 10-20 ms at a desktop's speed.
+  // (null where it could not). One worker does both: each worker's start costs the page's
+  // thread a little too.
   const HELPER = "onmessage=(e)=>{" +
     "if(e.data.wasm)(async()=>{let m=null;try{" +
     "const res=await fetch(e.data.wasm,{credentials:'same-origin'});" +
@@ -970,19 +971,25 @@
     "gl.attachShader(p,sh(gl.VERTEX_SHADER,'attribute vec2 a;varying vec2 v;void main(){v=a;gl_Position=vec4(a,0.0,1.0);}'));" +
     "gl.attachShader(p,sh(gl.FRAGMENT_SHADER,'precision mediump float;uniform sampler2D t;varying vec2 v;void main(){gl_FragColor=texture2D(t,v);}'));" +
     "gl.linkProgram(p);gl.getProgramParameter(p,gl.LINK_STATUS);}}catch(x){}postMessage({warm:1});}};";
+  // The worker's script as an address of the page's, made while the page first loads: making
+  // it waits for the browser's own process, which is busy with the downloads once the title
+  // is up (up to 15 ms at a desktop's speed then).
+  const helperUrl = (() => {
+    try { return typeof Worker === "function" ? URL.createObjectURL(new Blob([HELPER], { type: "text/javascript" })) : ""; } catch (e) { return ""; }
+  })();
   // Starts the worker; the program's module compiled by it, or null (no worker, no streaming
   // compilation, a module that cannot be posted, a failed try: the page compiles it itself).
   function startHelper(onBytes) {
     const canWarm = typeof OffscreenCanvas === "function";
     const canCompile = typeof WebAssembly.compileStreaming === "function";
-    if (typeof Worker !== "function" || (!canWarm && !canCompile)) { warm.drawing = true; return Promise.resolve(null); }
+    if (!helperUrl || (!canWarm && !canCompile)) { warm.drawing = true; return Promise.resolve(null); }
     return new Promise((resolve) => {
-      let url, w, got = 0, compiled = !canCompile, warmedUp = !canWarm;
+      let w, got = 0, compiled = !canCompile, warmedUp = !canWarm;
       if (!canWarm) warm.drawing = true;
       const finish = () => {
         if (!compiled || !warmedUp) return;
         w.terminate();
-        URL.revokeObjectURL(url);
+        URL.revokeObjectURL(helperUrl);
       };
       const give = (module) => {
         if (compiled) return;
@@ -998,8 +1005,7 @@
         finish();
       };
       try {
-        url = URL.createObjectURL(new Blob([HELPER], { type: "text/javascript" }));
-        w = new Worker(url);
+        w = new Worker(helperUrl);
       } catch (e) { warm.drawing = true; resolve(null); return; }
       if (!canCompile) resolve(null);
       w.onmessage = (e) => {
@@ -1015,8 +1021,11 @@
   // A warming that has not ended after 3 s is waited for no longer.
   const warmed = (what) => warm[what] || (warm.at > 0 && performance.now() - warm.at > 3000);
   const wasmBytes = (n) => { progress.wasm += n; showProgress(); };
-  const wasmModule = titleUp.then(() => startHelper(wasmBytes))
-    .then((module) => module || compileProgram(wasmBytes, startTrouble));
+  let compiledBy = "";  // "worker" or "page", once the program is compiled
+  const wasmModule = titleUp.then(() => startHelper(wasmBytes)).then((module) => {
+    if (module) { compiledBy = "worker"; return module; }
+    return compileProgram(wasmBytes, startTrouble).then((m) => { compiledBy = "page"; return m; });
+  });
   wasmModule.catch(() => {});  // a program that does not compile is said when it is asked for
   const startBytes = titleUp.then(() => download("pack-start.data", (n) => { progress.start += n; showProgress(); }, startTrouble));
   // The runtime (pomrin2.js) and the first pack's loader come at the same time: the runtime

@@ -179,6 +179,7 @@ test("webkit: a first visit on a slow network reaches the opening's first line, 
     try {
       const page = await session.open(srv.url + "?seed=4&nosw");
       await started(page, 120000);
+      assert.equal(await page.evaluate(() => pomrinWeb.compiledBy()), "worker", "compiled in the page's worker");
       await untilIn(page, (s) => s.screen === "op" && s.screenFrame >= 2, "the opening's first line", 60000);
       await page.wait(3000);  // the line has typed itself out
       if (process.env.POMRIN_SHOTS) await page.screenshot(`${process.env.POMRIN_SHOTS}/first-visit-opening-webkit.png`);
@@ -195,21 +196,23 @@ test("webkit: a first visit on a slow network reaches the opening's first line, 
     }
   });
 
-// The program is compiled while it downloads; it still starts when its first download fails
-// (tried again) and when the host sends it with another type than application/wasm (then
-// compiled from its whole bytes).
-for (const [what, routeProgram] of [
+// The program is compiled while it downloads, in the page's worker, and handed to the page
+// compiled; it still starts when its first download fails (the worker's one try: the page
+// tries again and compiles it itself) and when the host sends it with another type than
+// application/wasm (then the page compiles it from its whole bytes).
+for (const [what, routeProgram, compiledBy] of [
+  ["it comes as usual", (route) => route.continue(), "worker"],
   ["its first download fails", (() => {
     let requests = 0;
     return (route) => (++requests === 1 ? route.abort("failed") : route.continue());
-  })()],
+  })(), "page"],
   ["the host sends it as plain bytes", async (route) => {
     const res = await route.fetch();
     const headers = { ...res.headers(), "content-type": "application/octet-stream" };
     delete headers["content-encoding"];
     delete headers["content-length"];
     return route.fulfill({ status: 200, headers, body: await res.body() });
-  }],
+  }, "page"],
 ]) {
   test(`the program starts when ${what}`, async () => {
     const srv = await serve();
@@ -219,6 +222,7 @@ for (const [what, routeProgram] of [
       await context.route("**/pomrin2.wasm", routeProgram);
       const { page, errors } = await openGame(context, srv.url + "?seed=2&nosw");
       await until(page, (s) => s.screen === "op" && s.tick > 10, "the opening running");
+      assert.equal(await page.evaluate(() => pomrinWeb.compiledBy()), compiledBy);
       onlyTheCutRequestFailed(errors);
     } finally {
       await browser.close();
