@@ -81,6 +81,7 @@ struct Host {
     kWindow,
     kContext,
     kRenderer,
+    kPictureProgram,
     kTextProgram,
     kBoxProgram,
     kServices,
@@ -212,14 +213,18 @@ struct Host {
             js_start_failed(1);
             return false;
           }
+          start = Start::kPictureProgram;
+          break;
+        case Start::kPictureProgram:
+          // The renderer compiles a shader and links a drawing program the first time it
+          // draws a kind of texture or a filled box: the pictures come in RGBA textures,
+          // SDL_ttf's text in ARGB ones, and filled boxes back the notes. Each is made in a
+          // step of its own here, drawn into a pixel nobody sees, instead of in the frame
+          // that first needs it (tens of ms on a phone).
+          warmProgram(SDL_PIXELFORMAT_RGBA32);
           start = Start::kTextProgram;
           break;
         case Start::kTextProgram:
-          // The renderer makes a drawing program the first time it draws a kind of texture
-          // or a filled box: SDL_ttf's text comes in ARGB textures (the pictures, RGBA, are
-          // drawn from the first frame on), and the filled boxes back the notes. Each is
-          // made in a step of its own here, drawn into a pixel nobody sees, instead of in the
-          // frame that first shows a text (tens of ms on a phone).
           warmProgram(SDL_PIXELFORMAT_ARGB8888);
           start = Start::kBoxProgram;
           break;

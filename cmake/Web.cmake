@@ -31,7 +31,7 @@ function(web_lib target folder)
                                              INTERFACE_LINK_LIBRARIES "${libs}")
 endfunction()
 
-web_lib(pomrin_web_sdl2 sdl2-2.26.5-gles libSDL2.a)
+web_lib(pomrin_web_sdl2 sdl2-2.26.5-gles-lazy libSDL2.a)
 web_lib(pomrin_web_freetype freetype-2.12.1-cff-nofit libfreetype.a)
 web_lib(pomrin_web_ttf sdl2_ttf-2.20.1 libSDL2_ttf.a)
 web_lib(pomrin_web_image sdl2_image-2.6.3-webponly libSDL2_image.a)

@@ -19,7 +19,9 @@
 // The game's page is closed before the minimal page is opened.
 // Then Lighthouse 12.2.3 (pinned in package-lock.json) on Debian's Chromium (CHROME_PATH),
 // mobile, its own simulated throttling: the performance, accessibility and best-practices
-// scores. Run: node platform/web/tests/bench.mjs (after scripts/web.sh --no-serve; it
+// scores of the run with the median performance, and the lowest and highest performance,
+// over POMRIN_LIGHTHOUSE_RUNS runs (3 unless set: one run's score moves by several points
+// with the machine's load). Run: node platform/web/tests/bench.mjs (after scripts/web.sh --no-serve; it
 // builds the minimal page itself). Prints a JSON line and the README's table rows.
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, existsSync } from "node:fs";
@@ -193,7 +195,20 @@ function lighthouse(url) {
     rmSync(out, { recursive: true, force: true });
   }
 }
-const lh = lighthouse(srv.url + "?nosw");
+const runs = Math.max(1, Number(process.env.POMRIN_LIGHTHOUSE_RUNS || 3));
+const lhRuns = [];
+for (let i = 0; i < runs; i++) {
+  const r = lighthouse(srv.url + "?nosw");
+  if (r) lhRuns.push(r);
+}
+lhRuns.sort((a, b) => a.performance - b.performance);
+const lh = lhRuns.length ? {
+  ...lhRuns[Math.floor((lhRuns.length - 1) / 2)],
+  runs: lhRuns.length,
+  performanceLowest: lhRuns[0].performance,
+  performanceHighest: lhRuns[lhRuns.length - 1].performance,
+  blockingMsRuns: lhRuns.map((r) => r.blockingMs),
+} : null;
 srv.close();
 
 const out = {
@@ -221,6 +236,7 @@ console.log(`| main-thread blocking time up to the first frame (long tasks at 4�
 console.log(`| the same, up to 5 s after the first frame | ${tasks(game.longAfter)} | ${tasks(minimal.longAfter)} | — | — |`);
 console.log(`| frame cost at 4× slower processor, growth screen with ${items} items | ${out.frameCostMs4x.game} ms | ${out.frameCostMs4x.minimal} ms | ${ratio(gameFrameCost, minimalFrameCost)} | — |`);
 if (lh) {
-  console.log(`| Lighthouse 12.2.3 mobile: performance / accessibility / best practices | ${lh.performance} / ${lh.accessibility} / ${lh.bestPractices} | — | — | ≥ 90 / ≥ 95 / — |`);
+  const spread = lh.runs > 1 ? ` (${lh.performanceLowest}–${lh.performanceHighest} over ${lh.runs} runs)` : "";
+  console.log(`| Lighthouse 12.2.3 mobile: performance${spread} / accessibility / best practices | ${lh.performance} / ${lh.accessibility} / ${lh.bestPractices} | — | — | ≥ 90 / ≥ 95 / — |`);
   console.log(`| Lighthouse: time to interactive, speed index, total blocking time | ${sec(lh.interactiveMs)}, ${sec(lh.speedIndexMs)}, ${lh.blockingMs} ms | — | — | — |`);
 }

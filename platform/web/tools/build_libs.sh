@@ -59,7 +59,7 @@ cmake_lib() {
     -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=BOTH \
     -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=BOTH \
-    -DCMAKE_PREFIX_PATH="$cache/sdl2-2.26.5-gles;$cache/freetype-2.12.1-cff;$cache/libwebp-1.2.4" "$@" >"$bld.log" 2>&1 ||
+    -DCMAKE_PREFIX_PATH="$cache/sdl2-2.26.5-gles-lazy;$cache/freetype-2.12.1-cff;$cache/libwebp-1.2.4" "$@" >"$bld.log" 2>&1 ||
     { tail -40 "$bld.log"; exit 1; }
   cmake --build "$bld" -j"$jobs" >>"$bld.log" 2>&1 || { tail -40 "$bld.log"; exit 1; }
   cmake --install "$bld" >>"$bld.log" 2>&1 || { tail -40 "$bld.log"; exit 1; }
@@ -71,9 +71,16 @@ done_or() { [ "$(cat "$cache/$1/.done" 2>/dev/null)" = "$recipe" ]; }
 
 # The folders' names say how a library was built ("-gles", "-cff", "-webponly", "-ogg"), so work trees
 # whose build script is older keep finding the library they expect in the shared cache.
-if ! done_or sdl2-2.26.5-gles; then
+if ! done_or sdl2-2.26.5-gles-lazy; then
   echo "web libs: SDL2 2.26.5"
   src=$(fetch libsdl2 2.26.5)
+  # Built from a copy with one change (sdl2_gles2_lazy_shaders.patch): the OpenGL ES
+  # renderer compiles each shader when a draw first needs it instead of all of them when it
+  # is made, which in a browser was one task of tens of ms (the folder's name says so).
+  cut=$work/sdl2-2.26.5-gles-lazy-src
+  rm -rf "$cut" && cp -r "$src" "$cut"
+  patch -d "$cut" -p1 --forward --quiet <"$here/sdl2_gles2_lazy_shaders.patch" ||
+    { echo "web libs: SDL2's source does not take sdl2_gles2_lazy_shaders.patch" >&2; exit 1; }
   # The game uses video, audio, events and timers: no joysticks (and their controller
   # table), haptics, sensors or power state in the program. SDL_LEAN_AND_MEAN leaves out
   # the generated blitters for every pair of pixel formats and flags, the 1-bit and 8-bit
@@ -84,10 +91,11 @@ if ! done_or sdl2-2.26.5-gles; then
   # pictures takes several times longer). Only the browser's own video and audio drivers:
   # no offscreen (and its EGL), dummy or disk writer drivers, and no loading of shared
   # objects, which nothing in the page asks for.
-  cmake_lib sdl2 2.26.5-gles "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+  cmake_lib sdl2 2.26.5-gles-lazy "$cut" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF \
     -DSDL_OFFSCREEN=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DISKAUDIO=OFF \
     -DSDL_LOADSO=OFF "-DCMAKE_C_FLAGS=-DSDL_LEAN_AND_MEAN=1 -DSDL_HAVE_BLIT_N=1"
+  rm -rf "$cut"
 fi
 
 # FreeType with only the modules that OpenType fonts with CFF outlines need

@@ -314,12 +314,10 @@ def layout_symbols(assets):
     return syms
 
 
-def screen_texts(assets):
-    """For every screen (root clip label; "" is start-up) every string its clips' layouts
-    hold: those of the root clip's children on the screen's frame and of every symbol
-    reached from them through children, frames and the tables of names. The layouts' texts
-    a screen can draw are among them (the rest are picture, symbol and class names); the
-    story's lines, which the code sets, are not (the first pack's screens show none)."""
+def screen_strings(assets, keep):
+    """For every screen (root clip label; "" is start-up) the strings that `keep` accepts
+    among those its clips' layouts hold: the root clip's children on the screen's frame, and
+    every symbol reached from them through children, frames and the tables of names."""
     syms = layout_symbols(assets)
     memo = {}
 
@@ -328,7 +326,8 @@ def screen_texts(assets):
             memo[sym] = set()
             out = set()
             for t in strings(syms[sym]):
-                out.add(t)
+                if keep(t):
+                    out.add(t)
                 if t in syms and t != sym:
                     out |= closure(t)
             memo[sym] = out
@@ -337,50 +336,29 @@ def screen_texts(assets):
     root = syms["MainTimeline"]
     out = {}
     for label, frame in [("", 1)] + list(root["labels"].items()):
-        texts = set()
+        found = set()
         for c in root.get("children", []):
             a, b = c.get("frames", [1, 1 << 30])
             if a <= frame <= b:
                 for t in strings(c):
-                    texts.add(t)
+                    if keep(t):
+                        found.add(t)
                     if t in syms:
-                        texts |= closure(t)
-        out[label] = texts
+                        found |= closure(t)
+        out[label] = found
     return out
+
+
+def screen_texts(assets):
+    """For every screen every string its clips' layouts hold. The layouts' texts a screen
+    can draw are among them (the rest are picture, symbol and class names); the story's
+    lines, which the code sets, are not (the first pack's screens show none)."""
+    return screen_strings(assets, lambda t: True)
 
 
 def screen_pictures(assets, names):
-    """For every screen (root clip label; "" is start-up) the pictures its clips can show:
-    every picture name reached from the symbols on the screen's frame, through children,
-    frames and the tables of names the layouts hold."""
-    syms = layout_symbols(assets)
-    memo = {}
-
-    def closure(sym):
-        if sym not in memo:
-            memo[sym] = set()
-            out = set()
-            for t in strings(syms[sym]):
-                if t in names:
-                    out.add(t)
-                elif t in syms and t != sym:
-                    out |= closure(t)
-            memo[sym] = out
-        return memo[sym]
-
-    root = syms["MainTimeline"]
-    out = {}
-    for label, frame in [("", 1)] + list(root["labels"].items()):
-        pics = set()
-        for c in root.get("children", []):
-            a, b = c.get("frames", [1, 1 << 30])
-            if a <= frame <= b:
-                if "symbol" in c:
-                    pics |= closure(c["symbol"])
-                if c.get("picture") in names:
-                    pics.add(c["picture"])
-        out[label] = pics
-    return out
+    """For every screen the pictures (of `names`) its clips can show."""
+    return screen_strings(assets, lambda t: t in names)
 
 
 def plan_packs(source, names):
