@@ -755,7 +755,10 @@
     writing.set(data, new Promise((resolve, reject) => {
       Module.preRun.push(() => {
         Module.addRunDependency(data);
-        writeFiles(data, files).then(() => { Module.removeRunDependency(data); resolve(); }, reject);
+        writeFiles(data, files).then(() => { Module.removeRunDependency(data); resolve(); }, (e) => {
+          fail(say("page.loadFailed", e.message));
+          reject(e);
+        });
       });
     }));
   };
@@ -1035,7 +1038,7 @@
   const startReady = Promise.all([startBytes, startLoader]).then(([bytes, text]) => {
     fetched.set("pack-start.data", bytes);
     runLoaderText("pack-start.js", text);
-    writing.get("pack-start.data").then(() => packs.done.add("start"));
+    writing.get("pack-start.data").then(() => packs.done.add("start"), () => {});  // a failure is said where they are written
   });
   titleUp.then(() => loader("pomrin2.js", startTrouble));
   Promise.all([wasmModule, startReady]).then(() => packs.prefetch()).catch(() => {});
