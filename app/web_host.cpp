@@ -4,9 +4,9 @@
 // is hidden or shown, and writes the record through after every commit (the store's
 // commit hook calls it). Its tests read
 // the game back through the scenario runner's own `state` and `tree` answers and finder.
-// The start-up runs in small steps, one per turn of the page's thread (the drawing
-// context, the renderer, the services, the game's texts, the canvas's size, each part of
-// the game's loading, each of the renderer's tables, the painter, each picture of the
+// The start-up runs in small steps, one per turn of the page's thread (the window, the
+// drawing context, the renderer, the services, the game's texts, the canvas's size, each part
+// of the game's loading, each of the renderer's tables, the painter, each picture of the
 // first screen), so that the page answers throughout; the first frame follows them, and
 // the sound device opens in a frame of its own after it.
 #include <SDL.h>
@@ -79,6 +79,7 @@ struct Host {
   FontFiles fonts;
   // The start-up's steps, in order.
   enum class Start {
+    kWindow,
     kContext,
     kRenderer,
     kPictureProgram,
@@ -95,7 +96,7 @@ struct Host {
     kPictures,
     kRunning
   };
-  Start start = Start::kContext;
+  Start start = Start::kWindow;
   PicturePatches patches;  // the renderer's tables, until it is made
   PicturePieces pieces;
   std::unique_ptr<StageRenderer> stageRenderer;
@@ -171,11 +172,37 @@ struct Host {
     SDL_DestroyTexture(target);
   }
 
+  // The canvas's window, made in a step of its own (SDL sets up the canvas's event handlers
+  // and reads its size there), not in main. The stage is drawn in 2D: no depth or stencil buffer, which makes the drawing
+  // context quicker to create. The window is made for OpenGL at once, so that the
+  // renderer does not make it again; it takes the game's title once the game's texts
+  // are read (the page's own title meanwhile). It is made at the page's size, so that the
+  // drawing context is made with the canvas's final drawing buffer, not made again for it
+  // in the step that sizes the canvas.
+  bool makeWindow() {
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    const double boxW = js_box_width(), boxH = js_box_height();
+    const bool boxKnown = boxW >= 1 && boxH >= 1;
+    window = SDL_CreateWindow(nullptr, 0, 0, boxKnown ? static_cast<int>(boxW) : 640,
+                              boxKnown ? static_cast<int>(boxH) : 960,
+                              SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
+    if (!window) std::fprintf(stderr, "pomrin2: cannot draw on the canvas: %s\n", SDL_GetError());
+    return window != nullptr;
+  }
+
   // One step of the start-up; false when it failed (said on stderr, and by the loading
   // page in a line of its own).
   bool startStep() {
     try {
       switch (start) {
+        case Start::kWindow:
+          if (!makeWindow()) {
+            js_start_failed(1);
+            return false;
+          }
+          start = Start::kContext;
+          break;
         case Start::kContext:
           // The browser's drawing context, in a step of its own before the renderer's, once
           // the page has had the browser set up its drawing off this thread (app.js).
@@ -382,23 +409,6 @@ int runWeb(const HostOptions& options) {
   gHost = h;
   h->config = o;
   h->serviceSet = options.services;
-  // The stage is drawn in 2D: no depth or stencil buffer, which makes the drawing
-  // context quicker to create. The window is made for OpenGL at once, so that the
-  // renderer does not make it again; it takes the game's title once the game's texts
-  // are read (the page's own title meanwhile). It is made at the page's size, so that the
-  // drawing context is made with the canvas's final drawing buffer, not made again for it
-  // in the step that sizes the canvas.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-  const double boxW = js_box_width(), boxH = js_box_height();
-  const bool boxKnown = boxW >= 1 && boxH >= 1;
-  h->window = SDL_CreateWindow(nullptr, 0, 0, boxKnown ? static_cast<int>(boxW) : 640,
-                               boxKnown ? static_cast<int>(boxH) : 960,
-                               SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
-  if (!h->window) {
-    std::fprintf(stderr, "pomrin2: cannot draw on the canvas: %s\n", SDL_GetError());
-    return 1;
-  }
   // The start-up's steps run one per turn, each turn its own task (a posted message, not
   // an animation frame: no waiting for the screen between them); then one per frame.
   emscripten_set_main_loop(frameThunk, 0, false);

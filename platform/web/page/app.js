@@ -590,6 +590,7 @@
     goto: (label) => Module.ccall("pomrin_web_goto", null, ["string"], [label]),
     // The pixel size [w, h] of the texture a picture was last drawn from ([0, 0]: never).
     drawnPixels: (name) => JSON.parse(Module.ccall("pomrin_web_drawn_pixels", "string", ["string"], [name])),
+    compiledBy: () => compiledBy,
     frameMs: () => Module._pomrin_web_frame_ms(),
     frameReset: () => Module._pomrin_web_frame_reset(),
     saveWrites: () => save.writes,
@@ -715,24 +716,60 @@
       document.body.appendChild(s);
     });
   }
-  // The loader of a pack after the first is one line, pomrinPack(its .data, [[file, start,
-  // end], ...]) (make_page.py cuts the file packager's loader to that): the files go into
-  // the file system as the packager's loader would put them, from the bytes fetched above.
+  // The loader of a pack is one line, pomrinPack(its .data, [[file, start, end], ...])
+  // (make_page.py cuts the file packager's loader to that): the files go into the file
+  // system as the packager's loader would put them, from the bytes fetched above, a few ms'
+  // worth per task of the page's thread (a pack of a few hundred files written at once held
+  // it for 20 ms at a desktop's speed). A pack counts as in (packs.done, which is how the
+  // program learns of it) only once all its files are written. Before the program runs,
+  // its start waits for the writing (a run dependency): the memory the files are copied
+  // into is the program's, there from its instantiation on.
   // Each folder is made once: a pack holds hundreds of files in a few dozen folders, and
   // making a folder's whole path again looks up every part of it.
   const folders = new Set();
-  window.pomrinPack = (data, files) => {
-    const write = () => {
-      const bytes = new Uint8Array(Module.getPreloadedPackage(data));
-      for (const [name, start, end] of files) {
+  const SLICE_MS = 4;
+  // A task of its own, at once (a timer's is clamped to 4 ms once they nest).
+  const nextTask = (() => {
+    const channel = new MessageChannel();
+    const waiting = [];
+    channel.port1.onmessage = () => waiting.shift()();
+    return () => new Promise((resolve) => { waiting.push(resolve); channel.port2.postMessage(0); });
+  })();
+  async function writeFiles(data, files) {
+    const bytes = new Uint8Array(Module.getPreloadedPackage(data));
+    for (let i = 0; i < files.length;) {
+      await nextTask();
+      const until = performance.now() + SLICE_MS;
+      do {
+        const [name, start, end] = files[i++];
         const at = name.lastIndexOf("/");
         const folder = name.slice(0, at);
         if (!folders.has(folder)) { FS.mkdirTree(folder); folders.add(folder); }
         FS.createDataFile(folder, name.slice(at + 1), bytes.subarray(start, end), true, true, true);
-      }
-    };
-    if (Module.calledRun) write(); else Module.preRun.push(write);
+      } while (i < files.length && performance.now() < until);
+    }
+  }
+  const writing = new Map();  // .data name -> its files' writing, on its way or done
+  window.pomrinPack = (data, files) => {
+    if (Module.calledRun) { writing.set(data, writeFiles(data, files)); return; }
+    writing.set(data, new Promise((resolve, reject) => {
+      Module.preRun.push(() => {
+        Module.addRunDependency(data);
+        writeFiles(data, files).then(() => { Module.removeRunDependency(data); resolve(); }, (e) => {
+          fail(say("page.loadFailed", e.message));
+          reject(e);
+        });
+      });
+    }));
   };
+  // Its loader as the data it is, not run as code (a page under a strict content policy
+  // runs no text it fetched): pomrinPack("<its .data>", [[file, start, end], ...]);
+  function runLoaderText(file, text) {
+    const line = new TextDecoder().decode(text).trim();
+    if (!line.startsWith("pomrinPack(") || !line.endsWith(");")) throw new Error(file);
+    const [data, files] = JSON.parse("[" + line.slice("pomrinPack(".length, -2) + "]");
+    window.pomrinPack(data, files);
+  }
   // The loaders are small; one that fails to arrive is tried again like the bytes.
   async function loader(src, onTrouble) {
     for (let tries = 0; ; tries++) {
@@ -758,17 +795,12 @@
       if (early) {
         const [bytes, text] = await early;
         fetched.set("pack-" + name + ".data", bytes);
-        // Its loader is one line, pomrinPack("<its .data>", [[file, start, end], ...]): read
-        // as the data it is, not run as code (a page under a strict content policy runs no
-        // text it fetched).
-        const line = new TextDecoder().decode(text).trim();
-        if (!line.startsWith("pomrinPack(") || !line.endsWith(");")) throw new Error("pack-" + name + ".js");
-        const [data, files] = JSON.parse("[" + line.slice("pomrinPack(".length, -2) + "]");
-        window.pomrinPack(data, files);
+        runLoaderText("pack-" + name + ".js", text);
       } else {
         fetched.set("pack-" + name + ".data", await download("pack-" + name + ".data", null, onTrouble));
         await loader("pack-" + name + ".js", onTrouble);
       }
+      await writing.get("pack-" + name + ".data");
       this.done.add(name);
     },
     // The next pack's files, fetched while the program starts up (the network is idle then:
@@ -855,6 +887,10 @@
       });
     }],
     onAbort: (what) => fail(say("page.failed", what)),
+    // The runtime's set-up (the program's static data, the standard streams) and the
+    // program's main, which starts SDL, each in a task of its own.
+    noInitialRun: true,
+    onRuntimeInitialized: () => nextTask().then(() => Module.callMain([])),
   };
 
   // The loading line under the title shows while a first download has trouble.
@@ -908,7 +944,6 @@
   titleUp.then(() => {
     warm.at = performance.now();
     warmSound();
-    warmDrawing();
   });
   function warmSound() {
     const done = () => { warm.sound = true; };
@@ -918,38 +953,92 @@
       done();
     }
   }
-  function warmDrawing() {
-    if (typeof OffscreenCanvas !== "function" || typeof Worker !== "function") { warm.drawing = true; return; }
-    const src = "try{const gl=new OffscreenCanvas(1,1).getContext('webgl');" +
-      "if(gl){const sh=(k,s)=>{const x=gl.createShader(k);gl.shaderSource(x,s);gl.compileShader(x);return x;};" +
-      "const p=gl.createProgram();" +
-      "gl.attachShader(p,sh(gl.VERTEX_SHADER,'attribute vec2 a;varying vec2 v;void main(){v=a;gl_Position=vec4(a,0.0,1.0);}'));" +
-      "gl.attachShader(p,sh(gl.FRAGMENT_SHADER,'precision mediump float;uniform sampler2D t;varying vec2 v;void main(){gl_FragColor=texture2D(t,v);}'));" +
-      "gl.linkProgram(p);gl.getProgramParameter(p,gl.LINK_STATUS);}}catch(e){}postMessage(0);";
-    try {
-      const url = URL.createObjectURL(new Blob([src], { type: "text/javascript" }));
-      const w = new Worker(url);
-      const end = () => { warm.drawing = true; w.terminate(); URL.revokeObjectURL(url); };
-      w.onmessage = end;
-      w.onerror = end;
-    } catch (e) {
-      warm.drawing = true;
-    }
+  // The same worker compiles the program, where the browser can hand a module compiled in a
+  // worker to the page: a streaming compilation does part of its work on the thread that
+  // fetched (reading the bytes as they come, finishing the module), two tasks of 20-30 ms at
+  // a desktop's speed on the page's thread. It fetches and compiles the program once, as
+  // compileProgram does, posting the bytes as they come (for the bar) and then the module
+  // (null where it could not). One worker does both: each worker's start costs the page's
+  // thread a little too.
+  const HELPER = "onmessage=(e)=>{" +
+    "if(e.data.wasm)(async()=>{let m=null;try{" +
+    "const res=await fetch(e.data.wasm,{credentials:'same-origin'});" +
+    "if(!res.ok||(res.headers.get('Content-Type')||'').split(';')[0].trim()!=='application/wasm')throw 0;" +
+    "const counter=res.clone().body.getReader();" +
+    "const counted=(async()=>{for(;;){const r=await counter.read();if(r.done)return;postMessage({bytes:r.value.length});}})();" +
+    "[m]=await Promise.all([WebAssembly.compileStreaming(res),counted]);}catch(x){m=null;}" +
+    "try{postMessage({module:m});}catch(x){postMessage({module:null});}})();" +
+    "if(e.data.warm){try{const gl=new OffscreenCanvas(1,1).getContext('webgl');" +
+    "if(gl){const sh=(k,s)=>{const x=gl.createShader(k);gl.shaderSource(x,s);gl.compileShader(x);return x;};" +
+    "const p=gl.createProgram();" +
+    "gl.attachShader(p,sh(gl.VERTEX_SHADER,'attribute vec2 a;varying vec2 v;void main(){v=a;gl_Position=vec4(a,0.0,1.0);}'));" +
+    "gl.attachShader(p,sh(gl.FRAGMENT_SHADER,'precision mediump float;uniform sampler2D t;varying vec2 v;void main(){gl_FragColor=texture2D(t,v);}'));" +
+    "gl.linkProgram(p);gl.getProgramParameter(p,gl.LINK_STATUS);}}catch(x){}postMessage({warm:1});}};";
+  // The worker's script as an address of the page's, made while the page first loads: making
+  // it waits for the browser's own process, which is busy with the downloads once the title
+  // is up (up to 15 ms at a desktop's speed then).
+  const helperUrl = (() => {
+    try { return typeof Worker === "function" ? URL.createObjectURL(new Blob([HELPER], { type: "text/javascript" })) : ""; } catch (e) { return ""; }
+  })();
+  // Starts the worker; the program's module compiled by it, or null (no worker, no streaming
+  // compilation, a module that cannot be posted, a failed try: the page compiles it itself).
+  function startHelper(onBytes) {
+    const canWarm = typeof OffscreenCanvas === "function";
+    const canCompile = typeof WebAssembly.compileStreaming === "function";
+    if (!helperUrl || (!canWarm && !canCompile)) { warm.drawing = true; return Promise.resolve(null); }
+    return new Promise((resolve) => {
+      let w, got = 0, compiled = !canCompile, warmedUp = !canWarm;
+      if (!canWarm) warm.drawing = true;
+      const finish = () => {
+        if (!compiled || !warmedUp) return;
+        w.terminate();
+        URL.revokeObjectURL(helperUrl);
+      };
+      const give = (module) => {
+        if (compiled) return;
+        compiled = true;
+        if (!module && got) onBytes(-got);
+        resolve(module);
+        finish();
+      };
+      const warmEnd = () => {
+        warm.drawing = true;
+        if (warmedUp) return;
+        warmedUp = true;
+        finish();
+      };
+      try {
+        w = new Worker(helperUrl);
+      } catch (e) { warm.drawing = true; resolve(null); return; }
+      if (!canCompile) resolve(null);
+      w.onmessage = (e) => {
+        const d = e.data;
+        if (d.warm) warmEnd();
+        else if (d.bytes) { if (!compiled) { got += d.bytes; onBytes(d.bytes); } }
+        else give(d.module instanceof WebAssembly.Module ? d.module : null);
+      };
+      w.onerror = w.onmessageerror = () => { give(null); warmEnd(); };
+      w.postMessage({ wasm: canCompile ? new URL("pomrin2.wasm", location.href).href : "", warm: canWarm });
+    });
   }
   // A warming that has not ended after 3 s is waited for no longer.
   const warmed = (what) => warm[what] || (warm.at > 0 && performance.now() - warm.at > 3000);
-  const wasmModule = titleUp.then(() => compileProgram((n) => { progress.wasm += n; showProgress(); }, startTrouble));
+  const wasmBytes = (n) => { progress.wasm += n; showProgress(); };
+  let compiledBy = "";  // "worker" or "page", once the program is compiled
+  const wasmModule = titleUp.then(() => startHelper(wasmBytes)).then((module) => {
+    if (module) { compiledBy = "worker"; return module; }
+    return compileProgram(wasmBytes, startTrouble).then((m) => { compiledBy = "page"; return m; });
+  });
   wasmModule.catch(() => {});  // a program that does not compile is said when it is asked for
   const startBytes = titleUp.then(() => download("pack-start.data", (n) => { progress.start += n; showProgress(); }, startTrouble));
   // The runtime (pomrin2.js) and the first pack's loader come at the same time: the runtime
-  // is read while the bytes still arrive, and the program is instantiated once the loader
-  // has put the first pack's files in place (the loader's text is run as a script then: it
-  // needs its bytes when it runs).
+  // is read while the bytes still arrive, and the program is instantiated once the first
+  // pack's bytes and file list are in; its files are written before the program starts.
   const startLoader = titleUp.then(() => download("pack-start.js", null, startTrouble));
   const startReady = Promise.all([startBytes, startLoader]).then(([bytes, text]) => {
     fetched.set("pack-start.data", bytes);
-    (0, eval)(new TextDecoder().decode(text));  // as a script of the page: its globals are the page's
-    packs.done.add("start");
+    runLoaderText("pack-start.js", text);
+    writing.get("pack-start.data").then(() => packs.done.add("start"), () => {});  // a failure is said where they are written
   });
   titleUp.then(() => loader("pomrin2.js", startTrouble));
   Promise.all([wasmModule, startReady]).then(() => packs.prefetch()).catch(() => {});

@@ -59,11 +59,10 @@ def pack(packager, out_dir, name, mounts, inputs, stamp_dir):
 
 
 def share_loader(js):
-    """The file packager's loader of a pack after the first, cut to one line: its .data and
-    the place of each file in it, for the page's pomrinPack (app.js), which writes them into
-    the file system as the packager's own loader does. The loader's code, the same in every
-    pack, comes once with the page instead of with each pack (1.3 kB a pack as sent). The
-    first pack keeps the packager's loader: it runs before the program does."""
+    """The file packager's loader of a pack, cut to one line: its .data and the place of each
+    file in it, for the page's pomrinPack (app.js), which writes them into the file system as
+    the packager's own loader does, a few at a time. The loader's code, the same in every
+    pack, comes once with the page instead of with each pack (1.3 kB a pack as sent)."""
     text = js.read_text(encoding="utf-8")
     if text.startswith("pomrinPack("):
         return
@@ -1190,8 +1189,7 @@ def main():
             inputs += files_under(assets_out) + files_under(core / "fonts") + [
                 pictures_file, patch_file, pieces_file]
         pack(a.packager, out, f"pack-{name}", mounts, inputs, stamps)
-        if name != "start":
-            share_loader(out / f"pack-{name}.js")
+        share_loader(out / f"pack-{name}.js")
         sizes[name] = (out / f"pack-{name}.data").stat().st_size
     pack(a.packager, out, "pack-music", [(str(music), "/game/sound")], files_under(music), stamps)
     share_loader(out / "pack-music.js")

@@ -71,6 +71,60 @@ test("a pack that fails, then comes late: the screen waits with its mark, then s
   }
 });
 
+// The page writes a pack's files a few at a time across tasks, and the program goes by the
+// packs the page says are in: a pack counts as in only once every file of it is in the file
+// system, whole, and each holds its own bytes of the pack.
+test("every pack the page says is in has all its files in the file system, each with its bytes", async () => {
+  const srv = await serve();
+  const browser = await launch();
+  try {
+    const context = await phoneContext(browser, srv.url);
+    const { page, errors } = await openGame(context, srv.url + "?seed=2&nosw");
+    const seen = await page.evaluate(async () => {
+      const lists = {};
+      for (const name of pomrinWeb.packsAll()) {
+        const line = (await (await fetch(`pack-${name}.js`)).text()).trim();
+        lists[name] = JSON.parse("[" + line.slice("pomrinPack(".length, -2) + "]")[1];
+      }
+      // Checked at every turn of a timer until every pack is in.
+      const wrong = [];
+      let checks = 0;
+      await new Promise((resolve) => {
+        const check = () => {
+          checks++;
+          for (const name of pomrinWeb.packsIn()) {
+            for (const [file, start, end] of lists[name]) {
+              let size = -1;
+              try { size = FS.stat(file).size; } catch (e) { /* not there */ }
+              if (size !== end - start) wrong.push(`${name}: ${file} ${size} of ${end - start} bytes`);
+            }
+          }
+          if (window.pomrinPacksAt > 0 || wrong.length) resolve(); else setTimeout(check, 0);
+        };
+        check();
+      });
+      const mismatched = [];
+      for (const name of pomrinWeb.packsIn()) {
+        const data = new Uint8Array(await (await fetch(`pack-${name}.data`)).arrayBuffer());
+        for (const [file, start, end] of lists[name]) {
+          const bytes = FS.readFile(file);
+          if (bytes.length !== end - start || bytes.some((b, i) => b !== data[start + i])) mismatched.push(file);
+        }
+      }
+      return { wrong: wrong.slice(0, 5), mismatched: mismatched.slice(0, 5), checks, packs: pomrinWeb.packsIn().length,
+        files: pomrinWeb.packsIn().reduce((n, p) => n + lists[p].length, 0) };
+    });
+    assert.deepEqual(seen.wrong, [], "a pack counted as in before all its files were written");
+    assert.deepEqual(seen.mismatched, [], "files with another file's bytes");
+    assert.ok(seen.packs > 10 && seen.files > 1000, JSON.stringify(seen));
+    assert.ok(seen.checks > 20, `checked ${seen.checks} times while the packs came`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    srv.close();
+  }
+});
+
 test("a first visit on the throttled phone network reaches the opening's first line, and a tap advances it", async () => {
   const srv = await serve();
   const browser = await launch();
@@ -125,6 +179,7 @@ test("webkit: a first visit on a slow network reaches the opening's first line, 
     try {
       const page = await session.open(srv.url + "?seed=4&nosw");
       await started(page, 120000);
+      assert.equal(await page.evaluate(() => pomrinWeb.compiledBy()), "worker", "compiled in the page's worker");
       await untilIn(page, (s) => s.screen === "op" && s.screenFrame >= 2, "the opening's first line", 60000);
       await page.wait(3000);  // the line has typed itself out
       if (process.env.POMRIN_SHOTS) await page.screenshot(`${process.env.POMRIN_SHOTS}/first-visit-opening-webkit.png`);
@@ -141,21 +196,23 @@ test("webkit: a first visit on a slow network reaches the opening's first line, 
     }
   });
 
-// The program is compiled while it downloads; it still starts when its first download fails
-// (tried again) and when the host sends it with another type than application/wasm (then
-// compiled from its whole bytes).
-for (const [what, routeProgram] of [
+// The program is compiled while it downloads, in the page's worker, and handed to the page
+// compiled; it still starts when its first download fails (the worker's one try: the page
+// tries again and compiles it itself) and when the host sends it with another type than
+// application/wasm (then the page compiles it from its whole bytes).
+for (const [what, routeProgram, compiledBy] of [
+  ["it comes as usual", (route) => route.continue(), "worker"],
   ["its first download fails", (() => {
     let requests = 0;
     return (route) => (++requests === 1 ? route.abort("failed") : route.continue());
-  })()],
+  })(), "page"],
   ["the host sends it as plain bytes", async (route) => {
     const res = await route.fetch();
     const headers = { ...res.headers(), "content-type": "application/octet-stream" };
     delete headers["content-encoding"];
     delete headers["content-length"];
     return route.fulfill({ status: 200, headers, body: await res.body() });
-  }],
+  }, "page"],
 ]) {
   test(`the program starts when ${what}`, async () => {
     const srv = await serve();
@@ -165,6 +222,7 @@ for (const [what, routeProgram] of [
       await context.route("**/pomrin2.wasm", routeProgram);
       const { page, errors } = await openGame(context, srv.url + "?seed=2&nosw");
       await until(page, (s) => s.screen === "op" && s.tick > 10, "the opening running");
+      assert.equal(await page.evaluate(() => pomrinWeb.compiledBy()), compiledBy);
       onlyTheCutRequestFailed(errors);
     } finally {
       await browser.close();
