@@ -67,19 +67,24 @@ cmake_lib() {
   echo "$recipe" >"$out/.done"
 }
 
-done_or() { [ "$(cat "$cache/$1/.done" 2>/dev/null)" = "$recipe" ]; }
+# done_or NAME [STAMP]: whether NAME was built by this recipe (and STAMP, when given).
+done_or() { [ "$(cat "$cache/$1/.done" 2>/dev/null)" = "$recipe${2:+ $2}" ]; }
 
 # The folders' names say how a library was built ("-gles", "-cff", "-webponly", "-ogg"), so work trees
 # whose build script is older keep finding the library they expect in the shared cache.
-if ! done_or sdl2-2.26.5-gles-lazy; then
+sdl_patch=$here/sdl2_gles2_lazy_shaders.patch
+sdl_stamp=$(sha256sum "$sdl_patch" | cut -c1-12)
+if ! done_or sdl2-2.26.5-gles-lazy "$sdl_stamp"; then
   echo "web libs: SDL2 2.26.5"
   src=$(fetch libsdl2 2.26.5)
-  # Built from a copy with one change (sdl2_gles2_lazy_shaders.patch): the OpenGL ES
-  # renderer compiles each shader when a draw first needs it instead of all of them when it
-  # is made, which in a browser was one task of tens of ms (the folder's name says so).
+  # Built from a patched copy (sdl2_gles2_lazy_shaders.patch, whose hash is in the stamp):
+  # the OpenGL ES renderer compiles each shader when a draw first needs it instead of all
+  # of them when it is made, and does not try the external-texture shader WebGL lacks. In a
+  # browser every compile waits for the GPU process: together one task of tens of ms (the
+  # folder's name says so).
   cut=$work/sdl2-2.26.5-gles-lazy-src
   rm -rf "$cut" && cp -r "$src" "$cut"
-  patch -d "$cut" -p1 --forward --quiet <"$here/sdl2_gles2_lazy_shaders.patch" ||
+  patch -d "$cut" -p1 --forward --quiet <"$sdl_patch" ||
     { echo "web libs: SDL2's source does not take sdl2_gles2_lazy_shaders.patch" >&2; exit 1; }
   # The game uses video, audio, events and timers: no joysticks (and their controller
   # table), haptics, sensors or power state in the program. SDL_LEAN_AND_MEAN leaves out
@@ -96,6 +101,7 @@ if ! done_or sdl2-2.26.5-gles-lazy; then
     -DSDL_OFFSCREEN=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DISKAUDIO=OFF \
     -DSDL_LOADSO=OFF "-DCMAKE_C_FLAGS=-DSDL_LEAN_AND_MEAN=1 -DSDL_HAVE_BLIT_N=1"
   rm -rf "$cut"
+  echo "$recipe $sdl_stamp" >"$cache/sdl2-2.26.5-gles-lazy/.done"
 fi
 
 # FreeType with only the modules that OpenType fonts with CFF outlines need
