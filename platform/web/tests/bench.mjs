@@ -9,7 +9,8 @@
 //   - first frame: navigation to the game's first drawn frame (window.pomrinTitleAt; the
 //     minimal page: its first frame);
 //   - bytes before the first frame: what came over the wire (compressed, with headers)
-//     before that frame, from the page's resource timings;
+//     before that frame, the page's requests and its workers' (the program is fetched by
+//     a worker), from the browser's own request timings;
 //   - bytes to the offline copy: every byte of the visit until the service worker holds
 //     every pack (the minimal page has no worker: its whole visit);
 //   - frame cost at 4x slower processor: mean time in one animation frame's callback over
@@ -48,13 +49,13 @@ async function throttled(page) {
   return cdp;
 }
 
-// Bytes over the wire of the page's own requests that ended before `t` (page time).
-const bytesBefore = (page, t) => page.evaluate((until) => {
-  const nav = performance.getEntriesByType("navigation")[0];
-  let sum = nav ? nav.transferSize : 0;
-  for (const e of performance.getEntriesByType("resource")) if (e.responseEnd <= until) sum += e.transferSize;
-  return sum;
-}, t);
+// Bytes over the wire of the requests (the page's and its workers') whose response ended
+// before `t` (page time); `finished` holds each finished request's bytes and end, in ms
+// since the epoch.
+async function bytesBefore(page, finished, t) {
+  const origin = await page.evaluate(() => performance.timeOrigin);
+  return finished.filter((f) => f.endsAt <= origin + t).reduce((sum, f) => sum + f.bytes, 0);
+}
 const firstPaint = (page) => page.evaluate(() => {
   const e = performance.getEntriesByName("first-contentful-paint")[0];
   return e ? e.startTime : NaN;
@@ -85,10 +86,13 @@ async function visit(url, firstFrame) {
   const context = await browser.newContext({ ...phone });
   await context.addInitScript(LONG_TASKS);
   let bytes = 0;
+  const finished = [];
   context.on("requestfinished", async (r) => {
     try {
       const s = await r.sizes();
+      const t = r.timing();
       bytes += s.responseBodySize + s.responseHeadersSize;
+      finished.push({ bytes: s.responseBodySize + s.responseHeadersSize, endsAt: t.startTime + t.responseEnd });
     } catch (e) { /* gone */ }
   });
   const page = await context.newPage();
@@ -100,7 +104,7 @@ async function visit(url, firstFrame) {
   // The first frame's task and the next few seconds of play count too.
   await page.waitForTimeout(5000);
   return {
-    context, page, frameMs, pictureMs: await firstPaint(page), before: await bytesBefore(page, frameMs),
+    context, page, frameMs, pictureMs: await firstPaint(page), before: await bytesBefore(page, finished, frameMs),
     bytes: () => bytes, long: await blocking(page, frameMs), longAfter: await blocking(page, frameMs + 5000),
   };
 }
