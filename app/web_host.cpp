@@ -173,12 +173,12 @@ struct Host {
   }
 
   // The canvas's window, made in a step of its own (SDL sets up the canvas's event handlers
-  // and reads its size there), not in main. The stage is drawn in 2D: no depth or stencil buffer, which makes the drawing
-  // context quicker to create. The window is made for OpenGL at once, so that the
-  // renderer does not make it again; it takes the game's title once the game's texts
-  // are read (the page's own title meanwhile). It is made at the page's size, so that the
-  // drawing context is made with the canvas's final drawing buffer, not made again for it
-  // in the step that sizes the canvas.
+  // and reads its size there), not in main. The stage is drawn in 2D: no depth or stencil buffer,
+  // which makes the drawing context quicker to create. The window is made for OpenGL at once, so
+  // that the renderer does not make it again; it takes the game's title once the game's texts are
+  // read (the page's own title meanwhile). It is made at the page's size, so that the drawing
+  // context is made with the canvas's final drawing buffer, not made again for it in the step that
+  // sizes the canvas.
   bool makeWindow() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
